@@ -1,0 +1,40 @@
+# One library per src/ folder: every .cpp/.h of the folder, include root src/.
+function(quintell_library name)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  file(GLOB q_sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(q_cpp ${q_sources})
+  list(FILTER q_cpp INCLUDE REGEX "\\.cpp$")
+  if(q_cpp)
+    add_library(${name} STATIC ${q_sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${Q_DEPS})
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${Q_DEPS})
+  endif()
+endfunction()
+
+# One GoogleTest executable per tests/ folder, run under CTest with the
+# offscreen platform; the shared main gives every test process its own
+# configuration folder.
+function(quintell_test name)
+  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  file(GLOB q_sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(q_cpp ${q_sources})
+  list(FILTER q_cpp INCLUDE REGEX "\\.cpp$")
+  if(NOT q_cpp)
+    return()
+  endif()
+  add_executable(${name} ${q_sources})
+  target_link_libraries(${name} PRIVATE testsupport ${Q_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_dependencies(${name} resources_files)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()

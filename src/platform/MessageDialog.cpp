@@ -1,0 +1,66 @@
+#include "platform/MessageDialog.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace Platform {
+namespace {
+MessageAnswerer& Answerer()
+{
+    static MessageAnswerer answerer;
+    return answerer;
+}
+} // namespace
+
+void SetMessageAnswerer(MessageAnswerer answerer)
+{
+    Answerer() = std::move(answerer);
+}
+
+MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
+{
+    if (Answerer())
+        return Answerer()(parent, dialog);
+
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setText(dialog.message);
+    if (!dialog.explanation.isEmpty())
+        box.setInformativeText(dialog.explanation);
+    if (parent) {
+        box.setWindowModality(Qt::WindowModal);
+    } else {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowTitle(QStringLiteral("Quintell"));
+    }
+
+    QPushButton* action = box.addButton(dialog.actionText, QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    QPushButton* alternate = nullptr;
+    if (!dialog.alternateText.isEmpty())
+        alternate = box.addButton(dialog.alternateText, QMessageBox::DestructiveRole);
+    if (!dialog.cancelText.isEmpty()) {
+        cancel = box.addButton(dialog.cancelText, QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    }
+    box.setDefaultButton(action);
+    box.exec();
+
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked && clicked == alternate)
+        return MessageAnswer::Alternate;
+    if (clicked && clicked == action)
+        return MessageAnswer::Action;
+    return cancel ? MessageAnswer::Cancel : MessageAnswer::Action;
+}
+
+void ShowMessageBox(QWidget* parent, const QString& text)
+{
+    MessageDialog dialog;
+    dialog.message = text;
+    ShowMessageDialog(parent, dialog);
+}
+
+} // namespace Platform

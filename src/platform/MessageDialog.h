@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Questions and notices. On a window they are sheets: window-modal message
+// boxes run to their answer. Tests install an answerer that sees every
+// dialog and chooses the button, so nothing blocks.
+namespace Platform {
+
+struct MessageDialog
+{
+    QString message;        // the main text
+    QString explanation;    // the smaller text under it; may be empty
+    QString actionText = QStringLiteral("OK");  // the default button
+    QString cancelText;     // empty: no Cancel button
+    QString alternateText;  // empty: no alternate button
+};
+
+enum class MessageAnswer { Action, Cancel, Alternate };
+
+// Shows the dialog window-modal on parent (application-modal when parent is
+// null) and returns the button chosen. Escape chooses Cancel when there is
+// one.
+MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog);
+
+// A plain notice with one "OK" button.
+void ShowMessageBox(QWidget* parent, const QString& text);
+
+// Test hook: when set, every dialog and box goes to it instead of the
+// screen. An empty function restores the real dialogs.
+using MessageAnswerer = std::function<MessageAnswer(QWidget* parent, const MessageDialog&)>;
+void SetMessageAnswerer(MessageAnswerer answerer);
+
+} // namespace Platform

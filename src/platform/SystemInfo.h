@@ -1,0 +1,12 @@
+#pragma once
+
+// What start-up asks of the system: whether it is too old to run on and which
+// drawing path to take. Linux desktops are never too old, and the normal
+// drawing path serves every processor.
+namespace SystemInfo {
+
+bool SystemIsTooOld();
+// The processor family code; 10 selects the normal drawing path.
+int ProcessorArchitecture();
+
+} // namespace SystemInfo
