@@ -1,28 +1,142 @@
 #include "resources/Resources.h"
 
+#include "resources/ItemNames.h"
+#include "resources/PictureMask.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QStringDecoder>
 
-// A first, uncached catalogue: reads each item from its file at every call.
 namespace Resources {
+
+namespace {
+
+// The catalogue's state for the run. Items are asked for on the event-loop
+// thread only, so nothing is locked.
+struct Catalogue
+{
+    QString folderOverride;
+    QHash<QString, QImage> pictures;  // items that hold their picture
+    QHash<QString, QString> texts;    // text items already asked for
+    ReadObserver observer;
+};
+
+Catalogue& State()
+{
+    static Catalogue catalogue;
+    return catalogue;
+}
+
+QString FilePath(const QString& fileName)
+{
+    return ResourceFolder() + QLatin1Char('/') + fileName;
+}
+
+// No picture when the file is missing or does not read as a PNG.
+QImage ReadPicture(const QString& fileName)
+{
+    if (State().observer)
+        State().observer(fileName);
+    QImage picture;
+    if (!picture.load(FilePath(fileName), "PNG"))
+        return QImage();
+    return picture;
+}
+
+// The whole file as UTF-8; empty when it cannot be opened or read whole.
+QString ReadText(const QString& fileName)
+{
+    if (State().observer)
+        State().observer(fileName);
+    QFile file(FilePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QString();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return decoder.decode(bytes);
+}
+
+} // namespace
 
 QString ResourceFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources")).absolutePath();
+    if (!State().folderOverride.isEmpty())
+        return State().folderOverride;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
 }
 
 QImage Picture(const QString& name)
 {
-    return QImage(ResourceFolder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    Catalogue& state = State();
+    const auto cached = state.pictures.constFind(name);
+    if (cached != state.pictures.constEnd())
+        return cached.value();
+
+    const PictureItem* item = FindPictureItem(name);
+    if (!item)
+        return QImage();
+    QImage picture = ReadPicture(item->fileBase + QStringLiteral(".png"));
+    if (picture.isNull())
+        return QImage();
+    if (!item->mask.isEmpty()) {
+        // A masked item never shows unshaped: without its mask it counts as
+        // not read, and both are tried again at its next call.
+        const QImage mask = Picture(item->mask);
+        if (mask.isNull())
+            return QImage();
+        picture = ApplyMask(picture, mask);
+    }
+    state.pictures.insert(name, picture);
+    return picture;
 }
 
 QString Text(const QString& name)
 {
-    QFile file(ResourceFolder() + QLatin1Char('/') + name + QStringLiteral(".txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    Catalogue& state = State();
+    const auto cached = state.texts.constFind(name);
+    if (cached != state.texts.constEnd())
+        return cached.value();
+    if (!IsTextItem(name))
         return QString();
-    return QString::fromUtf8(file.readAll());
+    // Settled before the file is touched: whatever the read gives, the file
+    // is not read again during the run.
+    state.texts.insert(name, QString());
+    const QString text = ReadText(TextFileName(name));
+    state.texts.insert(name, text);
+    return text;
+}
+
+void SetResourceFolder(const QString& folder)
+{
+    State().folderOverride = folder;
+}
+
+void ClearCache()
+{
+    State().pictures.clear();
+    State().texts.clear();
+}
+
+void SetReadObserver(ReadObserver observer)
+{
+    State().observer = std::move(observer);
+}
+
+int CachedPictureCount()
+{
+    return int(State().pictures.size());
+}
+
+qint64 CachedPictureBytes()
+{
+    qint64 bytes = 0;
+    for (const QImage& picture : std::as_const(State().pictures))
+        bytes += picture.sizeInBytes();
+    return bytes;
 }
 
 } // namespace Resources

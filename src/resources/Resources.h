@@ -3,22 +3,56 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 // The resource catalogue: every text and picture the program shows is a file
 // in the resource folder (<folder of the executable>/../Resources), looked up
-// by its item name.
+// by its item name (resources/ItemNames.h lists them and maps card numbers
+// to names).
 namespace Resources {
 
-// The picture item of that name ("card10C", "cardKS_80", "cardBack_red_110",
-// "placeholderBlank_60", "stackFullMarker_80", "cardMask_110", ...), with its
-// mask applied where the item has one. A null image while the file is
-// missing; it is looked for again at the next call.
+// The picture item of that name ("cardAC", "card10C", "cardKS_80",
+// "cardBack_red_110", "placeholderBlank_60", "stackFullMarker_80",
+// "cardMask_110", "undoicon", ...).
+// - Read from its file at the first call that finds the file; from then on
+//   every call returns the same picture (shared, never to be changed), and
+//   the file is not read again during the run.
+// - A masked item (faces, backs, markers, icons) has its mask item applied
+//   once, when it is read (resources/PictureMask.h); it comes as ARGB32
+//   premultiplied. Plain items come as stored (masks and placeholders are
+//   8-bit grey).
+// - A null image while the file is missing or unreadable, and also while a
+//   masked item's mask cannot be read: such an item is looked for again at
+//   its next call. Nothing is reported. A name that is no item gives a null
+//   image and reads nothing.
 QImage Picture(const QString& name);
 
-// The text item of that name ("RulesFreeCell", help topics, ...): the whole
-// text with its <b>…</b> markup; empty when the file is missing.
+// The text item of that name ("RulesFreeCell", "HelpStock", ...): the whole
+// text of its file, decoded as UTF-8, with its <b>…</b> markup and line ends
+// as stored. The file is read at the item's first call only: a file missing
+// or unreadable then gives an empty text for the rest of the run. A name
+// that is no text item gives an empty text.
 QString Text(const QString& name);
 
-// The folder the items are read from.
+// The folder the items are read from (asked again at every read).
 QString ResourceFolder();
+
+// --- For tests and benchmarks ----------------------------------------------
+
+// Reads the items from `folder` instead; an empty folder name restores the
+// normal resource folder. Does not clear the caches.
+void SetResourceFolder(const QString& folder);
+
+// Forgets every cached picture and text, as at the start of a run.
+void ClearCache();
+
+// Called with the file name (not the path) at every attempt to read a file
+// of the catalogue, whether the file is there or not. Empty: no observer.
+using ReadObserver = std::function<void(const QString& fileName)>;
+void SetReadObserver(ReadObserver observer);
+
+// The pictures now held in the cache: how many, and their bytes in memory.
+int CachedPictureCount();
+qint64 CachedPictureBytes();
 
 } // namespace Resources

@@ -1,0 +1,84 @@
+#include "resources/StyledText.h"
+
+#include <QFont>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace Globals {
+
+namespace {
+
+const QLatin1StringView kOpen("<b>");
+const QLatin1StringView kClose("</b>");
+
+} // namespace
+
+StyledText ParseStyledText(const QString& markup)
+{
+    StyledText result;
+    result.text.reserve(markup.size());
+    int depth = 0;        // open marks not yet closed
+    int runStart = 0;     // where the bold part began in the plain text
+    qsizetype i = 0;
+    auto closeRun = [&] {
+        const int length = int(result.text.size()) - runStart;
+        if (length > 0)
+            result.bold.push_back({runStart, length});
+    };
+    while (i < markup.size()) {
+        if (QStringView(markup).mid(i).startsWith(kOpen)) {
+            if (depth++ == 0)
+                runStart = int(result.text.size());
+            i += kOpen.size();
+        } else if (depth > 0 && QStringView(markup).mid(i).startsWith(kClose)) {
+            if (--depth == 0)
+                closeRun();
+            i += kClose.size();
+        } else {
+            result.text += markup.at(i);
+            ++i;
+        }
+    }
+    if (depth > 0)
+        closeRun();
+    return result;
+}
+
+void SetStyledText(const QString& markup, QTextDocument* document)
+{
+    if (!document)
+        return;
+    const StyledText styled = ParseStyledText(markup);
+    document->clear();
+    QTextCharFormat plain;
+    plain.setFontPointSize(12);
+    QTextCharFormat bold = plain;
+    bold.setFontWeight(QFont::Bold);
+
+    // The text goes in piece by piece with its format, so that line ends
+    // (which the document turns into block breaks) cannot shift a run.
+    QTextCursor cursor(document);
+    cursor.setCharFormat(plain);
+    int at = 0;
+    for (const BoldRun& run : styled.bold) {
+        if (run.start > at)
+            cursor.insertText(styled.text.mid(at, run.start - at), plain);
+        cursor.insertText(styled.text.mid(run.start, run.length), bold);
+        at = run.start + run.length;
+    }
+    if (at < styled.text.size())
+        cursor.insertText(styled.text.mid(at), plain);
+    cursor.setPosition(0);
+}
+
+void SetStyledText(const QString& markup, QTextEdit* area)
+{
+    if (!area)
+        return;
+    SetStyledText(markup, area->document());
+    area->moveCursor(QTextCursor::Start);
+}
+
+} // namespace Globals

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class QTextDocument;
+class QTextEdit;
+
+// The one markup of help, rules and summary texts: "<b>" and "</b>" around
+// the parts shown in bold; the whole text is shown at 12 points. The marks
+// are the exact lower-case sequences; nothing else is markup.
+namespace Globals {
+
+struct BoldRun
+{
+    int start = 0;   // in characters (UTF-16 units) of the plain text
+    int length = 0;  // at least 1
+    bool operator==(const BoldRun&) const = default;
+};
+
+struct StyledText
+{
+    QString text;                // the text without its marks
+    std::vector<BoldRun> bold;   // in text order, never overlapping
+};
+
+// The plain text and its bold runs. Pairs are matched left to right; a "</b>"
+// with no open "<b>" before it stays in the text as ordinary characters; a
+// "<b>" inside a bold part is removed and continues that part; a "<b>" that
+// is never closed is removed and makes the rest of the text bold. Empty
+// pairs are removed and make nothing bold. Every run lies inside the text.
+StyledText ParseStyledText(const QString& markup);
+
+// Replaces the content of a styled text area (a QTextEdit or QTextBrowser)
+// or of a document with `markup` rendered: the whole text at 12 points, the
+// marked parts bold. The area's font family and colours are left as they are.
+void SetStyledText(const QString& markup, QTextEdit* area);
+void SetStyledText(const QString& markup, QTextDocument* document);
+
+} // namespace Globals
