@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+
+#include <cstdint>
+
+// The eleven user preferences that the preferences window offers and that the
+// table, the cards, the counters and the play window consult while a game is
+// played. Getters are plain field reads; each setter stores its value and
+// writes it at once through Globals::gPrefsDatabase. LoadPrefs reads them
+// once at start-up; Release writes all of them again at shut-down.
+//
+// A stored value outside its range, or one that holds no value of its type,
+// is not taken over: the preference keeps its default. Setters ignore such
+// values as well.
+//
+// Single instance: Globals::gPrefs (store/StoreGlobals.h).
+class GlobalPrefsClass
+{
+public:
+    static constexpr std::int32_t kDefaultCardBack = 0;  // 0 red, 1 black, 2 green, 3 blue
+    static constexpr QRgb kDefaultBackgroundColor = 0x26400D;
+    static constexpr std::int32_t kDefaultSaveGames = 2; // 0 "Always", 1 "Never", 2 "Ask me"
+
+    // Sets the eleven defaults; reads nothing.
+    GlobalPrefsClass();
+
+    // Reads the eleven keys through Globals::gPrefsDatabase; with no database
+    // the defaults stay.
+    void LoadPrefs();
+    // Writes the eleven keys, one write each.
+    void SavePrefs();
+    // The shut-down step, made while the database is still open: SavePrefs.
+    void Release();
+
+    QColor GetBackgroundColor() const { return mBackgroundColor; }
+    void SetBackgroundColor(const QColor& color);
+    std::int32_t GetCardBack() const { return mCardBack; }
+    void SetCardBack(std::int32_t cardBack);
+    std::int32_t GetSaveGames() const { return mSaveGames; }
+    void SetSaveGames(std::int32_t saveGames);
+    bool GetShowGameLoadedMessage() const { return mShowGameLoadedMessage; }
+    void SetShowGameLoadedMessage(bool value);
+    bool GetShowScore() const { return mShowScore; }
+    bool GetShowTimer() const { return mShowTimer; }
+    bool GetUseClickLock() const { return mUseClickLock; }
+    void SetShowScore(bool value);
+    void SetShowTimer(bool value);
+    void SetUseClickLock(bool value);
+    bool GetAlwaysAutoPlay() const { return mAlwaysAutoPlay; }
+    void SetAlwaysAutoPlay(bool value);
+    bool GetConfirmNewGame() const { return mConfirmNewGame; }
+    void SetConfirmNewGame(bool value);
+    bool GetShowScoreCumulative() const { return mShowScoreCumulative; }
+    void SetShowScoreCumulative(bool value);
+    bool GetShowMoves() const { return mShowMoves; }
+    void SetShowMoves(bool value);
+
+    static bool IsValidCardBack(std::int32_t cardBack) { return cardBack >= 0 && cardBack <= 3; }
+    static bool IsValidSaveGames(std::int32_t saveGames) { return saveGames >= 0 && saveGames <= 2; }
+
+private:
+    void SetBoolean(bool& field, const char* key, bool value);
+
+    std::int32_t mCardBack;
+    QColor mBackgroundColor;
+    std::int32_t mSaveGames;
+    bool mAlwaysAutoPlay;
+    bool mShowTimer;
+    bool mShowScore;
+    bool mShowGameLoadedMessage;
+    bool mUseClickLock;
+    bool mConfirmNewGame;
+    bool mShowScoreCumulative;
+    bool mShowMoves;
+};

@@ -1,0 +1,954 @@
+#include "store/PrefsDatabaseClass.h"
+
+#include "platform/MessageDialog.h"
+#include "store/PrefKeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+#include <limits>
+
+namespace {
+
+// ---- the schema ------------------------------------------------------------
+// The statements that make a new file, in this order. The Version row follows
+// its table. A file that lacks some of these objects gets them when opened.
+struct SchemaObject
+{
+    const char* name;
+    const char* statement;
+};
+
+constexpr SchemaObject kSchema[] = {
+    {"Version", "CREATE TABLE Version (VersionNumber TEXT, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP)"},
+    {"Stats",
+     "CREATE TABLE Stats (GameName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, "
+     "TotalGameTime NUMERIC, TotalWinTime NUMERIC, CurrentStreak NUMERIC, CurrentStreakDirection NUMERIC, "
+     "HighestScore NUMERIC, LongestLossStreak NUMERIC, LongestWinStreak NUMERIC, LongestWinTime NUMERIC, "
+     "LowestScore NUMERIC, Score NUMERIC, ShortestWinTime NUMERIC, Total NUMERIC, TotalWithoutUndo NUMERIC, "
+     "Wins NUMERIC, WinnableGamesWins NUMERIC, FewestWinMoves NUMERIC, MostWinMoves NUMERIC)"},
+    {"Prefs", "CREATE TABLE Prefs (PrefName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, PrefValue BLOB)"},
+    {"SaveGame",
+     "CREATE TABLE SaveGame (GameName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, GameData BLOB, "
+     "GameNumber NUMERIC, IsWinnable NUMERIC)"},
+    {"CardSizes",
+     "CREATE TABLE CardSizes (GameName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, CardSize NUMERIC)"},
+    {"UnsyncedWinnableGames", "CREATE TABLE UnsyncedWinnableGames (GameName TEXT, Code1 TEXT, Code2 TEXT)"},
+    {"Index_UnsyncedWinnableGames",
+     "CREATE INDEX Index_UnsyncedWinnableGames ON UnsyncedWinnableGames (GameName)"},
+    {"WinnableGames", "CREATE TABLE WinnableGames (GameName TEXT, GameNumber NUMERIC, IsWon NUMERIC)"},
+    {"Index_WinnableGames", "CREATE UNIQUE INDEX Index_WinnableGames ON WinnableGames (GameName,GameNumber)"},
+};
+
+const QString kInsertVersion =
+    QStringLiteral("INSERT INTO Version (VersionNumber, Timestamp) VALUES ('1.0', ?)");
+
+// ---- statistics columns ----------------------------------------------------
+// Column order of the Stats table; each holds the field of the same name.
+struct StatColumn
+{
+    const char* name;
+    std::int32_t StatClass::*field;
+};
+
+constexpr StatColumn kStatColumns[] = {
+    {"TotalGameTime", &StatClass::mTotalGameTime},
+    {"TotalWinTime", &StatClass::mTotalWinTime},
+    {"CurrentStreak", &StatClass::mCurrentStreak},
+    {"CurrentStreakDirection", &StatClass::mCurrentStreakDirection},
+    {"HighestScore", &StatClass::mHighestScore},
+    {"LongestLossStreak", &StatClass::mLongestLossStreak},
+    {"LongestWinStreak", &StatClass::mLongestWinStreak},
+    {"LongestWinTime", &StatClass::mLongestWinTime},
+    {"LowestScore", &StatClass::mLowestScore},
+    {"Score", &StatClass::mScore},
+    {"ShortestWinTime", &StatClass::mShortestWinTime},
+    {"Total", &StatClass::mTotal},
+    {"TotalWithoutUndo", &StatClass::mTotalWithoutUndo},
+    {"Wins", &StatClass::mWins},
+    {"WinnableGamesWins", &StatClass::mWinnableGamesWins},
+    {"FewestWinMoves", &StatClass::mFewestWinMoves},
+    {"MostWinMoves", &StatClass::mMostWinMoves},
+};
+
+QString StatColumnList()
+{
+    QStringList names;
+    for (const StatColumn& column : kStatColumns)
+        names << QLatin1String(column.name);
+    return names.join(QStringLiteral(", "));
+}
+
+// INSERT ... ON CONFLICT DO UPDATE of all seventeen columns and the Timestamp.
+QString StatsUpsertStatement()
+{
+    QStringList placeholders;
+    QStringList updates;
+    for (const StatColumn& column : kStatColumns) {
+        placeholders << QStringLiteral("?");
+        updates << QStringLiteral("%1=excluded.%1").arg(QLatin1String(column.name));
+    }
+    return QStringLiteral("INSERT INTO Stats (GameName, Timestamp, %1) VALUES (?, ?, %2) "
+                          "ON CONFLICT(GameName) DO UPDATE SET Timestamp=excluded.Timestamp, %3")
+        .arg(StatColumnList(), placeholders.join(QStringLiteral(", ")), updates.join(QStringLiteral(", ")));
+}
+
+// ---- values ----------------------------------------------------------------
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString NowText()
+{
+    return QDateTime::currentDateTime().toString(kDateTimeFormat);
+}
+
+// A stored number as a 32-bit integer; false for anything else.
+bool ToInt32(const QVariant& value, qint32& out)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    bool ok = false;
+    qlonglong n = 0;
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+        n = value.toString().trimmed().toLongLong(&ok, 10);
+    else if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        ok = d == static_cast<double>(static_cast<qlonglong>(d));
+        n = static_cast<qlonglong>(d);
+    } else
+        n = value.toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return false;
+    out = static_cast<qint32>(n);
+    return true;
+}
+
+qint32 ToInt32Or(const QVariant& value, qint32 fallback)
+{
+    qint32 n = fallback;
+    return ToInt32(value, n) ? n : fallback;
+}
+
+// The one text form every preference value is stored in.
+QVariant PrefTextForm(const QVariant& value)
+{
+    if (!value.isValid())
+        return QVariant();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::QColor: {
+        const QColor color = value.value<QColor>();
+        return QString::asprintf("#%02X%02X%02X", color.red(), color.green(), color.blue());
+    }
+    default: {
+        QString text = value.toString();
+        if (text.isNull())
+            text = QStringLiteral(""); // an empty text, not NULL
+        return text;
+    }
+    }
+}
+
+// The deal number in the queue's Code1 form: Base64 of its decimal text.
+QString EncodeQueuedNumber(qint32 number)
+{
+    return QString::fromLatin1(QByteArray::number(number).toBase64());
+}
+
+bool DecodeQueuedNumber(const QVariant& code, qint32& number)
+{
+    if (!code.isValid() || code.isNull())
+        return false;
+    const auto decoded = QByteArray::fromBase64Encoding(code.toString().trimmed().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    bool ok = false;
+    const qlonglong n = decoded.decoded.toLongLong(&ok, 10);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return false;
+    number = static_cast<qint32>(n);
+    return true;
+}
+
+// Base64 broken into lines of 76 characters joined by "\n".
+QByteArray EncodeGameData(const QByteArray& data)
+{
+    const QByteArray base64 = data.toBase64();
+    QByteArray text;
+    text.reserve(base64.size() + base64.size() / 76 + 1);
+    for (qsizetype i = 0; i < base64.size(); i += 76) {
+        if (i > 0)
+            text += '\n';
+        text += base64.mid(i, 76);
+    }
+    return text;
+}
+
+} // namespace
+
+// ---- opening and closing -----------------------------------------------------
+
+PrefsDatabaseClass::PrefsDatabaseClass()
+{
+    Open(FilePath());
+}
+
+PrefsDatabaseClass::PrefsDatabaseClass(const QString& filePath)
+{
+    Open(filePath);
+}
+
+PrefsDatabaseClass::~PrefsDatabaseClass()
+{
+    Disconnect();
+}
+
+QString PrefsDatabaseClass::FileName()
+{
+    return QStringLiteral("com.corvane.quintell.prefs");
+}
+
+QString PrefsDatabaseClass::FilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+           + FileName();
+}
+
+bool PrefsDatabaseClass::IsOpen() const
+{
+    return mDB.isValid() && mDB.isOpen();
+}
+
+void PrefsDatabaseClass::Open(const QString& filePath)
+{
+    static int connections = 0;
+    mConnectionName = QStringLiteral("quintell-prefs-%1").arg(++connections);
+
+    const QFileInfo file(filePath);
+    if (file.exists()) {
+        // SQLite reads the file lazily: the first statement is what finds a
+        // damaged file, so opening includes reading the schema.
+        if (!Connect(filePath) || !AddMissingSchema()) {
+            Disconnect();
+            mError = QSqlError();
+            mOpenStatus = OpenStatus::OpenFailed;
+            Platform::ShowMessageBox(nullptr, QStringLiteral("Error opening preferences. Please try running the "
+                                                             "software again or report this error to Corvane."));
+            return;
+        }
+        {
+            // The version is read and ignored: there is nothing to migrate.
+            QSqlQuery query(mDB);
+            if (Run(query, QStringLiteral("SELECT VersionNumber FROM Version")) && query.next())
+                (void)query.value(0).toString();
+        }
+        mOpenStatus = OpenStatus::Opened;
+        ReportError();
+        return;
+    }
+
+    if (QDir().mkpath(file.absolutePath()) && Connect(filePath) && CreateSchema()) {
+        mOpenStatus = OpenStatus::Created;
+        return;
+    }
+    // Leave no half-made file behind: the next start tries again.
+    const bool made = QFileInfo::exists(filePath);
+    Disconnect();
+    if (made) {
+        QFile::remove(filePath);
+        QFile::remove(filePath + QStringLiteral("-journal"));
+    }
+    mError = QSqlError();
+    Platform::ShowMessageBox(nullptr, QStringLiteral("Error creating preferences."));
+    // This run keeps its records in memory: everything works, nothing is kept.
+    mConnectionName += QStringLiteral("-memory");
+    if (Connect(QStringLiteral(":memory:")) && CreateSchema())
+        mOpenStatus = OpenStatus::InMemory;
+    else {
+        Disconnect();
+        mOpenStatus = OpenStatus::Unopened;
+    }
+    mError = QSqlError();
+}
+
+bool PrefsDatabaseClass::Connect(const QString& databaseName)
+{
+    mDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName);
+    mDB.setDatabaseName(databaseName);
+    if (!mDB.open()) {
+        NoteError(mDB.lastError());
+        return false;
+    }
+    return true;
+}
+
+void PrefsDatabaseClass::Disconnect()
+{
+    if (!mDB.isValid())
+        return;
+    mDB.close();
+    mDB = QSqlDatabase();
+    QSqlDatabase::removeDatabase(mConnectionName);
+}
+
+bool PrefsDatabaseClass::CreateSchema()
+{
+    if (!Begin())
+        return false;
+    bool ok = true;
+    {
+        QSqlQuery query(mDB);
+        for (const SchemaObject& object : kSchema) {
+            ok = Run(query, QLatin1String(object.statement));
+            if (ok && qstrcmp(object.name, "Version") == 0)
+                ok = Run(query, kInsertVersion, {NowText()});
+            if (!ok)
+                break;
+        }
+    }
+    if (ok)
+        ok = Commit();
+    else
+        Rollback();
+    return ok;
+}
+
+// Reads the names of the file's tables and indexes and makes those that are
+// missing (a file left half-made by an older run, or a damaged one). False
+// only when the schema cannot be read at all.
+bool PrefsDatabaseClass::AddMissingSchema()
+{
+    QSet<QString> present;
+    {
+        QSqlQuery query(mDB);
+        query.setForwardOnly(true);
+        if (!Run(query, QStringLiteral("SELECT name FROM sqlite_master")))
+            return false;
+        while (query.next())
+            present.insert(query.value(0).toString());
+        if (query.lastError().isValid()) {
+            NoteError(query.lastError());
+            return false;
+        }
+    }
+    bool missing = false;
+    for (const SchemaObject& object : kSchema)
+        missing = missing || !present.contains(QLatin1String(object.name));
+    if (!missing)
+        return true;
+
+    // A repair that fails (a read-only file, duplicate rows under a missing
+    // unique index) is reported; the file stays as it is.
+    if (!Begin())
+        return true;
+    bool ok = true;
+    {
+        QSqlQuery query(mDB);
+        for (const SchemaObject& object : kSchema) {
+            if (present.contains(QLatin1String(object.name)))
+                continue;
+            ok = Run(query, QLatin1String(object.statement));
+            if (ok && qstrcmp(object.name, "Version") == 0)
+                ok = Run(query, kInsertVersion, {NowText()});
+            if (!ok)
+                break;
+        }
+    }
+    if (ok)
+        Commit();
+    else
+        Rollback();
+    return true;
+}
+
+void PrefsDatabaseClass::Release()
+{
+    if (!IsOpen())
+        return;
+    ReportError();
+    Disconnect();
+}
+
+// ---- statements --------------------------------------------------------------
+
+bool PrefsDatabaseClass::Run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values)
+{
+    if (!query.prepare(sql)) {
+        NoteError(query.lastError());
+        return false;
+    }
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return RunPrepared(query);
+}
+
+bool PrefsDatabaseClass::RunPrepared(QSqlQuery& query)
+{
+    if (!query.exec()) {
+        NoteError(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool PrefsDatabaseClass::Begin()
+{
+    if (!mDB.transaction()) {
+        NoteError(mDB.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool PrefsDatabaseClass::Commit()
+{
+    if (!mDB.commit()) {
+        NoteError(mDB.lastError());
+        Rollback();
+        return false;
+    }
+    return true;
+}
+
+void PrefsDatabaseClass::Rollback()
+{
+    mDB.rollback();
+}
+
+void PrefsDatabaseClass::NoteError(const QSqlError& error)
+{
+    if (!mError.isValid() && error.isValid())
+        mError = error;
+}
+
+void PrefsDatabaseClass::ReportError()
+{
+    if (!mError.isValid())
+        return;
+    QString code = mError.nativeErrorCode();
+    if (code.isEmpty())
+        code = QStringLiteral("0");
+    QString message = mError.databaseText();
+    if (message.isEmpty())
+        message = mError.driverText();
+    mError = QSqlError();
+    Platform::ShowMessageBox(nullptr, QStringLiteral("Database Error ") + code + QStringLiteral(": ") + message);
+}
+
+// ---- preferences -------------------------------------------------------------
+
+bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
+{
+    if (!IsOpen())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        ok = Run(query,
+                 QStringLiteral("INSERT INTO Prefs (PrefName, Timestamp, PrefValue) VALUES (?, ?, ?) "
+                                "ON CONFLICT(PrefName) DO UPDATE SET Timestamp=excluded.Timestamp, "
+                                "PrefValue=excluded.PrefValue"),
+                 {key, NowText(), PrefTextForm(value)});
+    }
+    ReportError();
+    return ok;
+}
+
+QVariant PrefsDatabaseClass::GetPref(const QString& key)
+{
+    if (!IsOpen())
+        return QVariant();
+    QVariant result;
+    {
+        QSqlQuery query(mDB);
+        query.setForwardOnly(true);
+        if (Run(query, QStringLiteral("SELECT PrefValue FROM Prefs WHERE PrefName = ?"), {key})) {
+            if (query.next()) {
+                const QVariant value = query.value(0);
+                if (value.isValid() && !value.isNull())
+                    result = value;
+            } else
+                NoteError(query.lastError());
+        }
+    }
+    ReportError();
+    return result;
+}
+
+qint32 PrefsDatabaseClass::PrefToInteger(const QVariant& value, qint32 fallback)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return fallback;
+    return ToInt32Or(value, fallback);
+}
+
+bool PrefsDatabaseClass::PrefToBoolean(const QVariant& value, bool fallback)
+{
+    if (!value.isValid() || value.isNull())
+        return fallback;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString().trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    qint32 n = 0;
+    if (ToInt32(value, n))
+        return n != 0;
+    return fallback;
+}
+
+QColor PrefsDatabaseClass::PrefToColor(const QVariant& value, const QColor& fallback)
+{
+    if (!value.isValid() || value.isNull())
+        return fallback;
+    if (value.typeId() == QMetaType::QColor) {
+        const QColor color = value.value<QColor>();
+        return color.isValid() ? QColor(color.rgb() & 0xFFFFFF) : fallback;
+    }
+    QString text = value.toString().trimmed();
+    int base = 10;
+    if (text.startsWith(QLatin1Char('#'))) {
+        text.remove(0, 1);
+        base = 16;
+    } else if (text.startsWith(QLatin1String("&h"), Qt::CaseInsensitive)) {
+        text.remove(0, 2);
+        base = 16;
+    }
+    if (base == 16 && (text.isEmpty() || text.size() > 8))
+        return fallback;
+    bool ok = false;
+    const qlonglong rgb = text.toLongLong(&ok, base);
+    if (!ok || rgb < 0 || rgb > 0xFFFFFF)
+        return fallback;
+    return QColor(static_cast<QRgb>(rgb));
+}
+
+QString PrefsDatabaseClass::PrefToText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    return value.toString();
+}
+
+QString PrefsDatabaseClass::GetWinnableDealServer()
+{
+    const QString server = PrefToText(GetPref(QLatin1String(PrefKeys::kWinnableDealServer))).trimmed();
+    return server.isEmpty() ? QString::fromLatin1(PrefKeys::kWinnableDealServerDefault) : server;
+}
+
+// ---- statistics, saved games, card sizes --------------------------------------
+
+bool PrefsDatabaseClass::SetStats(const QString& game, const StatClass& stat)
+{
+    if (!IsOpen())
+        return false;
+    static const QString statement = StatsUpsertStatement();
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        if (query.prepare(statement)) {
+            query.addBindValue(game);
+            query.addBindValue(NowText());
+            for (const StatColumn& column : kStatColumns)
+                query.addBindValue(static_cast<int>(stat.*column.field));
+            ok = RunPrepared(query);
+        } else
+            NoteError(query.lastError());
+    }
+    ReportError();
+    return ok;
+}
+
+StatClass PrefsDatabaseClass::GetStats(const QString& game)
+{
+    StatClass stat;
+    if (!IsOpen())
+        return stat;
+    static const QString statement =
+        QStringLiteral("SELECT %1 FROM Stats WHERE GameName = ?").arg(StatColumnList());
+    {
+        QSqlQuery query(mDB);
+        query.setForwardOnly(true);
+        if (Run(query, statement, {game})) {
+            if (query.next()) {
+                int i = 0;
+                for (const StatColumn& column : kStatColumns)
+                    stat.*column.field = ToInt32Or(query.value(i++), 0);
+            } else
+                NoteError(query.lastError());
+        }
+    }
+    ReportError();
+    return stat;
+}
+
+bool PrefsDatabaseClass::ClearStats(const QString& game)
+{
+    return SetStats(game, StatClass());
+}
+
+bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable)
+{
+    if (!IsOpen() || data.isNull())
+        return false;
+    bool ok = Begin();
+    if (ok) {
+        {
+            QSqlQuery query(mDB);
+            ok = Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game})
+                 && Run(query,
+                        QStringLiteral("INSERT INTO SaveGame (GameName, Timestamp, GameData, GameNumber, "
+                                       "IsWinnable) VALUES (?, ?, ?, ?, ?)"),
+                        {game, NowText(), EncodeGameData(data), number, winnable ? 1 : 0});
+        }
+        if (ok)
+            ok = Commit();
+        else
+            Rollback();
+    }
+    ReportError();
+    return ok;
+}
+
+bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDateTime& savedAt, qint32& number,
+                                     bool& winnable)
+{
+    data = QByteArray();
+    savedAt = QDateTime();
+    number = 0;
+    if (!IsOpen())
+        return false;
+    bool found = false;
+    {
+        QSqlQuery query(mDB);
+        query.setForwardOnly(true);
+        if (Run(query,
+                QStringLiteral("SELECT GameData, Timestamp, GameNumber, IsWinnable FROM SaveGame "
+                               "WHERE GameName = ?"),
+                {game})) {
+            if (query.next()) {
+                found = true;
+                // Line breaks (and anything else outside the alphabet) are skipped.
+                data = QByteArray::fromBase64(query.value(0).toByteArray());
+                savedAt = QDateTime::fromString(query.value(1).toString(), kDateTimeFormat);
+                number = ToInt32Or(query.value(2), 0);
+                winnable = ToInt32Or(query.value(3), 0) != 0;
+            } else
+                NoteError(query.lastError());
+        }
+    }
+    ReportError();
+    return found;
+}
+
+bool PrefsDatabaseClass::ClearSaveGame(const QString& game)
+{
+    if (!IsOpen())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        ok = Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game});
+    }
+    ReportError();
+    return ok;
+}
+
+bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
+{
+    if (!IsOpen() || size < 1 || size > 3)
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        ok = Run(query,
+                 QStringLiteral("INSERT INTO CardSizes (GameName, Timestamp, CardSize) VALUES (?, ?, ?) "
+                                "ON CONFLICT(GameName) DO UPDATE SET CardSize=excluded.CardSize, "
+                                "Timestamp=excluded.Timestamp"),
+                 {game, NowText(), size});
+    }
+    ReportError();
+    return ok;
+}
+
+qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
+{
+    if (!IsOpen())
+        return 0;
+    qint32 size = 0;
+    {
+        QSqlQuery query(mDB);
+        query.setForwardOnly(true);
+        if (Run(query, QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {game})) {
+            if (query.next())
+                size = ToInt32Or(query.value(0), 0);
+            else
+                NoteError(query.lastError());
+        }
+    }
+    ReportError();
+    return size >= 1 && size <= 3 ? size : 0;
+}
+
+// ---- winnable-deal lists and the upload queue ---------------------------------
+
+bool PrefsDatabaseClass::AddUnsyncedWinnableGame(const QString& game, qint32 number)
+{
+    if (!IsOpen())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        ok = Run(query, QStringLiteral("INSERT INTO UnsyncedWinnableGames (GameName, Code1) VALUES (?, ?)"),
+                 {game, EncodeQueuedNumber(number)});
+    }
+    ReportError();
+    return ok;
+}
+
+QList<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGames(const QString& game)
+{
+    QList<qint32> numbers;
+    for (const UnsyncedWinnableGame& row : GetUnsyncedWinnableGameRows(game))
+        numbers.append(row.mNumber);
+    return numbers;
+}
+
+QList<PrefsDatabaseClass::UnsyncedWinnableGame> PrefsDatabaseClass::GetUnsyncedWinnableGameRows(const QString& game)
+{
+    QList<UnsyncedWinnableGame> rows;
+    if (!IsOpen())
+        return rows;
+    {
+        QSqlQuery query(mDB);
+        query.setForwardOnly(true);
+        if (Run(query,
+                QStringLiteral("SELECT rowid, Code1 FROM UnsyncedWinnableGames WHERE GameName = ? ORDER BY rowid"),
+                {game})) {
+            while (query.next()) {
+                UnsyncedWinnableGame row;
+                row.mRowId = query.value(0).toLongLong();
+                if (DecodeQueuedNumber(query.value(1), row.mNumber))
+                    rows.append(row);
+            }
+            NoteError(query.lastError());
+        }
+    }
+    ReportError();
+    return rows;
+}
+
+bool PrefsDatabaseClass::DeleteUnsyncedWinnableGameRows(const QList<qint64>& rowIds)
+{
+    if (!IsOpen())
+        return false;
+    if (rowIds.isEmpty())
+        return true;
+    bool ok = Begin();
+    if (ok) {
+        {
+            QSqlQuery query(mDB);
+            ok = query.prepare(QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE rowid = ?"));
+            if (!ok)
+                NoteError(query.lastError());
+            for (qsizetype i = 0; ok && i < rowIds.size(); ++i) {
+                query.bindValue(0, rowIds[i]);
+                ok = RunPrepared(query);
+            }
+        }
+        if (ok)
+            ok = Commit();
+        else
+            Rollback();
+    }
+    ReportError();
+    return ok;
+}
+
+bool PrefsDatabaseClass::AddWinnableGames(const QString& game, const QList<qint32>& numbers)
+{
+    if (!IsOpen())
+        return false;
+    if (numbers.isEmpty())
+        return true;
+    bool ok = Begin();
+    if (ok) {
+        {
+            QSqlQuery query(mDB);
+            ok = query.prepare(QStringLiteral(
+                "INSERT OR IGNORE INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 0)"));
+            if (!ok)
+                NoteError(query.lastError());
+            for (qsizetype i = 0; ok && i < numbers.size(); ++i) {
+                query.bindValue(0, game);
+                query.bindValue(1, numbers[i]);
+                ok = RunPrepared(query);
+            }
+        }
+        if (ok)
+            ok = Commit();
+        else
+            Rollback();
+    }
+    ReportError();
+    return ok;
+}
+
+bool PrefsDatabaseClass::DeleteUnsyncedWinnableGames()
+{
+    if (!IsOpen())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        ok = Run(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames"));
+    }
+    ReportError();
+    return ok;
+}
+
+qint32 PrefsDatabaseClass::Count(const QString& sql, const QString& game)
+{
+    if (!IsOpen())
+        return 0;
+    qint32 count = 0;
+    {
+        QSqlQuery query(mDB);
+        query.setForwardOnly(true);
+        if (Run(query, sql, {game})) {
+            if (query.next())
+                count = ToInt32Or(query.value(0), 0);
+            else
+                NoteError(query.lastError());
+        }
+    }
+    ReportError();
+    return count;
+}
+
+QList<qint32> PrefsDatabaseClass::NumberColumn(const QString& sql, const QString& game)
+{
+    QList<qint32> numbers;
+    if (!IsOpen())
+        return numbers;
+    {
+        QSqlQuery query(mDB);
+        query.setForwardOnly(true);
+        if (Run(query, sql, {game})) {
+            qint32 n = 0;
+            while (query.next())
+                if (ToInt32(query.value(0), n))
+                    numbers.append(n);
+            NoteError(query.lastError());
+        }
+    }
+    ReportError();
+    return numbers;
+}
+
+qint32 PrefsDatabaseClass::GetWinnableGameTotalCount(const QString& game)
+{
+    return Count(QStringLiteral("SELECT COUNT(GameName) AS TotalNumGames FROM WinnableGames WHERE GameName = ?"),
+                 game);
+}
+
+qint32 PrefsDatabaseClass::GetWinnableGameWonCount(const QString& game)
+{
+    return Count(QStringLiteral("SELECT COUNT(GameName) AS TotalNumGames FROM WinnableGames "
+                                "WHERE GameName = ? AND IsWon=1"),
+                 game);
+}
+
+qint32 PrefsDatabaseClass::GetWinnableGameUnwonCount(const QString& game)
+{
+    return Count(QStringLiteral("SELECT COUNT(GameName) AS TotalNumGames FROM WinnableGames "
+                                "WHERE GameName = ? AND IsWon=0"),
+                 game);
+}
+
+bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qint32 won)
+{
+    if (!IsOpen())
+        return false;
+    bool ok = false;
+    {
+        // A deal already listed keeps its row; adding it as won marks it won.
+        QSqlQuery query(mDB);
+        ok = Run(query,
+                 QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, ?) "
+                                "ON CONFLICT(GameName, GameNumber) DO UPDATE SET IsWon=1 WHERE excluded.IsWon=1"),
+                 {game, number, won != 0 ? 1 : 0});
+    }
+    ReportError();
+    return ok;
+}
+
+QList<qint32> PrefsDatabaseClass::GetWinnableGames(const QString& game)
+{
+    return NumberColumn(QStringLiteral("SELECT GameNumber FROM WinnableGames WHERE GameName = ? AND IsWon=0 "
+                                       "ORDER BY GameNumber ASC"),
+                        game);
+}
+
+bool PrefsDatabaseClass::MarkWinnableGameAsWon(const QString& game, qint32 number)
+{
+    if (!IsOpen())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        ok = Run(query,
+                 QStringLiteral("UPDATE OR IGNORE WinnableGames SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
+                 {game, number});
+    }
+    ReportError();
+    return ok;
+}
+
+bool PrefsDatabaseClass::ClearWinnableGamesWon(const QString& game)
+{
+    if (!IsOpen())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        ok = Run(query, QStringLiteral("UPDATE WinnableGames SET IsWon=0 WHERE GameName = ? AND IsWon=1"), {game});
+    }
+    ReportError();
+    return ok;
+}
+
+qint32 PrefsDatabaseClass::GetUnsyncedWinnableGameCount(const QString& game)
+{
+    // Counts what an upload would send: the rows that hold a valid number.
+    return static_cast<qint32>(GetUnsyncedWinnableGameRows(game).size());
+}
+
+bool PrefsDatabaseClass::DeleteUnsyncedWinnableGamesForGame(const QString& game)
+{
+    if (!IsOpen())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        ok = Run(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE GameName = ?"), {game});
+    }
+    ReportError();
+    return ok;
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "store/StatClass.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <initializer_list>
+
+class QSqlQuery;
+
+// The preferences database: one SQLite file holding the preferences, the
+// statistics, the saved game and card size of each game, the winnable-deal
+// lists and the upload queue. The only code of the program that issues SQL.
+// Every value reaches SQL as a bound parameter.
+//
+// Every write is committed (and so in the file) when the call returns; a
+// write made of several statements is one transaction, rolled back whole on
+// failure. A failed statement is reported with the message box
+// "Database Error <code>: <message>" at the end of the operation, which then
+// returns its empty result (invalid QVariant, 0, empty list, zero record) and,
+// for writes, false.
+//
+// Single instance: Globals::gPrefsDatabase (store/StoreGlobals.h). All calls
+// come from the event-loop thread.
+class PrefsDatabaseClass
+{
+public:
+    // What opening found; the shell acts on it.
+    enum class OpenStatus {
+        Opened,     // an existing file is connected (missing tables were added)
+        Created,    // a new file was made with the whole schema
+        InMemory,   // the file could not be created: "Error creating preferences." was
+                    // shown once, and this run keeps everything in memory, silently
+        OpenFailed, // the file exists but cannot be opened: "Error opening preferences. ..."
+                    // was shown; the shell must end the program with a non-zero exit code
+        Unopened,   // no database at all (not even in memory); every call is a silent no-op
+    };
+
+    // One queued won deal with the row that holds it, so that exactly the
+    // uploaded rows can be deleted afterwards.
+    struct UnsyncedWinnableGame
+    {
+        qint64 mRowId = 0;
+        qint32 mNumber = 0;
+    };
+
+    // Opens the file at FilePath(), or creates it with the schema.
+    PrefsDatabaseClass();
+    // The same with another file (tests, tools).
+    explicit PrefsDatabaseClass(const QString& filePath);
+    // Closes quietly when Release was not called.
+    ~PrefsDatabaseClass();
+
+    PrefsDatabaseClass(const PrefsDatabaseClass&) = delete;
+    PrefsDatabaseClass& operator=(const PrefsDatabaseClass&) = delete;
+
+    // "com.corvane.quintell.prefs" in the generic configuration folder
+    // ($XDG_CONFIG_HOME, normally ~/.config).
+    static QString FilePath();
+    static QString FileName();
+
+    OpenStatus GetOpenStatus() const { return mOpenStatus; }
+    // True while statements can run (Opened, Created or InMemory).
+    bool IsOpen() const;
+
+    // The shut-down step: reports a pending database error, then closes the
+    // database. Nothing is written here: every write committed on its own.
+    // Safe to call twice; afterwards every call is a silent no-op.
+    void Release();
+
+    // ---- preferences (the Prefs table) -------------------------------------
+    // Stores value under key, inserting or updating its row with a fresh
+    // Timestamp. Values are kept in one text form: Integer as decimal text,
+    // Boolean as "True"/"False", Color (QColor) as "#RRGGBB", String as is.
+    bool SetPref(const QString& key, const QVariant& value);
+    // The stored value (a QString for every value SetPref wrote), or an
+    // invalid QVariant when the key has no row.
+    QVariant GetPref(const QString& key);
+
+    // The readers' conversions of a GetPref result. Each gives the fallback
+    // when the value is absent or holds no valid value of its type.
+    static qint32 PrefToInteger(const QVariant& value, qint32 fallback = 0);
+    static bool PrefToBoolean(const QVariant& value, bool fallback = false);
+    static QColor PrefToColor(const QVariant& value, const QColor& fallback);
+    static QString PrefToText(const QVariant& value); // absent: empty text
+
+    // The winnable-deal service's base address: "WinnableDealServer", or
+    // "http://quintell.example" when absent or empty.
+    QString GetWinnableDealServer();
+
+    // ---- statistics, saved games and card sizes ----------------------------
+    bool SetStats(const QString& game, const StatClass& stat);
+    // The game's statistics; all zeros (and no row made) when it has none.
+    StatClass GetStats(const QString& game);
+    // Stores 17 zeros as the game's statistics.
+    bool ClearStats(const QString& game);
+
+    // Replaces the game's saved game in one transaction: a failure keeps the
+    // previous one. A null data (QByteArray()) does nothing and returns false.
+    bool SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable);
+    // Reads the game's saved game without deleting it: true when there is
+    // one. Before reading: data empty, savedAt invalid, number 0 (winnable is
+    // left as passed). Delete it with ClearSaveGame once the table has
+    // restored it.
+    bool GetSaveGame(const QString& game, QByteArray& data, QDateTime& savedAt, qint32& number,
+                     bool& winnable);
+    bool ClearSaveGame(const QString& game);
+
+    // Card size code 1 small, 2 medium, 3 large. SetCardSize stores nothing
+    // for another code; GetCardSize gives 0 when none is stored or the stored
+    // code is not 1-3, so the caller uses the game's default size.
+    bool SetCardSize(const QString& game, qint32 size);
+    qint32 GetCardSize(const QString& game);
+
+    // ---- winnable-deal lists and the upload queue --------------------------
+    // Queues a won random deal for upload.
+    bool AddUnsyncedWinnableGame(const QString& game, qint32 number);
+    // The game's queued deal numbers (rows that hold no valid number are
+    // skipped).
+    QList<qint32> GetUnsyncedWinnableGames(const QString& game);
+    // The same with the row of each, for DeleteUnsyncedWinnableGameRows.
+    QList<UnsyncedWinnableGame> GetUnsyncedWinnableGameRows(const QString& game);
+    // Deletes exactly these queue rows (those that were uploaded), in one
+    // transaction; deals queued meanwhile stay.
+    bool DeleteUnsyncedWinnableGameRows(const QList<qint64>& rowIds);
+    // Adds the numbers as unwon deals in one transaction; a number the game
+    // already has keeps its row. On any failure nothing is added.
+    bool AddWinnableGames(const QString& game, const QList<qint32>& numbers);
+    // Empties the queue of every game.
+    bool DeleteUnsyncedWinnableGames();
+    qint32 GetWinnableGameTotalCount(const QString& game);
+    // Adds one deal; won (non-zero) marks it won, also when the game already
+    // has it. An add never marks a won deal unwon.
+    bool AddWinnableGame(const QString& game, qint32 number, qint32 won);
+    // The game's unwon deals, ascending.
+    QList<qint32> GetWinnableGames(const QString& game);
+    qint32 GetWinnableGameWonCount(const QString& game);
+    qint32 GetWinnableGameUnwonCount(const QString& game);
+    // Marks the deal won when the game has it; adds nothing otherwise.
+    bool MarkWinnableGameAsWon(const QString& game, qint32 number);
+    // Marks every won deal of the game unwon again.
+    bool ClearWinnableGamesWon(const QString& game);
+    qint32 GetUnsyncedWinnableGameCount(const QString& game);
+    bool DeleteUnsyncedWinnableGamesForGame(const QString& game);
+
+private:
+    void Open(const QString& filePath);
+    bool Connect(const QString& databaseName);
+    void Disconnect();
+    bool CreateSchema();
+    bool AddMissingSchema();
+    bool CreateInMemory();
+
+    // Prepares sql, binds the values in order and runs it; a failure is kept
+    // for the report at the end of the operation.
+    bool Run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values = {});
+    bool RunPrepared(QSqlQuery& query);
+    bool Begin();
+    bool Commit();
+    void Rollback();
+    void NoteError(const QSqlError& error);
+    // The database error report: shows the kept error, once, and clears it.
+    void ReportError();
+
+    qint32 Count(const QString& sql, const QString& game);
+    QList<qint32> NumberColumn(const QString& sql, const QString& game);
+
+    QSqlDatabase mDB;
+    QString mConnectionName;
+    OpenStatus mOpenStatus = OpenStatus::Unopened;
+    QSqlError mError; // first failure of the running operation
+};
