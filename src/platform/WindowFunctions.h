@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+// What the program does with its top-level windows as a whole.
+namespace Platform {
+
+// Makes the window visible (restoring it when minimised), brings it to the
+// front and gives it the focus.
+void ShowWindow(QWidget* window);
+
+// The program's top-level windows that a user can see: visible, not
+// minimised, not a popup, tooltip or splash.
+QList<QWidget*> VisibleWindows();
+
+// Raises every visible window above other applications' windows, keeping
+// their order among themselves, and leaves the active one in front.
+void BringAllToFront();
+
+} // namespace Platform

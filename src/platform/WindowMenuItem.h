@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/MenuItem.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// One open window's entry in the Window menu. The owning window makes it in
+// its constructor, keeps it (mWindowMenuItem), appends it to the Window menu,
+// sets its text and check mark, and takes it out when it closes:
+//
+//     mWindowMenuItem = std::make_shared<WindowMenuItem>(this);
+//     mWindowMenuItem->SetText(windowTitle());
+//     MainMenuBar::Instance()->Child("WindowMenu")->Append(mWindowMenuItem);
+//     ...
+//     mWindowMenuItem->RemoveFromMenu();  // in the window's Close event
+//     mWindowMenuItem.reset();
+//
+// The entry has no name, so no handler is ever registered for it; having an
+// action of its own it is enabled at every refresh. Choosing it shows its
+// window and brings it to the front.
+class WindowMenuItem : public MenuItem
+{
+public:
+    explicit WindowMenuItem(QWidget* window);
+
+    bool HasOwnAction() const override { return true; }
+    bool Event_Action() override;
+
+    // Forgets the window, then takes the entry out of its menu.
+    void RemoveFromMenu();
+
+    QPointer<QWidget> mWindow;
+};
