@@ -470,6 +470,13 @@ bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
 
 QVariant PrefsDatabaseClass::GetPref(const QString& key)
 {
+    return GetPref(key, nullptr);
+}
+
+QVariant PrefsDatabaseClass::GetPref(const QString& key, bool* failed)
+{
+    if (failed)
+        *failed = false;
     if (!IsOpen())
         return QVariant();
     QVariant result;
@@ -485,6 +492,8 @@ QVariant PrefsDatabaseClass::GetPref(const QString& key)
                 NoteError(query.lastError());
         }
     }
+    if (failed)
+        *failed = mError.isValid();
     ReportError();
     return result;
 }

@@ -84,6 +84,9 @@ public:
     // The stored value (a QString for every value SetPref wrote), or an
     // invalid QVariant when the key has no row.
     QVariant GetPref(const QString& key);
+    // The same, telling a failed read (reported as above; *failed = true) from
+    // a key that has no row (invalid value, *failed = false).
+    QVariant GetPref(const QString& key, bool* failed);
 
     // The readers' conversions of a GetPref result. Each gives the fallback
     // when the value is absent or holds no valid value of its type.
