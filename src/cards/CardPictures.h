@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+// Where the card model takes its pictures from: card faces, card backs,
+// placeholder outlines and the stack-full marker, by resource item name
+// ("card10C", "cardKS_80", "cardBack_red_110", "placeholderBlank_60",
+// "stackFullMarker_80"). Normally the resource catalogue; tests and
+// benchmarks install their own source so that they need no artwork.
+namespace CardPictures {
+
+using Source = std::function<QImage(const QString& name)>;
+
+// The picture of that item: a null image while it is missing.
+QImage Picture(const QString& name);
+
+// An empty source restores the resource catalogue.
+void SetSource(Source source);
+
+// The letters of the item names: rank 1 "A", 2..10 their number, 11 "J",
+// 12 "Q", 13 "K"; suit 1 "C", 2 "D", 3 "H", 4 "S". Empty when out of range.
+QString RankLetters(int rank);
+QString SuitLetter(int suit);
+
+// The name suffix of a card size code for card faces: 3 none, 2 "_80",
+// 1 "_60"; and for backs, placeholders and markers: 3 "_110", 2 "_80",
+// 1 "_60". Empty for any other code.
+QString FaceSuffix(int size);
+QString SetSuffix(int size);
+
+} // namespace CardPictures

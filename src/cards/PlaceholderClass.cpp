@@ -1,0 +1,118 @@
+#include "cards/PlaceholderClass.h"
+
+#include "cards/BufferedCanvasClass.h"
+#include "cards/CardPictures.h"
+#include "cards/CardsGlobals.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kKindLetters[18] = {
+    "Blank", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "X", "O", "R", "Redeal",
+};
+
+double Clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
+
+} // namespace
+
+QString PlaceholderClass::OutlineItemName(int kind, int size)
+{
+    const QString suffix = CardPictures::SetSuffix(size);
+    if (!KindHasOutline(kind) || suffix.isEmpty())
+        return QString();
+    return QStringLiteral("placeholder") + QLatin1String(kKindLetters[kind]) + suffix;
+}
+
+void PlaceholderClass::Constructor(int kind, int size)
+{
+    SetPicture(kind, size);
+}
+
+void PlaceholderClass::SetPicture(int kind, int size)
+{
+    QImage outline;
+    const QString name = OutlineItemName(kind, size);
+    if (!name.isEmpty())
+        outline = CardPictures::Picture(name);
+    mPlaceholder = kind;
+
+    if (outline.isNull()) {
+        mPicture = QImage();
+        mShape = QImage();
+        mWidth = 0;
+        mHeight = 0;
+        return;
+    }
+
+    // The outline is a mask: black shows, white hides, grey in between; a
+    // transparent part of it hides as well.
+    const QImage source = outline.convertToFormat(QImage::Format_ARGB32);
+    mShape = QImage(source.size(), QImage::Format_Alpha8);
+    for (int y = 0; y < source.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        uchar* out = mShape.scanLine(y);
+        for (int x = 0; x < source.width(); ++x)
+            out[x] = uchar((255 - qGray(in[x])) * qAlpha(in[x]) / 255);
+    }
+    mPicture = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    mPicture.fill(Qt::transparent);
+    mWidth = mPicture.width();
+    mHeight = mPicture.height();
+}
+
+QColor PlaceholderClass::TintFor(const QColor& background)
+{
+    const QColor hsv = background.toHsv();
+    double h = hsv.hsvHueF();
+    if (h < 0.0)
+        h = 0.0;  // a grey colour has no hue
+    const double s = hsv.hsvSaturationF();
+    const double v = hsv.valueF();
+    double s2, v2;
+    if (v > 0.8) {
+        s2 = s + 0.1;
+        v2 = v - 0.1;
+    } else {
+        s2 = s - 0.15;
+        v2 = v + 0.15;
+    }
+    if (s == 0.0)
+        s2 = 0.0;
+    return QColor::fromHsvF(float(h), float(Clamp01(s2)), float(Clamp01(v2)));
+}
+
+void PlaceholderClass::SetContrast(const QColor& background)
+{
+    mContrastBackground = background;
+    SetContrast();
+}
+
+void PlaceholderClass::SetContrast()
+{
+    if (mPicture.isNull() || !mContrastBackground.isValid())
+        return;
+    const QRgb tint = TintFor(mContrastBackground).rgb();
+    for (int y = 0; y < mPicture.height(); ++y) {
+        const uchar* coverage = mShape.constScanLine(y);
+        QRgb* out = reinterpret_cast<QRgb*>(mPicture.scanLine(y));
+        for (int x = 0; x < mPicture.width(); ++x)
+            out[x] = qPremultiply(qRgba(qRed(tint), qGreen(tint), qBlue(tint), coverage[x]));
+    }
+}
+
+void PlaceholderClass::ChangeSize(int size)
+{
+    SetPicture(mPlaceholder, size);
+    SetContrast();
+}
+
+void PlaceholderClass::Draw(int x, int y) const
+{
+    if (mPicture.isNull() || !Globals::gDrawingSurface)
+        return;
+    Globals::gDrawingSurface->DrawPicture(mPicture, x, y);
+}

@@ -1,0 +1,372 @@
+#include "cards/StackClass.h"
+
+#include "cards/BufferedCanvasClass.h"
+#include "cards/CardClass.h"
+#include "cards/CardTableInterface.h"
+#include "cards/CardsGlobals.h"
+#include "cards/DeckClass.h"
+#include "cards/PlaceholderClass.h"
+#include "cards/StackFullMarkerClass.h"
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Limits for the fit when no table is there: nothing shrinks.
+constexpr int kNoLimit = INT_MAX / 4;
+
+int RoundStep(double value)
+{
+    return int(std::lround(value));
+}
+
+} // namespace
+
+void StackClass::Constructor()
+{
+    mFaceDownDisplaceY = 0.0;
+    mFaceDownDisplaceX = 0.0;
+    mPosX = 0;
+    mPosY = 0;
+    mFaceUpDisplaceX = 0.0;
+    mFaceUpDisplaceY = 0.0;
+    mTopCard.reset();
+    mBottomCard.reset();
+    mPlaceholder = nullptr;
+    mAutoFlip = false;
+    mStackID = -1;
+    mHelpText.clear();
+    mFullNumCards = 0;
+}
+
+int StackClass::GetNumCards(int face) const
+{
+    int count = 0;
+    for (const CardClass* c = mBottomCard.get(); c; c = c->mNextCard.get())
+        if (face == 3 || c->mFace == face)
+            ++count;
+    return count;
+}
+
+CardClass* StackClass::LastCard() const
+{
+    if (mTopCard && !mTopCard->mNextCard)
+        return mTopCard.get();
+    CardClass* c = mBottomCard.get();
+    while (c && c->mNextCard)
+        c = c->mNextCard.get();
+    return c;
+}
+
+bool StackClass::Holds(const CardClass* card) const
+{
+    if (!card)
+        return false;
+    for (const CardClass* c = mBottomCard.get(); c; c = c->mNextCard.get())
+        if (c == card)
+            return true;
+    return false;
+}
+
+CardRef StackClass::GetPreviousCard(const CardRef& card) const
+{
+    if (!card)
+        return CardRef();
+    for (const CardRef* c = &mBottomCard; *c; c = &(*c)->mNextCard)
+        if ((*c)->mNextCard == card)
+            return *c;
+    return CardRef();
+}
+
+void StackClass::RemoveCard(const CardRef& card)
+{
+    if (IsEmpty() || !card)
+        return;
+    if (card == mBottomCard) {
+        mBottomCard.reset();
+        mTopCard.reset();
+        return;
+    }
+    CardRef previous = GetPreviousCard(card);
+    if (!previous)
+        return;
+    previous->mNextCard.reset();
+    mTopCard = previous;
+}
+
+StackClass::FanSteps StackClass::GetFanSteps(int cardWidth, int cardHeight) const
+{
+    FanSteps s;
+    s.upX = RoundStep(cardWidth * mFaceUpDisplaceX);
+    s.downX = RoundStep(cardWidth * mFaceDownDisplaceX);
+    s.upY = RoundStep(cardHeight * mFaceUpDisplaceY);
+    s.downY = RoundStep(cardHeight * mFaceDownDisplaceY);
+    return s;
+}
+
+void StackClass::FitFanSteps(FanSteps& s, int limitX, int limitY) const
+{
+    const long long down = GetNumCards(2);
+    const long long up = GetNumCards(1);
+    auto fit = [&](int position, int& upStep, int& downStep, int limit) {
+        for (;;) {
+            const long long extent = position + down * downStep + up * upStep;
+            if (extent <= limit)
+                return;
+            if (upStep > 2)
+                --upStep;
+            if (downStep > 2)
+                --downStep;
+            if (upStep <= 2 && downStep <= 2)
+                return;
+        }
+    };
+    fit(mPosX, s.upX, s.downX, limitX);
+    fit(mPosY, s.upY, s.downY, limitY);
+}
+
+void StackClass::LayOut(int cardWidth, int cardHeight)
+{
+    if (!mBottomCard)
+        return;
+    const CardTableInterface* table = Globals::gCardTable;
+    FanSteps s = GetFanSteps(cardWidth, cardHeight);
+    FitFanSteps(s, table ? table->TableWidth() - 10 : kNoLimit, table ? table->TableHeight() - 10 : kNoLimit);
+
+    const std::weak_ptr<StackClass> self = weak_from_this();
+    const CardRef* current = &mBottomCard;
+    CardClass* c = current->get();
+    c->mPosX = mPosX;
+    c->mPosY = mPosY;
+    c->mStack = self;
+    c->mStackID = mStackID;
+    c->mStackOrder = 0;
+    while (c->mNextCard) {
+        CardClass* next = c->mNextCard.get();
+        if (c->mFace == 1) {
+            next->mPosX = c->mPosX + s.upX;
+            next->mPosY = c->mPosY + s.upY;
+        } else {
+            next->mPosX = c->mPosX + s.downX;
+            next->mPosY = c->mPosY + s.downY;
+        }
+        next->mStack = self;
+        next->mStackID = mStackID;
+        next->mStackOrder = c->mStackOrder + 1;
+        current = &c->mNextCard;
+        c = next;
+    }
+    mTopCard = *current;
+}
+
+void StackClass::AddCard(const CardRef& card)
+{
+    if (!card)
+        return;
+    // Off the stack that holds it, with the cards lying on it. A card of
+    // this very chain is taken off here whatever its stack link says, so
+    // the chain can never loop.
+    if (Holds(card.get()))
+        RemoveCard(card);
+    else if (StackRef from = card->GetStackRef())
+        from->RemoveCard(card);
+
+    if (IsEmpty()) {
+        mBottomCard = card;
+    } else {
+        CardClass* last = LastCard();
+        last->mNextCard = card;
+    }
+    LayOut(card->mWidth, card->mHeight);
+}
+
+RectClass StackClass::GetRectangle() const
+{
+    if (IsEmpty()) {
+        int w = 0;
+        int h = 0;
+        if (mPlaceholder) {
+            w = mPlaceholder->mWidth;
+            h = mPlaceholder->mHeight;
+            if (w <= 0 && h <= 0 && PlaceholderClass::KindHasOutline(mPlaceholder->mPlaceholder)
+                && Globals::gCardTable) {
+                w = Globals::gCardTable->GetCardWidth();
+                h = Globals::gCardTable->GetCardHeight();
+            }
+        }
+        return RectClass(mPosX, mPosY, w, h);
+    }
+    const CardClass* top = LastCard();
+    return RectClass(mPosX, mPosY, top->mPosX + top->mWidth - mPosX, top->mPosY + top->mHeight - mPosY);
+}
+
+bool StackClass::IsPointInside(int x, int y) const
+{
+    return GetRectangle().IsPointInside(x, y);
+}
+
+CardRef StackClass::GetCardFromPoint(int x, int y) const
+{
+    if (!IsPointInside(x, y))
+        return CardRef();
+    const CardRef* found = nullptr;
+    for (const CardRef* c = &mBottomCard; *c; c = &(*c)->mNextCard)
+        if ((*c)->IsPointInside(x, y))
+            found = c;
+    return found ? *found : CardRef();
+}
+
+void StackClass::Draw()
+{
+    if (LaysOutOnDraw() && mBottomCard)
+        LayOut(mBottomCard->mWidth, mBottomCard->mHeight);
+
+    if (IsEmpty()) {
+        if (mPlaceholder)
+            mPlaceholder->Draw(mPosX, mPosY);
+        return;
+    }
+    if (mFaceUpDisplaceX == 0.0 && mFaceUpDisplaceY == 0.0 && mFaceDownDisplaceX == 0.0
+        && mFaceDownDisplaceY == 0.0) {
+        if (mTopCard)
+            mTopCard->Draw();
+    } else {
+        for (CardClass* c = mBottomCard.get(); c; c = c->mNextCard.get())
+            c->Draw();
+    }
+    if (mFullNumCards != 0 && GetNumCards(3) == mFullNumCards && Globals::gCardTable) {
+        if (StackFullMarkerClass* marker = Globals::gCardTable->GetStackFullMarker()) {
+            const CardClass* top = LastCard();
+            marker->Draw(top->mPosX, top->mPosY);
+        }
+    }
+}
+
+void StackClass::Erase()
+{
+    if (Globals::gDrawingSurface)
+        Globals::gDrawingSurface->EraseRect(GetRectangle());
+}
+
+void StackClass::RedealTo(const StackRef& target, int face)
+{
+    if (!target || target.get() == this)
+        return;
+    while (CardRef card = mTopCard) {
+        RemoveCard(card);
+        if (mTopCard == card) {
+            // A chain whose top link does not match: stop rather than loop.
+            mTopCard.reset();
+            mBottomCard.reset();
+        }
+        target->AddCard(card);
+        card->mFace = face;
+    }
+}
+
+void StackClass::AutoFlip()
+{
+    if (mAutoFlip && !IsEmpty() && mTopCard)
+        mTopCard->mFace = 1;
+}
+
+void StackClass::GetNextTopCardPosition(int& x, int& y) const
+{
+    if (IsEmpty()) {
+        x = mPosX;
+        y = mPosY;
+        return;
+    }
+    const CardTableInterface* table = Globals::gCardTable;
+    FanSteps s = GetFanSteps(mBottomCard->mWidth, mBottomCard->mHeight);
+    FitFanSteps(s, table ? table->TableWidth() : kNoLimit, table ? table->TableHeight() : kNoLimit);
+    const CardClass* top = LastCard();
+    if (top->mFace == 1) {
+        x = top->mPosX + s.upX;
+        y = top->mPosY + s.upY;
+    } else {
+        x = top->mPosX + s.downX;
+        y = top->mPosY + s.downY;
+    }
+}
+
+void StackClass::MoveCardToBottom(const CardRef& card)
+{
+    if (!card || IsEmpty() || card == mBottomCard)
+        return;
+    CardRef previous = GetPreviousCard(card);
+    if (!previous)
+        return;
+    if (card == mTopCard)
+        mTopCard = previous;
+    previous->mNextCard = card->mNextCard;
+    card->mNextCard = mBottomCard;
+    mBottomCard = card;
+}
+
+void StackClass::MoveCardToTop(const CardRef& card)
+{
+    if (!card || IsEmpty() || card == mTopCard)
+        return;
+    if (card == mBottomCard) {
+        if (!card->mNextCard)
+            return;
+        mBottomCard = card->mNextCard;
+    } else {
+        CardRef previous = GetPreviousCard(card);
+        if (!previous)
+            return;
+        previous->mNextCard = card->mNextCard;
+    }
+    card->mNextCard.reset();
+    if (CardClass* last = LastCard())
+        last->mNextCard = card;
+    mTopCard = card;
+}
+
+void StackClass::Shuffle()
+{
+    if (GetNumCards(3) < 2)
+        return;
+    CardTableInterface* table = Globals::gCardTable;
+    DeckClass* deck = table ? table->GetDeck() : nullptr;
+    if (!deck)
+        return;
+
+    std::vector<CardRef> cards;
+    while (CardRef top = mTopCard) {
+        RemoveCard(top);
+        if (mTopCard == top)
+            break;
+        cards.push_back(top);
+    }
+    deck->mRandomGenerator.Seed(table->GetGameNumber());
+    for (int i = int(cards.size()) - 1; i >= 1; --i) {
+        const int j = deck->mRandomGenerator.InRange(0, i);
+        if (j != i)
+            std::swap(cards[i], cards[j]);
+    }
+    for (const CardRef& card : cards)
+        AddCard(card);
+}
+
+void StackClass::Destroy()
+{
+    CardRef c = mBottomCard;
+    while (c) {
+        CardRef next = c->mNextCard;
+        c->mNextCard.reset();
+        c->mStack.reset();
+        c = next;
+    }
+    mBottomCard.reset();
+    mTopCard.reset();
+    mPlaceholder = nullptr;
+}
+
+bool StackClass::IsFull() const
+{
+    return mFullNumCards != 0 && GetNumCards(3) == mFullNumCards;
+}
