@@ -1,0 +1,202 @@
+// Statistics, saved games and card sizes of each game.
+#include "StoreTestSupport.h"
+
+#include <QDateTime>
+
+#include <limits>
+
+using namespace StoreTest;
+
+namespace {
+
+class RecordRows : public StoreFixture
+{
+protected:
+    // Installs a trigger that makes every insert into table fail.
+    void BreakInserts(const QString& table)
+    {
+        RawDatabase raw(Path());
+        raw.Exec(QStringLiteral("CREATE TRIGGER Broken BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
+                     .arg(table));
+    }
+    void ExpectOneDatabaseError()
+    {
+        const QStringList shown = mMessages.Take();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0], "Database Error 1811: disk says no");
+    }
+};
+
+StatClass DistinctStats()
+{
+    StatClass s;
+    s.mTotal = 101;
+    s.mWins = 102;
+    s.mShortestWinTime = 103;
+    s.mLongestWinTime = 104;
+    s.mLongestWinStreak = 105;
+    s.mLongestLossStreak = 106;
+    s.mCurrentStreak = 107;
+    s.mScore = -108;
+    s.mHighestScore = std::numeric_limits<std::int32_t>::max();
+    s.mLowestScore = std::numeric_limits<std::int32_t>::min();
+    s.mCurrentStreakDirection = 2;
+    s.mTotalWithoutUndo = 112;
+    s.mTotalGameTime = 113;
+    s.mTotalWinTime = 114;
+    s.mWinnableGamesWins = 115;
+    s.mFewestWinMoves = 116;
+    s.mMostWinMoves = 117;
+    return s;
+}
+
+TEST_F(RecordRows, StatisticsRoundTripColumnByName)
+{
+    EXPECT_EQ(mDb->GetStats("Spider"), StatClass());
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM Stats").toInt(), 0); // reading makes no row
+
+    const StatClass stat = DistinctStats();
+    EXPECT_TRUE(mDb->SetStats("Spider", stat));
+    EXPECT_EQ(mDb->GetStats("Spider"), stat);
+    EXPECT_EQ(mDb->GetStats("Free Cell"), StatClass());
+
+    const QVariantList row =
+        raw.Rows("SELECT Total, Wins, Score, LowestScore, CurrentStreakDirection, MostWinMoves FROM Stats "
+                 "WHERE GameName='Spider'")
+            .value(0);
+    EXPECT_EQ(row, (QVariantList{101, 102, -108, std::numeric_limits<std::int32_t>::min(), 2, 117}));
+
+    StatClass second;
+    second.mWins = 1;
+    EXPECT_TRUE(mDb->SetStats("Spider", second));
+    Reopen();
+    EXPECT_EQ(mDb->GetStats("Spider"), second);
+    RawDatabase after(Path());
+    EXPECT_EQ(after.Value("SELECT COUNT(*) FROM Stats").toInt(), 1);
+}
+
+TEST_F(RecordRows, ClearStatsMakesARowOfZeros)
+{
+    EXPECT_TRUE(mDb->ClearStats("Klondike Deal 3"));
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT Total + Wins + Score + MostWinMoves FROM Stats WHERE GameName='Klondike Deal 3'"),
+              QVariant(0));
+    EXPECT_TRUE(mDb->SetStats("Klondike Deal 3", DistinctStats()));
+    EXPECT_TRUE(mDb->ClearStats("Klondike Deal 3"));
+    EXPECT_EQ(mDb->GetStats("Klondike Deal 3"), StatClass());
+}
+
+TEST_F(RecordRows, UnreadableStatisticColumnReadsAsZero)
+{
+    mDb->SetStats("Spider", DistinctStats());
+    RawDatabase raw(Path());
+    raw.Exec("UPDATE Stats SET Wins='lots', Total=99999999999");
+    StatClass expected = DistinctStats();
+    expected.mWins = 0;
+    expected.mTotal = 0;
+    EXPECT_EQ(mDb->GetStats("Spider"), expected);
+}
+
+QByteArray Record(int size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + seed) & 0xFF);
+    return bytes;
+}
+
+TEST_F(RecordRows, SavedGameRoundTripsByteForByteAndStaysUntilCleared)
+{
+    const QByteArray record = Record(1066 + 1052 * 3, 5); // several lines of Base64
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    EXPECT_TRUE(mDb->SetSaveGame("Klondike Deal 1", record, 123456789, true));
+
+    RawDatabase raw(Path());
+    const QByteArray stored = raw.Value("SELECT GameData FROM SaveGame").toByteArray();
+    const QList<QByteArray> lines = stored.split('\n');
+    ASSERT_GT(lines.size(), 2);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), 76);
+    EXPECT_EQ(QByteArray::fromBase64(stored), record);
+
+    Reopen();
+    QByteArray data;
+    QDateTime savedAt;
+    qint32 number = 0;
+    bool winnable = false;
+    for (int reading = 0; reading < 2; ++reading) { // reading does not delete it
+        ASSERT_TRUE(mDb->GetSaveGame("Klondike Deal 1", data, savedAt, number, winnable));
+        EXPECT_EQ(data, record);
+        EXPECT_EQ(number, 123456789);
+        EXPECT_TRUE(winnable);
+        EXPECT_GE(savedAt, before);
+        EXPECT_LE(savedAt, QDateTime::currentDateTime().addSecs(1));
+    }
+    EXPECT_TRUE(mDb->ClearSaveGame("Klondike Deal 1"));
+    EXPECT_FALSE(mDb->GetSaveGame("Klondike Deal 1", data, savedAt, number, winnable));
+    EXPECT_TRUE(data.isEmpty());
+    EXPECT_FALSE(savedAt.isValid());
+    EXPECT_EQ(number, 0);
+    EXPECT_TRUE(mDb->ClearSaveGame("Klondike Deal 1")); // nothing to delete is no error
+}
+
+TEST_F(RecordRows, SavingReplacesTheOldGameAndNilDataKeepsIt)
+{
+    EXPECT_TRUE(mDb->SetSaveGame("Spider", Record(200, 1), 1, false));
+    EXPECT_TRUE(mDb->SetSaveGame("Spider", Record(300, 2), 2, true));
+    EXPECT_FALSE(mDb->SetSaveGame("Spider", QByteArray(), 3, false));
+    EXPECT_TRUE(mDb->SetSaveGame("Free Cell", Record(100, 3), 3, false));
+
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM SaveGame WHERE GameName='Spider'").toInt(), 1);
+    QByteArray data;
+    QDateTime savedAt;
+    qint32 number = 0;
+    bool winnable = false;
+    ASSERT_TRUE(mDb->GetSaveGame("Spider", data, savedAt, number, winnable));
+    EXPECT_EQ(data, Record(300, 2));
+    EXPECT_EQ(number, 2);
+
+    raw.Exec("UPDATE SaveGame SET IsWinnable=7");
+    ASSERT_TRUE(mDb->GetSaveGame("Free Cell", data, savedAt, number, winnable));
+    EXPECT_TRUE(winnable);
+}
+
+TEST_F(RecordRows, FailedSaveKeepsThePreviousSavedGame)
+{
+    EXPECT_TRUE(mDb->SetSaveGame("Spider", Record(500, 9), 77, false));
+    BreakInserts("SaveGame");
+    EXPECT_FALSE(mDb->SetSaveGame("Spider", Record(600, 1), 78, true));
+    ExpectOneDatabaseError();
+
+    QByteArray data;
+    QDateTime savedAt;
+    qint32 number = 0;
+    bool winnable = true;
+    ASSERT_TRUE(mDb->GetSaveGame("Spider", data, savedAt, number, winnable));
+    EXPECT_EQ(data, Record(500, 9));
+    EXPECT_EQ(number, 77);
+    EXPECT_FALSE(winnable);
+}
+
+TEST_F(RecordRows, CardSizeIsOneToThreeOrNone)
+{
+    EXPECT_EQ(mDb->GetCardSize("Spider"), 0);
+    EXPECT_TRUE(mDb->SetCardSize("Spider", 3));
+    EXPECT_EQ(mDb->GetCardSize("Spider"), 3);
+    EXPECT_TRUE(mDb->SetCardSize("Spider", 1));
+    EXPECT_EQ(mDb->GetCardSize("Spider"), 1);
+    EXPECT_FALSE(mDb->SetCardSize("Spider", 4));
+    EXPECT_FALSE(mDb->SetCardSize("Spider", 0));
+    EXPECT_EQ(mDb->GetCardSize("Spider"), 1);
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM CardSizes").toInt(), 1);
+
+    for (const QVariant& stored : {QVariant(4), QVariant(0), QVariant(-1), QVariant("large"), QVariant()}) {
+        raw.Exec("UPDATE CardSizes SET CardSize=?", {stored});
+        EXPECT_EQ(mDb->GetCardSize("Spider"), 0) << stored.toString().toStdString();
+    }
+}
+
+} // namespace

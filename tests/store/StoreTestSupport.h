@@ -1,0 +1,155 @@
+#pragma once
+
+// Helpers of the store tests: a recorder of message boxes, a second plain
+// connection to a database file (to look at or tamper with what the store
+// wrote), and a fixture with a fresh database file of its own.
+
+#include "platform/MessageDialog.h"
+#include "store/PrefsDatabaseClass.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace StoreTest {
+
+// Answers every message box with its default button and keeps its text.
+class MessageRecorder
+{
+public:
+    MessageRecorder()
+    {
+        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
+            mMessages << dialog.message;
+            return Platform::MessageAnswer::Action;
+        });
+    }
+    ~MessageRecorder() { Platform::SetMessageAnswerer({}); }
+
+    QStringList Take()
+    {
+        QStringList messages = mMessages;
+        mMessages.clear();
+        return messages;
+    }
+    const QStringList& Messages() const { return mMessages; }
+
+private:
+    QStringList mMessages;
+};
+
+// A plain connection of its own to a database file.
+class RawDatabase
+{
+public:
+    explicit RawDatabase(const QString& path)
+        : mName(QStringLiteral("store-test-raw-%1").arg(++Counter()))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~RawDatabase()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(mName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(mName);
+    }
+
+    QSqlDatabase Db() const { return QSqlDatabase::database(mName, false); }
+
+    bool Exec(const QString& sql, const QVariantList& values = {})
+    {
+        QSqlQuery query(Db());
+        query.prepare(sql);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        const bool ok = query.exec();
+        EXPECT_TRUE(ok) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        return ok;
+    }
+
+    QList<QVariantList> Rows(const QString& sql, const QVariantList& values = {})
+    {
+        QList<QVariantList> rows;
+        QSqlQuery query(Db());
+        query.prepare(sql);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        if (!query.exec()) {
+            ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+            return rows;
+        }
+        while (query.next()) {
+            QVariantList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row << query.value(i);
+            rows << row;
+        }
+        return rows;
+    }
+
+    QVariant Value(const QString& sql, const QVariantList& values = {})
+    {
+        const QList<QVariantList> rows = Rows(sql, values);
+        return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+    }
+
+private:
+    static int& Counter()
+    {
+        static int counter = 0;
+        return counter;
+    }
+    QString mName;
+};
+
+// A fresh database file in a temporary folder, opened by the store; every
+// message box is recorded, and a test ends with none left unexamined.
+class StoreFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDir.isValid());
+        mDb = std::make_unique<PrefsDatabaseClass>(Path());
+        ASSERT_EQ(mDb->GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Created);
+    }
+    void TearDown() override
+    {
+        if (mDb)
+            mDb->Release();
+        mDb.reset();
+        EXPECT_TRUE(mMessages.Messages().isEmpty()) << mMessages.Messages().join(" | ").toStdString();
+    }
+
+    QString Path() const { return mDir.filePath(PrefsDatabaseClass::FileName()); }
+    void Reopen()
+    {
+        mDb->Release();
+        mDb = std::make_unique<PrefsDatabaseClass>(Path());
+        ASSERT_EQ(mDb->GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+    }
+
+    QTemporaryDir mDir;
+    MessageRecorder mMessages;
+    std::unique_ptr<PrefsDatabaseClass> mDb;
+};
+
+} // namespace StoreTest
