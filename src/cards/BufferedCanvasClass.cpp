@@ -142,12 +142,16 @@ void BufferedCanvasClass::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect bufferRect = mBuffer.rect();  // empty for a null buffer
     for (const QRect& r : event->region()) {
-        if (mBuffer.isNull())
-            painter.fillRect(r, mBackgroundColor);
-        else
-            painter.drawImage(r.topLeft(), mBuffer, r);
+        const QRect inside = r.intersected(bufferRect);
+        if (!inside.isEmpty())
+            painter.drawImage(inside.topLeft(), mBuffer, inside);
     }
+    // A part of the control the buffer does not reach yet (a resize before
+    // the next redraw) shows the background.
+    for (const QRect& r : event->region() - QRegion(bufferRect))
+        painter.fillRect(r, mBackgroundColor);
     if (mFlippedInPaint) {
         const QRect flipped(mFlippedInPaint->mPosX, mFlippedInPaint->mPosY,
                             mFlippedInPaint->mWidth, mFlippedInPaint->mHeight);
