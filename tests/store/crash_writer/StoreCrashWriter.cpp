@@ -1,0 +1,74 @@
+// The crash test's child: writes to the database given on the command line,
+// step after step from the given step number, without pause, and prints one
+// line per write the moment the call has returned ("<kind> <step>"). The test
+// kills it at a random moment and checks the file.
+
+#include "CrashRecords.h"
+
+#include "platform/MessageDialog.h"
+#include "store/PrefsDatabaseClass.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+void Acknowledge(char kind, qint32 step)
+{
+    char line[32];
+    const int n = std::snprintf(line, sizeof line, "%c %d\n", kind, step);
+    if (::write(STDOUT_FILENO, line, static_cast<size_t>(n)) != n)
+        std::exit(5);
+}
+
+void Check(bool ok, char kind, qint32 step)
+{
+    if (!ok) {
+        std::fprintf(stderr, "write %c %d failed\n", kind, step);
+        std::exit(4);
+    }
+    Acknowledge(kind, step);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 3)
+        return 2;
+    Platform::SetMessageAnswerer([](QWidget*, const Platform::MessageDialog& dialog) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(dialog.message));
+        return Platform::MessageAnswer::Action;
+    });
+
+    PrefsDatabaseClass db(QString::fromLocal8Bit(argv[1]));
+    using Status = PrefsDatabaseClass::OpenStatus;
+    if (db.GetOpenStatus() != Status::Opened && db.GetOpenStatus() != Status::Created)
+        return 3;
+
+    using namespace CrashRecords;
+    for (qint32 i = std::atoi(argv[2]);; ++i) {
+        Check(db.SetPref(PrefKey(i), i), 'P', i);
+        Check(db.SetPref(QStringLiteral("CrashCounter"), i), 'C', i);
+        Check(db.SetStats(kGame, Stats(i)), 'S', i);
+        Check(db.SetSaveGame(kGame, SavedGame(i), i, i % 2 == 1), 'G', i);
+        Check(db.AddWinnableGame(kGame, i, i % 2), 'W', i);
+        Check(db.AddUnsyncedWinnableGame(kGame, i), 'U', i);
+        if (i % kBatchEvery == 0) {
+            QList<qint32> batch;
+            for (qint32 k = 0; k < kBatchSize; ++k)
+                batch.append(BatchFirst(i) + k);
+            Check(db.AddWinnableGames(kBatchGame, batch), 'B', i);
+        }
+        if (i % kDeleteEvery == 0) {
+            QList<qint64> rows;
+            for (const auto& row : db.GetUnsyncedWinnableGameRows(kGame))
+                rows.append(row.mRowId);
+            Check(db.DeleteUnsyncedWinnableGameRows(rows), 'D', i);
+        }
+    }
+}
