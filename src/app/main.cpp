@@ -1,12 +1,17 @@
+// Quintell: a patience program. Start-up and shut-down; everything else runs
+// on the event loop.
+#include "app/App.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quintell"));
-    window.resize(640, 480);
-    window.show();
-    return application.exec();
+
+    App* app = App::Startup();
+    int code = app->Event_Open();
+    if (code == 0)
+        code = application.exec();
+    App::Shutdown();
+    return code;
 }

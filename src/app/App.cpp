@@ -1,0 +1,370 @@
+#include "app/App.h"
+
+#include "app/DefaultWindowFrames.h"
+#include "app/Globals.h"
+#include "platform/MainMenuBar.h"
+#include "platform/MessageDialog.h"
+#include "platform/Mouse.h"
+#include "platform/Random.h"
+#include "platform/Sound.h"
+#include "platform/SystemInfo.h"
+#include "platform/WebSite.h"
+#include "platform/WindowFunctions.h"
+#include "resources/ItemNames.h"
+#include "resources/PreloadPictures.h"
+#include "resources/Resources.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/PrefKeys.h"
+#include "windows/aux/AboutQuintellWindow.h"
+#include "windows/aux/HelpWindow.h"
+#include "windows/aux/PrefsWindow.h"
+#include "windows/aux/QuickStartWindow.h"
+#include "windows/finder/GameFinderWindow.h"
+#include "windows/play/PlayWindow.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace {
+
+App* gApp = nullptr;
+
+// The guard of every application command: a command chosen while the mouse
+// button is still down only beeps.
+bool RefusedWhileMouseDown()
+{
+    if (!Platform::MouseButtonDown())
+        return false;
+    Platform::Beep();
+    return true;
+}
+
+// The missing pictures, named by their files, for the start-up report.
+QString MissingPicturesText(const QStringList& items)
+{
+    QStringList files;
+    for (const QString& item : items) {
+        const QString file = Resources::PictureFileName(item);
+        files << (file.isEmpty() ? item : file);
+    }
+    const int shown = 8;
+    QString text = QStringLiteral("Missing from %1: ").arg(Resources::ResourceFolder());
+    text += QStringList(files.mid(0, shown)).join(QStringLiteral(", "));
+    if (files.size() > shown)
+        text += QStringLiteral(" and %1 more").arg(files.size() - shown);
+    return text + QLatin1Char('.');
+}
+
+void StoreFrame(const char* left, const char* top, const char* width, const char* height, const QRect& frame)
+{
+    PrefsDatabaseClass* database = Globals::gPrefsDatabase.get();
+    if (!database)
+        return;
+    database->SetPref(QLatin1String(left), qint32(frame.x()));
+    database->SetPref(QLatin1String(top), qint32(frame.y()));
+    database->SetPref(QLatin1String(width), qint32(frame.width()));
+    database->SetPref(QLatin1String(height), qint32(frame.height()));
+}
+
+} // namespace
+
+// ---- life cycle ----------------------------------------------------------------
+
+App* App::Instance()
+{
+    return gApp;
+}
+
+App* App::Startup()
+{
+    if (!gApp) {
+        gApp = new App();
+        gApp->_NewAppInstance();
+        gApp->_ApplicationAddMenuHandlers();
+        Globals::InstallShellFunctions();
+    }
+    return gApp;
+}
+
+void App::_NewAppInstance()
+{
+    MainMenuBar* bar = MainMenuBar::Instance();
+    bar->SetApplication(this);
+    bar->SetQuitHandler([] {
+        if (App* app = App::Instance(); app && app->Quit())
+            QCoreApplication::exit(0);
+    });
+}
+
+void App::Shutdown()
+{
+    if (gApp)
+        gApp->Event_Close();
+    // Windows closed on the way are deleted now, while Qt still runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainMenuBar::Release();
+    Globals::gRandom.reset();
+    Resources::ClearCache();
+    delete gApp;
+    gApp = nullptr;
+}
+
+int App::Event_Open()
+{
+    if (mOpened)
+        return 0;
+    mOpened = true;
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        application->setQuitOnLastWindowClosed(false);
+
+    // 1. The system.
+    if (SystemInfo::SystemIsTooOld()) {
+        Platform::MessageDialog dialog;
+        dialog.message = QStringLiteral("Newer system version required.");
+        dialog.explanation = QStringLiteral("Quintell requires a newer version of the operating system.");
+        dialog.actionText = QStringLiteral("Quit");
+        Platform::ShowMessageDialog(nullptr, dialog);
+        return 1;
+    }
+    // 2. The drawing path.
+    Globals::gUseOldRenderer = SystemInfo::ProcessorArchitecture() != 10;
+    // 3. The random generator.
+    Globals::gRandom = std::make_unique<Random>();
+    // 4-6. The typed preferences, the database, then the stored preferences.
+    if (Globals::CreateStore() == PrefsDatabaseClass::OpenStatus::OpenFailed)
+        return 1;  // the store has shown its message
+    // 7. The screen depth.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        Globals::gBitDepth = screen->depth();
+    // 8. Every card picture, before any game can start.
+    const QStringList missing = Globals::PreloadPictures();
+    if (!missing.isEmpty()) {
+        Platform::MessageDialog dialog;
+        dialog.message = QStringLiteral("Error creating card image. The application will quit.");
+        dialog.explanation = MissingPicturesText(missing);
+        Platform::ShowMessageDialog(nullptr, dialog);
+        return 1;
+    }
+    // 9. The first windows. Only a missing "RanOnce" row makes a first run:
+    // a read that failed is not taken for one.
+    PrefsDatabaseClass* database = Globals::gPrefsDatabase.get();
+    bool readFailed = false;
+    const QVariant ranOnce = database->GetPref(QLatin1String(PrefKeys::kRanOnce), &readFailed);
+    if (!readFailed && !ranOnce.isValid()) {
+        database->SetPref(QLatin1String(PrefKeys::kRanOnce), QStringLiteral("Yes"));
+        database->SetPref(QLatin1String(PrefKeys::kCurrentGame), Globals::DefaultGameName());
+        Globals::ShowGameFinderWindow(-1);
+        QuickStartWindow::Instance()->Show();
+    } else {
+        // A current game that is no game's name (a damaged row) becomes the
+        // first game again, so every reader finds a game.
+        bool gameFailed = false;
+        const QVariant game = database->GetPref(QLatin1String(PrefKeys::kCurrentGame), &gameFailed);
+        if (!readFailed && !gameFailed && !Globals::IsGameName(PrefsDatabaseClass::PrefToText(game)))
+            database->SetPref(QLatin1String(PrefKeys::kCurrentGame), Globals::DefaultGameName());
+        Globals::ShowGameFinderWindow(-1);
+    }
+    // 10. From now on closing the last window quits.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        application->setQuitOnLastWindowClosed(true);
+    return 0;
+}
+
+bool App::Event_CancelClose()
+{
+    return false;
+}
+
+bool App::Quit()
+{
+    if (mClosed)
+        return true;
+    if (Event_CancelClose())
+        return false;
+    // The play window may keep the program running (its save prompt); it is
+    // asked once, before any other window closes.
+    if (PlayWindow* play = Globals::PlayWindowObject()) {
+        if (play->Event_CancelClose(true))
+            return false;
+        play->AllowClose();
+        play->close();
+    }
+    QApplication::closeAllWindows();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        const Qt::WindowType type = window->windowType();
+        if (window->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+            return false;
+    }
+    Event_Close();
+    return true;
+}
+
+void App::Event_Close()
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    // The typed preferences write themselves while the database is open,
+    // then the database reports any pending error and closes its file.
+    Globals::ReleaseStore();
+    // The windows are closed by now; their objects go when control returns
+    // to the event loop.
+    if (Globals::gPrefsWindow)
+        Globals::gPrefsWindow->deleteLater();
+    Globals::gPrefsWindow = nullptr;
+    if (Globals::gHelpWindow)
+        Globals::gHelpWindow->deleteLater();
+    Globals::gHelpWindow = nullptr;
+    if (GameFinderWindow* finder = Globals::GameFinderWindowObject())
+        finder->deleteLater();
+    Globals::gGameFinderWindow = nullptr;
+    Globals::gTable = nullptr;
+    if (PlayWindow* play = Globals::PlayWindowObject())
+        play->deleteLater();
+    Globals::gPlayWindow = nullptr;
+}
+
+void App::Event_EnableMenuItems()
+{
+    // Bring All to Front is enabled while some window can come forward. The
+    // windows are looked at as they are; nothing runs the event loop here.
+    if (MenuItem* item = MainMenuBar::Instance()->FindItem(QStringLiteral("WindowMenu"),
+                                                           QStringLiteral("WindowBringAlltoFront")))
+        item->SetEnabled(!Platform::VisibleWindows().isEmpty());
+}
+
+// ---- menu commands ---------------------------------------------------------------
+
+void App::_ApplicationAddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("AppleAboutQuintell"), [this] { return _AppleAboutQuintell_Action(); });
+    AddMenuHandler(QStringLiteral("WindowBringAlltoFront"), [this] { return _WindowBringAlltoFront_Action(); });
+    AddMenuHandler(QStringLiteral("WindowGameFinder"), [this] { return _WindowGameFinder_Action(); });
+    AddMenuHandler(QStringLiteral("ApplePreferences"), [this] { return _ApplePreferences_Action(); });
+    AddMenuHandler(QStringLiteral("HelpQuintellHelp"), [this] { return _HelpQuintellHelp_Action(); });
+    AddMenuHandler(QStringLiteral("OnlineVisitQuintell"), [this] { return _OnlineVisitQuintell_Action(); });
+    AddMenuHandler(QStringLiteral("HelpContactCorvane"), [this] { return _HelpContactCorvane_Action(); });
+    AddMenuHandler(QStringLiteral("HelpQuickStartGuide"), [this] { return _HelpQuickStartGuide_Action(); });
+    AddMenuHandler(QStringLiteral("OnlineTellFriends"), [this] { return _OnlineTellFriends_Action(); });
+    AddMenuHandler(QStringLiteral("OnlineGetUpgradeNotices"), [this] { return _OnlineGetUpgradeNotices_Action(); });
+    AddMenuHandler(QStringLiteral("OnlineCheckforUpdate"), [this] { return _OnlineCheckforUpdate_Action(); });
+    AddMenuHandler(QStringLiteral("WindowResetAlltoDefaultPositions"),
+                   [this] { return _WindowResetAlltoDefaultPositions_Action(); });
+}
+
+bool App::OpenWebPage(const QString& path)
+{
+    WebSite::OpenPage(path, MainMenuBar::Instance()->FrontWindow());
+    return false;
+}
+
+bool App::_AppleAboutQuintell_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    AboutQuintellWindow::Instance()->Show();
+    return false;
+}
+
+bool App::_WindowBringAlltoFront_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    Platform::BringAllToFront();
+    return false;
+}
+
+bool App::_WindowGameFinder_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    Globals::ShowGameFinderWindow(-1);
+    return false;
+}
+
+bool App::_ApplePreferences_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    Globals::ShowPrefsWindow();
+    return false;
+}
+
+bool App::_HelpQuintellHelp_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    Globals::ShowHelpWindow();
+    return false;
+}
+
+bool App::_OnlineVisitQuintell_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    return OpenWebPage(QStringLiteral("/"));
+}
+
+bool App::_HelpContactCorvane_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    return OpenWebPage(QStringLiteral("/contact/"));
+}
+
+bool App::_HelpQuickStartGuide_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    QuickStartWindow::Instance()->Show();
+    return false;
+}
+
+bool App::_OnlineTellFriends_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    return OpenWebPage(QStringLiteral("/share/"));
+}
+
+bool App::_OnlineGetUpgradeNotices_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    return OpenWebPage(QStringLiteral("/elist/"));
+}
+
+bool App::_OnlineCheckforUpdate_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    return OpenWebPage(QStringLiteral("/upgrade/?version=") + Version());
+}
+
+bool App::_WindowResetAlltoDefaultPositions_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const DefaultWindowFrames frames =
+        DefaultWindowFrames::Compute(screen->availableGeometry(), screen->geometry().size());
+
+    StoreFrame(PrefKeys::kPlayWindowPosX, PrefKeys::kPlayWindowPosY, PrefKeys::kPlayWindowWidth,
+               PrefKeys::kPlayWindowHeight, frames.play);
+    if (Globals::gPlayWindow)
+        Globals::gPlayWindow->Window()->setGeometry(frames.play);
+
+    StoreFrame(PrefKeys::kGameFinderWindowPosX, PrefKeys::kGameFinderWindowPosY, PrefKeys::kGameFinderWindowWidth,
+               PrefKeys::kGameFinderWindowHeight, frames.finder);
+    if (GameFinderWindow* finder = Globals::GameFinderWindowObject())
+        finder->setGeometry(frames.finder);
+
+    StoreFrame(PrefKeys::kHelpWindowPosX, PrefKeys::kHelpWindowPosY, PrefKeys::kHelpWindowWidth,
+               PrefKeys::kHelpWindowHeight, frames.help);
+    if (Globals::gHelpWindow)
+        Globals::gHelpWindow->setGeometry(frames.help);
+    return false;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/MenuTarget.h"
+
+#include <QString>
+
+// The application object: start-up, the application-wide menu commands and
+// the quit road. Exactly one exists while the program runs.
+//
+// Life cycle (main.cpp):
+//   App::Startup()      creates the object, gives it the menu bar, registers
+//                       its menu handlers and fills the window hooks;
+//   Event_Open()        creates the services and opens the first windows;
+//                       a non-zero result is a fatal start-up failure, after
+//                       which nothing opens and the program ends with it;
+//   the event loop;
+//   Event_Close()       releases the services and the window references;
+//   App::Shutdown()     the final release (menu bar, random generator,
+//                       cached pictures and texts) and the object itself.
+//
+// Quitting (Quit, the Quit command) asks Event_CancelClose and the play
+// window's Event_CancelClose, closes every window (their Close events store
+// their frames), then runs Event_Close: the typed preferences are written,
+// then the database is closed.
+class App : public MenuTarget
+{
+public:
+    // The application object, or null before Startup and after Shutdown.
+    static App* Instance();
+    static App* Startup();
+    static void Shutdown();
+
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Events, in the order the program meets them.
+    void Event_Close();
+    void Event_EnableMenuItems() override;
+    int Event_Open();
+    bool Event_CancelClose();
+
+    // The application-wide menu commands. Each refuses with a beep while the
+    // mouse button is down; each returns false.
+    bool _AppleAboutQuintell_Action();
+    bool _WindowBringAlltoFront_Action();
+    bool _WindowGameFinder_Action();
+    bool _ApplePreferences_Action();
+    bool _HelpQuintellHelp_Action();
+    bool _OnlineVisitQuintell_Action();
+    bool _HelpContactCorvane_Action();
+    bool _HelpQuickStartGuide_Action();
+    bool _OnlineTellFriends_Action();
+    bool _OnlineGetUpgradeNotices_Action();
+    bool _OnlineCheckforUpdate_Action();
+    bool _WindowResetAlltoDefaultPositions_Action();
+
+    // The quit road; false when a window kept the program from quitting.
+    // On true every window is closed and Event_Close has run; the caller ends
+    // the event loop.
+    bool Quit();
+
+    // The program's version, as the update check sends it.
+    static QString Version() { return QStringLiteral("1.2.1"); }
+
+private:
+    App() = default;
+    ~App() override = default;
+
+    void _NewAppInstance();
+    void _ApplicationAddMenuHandlers();
+    bool OpenWebPage(const QString& path);
+
+    bool mOpened = false;
+    bool mClosed = false;
+};
