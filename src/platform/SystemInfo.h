@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // What start-up asks of the system: whether it is too old to run on and which
 // drawing path to take. Linux desktops are never too old, and the normal
 // drawing path serves every processor.
@@ -8,5 +10,9 @@ namespace SystemInfo {
 bool SystemIsTooOld();
 // The processor family code; 10 selects the normal drawing path.
 int ProcessorArchitecture();
+
+// Test hook: fixed answers in place of the system's; nullopt gives the
+// system's own again.
+void SetAnswersForTest(std::optional<bool> tooOld, std::optional<int> architecture);
 
 } // namespace SystemInfo
