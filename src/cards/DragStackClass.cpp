@@ -20,8 +20,9 @@ void DragStackClass::Destructor()
     RestoreBuffer();
 }
 
-void DragStackClass::AddCard(const CardRef& card)
+void DragStackClass::AddCard(const CardRef& cardIn)
 {
+    const CardRef card = cardIn;  // the argument may be a link that moves
     if (!card)
         return;
     mFaceUpDisplaceX = 0.0;

@@ -80,8 +80,10 @@ CardRef StackClass::GetPreviousCard(const CardRef& card) const
     return CardRef();
 }
 
-void StackClass::RemoveCard(const CardRef& card)
+void StackClass::RemoveCard(const CardRef& cardIn)
 {
+    // A copy: the argument may be one of this stack's own links.
+    const CardRef card = cardIn;
     if (IsEmpty() || !card)
         return;
     if (card == mBottomCard) {
@@ -161,8 +163,10 @@ void StackClass::LayOut(int cardWidth, int cardHeight)
     mTopCard = *current;
 }
 
-void StackClass::AddCard(const CardRef& card)
+void StackClass::AddCard(const CardRef& cardIn)
 {
+    // A copy: the argument may be one of this stack's own links.
+    const CardRef card = cardIn;
     if (!card)
         return;
     // Off the stack that holds it, with the cards lying on it. A card of
@@ -292,8 +296,10 @@ void StackClass::GetNextTopCardPosition(int& x, int& y) const
     }
 }
 
-void StackClass::MoveCardToBottom(const CardRef& card)
+void StackClass::MoveCardToBottom(const CardRef& cardIn)
 {
+    // A copy: the argument may be one of this stack's own links.
+    const CardRef card = cardIn;
     if (!card || IsEmpty() || card == mBottomCard)
         return;
     CardRef previous = GetPreviousCard(card);
@@ -306,8 +312,10 @@ void StackClass::MoveCardToBottom(const CardRef& card)
     mBottomCard = card;
 }
 
-void StackClass::MoveCardToTop(const CardRef& card)
+void StackClass::MoveCardToTop(const CardRef& cardIn)
 {
+    // A copy: the argument may be one of this stack's own links.
+    const CardRef card = cardIn;
     if (!card || IsEmpty() || card == mTopCard)
         return;
     if (card == mBottomCard) {
