@@ -23,14 +23,36 @@ QImage ApplyMask(const QImage& picture, const QImage& mask)
 {
     if (picture.isNull())
         return QImage();
-    QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (mask.isNull())
-        return out;
+        return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage grey = mask.format() == QImage::Format_Grayscale8
         ? mask
         : mask.convertToFormat(QImage::Format_Grayscale8);
-    const int width = std::min(out.width(), grey.width());
-    const int height = std::min(out.height(), grey.height());
+    const int width = std::min(picture.width(), grey.width());
+    const int height = std::min(picture.height(), grey.height());
+
+    if (picture.format() == QImage::Format_Indexed8) {
+        // One pass from the colour table: the way pictures of 256 colours
+        // or fewer are read.
+        const QList<QRgb> table = picture.colorTable();
+        QRgb premultiplied[256] = {};
+        for (int i = 0; i < int(table.size()) && i < 256; ++i)
+            premultiplied[i] = qPremultiply(table[i]);
+        QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < picture.height(); ++y) {
+            const uchar* in = picture.constScanLine(y);
+            QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            const uchar* shape = y < height ? grey.constScanLine(y) : nullptr;
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = premultiplied[in[x]];
+                const uint keep = shape && x < width ? 255u - shape[x] : 255u;
+                line[x] = keep == 255u ? pixel : keep == 0u ? 0u : Scale(pixel, keep);
+            }
+        }
+        return out;
+    }
+
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const uchar* shape = grey.constScanLine(y);

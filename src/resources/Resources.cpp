@@ -39,10 +39,13 @@ QImage ReadPicture(const QString& fileName)
 {
     if (State().observer)
         State().observer(fileName);
-    QImage picture;
-    if (!picture.load(FilePath(fileName), "PNG"))
+    QFile file(FilePath(fileName));
+    if (!file.open(QIODevice::ReadOnly))
         return QImage();
-    return picture;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QImage();
+    return QImage::fromData(bytes, "PNG");
 }
 
 // The whole file as UTF-8; empty when it cannot be opened or read whole.

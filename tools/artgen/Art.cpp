@@ -2,10 +2,14 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <vector>
 
 namespace Art {
 
@@ -155,6 +159,60 @@ QImage MaskOf(const QImage& drawing)
         uchar* line = out.scanLine(y);
         for (int x = 0; x < straight.width(); ++x)
             line[x] = uchar(255 - qAlpha(in[x]));
+    }
+    return out;
+}
+
+QImage Indexed(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            ++counts[line[x] | 0xff000000u];
+    }
+    std::vector<std::pair<QRgb, int>> colours(counts.constKeyValueBegin(), counts.constKeyValueEnd());
+    // Most frequent first; equal counts by colour value, so that the result
+    // never depends on the order of the hash.
+    std::sort(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    if (colours.size() > 256)
+        colours.resize(256);
+    QList<QRgb> table;
+    QHash<QRgb, int> index;
+    for (const auto& [colour, count] : colours) {
+        index.insert(colour, int(table.size()));
+        table.append(colour);
+    }
+    auto nearest = [&](QRgb colour) {
+        int best = 0;
+        int bestDistance = INT_MAX;
+        for (int i = 0; i < table.size(); ++i) {
+            const int dr = qRed(colour) - qRed(table[i]);
+            const int dg = qGreen(colour) - qGreen(table[i]);
+            const int db = qBlue(colour) - qBlue(table[i]);
+            const int distance = 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+        return best;
+    };
+    QImage out(rgb.size(), QImage::Format_Indexed8);
+    out.setColorTable(table);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* target = out.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb colour = line[x] | 0xff000000u;
+            auto found = index.constFind(colour);
+            if (found == index.constEnd())
+                found = index.insert(colour, nearest(colour));
+            target[x] = uchar(found.value());
+        }
     }
     return out;
 }

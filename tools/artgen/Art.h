@@ -51,6 +51,12 @@ QImage ColourOf(const QImage& drawing, QColor fill = Qt::white);
 // The mask file of a drawing: 8-bit grey, 255 − opacity (black shows).
 QImage MaskOf(const QImage& drawing);
 
+// The same picture with at most 256 colours (8-bit indexed), which the
+// program reads much faster: exact when the picture has no more colours;
+// otherwise its 256 most frequent colours, every other colour taken to the
+// nearest of them.
+QImage Indexed(const QImage& picture);
+
 // A canvas with antialiasing and smooth transforms switched on.
 void Prepare(class QPainter& painter);
 

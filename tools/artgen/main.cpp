@@ -47,15 +47,19 @@ public:
         mWritten.insert(file);
     }
 
+    // Writes a picture that start-up reads: with 256 colours at most.
+    void Preloaded(const QString& item, const QImage& picture) { Item(item, Art::Indexed(picture)); }
+
     // Writes a transparent drawing as a masked item and its mask item.
-    void Masked(const QString& item, const QImage& drawing)
+    void Masked(const QString& item, const QImage& drawing, bool preloaded = false)
     {
         const Resources::PictureItem* found = Resources::FindPictureItem(item);
         if (!found || found->mask.isEmpty()) {
             Fail(QStringLiteral("\"%1\" is no masked picture item").arg(item));
             return;
         }
-        Item(item, Art::ColourOf(drawing));
+        const QImage colour = Art::ColourOf(drawing);
+        Item(item, preloaded ? Art::Indexed(colour) : colour);
         Item(found->mask, Art::MaskOf(drawing));
     }
 
@@ -64,8 +68,7 @@ public:
         if (picture.isNull())
             return Fail(QStringLiteral("nothing drawn for %1").arg(path));
         QImageWriter writer(path, "png");
-        // Light compression: the pictures are read at every start.
-        writer.setQuality(90);
+        writer.setQuality(0);  // the smallest files
         if (!writer.write(picture))
             return Fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
         return true;
@@ -91,12 +94,12 @@ void DrawCatalogue(Writer& out)
     for (int z = 1; z <= 3; ++z)
         for (int s = 1; s <= 4; ++s)
             for (int r = 1; r <= 13; ++r)
-                out.Item(Resources::FaceItemName(r, s, z), CardFaces::Face(r, s, z));
+                out.Preloaded(Resources::FaceItemName(r, s, z), CardFaces::Face(r, s, z));
     for (int b = 0; b <= 3; ++b)
         for (int z = 1; z <= 3; ++z)
-            out.Item(Resources::BackItemName(b, z), CardBacks::Back(b, z));
+            out.Preloaded(Resources::BackItemName(b, z), CardBacks::Back(b, z));
     for (int z = 1; z <= 3; ++z)
-        out.Masked(Resources::StackFullMarkerItemName(z), CardBacks::StackFullMarker(z));
+        out.Masked(Resources::StackFullMarkerItemName(z), CardBacks::StackFullMarker(z), true);
     for (int z = 1; z <= 3; ++z)
         for (int k = 0; k <= 17; ++k)
             out.Item(Resources::PlaceholderItemName(k, z), Placeholders::Placeholder(k, z));
