@@ -1,0 +1,226 @@
+#include "engine/GameClass.h"
+
+#include "cards/DeckClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/PlayWindowInterface.h"
+#include "engine/SavedGameRecord.h"
+#include "engine/TableClass.h"
+#include "platform/Sound.h"
+#include "store/StoreGlobals.h"
+
+GameClass::~GameClass()
+{
+    // A released game's clock never fires again.
+    if (mTimer)
+        mTimer->stop();
+}
+
+void GameClass::Constructor()
+{
+    Initialize();
+
+    mGameDetails = std::make_unique<GameDetailsClass>();
+    mGameDetails->SetGameDetails(mName);
+
+    mStats = Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(mName) : StatClass();
+
+    mScore = std::make_unique<GameScoreClass>();
+    mScore->mStartingScore = mStats.mScore;
+    mScore->SetScore(mStats.mScore);
+    mScore->SubtractDecks();
+
+    mUsedUndo = false;
+    mStarted = false;
+    mWon = false;
+    mExtraData = 0;
+    mWinnable = false;
+    mWinRecorded = false;
+
+    mTimer = std::make_unique<GameTimerClass>();
+    mMoves = std::make_unique<GameMovesClass>();
+}
+
+void GameClass::MouseDown(int, int) {}
+bool GameClass::CheckCardForAutoPlay(const CardRef&) { return false; }
+void GameClass::MouseUp(int, int) {}
+void GameClass::MouseDoubleClick(int, int) {}
+
+void GameClass::Start()
+{
+    if (mTimer)
+        mTimer->Start();
+    mStarted = true;
+}
+
+// --- Undo ----------------------------------------------------------------------
+
+void GameClass::UndoSave()
+{
+    TableClass* table = Globals::gTable;
+    if (!table)
+        return;
+    UndoSnapshot snapshot;
+    snapshot.deck = table->GetUndoDeck();
+    snapshot.score = mScore ? mScore->GetScore() : 0;
+    snapshot.extraData = mExtraData;
+    snapshot.moves = mMoves ? mMoves->mNumMoves : 0;
+    mUndo.push_back(std::move(snapshot));
+    if (Globals::gPlayWindow)
+        Globals::gPlayWindow->EnableUndoButton();
+}
+
+void GameClass::UndoLoad()
+{
+    TableClass* table = Globals::gTable;
+    if (mUndo.empty() || !table)
+        return;
+    // A level that does not fit the table changes nothing and stays.
+    if (!table->CanRestore(mUndo.back().deck)) {
+        Platform::Beep();
+        return;
+    }
+    const UndoSnapshot snapshot = std::move(mUndo.back());
+    mUndo.pop_back();
+    ApplySnapshot(snapshot);
+}
+
+void GameClass::ApplySnapshot(const UndoSnapshot& snapshot)
+{
+    TableClass* table = Globals::gTable;
+    table->ApplyCardRecords(snapshot.deck);
+    if (mScore)
+        mScore->SetScore(snapshot.score);
+    mExtraData = snapshot.extraData;
+    if (mMoves) {
+        mMoves->mNumMoves = snapshot.moves;
+        if (Globals::gPlayWindow)
+            Globals::gPlayWindow->SetMovesText(QString::number(snapshot.moves));
+    }
+    if (mUndo.empty() && Globals::gPlayWindow)
+        Globals::gPlayWindow->DisableUndoButton();
+    mUsedUndo = true;
+    table->Restore();
+}
+
+void GameClass::UndoCancel()
+{
+    if (mUndo.empty())
+        return;
+    mUndo.pop_back();
+    if (mUndo.empty() && Globals::gPlayWindow)
+        Globals::gPlayWindow->DisableUndoButton();
+}
+
+void GameClass::UndoClear()
+{
+    mUndo.clear();
+    if (Globals::gPlayWindow)
+        Globals::gPlayWindow->DisableUndoButton();
+}
+
+void GameClass::Restart()
+{
+    if (!mUndo.empty()) {
+        TableClass* table = Globals::gTable;
+        if (!table)
+            return;
+        if (!table->CanRestore(mUndo.front().deck)) {
+            Platform::Beep();
+            return;
+        }
+        UndoSnapshot first = std::move(mUndo.front());
+        UndoClear();
+        mUndo.push_back(std::move(first));
+        UndoLoad();
+    }
+    if (mTimer)
+        mTimer->Restart();
+}
+
+// --- Statistics ------------------------------------------------------------------
+
+void GameClass::CountGame(StatClass& s, bool won, bool usedUndo, bool winnable, qint32 seconds,
+                          qint32 runningScore, qint32 moves)
+{
+    s.mTotal += 1;
+    if (won)
+        s.mWins += 1;
+    if (won && !usedUndo)
+        s.mTotalWithoutUndo += 1;
+    if (won && winnable)
+        s.mWinnableGamesWins += 1;
+
+    if (s.mCurrentStreakDirection == 2) {
+        if (won) {
+            s.mCurrentStreak += 1;
+            if (s.mLongestWinStreak < s.mCurrentStreak)
+                s.mLongestWinStreak = s.mCurrentStreak;
+        } else {
+            s.mCurrentStreak = 1;
+            s.mCurrentStreakDirection = 1;
+            if (s.mLongestLossStreak < 1)
+                s.mLongestLossStreak = 1;
+        }
+    } else if (s.mCurrentStreakDirection == 1) {
+        if (won) {
+            s.mCurrentStreak = 1;
+            s.mCurrentStreakDirection = 2;
+            if (s.mLongestWinStreak < 1)
+                s.mLongestWinStreak = 1;
+        } else {
+            s.mCurrentStreak += 1;
+            if (s.mLongestLossStreak < s.mCurrentStreak)
+                s.mLongestLossStreak = s.mCurrentStreak;
+        }
+    } else if (s.mTotal == 1) {
+        s.mCurrentStreak = 1;
+        if (won) {
+            s.mCurrentStreakDirection = 2;
+            s.mLongestWinStreak = 1;
+        } else {
+            s.mCurrentStreakDirection = 1;
+            s.mLongestLossStreak = 1;
+        }
+    }
+
+    s.mScore = runningScore;
+    if (s.mHighestScore < s.mScore)
+        s.mHighestScore = s.mScore;
+    if (s.mScore < s.mLowestScore)
+        s.mLowestScore = s.mScore;
+
+    if (won) {
+        if (s.mLongestWinTime < seconds || s.mLongestWinTime == 0)
+            s.mLongestWinTime = seconds;
+        if (seconds < s.mShortestWinTime || s.mShortestWinTime == 0)
+            s.mShortestWinTime = seconds;
+    }
+    s.mTotalGameTime += seconds;
+    if (won)
+        s.mTotalWinTime += seconds;
+    if (won) {
+        if (moves < s.mFewestWinMoves || s.mFewestWinMoves == 0)
+            s.mFewestWinMoves = moves;
+        if (s.mMostWinMoves < moves || s.mMostWinMoves == 0)
+            s.mMostWinMoves = moves;
+    }
+}
+
+void GameClass::SaveStats()
+{
+    CountGame(mStats, mWon, mUsedUndo, mWinnable, mTimer ? mTimer->mElapsedSeconds : 0,
+              mScore ? mScore->GetScore() : 0, mMoves ? mMoves->mNumMoves : 0);
+    if (Globals::gPrefsDatabase)
+        Globals::gPrefsDatabase->SetStats(mName, mStats);
+}
+
+void GameClass::ClearStats()
+{
+    mStats = StatClass();
+    if (mScore)
+        mScore->SetScore(0);
+    if (mMoves)
+        mMoves->SetMoves(0);
+    if (Globals::gPrefsDatabase)
+        Globals::gPrefsDatabase->ClearStats(mName);
+}

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "cards/CardsTypes.h"
+#include "engine/GameDetailsClass.h"
+#include "engine/GameMovesClass.h"
+#include "engine/GameScoreClass.h"
+#include "engine/GameTimerClass.h"
+#include "engine/UndoSnapshot.h"
+#include "store/StatClass.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// The common base of the rules objects: one game of one game name in
+// progress. The table holds the current game (TableClass::mCurrentGame) and
+// speaks to it only through the virtual operations below; a rules object
+// overrides those that differ from game to game and inherits the rest.
+//
+// Writing a rules object
+// ----------------------
+//   class SpiderClass : public GameClass {
+//   public:
+//       void Constructor() override { mName = "Spider"; GameClass::Constructor(); }
+//       void Initialize() override;        // build the stacks (see below)
+//       void InitialDeal() override;       // deal Globals::gTable->mDeck
+//       void MouseDown(int x, int y) override;
+//       void MouseUp(int x, int y) override;
+//       void SetStackPositions() override; // place the stacks for the table size
+//       ...
+//       StackRef tableau1, stock, ...;     // the stacks, refreshed by Initialize
+//   };
+//
+// Creation is two-phase, because a C++ constructor cannot reach the
+// overrides: Globals::CreateGameObjectFromName makes the object and calls
+// Construct(), which runs the rules object's Constructor (set mName, then
+// GameClass::Constructor, which calls Initialize through the virtual table).
+//
+// Initialize must start with Globals::gTable->InitializeStacks(), then make
+// every stack with Globals::gTable->CreateStack(kind) in one fixed order
+// (the order gives the stack IDs that undo and saved games refer to), set
+// their fan fractions, auto-flip, help texts and full counts, and end with
+// SetStackPositions(). It runs again at every undo, restart and resumed
+// game, so the rules object must take its stack fields from it each time.
+//
+// A move, as the callers rely on it: UndoSave() before the first card
+// changes, then the move through the table (MoveSelectedCardTo,
+// MoveCardToStackAnimated, RedealStackToStack), mMoves->AddMove(), the
+// score (mScore->AddCard() ...), and CheckForWin(). A win sets mWon and
+// calls Globals::gTable->ShowWin() once.
+class GameClass
+{
+public:
+    GameClass() = default;
+    virtual ~GameClass();
+
+    GameClass(const GameClass&) = delete;
+    GameClass& operator=(const GameClass&) = delete;
+
+    // The second phase of creation: runs Constructor through the virtual
+    // table, so the rules object's own Initialize builds its stacks.
+    void Construct() { Constructor(); }
+
+    // --- The operations, in their table order ------------------------------
+
+    // Initialize, the game details and statistics of mName, the score
+    // (continuing the stored running total, less 52 per pack of the table's
+    // deck), flags cleared, a stopped timer at 0:00 and 0 moves. Needs
+    // Globals::gTable with its deck. mGameNumber is not touched.
+    virtual void Constructor();
+    // Deals the table's shuffled deck onto the stacks (a new deal only).
+    virtual void InitialDeal() {}
+    // A press in the table's coordinates; the table has already called
+    // Start. Select the card to lift with the table's SelectCard.
+    virtual void MouseDown(int x, int y);
+    // Plays to the foundations what the game allows.
+    virtual void AutoPlay() {}
+
+protected:
+    // Moves the card to a foundation that takes it; True when it moved.
+    virtual bool CheckCardForAutoPlay(const CardRef& card);
+
+public:
+    // On a win: mWon = true, then Globals::gTable->ShowWin().
+    virtual void CheckForWin() {}
+    // Builds the game's stacks on the table (see above).
+    virtual void Initialize() {}
+    // A release: offer the lifted run to the stacks the table lists
+    // (GetStacksOverlappedByDragStack, largest overlap last) and make the
+    // move, or leave the run for the table to send back.
+    virtual void MouseUp(int x, int y);
+    // A double-click or a contextual click.
+    virtual void MouseDoubleClick(int x, int y);
+
+    // Pushes an undo level: every card of the table's deck, the score,
+    // mExtraData and the move count; enables Undo.
+    virtual void UndoSave();
+    // Pops the newest level and puts the cards, score, mExtraData and moves
+    // back (the table rebuilds its stacks); marks that undo was used; Undo
+    // is disabled when no level is left. Nothing without a level. A level
+    // that does not fit the table is refused whole: nothing changes and the
+    // level stays (a beep says so).
+    virtual void UndoLoad();
+    // Drops the newest level without applying it.
+    virtual void UndoCancel();
+    // Back to the state before the first move (the oldest level); the clock
+    // restarts from 0:00. With no level only the clock restarts.
+    virtual void Restart();
+    // Drops every level; disables Undo.
+    virtual void UndoClear();
+    // Counts this game in the statistics of mName and stores them. Called
+    // once per game by the table and the play window.
+    virtual void SaveStats();
+    // Statistics, running score and moves back to 0, stored.
+    virtual void ClearStats();
+    // Places every stack for the table's size and card size; cheap and
+    // repeatable (called before every paint).
+    virtual void SetStackPositions() {}
+    // After the table rebuilt the stacks from card records: refresh what the
+    // rules show outside the stacks (the stock count, ...).
+    virtual void SetDataAfterRestore() {}
+    // Starts the timer (keeping its count) and sets mStarted.
+    virtual void Start();
+    virtual qint32 GetNumRedealsLeft() { return 0; }
+
+    // --- Helpers ------------------------------------------------------------
+
+    // Counts one finished game into a statistics record (the update of
+    // SaveStats without the store).
+    static void CountGame(StatClass& stats, bool won, bool usedUndo, bool winnable, qint32 seconds,
+                          qint32 runningScore, qint32 moves);
+
+    // True while the game is started and not won: the game in progress that
+    // a new deal, a change of game or closing the window must settle.
+    bool IsInProgress() const { return mStarted && !mWon; }
+
+    // --- Fields (public: the table and the windows read them) ---------------
+
+    std::vector<UndoSnapshot> mUndo;                 // oldest first
+    QString mName;
+    StatClass mStats;
+    std::unique_ptr<GameTimerClass> mTimer;
+    std::unique_ptr<GameScoreClass> mScore;
+    bool mUsedUndo = false;
+    bool mStarted = false;
+    bool mWon = false;
+    qint32 mExtraData = 0;
+    std::unique_ptr<GameDetailsClass> mGameDetails;
+    qint32 mGameNumber = 0;
+    bool mWinnable = false;
+    std::unique_ptr<GameMovesClass> mMoves;
+
+    // Set by the table when it has counted and announced this game's win,
+    // so that a second win report changes nothing.
+    bool mWinRecorded = false;
+
+private:
+    // Applies an undo level that has been checked against the table.
+    void ApplySnapshot(const UndoSnapshot& snapshot);
+};

@@ -1,0 +1,1213 @@
+#include "engine/TableClass.h"
+
+#include "cards/CardClass.h"
+#include "cards/CardPictures.h"
+#include "cards/CardbackClass.h"
+#include "cards/CardsGlobals.h"
+#include "cards/DeckClass.h"
+#include "cards/DragStackClass.h"
+#include "cards/BufferedPictureClass.h"
+#include "cards/PlaceholderClass.h"
+#include "cards/StackClass.h"
+#include "cards/StackFullMarkerClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/GameClass.h"
+#include "engine/GameFinderInterface.h"
+#include "engine/PlayWindowInterface.h"
+#include "engine/SavedGameRecord.h"
+#include "platform/MenuBar.h"
+#include "platform/MenuItem.h"
+#include "platform/Mouse.h"
+#include "platform/PlatformGlobals.h"
+#include "platform/Random.h"
+#include "platform/Sound.h"
+#include "platform/Ticks.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/PrefKeys.h"
+#include "store/StoreGlobals.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+const QString kCancel = QStringLiteral("Cancel");
+
+PlayWindowInterface* PlayWindow()
+{
+    return Globals::gPlayWindow;
+}
+
+} // namespace
+
+// =============================================================================
+// Set-up, stacks and drawing
+// =============================================================================
+
+TableClass::TableClass(QWidget* parent)
+    : BufferedCanvasClass(parent)
+{
+    setObjectName(QStringLiteral("Table"));
+    setMouseTracking(true);
+    Event_Open();
+}
+
+TableClass::~TableClass()
+{
+    // The drag stack puts its background back while the table still draws.
+    mDragStack.reset();
+    mCurrentGame.reset();
+    if (Globals::gTable == this)
+        Globals::gTable = nullptr;
+    if (Globals::gDrawingSurface == this)
+        Globals::gDrawingSurface = nullptr;
+    if (Globals::gCardTable == this)
+        Globals::gCardTable = nullptr;
+}
+
+void TableClass::Event_Open()
+{
+    QWidget* w = window();
+    if (w && w != this) {
+        bool sidebar = false;
+        if (Globals::gPrefsDatabase)
+            sidebar = PrefsDatabaseClass::PrefToBoolean(
+                Globals::gPrefsDatabase->GetPref(QString::fromLatin1(PrefKeys::kShowRulesSidebar)), false);
+        int tableWidth = w->width();
+        if (sidebar) {
+            if (auto* playWindow = dynamic_cast<PlayWindowInterface*>(w))
+                tableWidth -= playWindow->RulesSidebarWidth();
+        }
+        resize(std::max(0, tableWidth), height());
+    }
+    Initialize();
+}
+
+void TableClass::Initialize()
+{
+    Globals::gTable = this;
+    Globals::gDrawingSurface = this;
+    Globals::gCardTable = this;
+    InitializeBuffer();
+    const int back = Globals::gPrefs ? Globals::gPrefs->GetCardBack() : GlobalPrefsClass::kDefaultCardBack;
+    mCardback = std::make_unique<CardbackClass>(back, mCardSize);
+    mStackFullMarker = std::make_unique<StackFullMarkerClass>(mCardSize);
+    InitializePlaceholders();
+    SetBackgroundColor(Globals::gPrefs ? Globals::gPrefs->GetBackgroundColor()
+                                       : QColor::fromRgb(GlobalPrefsClass::kDefaultBackgroundColor));
+}
+
+void TableClass::InitializePlaceholders()
+{
+    mPlaceholders.clear();
+    for (int kind = 0; kind < kPlaceholderCount; ++kind)
+        mPlaceholders.push_back(std::make_unique<PlaceholderClass>(kind, mCardSize));
+}
+
+PlaceholderClass* TableClass::Placeholder(int kind) const
+{
+    if (kind < 0 || kind >= int(mPlaceholders.size()))
+        return nullptr;
+    return mPlaceholders[std::size_t(kind)].get();
+}
+
+StackRef TableClass::CreateStack(int kind)
+{
+    auto stack = std::make_shared<StackClass>();
+    stack->SetPlaceholder(Placeholder(kind));
+    stack->mStackID = mNextStackID;
+    mStacks.push_back(stack);
+    ++mNextStackID;
+    return stack;
+}
+
+StackRef TableClass::GetStackFromID(int id) const
+{
+    if (id < 0 || id >= int(mStacks.size()))
+        return StackRef();
+    return mStacks[std::size_t(id)];
+}
+
+void TableClass::InitializeStacks()
+{
+    for (StackRef& stack : mStacks) {
+        if (stack)
+            stack->Destroy();
+        stack.reset();
+    }
+    mStacks.clear();
+    mNextStackID = 0;
+}
+
+void TableClass::SetBackgroundColor(const QColor& color)
+{
+    BufferedCanvasClass::SetBackgroundColor(color);
+    // The tint follows the stored preference: the preferences window stores
+    // it before it calls here.
+    const QColor tintFrom = Globals::gPrefs ? Globals::gPrefs->GetBackgroundColor() : color;
+    for (const auto& placeholder : mPlaceholders)
+        placeholder->SetContrast(tintFrom);
+}
+
+void TableClass::Draw(bool flip)
+{
+    if (BufferWidth() != width() || BufferHeight() != height())
+        InitializeBuffer();
+    EraseRect(0, 0, width(), height());
+    for (const StackRef& stack : mStacks)
+        if (stack)
+            stack->Draw();
+    if (flip)
+        FlipBuffer();
+}
+
+void TableClass::Event_Paint()
+{
+    if (BufferWidth() != width() || BufferHeight() != height())
+        InitializeBuffer();
+    if (mCurrentGame)
+        mCurrentGame->SetStackPositions();
+    Draw(false);
+    if (mDragStack) {
+        // The buffer was drawn again without the run: what the run saved
+        // under it before is stale, so it saves afresh.
+        mDragStack->mBuffer = QImage();
+        mDragStack->Draw();
+    }
+    FlipBuffer();
+}
+
+// =============================================================================
+// Mouse input and click lock
+// =============================================================================
+
+void TableClass::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    // A release that never came (a sheet took it): the button that opened
+    // the cycle is pressed again, or is no longer held.
+    if (mMouseClickCycleInProgress
+        && (event->button() == Qt::MouseButton(mCycleButton) || !(event->buttons() & Qt::MouseButton(mCycleButton))))
+        CloseLostClickCycle();
+    const bool contextual = event->button() == Qt::RightButton;
+    if (Event_MouseDown(p.x(), p.y(), contextual))
+        mCycleButton = int(event->button());
+    event->accept();
+}
+
+void TableClass::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (mMouseClickCycleInProgress && (event->buttons() & Qt::MouseButton(mCycleButton)))
+        Event_MouseDrag(p.x(), p.y());
+    else if (event->buttons() == Qt::NoButton)
+        Event_MouseMove(p.x(), p.y());
+    event->accept();
+}
+
+void TableClass::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!mMouseClickCycleInProgress || event->button() != Qt::MouseButton(mCycleButton))
+        return;
+    const QPoint p = event->position().toPoint();
+    Event_MouseUp(p.x(), p.y(), false);
+    event->accept();
+}
+
+void TableClass::leaveEvent(QEvent* event)
+{
+    Event_MouseExit();
+    BufferedCanvasClass::leaveEvent(event);
+}
+
+bool TableClass::Event_MouseDown(int x, int y, bool contextual)
+{
+    if (mMouseClickCycleInProgress)
+        return false;
+    if (contextual) {
+        MouseRightClick(x, y);
+        return false;
+    }
+    mMouseClickCycleInProgress = true;
+    QPointer<TableClass> self(this);
+    MouseDown(x, y);
+    if (!self)
+        return false;
+    mLastMouseDownX = x;
+    mLastMouseDownY = y;
+    mLastMouseDragX = x;
+    mLastMouseDragY = y;
+    return true;
+}
+
+void TableClass::Event_MouseDrag(int x, int y)
+{
+    if (x == mLastMouseDragX && y == mLastMouseDragY)
+        return;
+    MouseDrag(x, y);
+    mLastMouseDragX = x;
+    mLastMouseDragY = y;
+}
+
+void TableClass::Event_MouseUp(int x, int y, bool contextual)
+{
+    QPointer<TableClass> self(this);
+    MouseUp(x, y);
+    if (!self || !mMouseClickCycleInProgress)
+        return;
+    mMouseClickCycleInProgress = false;
+    if (contextual) {
+        MouseDoubleClick(x, y);
+    } else {
+        const qint64 now = Platform::Ticks();
+        if (mHadFirstClick && now - mLastClickTicks <= Platform::DoubleClickTicks()
+            && std::abs(x - mLastMouseUpX) <= 5 && std::abs(y - mLastMouseUpY) <= 5)
+            MouseDoubleClick(x, y);
+    }
+    if (!self)
+        return;
+    mLastClickTicks = Platform::Ticks();
+    mLastMouseUpX = x;
+    mLastMouseUpY = y;
+    mHadFirstClick = true;
+}
+
+void TableClass::Event_MouseMove(int x, int y)
+{
+    MouseMove(x, y);
+}
+
+void TableClass::Event_MouseExit()
+{
+    MouseExit();
+}
+
+bool TableClass::GameIsWon() const
+{
+    return mCurrentGame && mCurrentGame->mWon;
+}
+
+bool TableClass::AlwaysAutoPlay() const
+{
+    return Globals::gPrefs && Globals::gPrefs->GetAlwaysAutoPlay();
+}
+
+bool TableClass::UseClickLock()
+{
+    const bool on = Globals::gPrefs && Globals::gPrefs->GetUseClickLock();
+    if (mClickLockWasOn && !on)
+        ReturnHeldRun();
+    mClickLockWasOn = on;
+    return on;
+}
+
+void TableClass::ClickLockPreferenceChanged()
+{
+    UseClickLock();
+}
+
+bool TableClass::CheckForClickLockCycle() const
+{
+    return Globals::gPrefs && Globals::gPrefs->GetUseClickLock() && mClickLockFirstMouseUp;
+}
+
+void TableClass::ReturnHeldRun()
+{
+    // Only a run that click lock holds between its two clicks; a run
+    // dragged with the button down belongs to its click cycle.
+    if (!mMouseClickCycleInProgress && mDragStack) {
+        mDragStack->ReturnToStack();
+        DestroyDragStack();
+        mSelectedCard.reset();
+        Draw(true);
+    }
+    if (!mMouseClickCycleInProgress)
+        mSelectedCard.reset();
+    mClickLockFirstMouseDown = false;
+    mClickLockFirstMouseUp = false;
+}
+
+void TableClass::CloseLostClickCycle()
+{
+    mMouseClickCycleInProgress = false;
+    if (mDragStack) {
+        mDragStack->ReturnToStack();
+        DestroyDragStack();
+        Draw(true);
+    }
+    mSelectedCard.reset();
+    mClickLockFirstMouseDown = false;
+    mClickLockFirstMouseUp = false;
+}
+
+void TableClass::MouseDown(int x, int y)
+{
+    if (!mCurrentGame || mCurrentGame->mWon)
+        return;
+    mCurrentGame->Start();
+    if (UseClickLock()) {
+        if (mClickLockFirstMouseDown)
+            return;
+        mClickLockFirstMouseDown = true;
+    }
+    QPointer<TableClass> self(this);
+    mCurrentGame->MouseDown(x, y);
+    if (self)
+        CheckForStackHelpText(x, y);
+}
+
+void TableClass::MouseDrag(int x, int y)
+{
+    if (!mCurrentGame || mCurrentGame->mWon)
+        return;
+    if (!mDragStack && mSelectedCard) {
+        CreateDragStack(mSelectedCard);
+        if (PlayWindow())
+            PlayWindow()->SetStackText(QString());
+    }
+    if (mDragStack) {
+        mDragStack->SetPositionFromGrabPosition(x, y);
+        mDragStack->Draw();
+        FlipBuffer();
+    }
+}
+
+void TableClass::MouseUp(int x, int y)
+{
+    if (!mCurrentGame || mCurrentGame->mWon)
+        return;
+    if (UseClickLock()) {
+        if (!mClickLockFirstMouseUp) {
+            if (mSelectedCard) {
+                mClickLockFirstMouseUp = true;
+            } else {
+                mClickLockFirstMouseDown = false;
+                mClickLockFirstMouseUp = false;
+            }
+            return;
+        }
+        mClickLockFirstMouseDown = false;
+        mClickLockFirstMouseUp = false;
+    }
+    QPointer<TableClass> self(this);
+    mCurrentGame->MouseUp(x, y);
+    if (!self)
+        return;
+    if (mDragStack) {
+        mDragStack->ReturnToStack();
+        DestroyDragStack();
+    }
+    mSelectedCard.reset();
+    Draw(true);
+    // Automatic play never runs on a won game: the win has been counted and
+    // announced, and automatic play would start its clock again.
+    if (AlwaysAutoPlay() && mCurrentGame && !mCurrentGame->mWon) {
+        mCurrentGame->AutoPlay();
+        if (!self)
+            return;
+    }
+    CheckForStackHelpText(x, y);
+}
+
+void TableClass::MouseDoubleClick(int x, int y)
+{
+    if (!mCurrentGame || mCurrentGame->mWon)
+        return;
+    QPointer<TableClass> self(this);
+    mCurrentGame->MouseDoubleClick(x, y);
+    if (!self)
+        return;
+    CheckForStackHelpText(x, y);
+    if (UseClickLock()) {
+        mClickLockFirstMouseDown = false;
+        mClickLockFirstMouseUp = false;
+        mSelectedCard.reset();
+    }
+}
+
+void TableClass::MouseRightClick(int x, int y)
+{
+    MouseDoubleClick(x, y);
+}
+
+void TableClass::MouseMove(int x, int y)
+{
+    if (!mCurrentGame || mCurrentGame->mWon)
+        return;
+    if (UseClickLock()) {
+        MouseDrag(x, y);
+        if (!mDragStack)
+            CheckForStackHelpText(x, y);
+    } else {
+        CheckForStackHelpText(x, y);
+    }
+}
+
+void TableClass::MouseExit()
+{
+    if (UseClickLock()) {
+        if (mDragStack) {
+            mDragStack->ReturnToStack();
+            DestroyDragStack();
+            mSelectedCard.reset();
+            Draw(true);
+            mClickLockFirstMouseDown = false;
+            mClickLockFirstMouseUp = false;
+        }
+    } else if (PlayWindow()) {
+        PlayWindow()->SetStackText(QString());
+    }
+}
+
+void TableClass::CheckForStackHelpText(int x, int y)
+{
+    QString text;
+    for (const StackRef& stack : mStacks)
+        if (stack && stack->IsPointInside(x, y))
+            text = stack->mHelpText;
+    if (PlayWindow())
+        PlayWindow()->SetStackText(text);
+}
+
+// =============================================================================
+// Drag and drop
+// =============================================================================
+
+void TableClass::SelectCard(const CardRef& card)
+{
+    mSelectedCard = card;
+}
+
+void TableClass::CreateDragStack(const CardRef& card)
+{
+    if (!card)
+        return;
+    if (StackClass* from = card->GetStack())
+        from->Erase();
+    mDragStack = std::make_shared<DragStackClass>();
+    mDragStack->SetPlaceholder(Placeholder(kNoPlaceholder));
+    mDragStack->mStackID = -1;
+    mDragStack->mGrabPosX = mLastMouseDownX - card->mPosX;
+    mDragStack->mGrabPosY = mLastMouseDownY - card->mPosY;
+    mDragStack->AddCard(card);
+    Draw(false);
+    mDragStack->CreateBuffer();
+    mDragStack->SetBuffer();
+}
+
+void TableClass::DestroyDragStack()
+{
+    // Reset first: while the drag stack puts its background back, the table
+    // no longer has it.
+    DragStackRef dying = std::move(mDragStack);
+    mDragStack.reset();
+    dying.reset();
+}
+
+void TableClass::GetStacksOverlappedByDragStack(std::vector<StackRef>& stacks) const
+{
+    if (!mDragStack || mDragStack->IsEmpty() || !mDragStack->mBottomCard)
+        return;
+    if (mStacks.empty())
+        return;
+    stacks.clear();
+    const CardClass* grabbed = mDragStack->mBottomCard.get();
+    const RectClass probe(grabbed->mPosX, grabbed->mPosY, grabbed->mWidth, grabbed->mHeight);
+    std::vector<std::pair<qint64, StackRef>> found;
+    for (const StackRef& stack : mStacks) {
+        if (!stack)
+            continue;
+        if (const auto overlap = probe.GetRectOverlap(stack->GetRectangle()))
+            found.emplace_back(qint64(overlap->mWidth) * overlap->mHeight, stack);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& entry : found)
+        stacks.push_back(std::move(entry.second));
+}
+
+void TableClass::MoveSelectedCardTo(const StackRef& stack)
+{
+    if (!mDragStack || !stack)
+        return;
+    int x = 0;
+    int y = 0;
+    stack->GetNextTopCardPosition(x, y);
+    AnimateDragStack(x, y);
+    stack->AddCard(mDragStack->mBottomCard);
+    if (const StackRef from = mDragStack->mStackFrom) {
+        from->AutoFlip();
+        from->Draw();
+    }
+    FlipBuffer();
+    DestroyDragStack();
+}
+
+void TableClass::MoveStackToStackAnimated(const CardRef& card, const StackRef& stack)
+{
+    if (!card || !stack)
+        return;
+    const int x = card->mPosX;
+    const int y = card->mPosY;
+    SelectCard(card);
+    CreateDragStack(mSelectedCard);
+    if (!mDragStack)
+        return;
+    mDragStack->SetPosition(x, y);
+    MoveSelectedCardTo(stack);
+    stack->Draw();
+}
+
+// =============================================================================
+// Animated moves
+// =============================================================================
+
+template <typename Step>
+void TableClass::Slide(int fx, int fy, int tx, int ty, int ticks, Step step)
+{
+    const qint32 dx = tx - fx;
+    const qint32 dy = ty - fy;
+    const qint64 start = Platform::Ticks();
+    while (Platform::Ticks() < start + ticks) {
+        // Elapsed ticks, never past the end: the object never overshoots.
+        const qint64 e = std::min<qint64>(Platform::Ticks() - start, ticks);
+        const int ox = int(double(qint64(dx) * e) / ticks);
+        const int oy = int(double(qint64(dy) * e) / ticks);
+        step(fx + ox, fy + oy);
+    }
+    step(tx, ty);
+}
+
+void TableClass::AnimatePicture(const QImage& picture, int fx, int fy, int tx, int ty, int ticks)
+{
+    BufferedPictureClass moving(picture, fx, fy);
+    Slide(fx, fy, tx, ty, ticks, [&](int x, int y) {
+        moving.SetPosition(x, y);
+        moving.Draw();
+        FlipBuffer();
+    });
+    moving.Destructor();
+}
+
+void TableClass::AnimateDragStack(int x, int y)
+{
+    if (!mDragStack)
+        return;
+    Slide(mDragStack->mPosX, mDragStack->mPosY, x, y, kSlideTicks, [&](int px, int py) {
+        mDragStack->SetPosition(px, py);
+        mDragStack->Draw();
+        FlipBuffer();
+    });
+}
+
+void TableClass::MoveCardToStackAnimated(const CardRef& card, const StackRef& target, int face)
+{
+    if (!card || !target)
+        return;
+    const QImage picture = card->mFace == 2 ? (mCardback ? mCardback->mPicture : QImage()) : card->mPicture;
+    if (const StackRef from = card->GetStackRef()) {
+        from->Erase();
+        from->RemoveCard(card);
+        from->AutoFlip();
+        from->Draw();
+    }
+    int x = 0;
+    int y = 0;
+    target->GetNextTopCardPosition(x, y);
+    // Without a picture (artwork missing) the card moves without a slide.
+    if (!picture.isNull())
+        AnimatePicture(picture, card->mPosX, card->mPosY, x, y, kSlideTicks);
+    if (face > 0)
+        card->mFace = face;
+    target->Erase();
+    target->AddCard(card);
+    target->Draw();
+}
+
+void TableClass::RedealStackToStack(const StackRef& from, const StackRef& to, int face)
+{
+    if (!from || !to)
+        return;
+    from->Erase();
+    to->Erase();
+    from->RedealTo(to, face);
+    from->Draw();
+    to->Draw();
+}
+
+void TableClass::SetStackPlaceholderFromRank(const StackRef& stack, int rank)
+{
+    if (stack && rank >= 0 && rank < kPlaceholderCount)
+        stack->SetPlaceholder(Placeholder(rank));
+}
+
+// =============================================================================
+// Commands and messages
+// =============================================================================
+
+Platform::MessageAnswer TableClass::ShowSheet(const Platform::MessageDialog& dialog)
+{
+    PlayWindowInterface* playWindow = PlayWindow();
+    QWidget* parent = playWindow ? playWindow->Window() : window();
+    if (playWindow)
+        playWindow->mModalDialogIsShowing = true;
+    const Platform::MessageAnswer answer = Platform::ShowMessageDialog(parent, dialog);
+    // The window may have gone while the sheet waited.
+    if (playWindow && Globals::gPlayWindow == playWindow)
+        playWindow->mModalDialogIsShowing = false;
+    return answer;
+}
+
+void TableClass::GameAutoPlay()
+{
+    if (mCurrentGame && !mCurrentGame->mWon)
+        mCurrentGame->AutoPlay();
+}
+
+void TableClass::GameUndo()
+{
+    if (mCurrentGame)
+        mCurrentGame->UndoLoad();
+}
+
+void TableClass::GameRestart()
+{
+    if (!mCurrentGame)
+        return;
+    GameClass* game = mCurrentGame.get();
+    Platform::MessageDialog dialog;
+    dialog.message = QStringLiteral("Restart this game from the beginning?");
+    dialog.explanation = QStringLiteral("The current game will not count as a loss.");
+    dialog.actionText = QStringLiteral("Restart");
+    dialog.cancelText = kCancel;
+    QPointer<TableClass> self(this);
+    const Platform::MessageAnswer answer = ShowSheet(dialog);
+    if (!self || mCurrentGame.get() != game)
+        return;
+    if (answer == Platform::MessageAnswer::Action)
+        game->Restart();
+}
+
+void TableClass::ShowMessage(const QString& message, const QString& explanation)
+{
+    Platform::MessageDialog dialog;
+    dialog.message = message;
+    dialog.explanation = explanation;
+    dialog.actionText = QStringLiteral("OK");
+    ShowSheet(dialog);
+}
+
+// =============================================================================
+// New game, win, saving and resuming
+// =============================================================================
+
+void TableClass::RecordAbandonedGame()
+{
+    GameClass* game = mCurrentGame.get();
+    if (!game)
+        return;
+    game->SaveStats();
+    if (Globals::gGameFinderWindow && Globals::gGameFinderWindow->SelectedGame() == game->mName)
+        Globals::gGameFinderWindow->SetStatistics();
+}
+
+void TableClass::SetTitleForCurrentGame(const QString& name)
+{
+    if (PlayWindow() && mCurrentGame)
+        PlayWindow()->SetTitle(name + QStringLiteral(" - Deal #") + QString::number(mCurrentGame->mGameNumber));
+}
+
+void TableClass::ResizePictures(int size)
+{
+    if (mCardback)
+        mCardback->ChangeSize(size);
+    if (mStackFullMarker)
+        mStackFullMarker->ChangeSize(size);
+    for (const auto& placeholder : mPlaceholders)
+        placeholder->ChangeSize(size);
+}
+
+void TableClass::NewGame(const QString& name, int number)
+{
+    if (PlayWindowInterface* playWindow = PlayWindow(); playWindow && playWindow->mModalDialogIsShowing) {
+        playWindow->Show();
+        Platform::Beep();
+        return;
+    }
+    if (!GameDetailsClass::IsGameName(name)) {
+        Platform::ShowMessageBox(PlayWindow() ? PlayWindow()->Window() : window(),
+                                 QStringLiteral("There is no game named \"%1\".").arg(name));
+        return;
+    }
+    if (number < 0 || number > 999999999)
+        number = 0;
+
+    QPointer<TableClass> self(this);
+    Globals::ShowPlayWindow();
+    if (!self)
+        return;
+
+    // Settle the game in progress.
+    if (GameClass* current = mCurrentGame.get(); current && current->IsInProgress()) {
+        if (name == current->mName) {
+            if (!Globals::gPrefs || Globals::gPrefs->GetConfirmNewGame()) {
+                Platform::MessageDialog dialog;
+                dialog.message = QStringLiteral("Are you sure you want to play a new game of ") + name
+                                 + QStringLiteral("?");
+                dialog.explanation = QStringLiteral("The current game will be lost.");
+                dialog.actionText = QStringLiteral("Play");
+                dialog.cancelText = kCancel;
+                const Platform::MessageAnswer answer = ShowSheet(dialog);
+                if (!self || mCurrentGame.get() != current || answer != Platform::MessageAnswer::Action)
+                    return;
+            }
+            RecordAbandonedGame();
+        } else {
+            const int saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
+            if (saveGames == 0) {
+                // A game whose save failed is kept (the store has said why).
+                if (!SaveGame())
+                    return;
+            } else if (saveGames == 1) {
+                RecordAbandonedGame();
+            } else {
+                Platform::MessageDialog dialog;
+                dialog.message = QStringLiteral("Do you want to save ") + current->mName
+                                 + QStringLiteral(" before starting a different game?");
+                dialog.explanation = QStringLiteral("If you don't save, the current game will be lost.");
+                dialog.actionText = QStringLiteral("Save");
+                dialog.alternateText = QStringLiteral("Don't Save");
+                dialog.cancelText = kCancel;
+                const Platform::MessageAnswer answer = ShowSheet(dialog);
+                if (!self || mCurrentGame.get() != current)
+                    return;
+                if (answer == Platform::MessageAnswer::Cancel)
+                    return;
+                if (answer == Platform::MessageAnswer::Action) {
+                    if (!SaveGame())
+                        return;
+                } else {
+                    RecordAbandonedGame();
+                }
+            }
+        }
+    }
+
+    // The lifted run and the selection belong to the cards about to go.
+    if (mDragStack)
+        DestroyDragStack();
+    mSelectedCard.reset();
+    mClickLockFirstMouseDown = false;
+    mClickLockFirstMouseUp = false;
+    mCurrentGame.reset();
+
+    GameDetailsClass details;
+    details.SetGameDetails(name);
+    const int stored = Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetCardSize(name) : 0;
+    SetCardSize(stored >= 1 && stored <= 3 ? stored : details.mDefaultCardSize);
+    ResizePictures(mCardSize);
+    if (PlayWindow())
+        PlayWindow()->SetRulesText(details.mRules);
+
+    const bool resumed = LoadGame(name);
+    if (!self)
+        return;
+    if (!resumed) {
+        mDeck = std::make_unique<DeckClass>(details.mNumDecks, mCardSize);
+        mCurrentGame = Globals::CreateGameObjectFromName(name);
+        if (!mCurrentGame) {
+            Draw(true);
+            return;
+        }
+        if (number != 0) {
+            mDeck->Shuffle(number);
+            mCurrentGame->mGameNumber = number;
+            // A typed number is a winnable deal only when the winnable list
+            // of the game holds it.
+            mCurrentGame->mWinnable = Globals::gPrefsDatabase
+                                      && Globals::gPrefsDatabase->GetWinnableGames(name).contains(number);
+        } else {
+            static Random fallback;
+            Random& random = Globals::gRandom ? *Globals::gRandom : fallback;
+            const int n = random.InRange(1, 999999999);
+            mDeck->Shuffle(n);
+            mCurrentGame->mGameNumber = n;
+        }
+        mCurrentGame->InitialDeal();
+        Draw(true);
+        if (PlayWindow())
+            PlayWindow()->DisableUndoButton();
+    }
+    if (!mCurrentGame)
+        return;
+
+    SetTitleForCurrentGame(name);
+    if (PlayWindow()) {
+        if (QAction* autoPlay = PlayWindow()->GetToolbarButton(QStringLiteral("AutoPlayToolItem")))
+            autoPlay->setEnabled(mCurrentGame->mGameDetails && mCurrentGame->mGameDetails->mUsesAutoplay
+                                 && !mCurrentGame->mWon);
+    }
+    if (Globals::gPrefsDatabase)
+        Globals::gPrefsDatabase->SetPref(QString::fromLatin1(PrefKeys::kCurrentGame), mCurrentGame->mName);
+}
+
+void TableClass::ShowWin()
+{
+    GameClass* game = mCurrentGame.get();
+    // Counted and announced once, whoever reports the win again.
+    if (!game || game->mWinRecorded)
+        return;
+    game->mWinRecorded = true;
+    game->mWon = true;
+
+    if (game->mTimer)
+        game->mTimer->Pause();
+    game->SaveStats();
+    const QString name = game->mName;
+    if (Globals::gGameFinderWindow && Globals::gGameFinderWindow->SelectedGame() == name)
+        Globals::gGameFinderWindow->SetStatistics();
+
+    if (Globals::gPrefsDatabase) {
+        if (game->mWinnable)
+            Globals::gPrefsDatabase->MarkWinnableGameAsWon(name, game->mGameNumber);
+        else
+            Globals::gPrefsDatabase->AddUnsyncedWinnableGame(name, game->mGameNumber);
+    }
+    game->UndoClear();
+    if (PlayWindow()) {
+        if (QAction* autoPlay = PlayWindow()->GetToolbarButton(QStringLiteral("AutoPlayToolItem")))
+            autoPlay->setEnabled(false);
+    }
+
+    const qint32 wins = game->mStats.mWins;
+    Platform::MessageDialog dialog;
+    dialog.message = QStringLiteral("You won ") + name + QStringLiteral("!");
+    dialog.explanation = wins == 1 ? QStringLiteral("Congratulations! This is your first win.")
+                                   : QStringLiteral("You have won this game ") + QString::number(wins)
+                                         + QStringLiteral(" times.");
+    dialog.actionText = QStringLiteral("OK");
+    QPointer<TableClass> self(this);
+    ShowSheet(dialog);
+    if (!self)
+        return;
+
+    Globals::ShowGameFinderWindow(-1);
+    if (Globals::gGameFinderWindow) {
+        Globals::gGameFinderWindow->SelectGame(name);
+        Globals::gGameFinderWindow->SetTab(1);
+    }
+}
+
+bool TableClass::SaveGame()
+{
+    GameClass* game = mCurrentGame.get();
+    if (!game || !Globals::gPrefsDatabase)
+        return false;
+    SavedGameRecord record;
+    record.mScore = game->mScore ? game->mScore->GetScore() : 0;
+    record.mElapsedSeconds = game->mTimer ? game->mTimer->mElapsedSeconds : 0;
+    record.mMoves = game->mMoves ? game->mMoves->mNumMoves : 0;
+    record.mWon = game->mWon;
+    record.mUsedUndo = game->mUsedUndo;
+    record.mExtraData = game->mExtraData;
+    record.mCards = GetUndoDeck();
+    record.mUndo = game->mUndo;
+    return Globals::gPrefsDatabase->SetSaveGame(game->mName, record.Encode(), game->mGameNumber,
+                                                game->mWinnable);
+}
+
+void TableClass::ReportUnrestorableGame(const QString& name)
+{
+    Platform::MessageDialog dialog;
+    dialog.message = QStringLiteral("The saved game of ") + name + QStringLiteral(" could not be restored.");
+    dialog.explanation = QStringLiteral("A new game will be dealt. The saved game is kept until you save "
+                                        "another game of ") + name + QStringLiteral(".");
+    dialog.actionText = QStringLiteral("OK");
+    ShowSheet(dialog);
+}
+
+bool TableClass::LoadGame(const QString& name)
+{
+    GameDetailsClass details;
+    details.SetGameDetails(name);
+    if (details.mNumDecks <= 0)
+        return false;
+    if (mCardSize < 1 || mCardSize > 3) {
+        SetCardSize(details.mDefaultCardSize);
+        ResizePictures(mCardSize);
+    }
+    if (mDragStack)
+        DestroyDragStack();
+    mSelectedCard.reset();
+    mDeck = std::make_unique<DeckClass>(details.mNumDecks, mCardSize);
+
+    QByteArray data;
+    QDateTime savedAt;
+    qint32 number = 0;
+    bool winnable = false;
+    if (!Globals::gPrefsDatabase || !Globals::gPrefsDatabase->GetSaveGame(name, data, savedAt, number, winnable))
+        return false;
+
+    QPointer<TableClass> self(this);
+    // Everything the bytes say is checked before the game is replaced: the
+    // layout, then (once the game has made its stacks) every card and level.
+    std::optional<SavedGameRecord> record = SavedGameRecord::Decode(data);
+    if (!record || !SavedGameRecord::CheckCards(record->mCards, details.mNumDecks, INT_MAX)) {
+        ReportUnrestorableGame(name);
+        return false;
+    }
+    mCurrentGame.reset();
+    mCurrentGame = Globals::CreateGameObjectFromName(name);
+    if (!mCurrentGame) {
+        ReportUnrestorableGame(name);
+        return false;
+    }
+    if (!record->Check(details.mNumDecks, int(mStacks.size()))) {
+        mCurrentGame.reset();
+        ReportUnrestorableGame(name);
+        return false;
+    }
+
+    GameClass* game = mCurrentGame.get();
+    game->mGameNumber = number;
+    game->mWinnable = winnable;
+    game->mScore->SetScore(record->mScore);
+    game->mScore->UpdateDisplay();
+    game->mTimer->SetTime(record->mElapsedSeconds);
+    game->mTimer->UpdateDisplay();
+    game->mMoves->mNumMoves = record->mMoves;
+    if (PlayWindow())
+        PlayWindow()->SetMovesText(QString::number(record->mMoves));
+    game->mWon = record->mWon;
+    game->mWinRecorded = record->mWon;
+    game->mUsedUndo = record->mUsedUndo;
+    game->mExtraData = record->mExtraData;
+    ApplyCardRecords(record->mCards);
+    game->mUndo = std::move(record->mUndo);
+    if (!Restore()) {
+        mCurrentGame.reset();
+        ReportUnrestorableGame(name);
+        return false;
+    }
+    if (PlayWindow()) {
+        if (game->mUndo.empty())
+            PlayWindow()->DisableUndoButton();
+        else
+            PlayWindow()->EnableUndoButton();
+    }
+    // Restored: only now is the stored game gone.
+    Globals::gPrefsDatabase->ClearSaveGame(name);
+
+    if (Globals::gPrefs && Globals::gPrefs->GetShowGameLoadedMessage()) {
+        Platform::MessageDialog dialog;
+        dialog.message = (winnable ? QStringLiteral("Loaded a winnable saved game of ")
+                                   : QStringLiteral("Loaded a saved game of "))
+                         + name + QStringLiteral(".");
+        const QLocale locale;
+        const QDateTime when = savedAt.isValid() ? savedAt : QDateTime::currentDateTime();
+        dialog.explanation = QStringLiteral("Last played on ") + locale.toString(when.date(), QLocale::LongFormat)
+                             + QStringLiteral(" at ") + locale.toString(when.time(), QLocale::ShortFormat)
+                             + QStringLiteral(".");
+        dialog.actionText = QStringLiteral("Play");
+        ShowSheet(dialog);
+        if (!self)
+            return false;
+    }
+    if (mCurrentGame.get() != game)
+        return false;
+    // A record of a won game (never written by this program) comes back
+    // won, with its clock standing.
+    if (game->mWon) {
+        game->mStarted = true;
+        game->mTimer->Pause();
+    } else {
+        game->Start();
+    }
+    return true;
+}
+
+// =============================================================================
+// Undo support
+// =============================================================================
+
+UndoDeckClass TableClass::GetUndoDeck() const
+{
+    UndoDeckClass deck;
+    if (mDeck) {
+        deck.mUndoDeck.reserve(mDeck->mDeck.size());
+        for (const CardRef& card : mDeck->mDeck)
+            deck.AddCard(card);
+    }
+    return deck;
+}
+
+bool TableClass::CanRestore(const UndoDeckClass& records, QString* error) const
+{
+    if (!mCurrentGame || !mCurrentGame->mGameDetails || !mDeck)
+        return false;
+    return SavedGameRecord::CheckCards(records, mCurrentGame->mGameDetails->mNumDecks, int(mStacks.size()), error);
+}
+
+void TableClass::ApplyCardRecords(const UndoDeckClass& records)
+{
+    if (mDragStack)
+        DestroyDragStack();
+    mSelectedCard.reset();
+    mClickLockFirstMouseDown = false;
+    mClickLockFirstMouseUp = false;
+
+    int packs = mDeck ? mDeck->mNumCardDecks : 0;
+    if (mCurrentGame && mCurrentGame->mGameDetails)
+        packs = mCurrentGame->mGameDetails->mNumDecks;
+    if (!mDeck)
+        mDeck = std::make_unique<DeckClass>(packs, mCardSize);
+    else
+        mDeck->Initialize(packs, mCardSize);
+    const std::size_t n = std::min(records.mUndoDeck.size(), mDeck->mDeck.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        CardClass& card = *mDeck->mDeck[i];
+        const UndoCardClass& record = records.mUndoDeck[i];
+        card.mFace = record.mFace;
+        card.mRank = record.mRank;
+        card.mSuit = record.mSuit;
+        card.mStackOrder = record.mStackOrder;
+        card.mStackID = record.mStackID;
+        card.SetPicture(card.mRank, card.mSuit, mCardSize);
+    }
+}
+
+bool TableClass::Restore()
+{
+    if (!mCurrentGame || !mDeck)
+        return false;
+    // Every card must name a stack the game has: checked before anything
+    // changes, so a bad card leaves the table as it was.
+    const int stackCount = int(mStacks.size());
+    for (const CardRef& card : mDeck->mDeck)
+        if (!card || card->mStackID < 0 || card->mStackID >= stackCount)
+            return false;
+
+    mCurrentGame->Initialize();
+    if (int(mStacks.size()) != stackCount)
+        return false;
+
+    std::stable_sort(mDeck->mDeck.begin(), mDeck->mDeck.end(),
+                     [](const CardRef& a, const CardRef& b) { return a->mStackOrder < b->mStackOrder; });
+    for (const CardRef& card : mDeck->mDeck) {
+        card->mNextCard.reset();
+        if (const StackRef stack = GetStackFromID(card->mStackID))
+            stack->AddCard(card);
+    }
+    mCurrentGame->SetDataAfterRestore();
+    Draw(true);
+    SetTitleForCurrentGame(mCurrentGame->mName);
+    return true;
+}
+
+// =============================================================================
+// Card size
+// =============================================================================
+
+void TableClass::SetCardSizeMenuMarks(int size)
+{
+    if (size < 1 || size > 3)
+        return;
+    MenuBar* bar = Globals::MainMenuBar();
+    if (!bar)
+        return;
+    MenuItem* view = bar->Child(QStringLiteral("ViewMenu"));
+    if (!view)
+        return;
+    static const char* const kItems[] = {"ViewSmallCards", "ViewMediumCards", "ViewLargeCards"};
+    for (int s = 1; s <= 3; ++s)
+        if (MenuItem* item = view->Child(QString::fromLatin1(kItems[s - 1])))
+            item->SetChecked(s == size);
+}
+
+void TableClass::SetCardSize(int size)
+{
+    mCardSize = size;
+    SetCardSizeMenuMarks(size);
+}
+
+void TableClass::ChangeCardSize(int size)
+{
+    // Only the three sizes exist; without a game there is nothing to size.
+    if (!mCurrentGame || size < 1 || size > 3)
+        return;
+    if (mDragStack) {
+        if (const StackRef from = mDragStack->mStackFrom)
+            from->AddCard(mDragStack->mBottomCard);
+        DestroyDragStack();
+    }
+    mSelectedCard.reset();
+    mClickLockFirstMouseDown = false;
+    mClickLockFirstMouseUp = false;
+
+    mCardSize = size;
+    SetCardSizeMenuMarks(size);
+    if (mDeck)
+        mDeck->ChangeCardSize(size);
+    if (mCardback)
+        mCardback->ChangeSize(size);
+    for (const auto& placeholder : mPlaceholders)
+        placeholder->ChangeSize(size);
+    if (mStackFullMarker)
+        mStackFullMarker->ChangeSize(size);
+    mCurrentGame->SetStackPositions();
+    Draw(true);
+    if (Globals::gPrefsDatabase)
+        Globals::gPrefsDatabase->SetCardSize(mCurrentGame->mName, size);
+}
+
+void TableClass::CardSizeGrow()
+{
+    if (mCardSize == 3)
+        return;
+    if (mCardSize == 2)
+        ChangeCardSize(3);
+    if (mCardSize == 1)
+        ChangeCardSize(2);
+}
+
+void TableClass::CardSizeShrink()
+{
+    if (mCardSize == 1)
+        return;
+    if (mCardSize == 2)
+        ChangeCardSize(1);
+    if (mCardSize == 3)
+        ChangeCardSize(2);
+}
+
+int TableClass::GetCardWidth() const
+{
+    switch (mCardSize) {
+    case 1: return CardPictures::Picture(QStringLiteral("cardMask_60")).width();
+    case 2: return CardPictures::Picture(QStringLiteral("cardMask_80")).width();
+    case 3: return CardPictures::Picture(QStringLiteral("cardMask_110")).width();
+    default: return 0;
+    }
+}
+
+int TableClass::GetCardHeight() const
+{
+    switch (mCardSize) {
+    case 1: return CardPictures::Picture(QStringLiteral("cardMask_60")).height();
+    case 2: return CardPictures::Picture(QStringLiteral("cardMask_80")).height();
+    case 3: return CardPictures::Picture(QStringLiteral("cardMask_110")).height();
+    default: return 0;
+    }
+}
+
+int TableClass::GetGameNumber() const
+{
+    return mCurrentGame ? mCurrentGame->mGameNumber : 0;
+}
