@@ -66,12 +66,31 @@ void PlaceholderClass::SetPicture(int kind, int size)
 
 QColor PlaceholderClass::TintFor(const QColor& background)
 {
-    const QColor hsv = background.toHsv();
-    double h = hsv.hsvHueF();
-    if (h < 0.0)
-        h = 0.0;  // a grey colour has no hue
-    const double s = hsv.hsvSaturationF();
-    const double v = hsv.valueF();
+    // Hue, saturation and value from the colour's 16-bit components, in
+    // double precision: a table colour of value 0.8 (&hCCCCCC) must read as
+    // exactly 0.8.
+    const QRgba64 c = background.toRgb().rgba64();
+    const double r = c.red() / 65535.0;
+    const double g = c.green() / 65535.0;
+    const double b = c.blue() / 65535.0;
+    const double max = std::max({r, g, b});
+    const double min = std::min({r, g, b});
+    const double v = max;
+    const double s = max > 0.0 ? (max - min) / max : 0.0;
+    double h = 0.0;  // a grey colour has no hue: 0
+    if (max > min) {
+        const double d = max - min;
+        if (max == r)
+            h = (g - b) / d;
+        else if (max == g)
+            h = 2.0 + (b - r) / d;
+        else
+            h = 4.0 + (r - g) / d;
+        h /= 6.0;
+        if (h < 0.0)
+            h += 1.0;
+    }
+
     double s2, v2;
     if (v > 0.8) {
         s2 = s + 0.1;

@@ -5,6 +5,7 @@
 // the card model's globals while it lives. It can record the pictures drawn.
 
 #include "cards/BufferedCanvasClass.h"
+#include "cards/CardClass.h"
 #include "cards/CardTableInterface.h"
 #include "cards/CardbackClass.h"
 #include "cards/CardsGlobals.h"
