@@ -1,0 +1,100 @@
+// Writes to the preferences database, one call at a time as the program
+// makes them: each one commits (and so reaches the disk) before it returns.
+// The file lives in a temporary folder on the same disk as the user's
+// configuration folder.
+//
+//   build/bin/bench_store_writes
+//
+// Goal: AddWinnableGames of 10,000 numbers (one downloaded page stored in
+// one transaction) well under 100 ms.
+
+#include "platform/MessageDialog.h"
+#include "store/PrefsDatabaseClass.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Database
+{
+    Database()
+        : db(dir.filePath(PrefsDatabaseClass::FileName()))
+    {
+    }
+    QTemporaryDir dir;
+    PrefsDatabaseClass db;
+};
+
+void BM_SetPref(benchmark::State& state)
+{
+    Database d;
+    int i = 0;
+    for (auto _ : state)
+        d.db.SetPref(QStringLiteral("CardBack"), i++ % 4);
+}
+BENCHMARK(BM_SetPref)->Unit(benchmark::kMillisecond);
+
+void BM_GetPref(benchmark::State& state)
+{
+    Database d;
+    d.db.SetPref(QStringLiteral("CardBack"), 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.db.GetPref(QStringLiteral("CardBack")));
+}
+BENCHMARK(BM_GetPref)->Unit(benchmark::kMicrosecond);
+
+void BM_SetStats(benchmark::State& state)
+{
+    Database d;
+    StatClass stat;
+    for (auto _ : state) {
+        ++stat.mTotal;
+        d.db.SetStats(QStringLiteral("Klondike Deal 1"), stat);
+    }
+}
+BENCHMARK(BM_SetStats)->Unit(benchmark::kMillisecond);
+
+// Argument: the saved-game record's size in bytes. A Klondike game with no
+// undo level, with 40 levels, and a Spider One Suit game with 100 levels.
+void BM_SetSaveGame(benchmark::State& state)
+{
+    Database d;
+    const QByteArray record(static_cast<qsizetype>(state.range(0)), 'r');
+    qint32 number = 0;
+    for (auto _ : state)
+        d.db.SetSaveGame(QStringLiteral("Klondike Deal 1"), record, ++number, false);
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SetSaveGame)->Arg(1066)->Arg(1066 + 1052 * 40)->Arg(8346 + 8332 * 100)->Unit(benchmark::kMillisecond);
+
+// One downloaded page of new winnable deals, stored in one transaction.
+void BM_AddWinnableGames10000(benchmark::State& state)
+{
+    Database d;
+    int page = 0;
+    QList<qint32> numbers;
+    for (qint32 n = 0; n < 10000; ++n)
+        numbers.append(1 + n * 997 % 999999999);
+    for (auto _ : state)
+        d.db.AddWinnableGames(QStringLiteral("Page %1").arg(++page), numbers); // every number new
+}
+BENCHMARK(BM_AddWinnableGames10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    Platform::SetMessageAnswerer([](QWidget*, const Platform::MessageDialog& dialog) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(dialog.message));
+        return Platform::MessageAnswer::Action;
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
