@@ -74,6 +74,9 @@ TEST_F(Prefs, EachTypeReadsBackAsWrittenWhenInsertedUpdatedAndReopened)
 TEST_F(Prefs, AbsentKeyIsNilAndReadersFallBack)
 {
     EXPECT_FALSE(mDb->GetPref("ShowRulesSidebar").isValid());
+    bool failed = true;
+    EXPECT_FALSE(mDb->GetPref("RanOnce", &failed).isValid());
+    EXPECT_FALSE(failed); // absent, not failed
     EXPECT_FALSE(DB::PrefToBoolean(mDb->GetPref("ShowRulesSidebar")));
     EXPECT_EQ(DB::PrefToInteger(mDb->GetPref(PrefKeys::HighestServerIDKey("Free Cell"))), 0);
     EXPECT_EQ(DB::PrefToText(mDb->GetPref("CurrentGame")), QString());
