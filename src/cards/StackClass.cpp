@@ -110,8 +110,14 @@ StackClass::FanSteps StackClass::GetFanSteps(int cardWidth, int cardHeight) cons
 
 void StackClass::FitFanSteps(FanSteps& s, int limitX, int limitY) const
 {
-    const long long down = GetNumCards(2);
-    const long long up = GetNumCards(1);
+    long long down = 0;
+    long long up = 0;
+    for (const CardClass* c = mBottomCard.get(); c; c = c->mNextCard.get()) {
+        if (c->mFace == 1)
+            ++up;
+        else if (c->mFace == 2)
+            ++down;
+    }
     auto fit = [&](int position, int& upStep, int& downStep, int limit) {
         for (;;) {
             const long long extent = position + down * downStep + up * upStep;
@@ -138,11 +144,17 @@ void StackClass::LayOut(int cardWidth, int cardHeight)
     FitFanSteps(s, table ? table->TableWidth() - 10 : kNoLimit, table ? table->TableHeight() - 10 : kNoLimit);
 
     const std::weak_ptr<StackClass> self = weak_from_this();
+    // Relinking a card that already names this stack would only cost two
+    // atomic counter updates: skip it.
+    auto link = [&self](CardClass* card) {
+        if (card->mStack.owner_before(self) || self.owner_before(card->mStack) || card->mStack.expired())
+            card->mStack = self;
+    };
     const CardRef* current = &mBottomCard;
     CardClass* c = current->get();
     c->mPosX = mPosX;
     c->mPosY = mPosY;
-    c->mStack = self;
+    link(c);
     c->mStackID = mStackID;
     c->mStackOrder = 0;
     while (c->mNextCard) {
@@ -154,7 +166,7 @@ void StackClass::LayOut(int cardWidth, int cardHeight)
             next->mPosX = c->mPosX + s.downX;
             next->mPosY = c->mPosY + s.downY;
         }
-        next->mStack = self;
+        link(next);
         next->mStackID = mStackID;
         next->mStackOrder = c->mStackOrder + 1;
         current = &c->mNextCard;
@@ -172,9 +184,10 @@ void StackClass::AddCard(const CardRef& cardIn)
     // Off the stack that holds it, with the cards lying on it. A card of
     // this very chain is taken off here whatever its stack link says, so
     // the chain can never loop.
-    if (Holds(card.get()))
+    StackRef from = card->GetStackRef();
+    if (from.get() == this || Holds(card.get()))
         RemoveCard(card);
-    else if (StackRef from = card->GetStackRef())
+    else if (from)
         from->RemoveCard(card);
 
     if (IsEmpty()) {

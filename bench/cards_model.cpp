@@ -1,0 +1,253 @@
+// Card model speed: the shuffle and deal of a two-pack game, a full redraw
+// of a Spider table at the large card size and one step of a long drag.
+//
+//   build/bin/bench_cards_model
+
+#include "cards/BufferedCanvasClass.h"
+#include "cards/CardClass.h"
+#include "cards/CardPictures.h"
+#include "cards/CardTableInterface.h"
+#include "cards/CardbackClass.h"
+#include "cards/CardsGlobals.h"
+#include "cards/DeckClass.h"
+#include "cards/DragStackClass.h"
+#include "cards/PlaceholderClass.h"
+#include "cards/StackClass.h"
+#include "cards/StackFullMarkerClass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QHash>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Plain pictures of the real sizes, so that the benchmark needs no artwork
+// and measures the drawing, not the files.
+QImage BenchPicture(const QString& name)
+{
+    static QHash<QString, QImage> cache;
+    auto it = cache.find(name);
+    if (it != cache.end())
+        return *it;
+    QSize size(110, 150);
+    if (name.endsWith(QStringLiteral("_60")))
+        size = QSize(60, 82);
+    else if (name.endsWith(QStringLiteral("_80")))
+        size = QSize(80, 109);
+    if (name.startsWith(QStringLiteral("stackFullMarker")))
+        size = QSize(24, 24);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        // Rounded corners, so that the mask is really honoured.
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor::fromHsv(int(qHash(name) % 360), 80, 240));
+        p.setPen(Qt::black);
+        p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 6, 6);
+    }
+    cache.insert(name, picture);
+    return picture;
+}
+
+class BenchTable : public BufferedCanvasClass, public CardTableInterface
+{
+public:
+    BenchTable(int width, int height)
+    {
+        resize(width, height);
+        SetBackgroundColor(QColor(0, 0x70, 0x20));
+        InitializeBuffer();
+        mCardback = std::make_unique<CardbackClass>(0, 3);
+        mMarker = std::make_unique<StackFullMarkerClass>(3);
+        for (int kind = 0; kind < 20; ++kind) {
+            mPlaceholders.push_back(std::make_unique<PlaceholderClass>(kind, 3));
+            mPlaceholders.back()->SetContrast(QColor(0, 0x70, 0x20));
+        }
+        Globals::gDrawingSurface = this;
+        Globals::gCardTable = this;
+    }
+    ~BenchTable() override
+    {
+        mDragStack.reset();
+        for (const StackRef& s : mStacks)
+            s->Destroy();
+        Globals::gDrawingSurface = nullptr;
+        Globals::gCardTable = nullptr;
+    }
+
+    int TableWidth() const override { return width(); }
+    int TableHeight() const override { return height(); }
+    int GetCardWidth() const override { return 110; }
+    int GetCardHeight() const override { return 150; }
+    DragStackClass* GetDragStack() const override { return mDragStack.get(); }
+    StackFullMarkerClass* GetStackFullMarker() const override { return mMarker.get(); }
+    CardbackClass* GetCardback() const override { return mCardback.get(); }
+    DeckClass* GetDeck() const override { return mDeck.get(); }
+    int GetGameNumber() const override { return 1; }
+    void AnimateDragStack(int x, int y) override
+    {
+        mDragStack->SetPosition(x, y);
+        mDragStack->Draw();
+        FlipBuffer();
+    }
+
+    StackRef CreateStack(int kind)
+    {
+        auto s = std::make_shared<StackClass>();
+        s->SetPlaceholder(mPlaceholders[kind].get());
+        s->mStackID = int(mStacks.size());
+        mStacks.push_back(s);
+        return s;
+    }
+
+    // The ten Spider columns at the large size, with the tableau fans.
+    void CreateSpiderColumns()
+    {
+        for (int i = 0; i < 10; ++i) {
+            StackRef s = CreateStack(0);
+            s->mPosX = 10 + i * 126;
+            s->mPosY = 10;
+            s->mFaceDownDisplaceY = 0.07;
+            s->mFaceUpDisplaceY = 0.26;
+            s->mFullNumCards = 13;
+        }
+    }
+
+    void DrawAll()
+    {
+        EraseRect(0, 0, width(), height());
+        for (const StackRef& s : mStacks)
+            s->Draw();
+    }
+
+    std::unique_ptr<DeckClass> mDeck;
+    DragStackRef mDragStack;
+    std::unique_ptr<CardbackClass> mCardback;
+    std::unique_ptr<StackFullMarkerClass> mMarker;
+    std::vector<std::unique_ptr<PlaceholderClass>> mPlaceholders;
+    std::vector<StackRef> mStacks;
+};
+
+// Shuffle two packs and draw all 104 cards out of the deck.
+void BM_ShuffleAndDraw104(benchmark::State& state)
+{
+    DeckClass deck(2, 3);
+    int deal = 1;
+    for (auto _ : state) {
+        deck.Shuffle(deal++);
+        while (CardRef c = deck.DrawCard())
+            benchmark::DoNotOptimize(c.get());
+    }
+}
+BENCHMARK(BM_ShuffleAndDraw104);
+
+// A Spider deal: shuffle two packs, 54 cards onto the ten columns (the top
+// card of each face up), the other 50 onto the stock.
+void BM_ShuffleAndDealSpider(benchmark::State& state)
+{
+    BenchTable table(1280, 800);
+    table.mDeck = std::make_unique<DeckClass>(2, 3);
+    table.CreateSpiderColumns();
+    StackRef stock = table.CreateStack(0);
+    stock->mPosX = 1150;
+    stock->mPosY = 640;
+    int deal = 1;
+    for (auto _ : state) {
+        for (const StackRef& s : table.mStacks) {
+            s->mTopCard.reset();
+            s->mBottomCard.reset();
+        }
+        table.mDeck->Shuffle(deal++);
+        for (int i = 0; i < 54; ++i)
+            table.mStacks[i % 10]->AddCard(table.mDeck->DrawCard());
+        for (int i = 0; i < 10; ++i)
+            table.mStacks[i]->mTopCard->mFace = 1;
+        while (CardRef c = table.mDeck->DrawCard())
+            stock->AddCard(c);
+    }
+}
+BENCHMARK(BM_ShuffleAndDealSpider);
+
+// All 104 cards of a Spider game in the ten columns (some face down), the
+// whole table erased and every column laid out and drawn at the large size
+// into a 1280 x 800 buffer.
+void BM_DrawSpiderTable104(benchmark::State& state)
+{
+    BenchTable table(1280, 800);
+    table.mDeck = std::make_unique<DeckClass>(2, 3);
+    table.mDeck->Shuffle(7);
+    table.CreateSpiderColumns();
+    for (int i = 0; i < 104; ++i) {
+        CardRef c = table.mDeck->DrawCard();
+        c->mFace = i < 40 ? 2 : 1;
+        table.mStacks[i % 10]->AddCard(c);
+    }
+    for (auto _ : state) {
+        table.DrawAll();
+        table.FlipBuffer();
+    }
+    state.counters["cards"] = 104;
+}
+BENCHMARK(BM_DrawSpiderTable104)->Unit(benchmark::kMicrosecond);
+
+// One drag step of a 12-card run: put back the old background, save the new
+// one, draw the run and flip.
+void BM_DragStep12(benchmark::State& state)
+{
+    BenchTable table(1280, 800);
+    table.mDeck = std::make_unique<DeckClass>(1, 3);
+    StackRef column = table.CreateStack(0);
+    column->mPosX = 10;
+    column->mPosY = 10;
+    column->mFaceUpDisplaceY = 0.26;
+    for (int i = 0; i < 13; ++i) {
+        CardRef c = table.mDeck->DrawCard();
+        c->mFace = 1;
+        column->AddCard(c);
+    }
+    table.CreateSpiderColumns();
+    table.DrawAll();
+
+    CardRef grabbed = column->mBottomCard->mNextCard;
+    column->Erase();
+    table.mDragStack = std::make_shared<DragStackClass>();
+    table.mDragStack->SetPlaceholder(table.mPlaceholders[18].get());
+    table.mDragStack->mGrabPosX = 20;
+    table.mDragStack->mGrabPosY = 20;
+    table.mDragStack->AddCard(grabbed);
+    table.DrawAll();
+    table.mDragStack->CreateBuffer();
+    table.mDragStack->SetBuffer();
+
+    int step = 0;
+    for (auto _ : state) {
+        const int x = 200 + (step % 40) * 17;
+        const int y = 50 + (step % 23) * 7;
+        ++step;
+        table.mDragStack->SetPositionFromGrabPosition(x, y);
+        table.mDragStack->Draw();
+        table.FlipBuffer();
+    }
+    state.counters["run"] = table.mDragStack->GetNumCards(3);
+}
+BENCHMARK(BM_DragStep12)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    CardPictures::SetSource(BenchPicture);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
