@@ -1,0 +1,346 @@
+// The menu bar against its table: menus, items, texts, shortcuts, kinds and
+// automatic enabling, in order; and how enabling and shortcuts behave.
+
+#include "ShellTestSupport.h"
+
+#include "platform/AppleMenuItem.h"
+#include "platform/MenuTarget.h"
+#include "platform/PrefsMenuItem.h"
+#include "platform/QuitMenuItem.h"
+#include "windows/aux/HelpWindow.h"
+#include "windows/finder/GameFinderWindow.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+using ShellMenuBar = ShellTest::Fixture;
+
+enum class Kind { Plain, Prefs, Quit, AppleMenu };
+
+struct ItemRow
+{
+    const char* name;
+    Kind kind;
+    QString text;
+    const char* shortcut;
+    bool autoEnable;
+    QList<QKeySequence> keys;  // what Qt binds
+};
+
+struct MenuRow
+{
+    const char* name;
+    const char* text;
+    std::vector<ItemRow> items;
+};
+
+QKeySequence K(const char* portable)
+{
+    return QKeySequence::fromString(QLatin1String(portable), QKeySequence::PortableText);
+}
+
+const std::vector<MenuRow>& Table()
+{
+    static const std::vector<MenuRow> table = {
+        {"GameMenu", "Game",
+         {{"GameNew", Kind::Plain, "New", "Cmd+N", true, {K("Ctrl+N")}},
+          {"GameRestart", Kind::Plain, "Restart", "Cmd+R", true, {K("Ctrl+R")}},
+          {"GamePlayGameNumber", Kind::Plain, QString::fromUtf8("Play Deal Number\u2026"), "", true, {}},
+          {"UntitledItem", Kind::Plain, "-", "", true, {}},
+          {"GameCloseWindow", Kind::Plain, "Close Window", "Cmd+W", true, {K("Ctrl+W")}},
+          {"ApplePreferences", Kind::Prefs, QString::fromUtf8("Preferences\u2026"), "Cmd+,", true, {K("Ctrl+,")}},
+          {"FileQuit", Kind::Quit, "Quit", "Cmd+Q", true, {K("Ctrl+Q")}}}},
+        {"EditMenu", "Edit",
+         {{"EditUndo", Kind::Plain, "&Undo", "Cmd+Z", false, {K("Ctrl+Z")}},
+          {"UntitledMenu6", Kind::Plain, "-", "", true, {}},
+          {"EditAutoPlay", Kind::Plain, "Auto Play", "Cmd+A", false, {K("Ctrl+A")}}}},
+        {"ViewMenu", "View",
+         {{"ViewStatistics", Kind::Plain, "Statistics", "", true, {}},
+          {"UntitledMenu4", Kind::Plain, "-", "", true, {}},
+          {"ViewSmallCards", Kind::Plain, "Small Cards", "Cmd+1", true, {K("Ctrl+1")}},
+          {"ViewMediumCards", Kind::Plain, "Medium Cards", "Cmd+2", true, {K("Ctrl+2")}},
+          {"ViewLargeCards", Kind::Plain, "Large Cards", "Cmd+3", true, {K("Ctrl+3")}}}},
+        {"OnlineMenu", "Online",
+         {{"OnlineVisitQuintell", Kind::Plain, "Visit quintell.example", "", true, {}},
+          {"OnlineCheckforUpdate", Kind::Plain, QString::fromUtf8("Check for Update\u2026"), "", true, {}},
+          {"UntitledItem", Kind::Plain, "-", "", true, {}},
+          {"OnlineGetUpgradeNotices", Kind::Plain, QString::fromUtf8("Get Upgrade Notices\u2026"), "", true, {}},
+          {"OnlineTellFriends", Kind::Plain, QString::fromUtf8("Tell Friends about Quintell\u2026"), "", true, {}}}},
+        {"WindowMenu", "Window",
+         {{"WindowMinimize", Kind::Plain, "Minimize", "Cmd+M", false, {K("Ctrl+M")}},
+          {"UntitledMenu3", Kind::Plain, "-", "", true, {}},
+          {"WindowBringAlltoFront", Kind::Plain, "Bring All to Front", "", false, {}},
+          {"WindowResetAlltoDefaultPositions", Kind::Plain, "Reset All to Default Positions", "", true, {}},
+          {"UntitledMenu2", Kind::Plain, "-", "", true, {}},
+          {"WindowGameFinder", Kind::Plain, "Game Finder", "Cmd+F", true, {K("Ctrl+F")}}}},
+        {"HelpMenu", "Help",
+         {{"HelpQuintellHelp", Kind::Plain, "Quintell Help", "Cmd+?", true, {K("Ctrl+?"), K("F1")}},
+          {"HelpGameRules", Kind::Plain, "Game Rules", "Cmd+Option ?", false, {K("Ctrl+Alt+?"), K("Shift+F1")}},
+          {"HelpQuickStartGuide", Kind::Plain, "Quick Start Guide", "", true, {}},
+          {"UntitledMenu1", Kind::Plain, "-", "", true, {}},
+          {"HelpContactCorvane", Kind::Plain, QString::fromUtf8("Contact Corvane Support\u2026"), "", true, {}},
+          {"UntitledItem", Kind::Plain, "-", "", true, {}},
+          {"AppleAboutQuintell", Kind::AppleMenu, "About Quintell", "", true, {}},
+          {"UntitledMenu0", Kind::AppleMenu, "-", "", true, {}}}},
+    };
+    return table;
+}
+
+Kind KindOf(MenuItem* item)
+{
+    if (dynamic_cast<PrefsMenuItem*>(item))
+        return Kind::Prefs;
+    if (dynamic_cast<QuitMenuItem*>(item))
+        return Kind::Quit;
+    if (dynamic_cast<AppleMenuItem*>(item))
+        return Kind::AppleMenu;
+    return Kind::Plain;
+}
+
+TEST_F(ShellMenuBar, MatchesItsTable)
+{
+    MainMenuBar* bar = MainMenuBar::Instance();
+    ASSERT_EQ(MainMenuBar::Instance(), bar);  // built once
+    ASSERT_EQ(bar->Count(), int(Table().size()));
+
+    for (int m = 0; m < bar->Count(); ++m) {
+        const MenuRow& expected = Table()[std::size_t(m)];
+        MenuItem* menu = bar->Item(m);
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(menu->Name(), QLatin1String(expected.name));
+        EXPECT_EQ(menu->Text(), QLatin1String(expected.text));
+        EXPECT_TRUE(menu->AutoEnable());
+        EXPECT_TRUE(menu->KeyboardShortcut().isEmpty());
+        EXPECT_EQ(bar->Child(QLatin1String(expected.name)), menu);
+        ASSERT_NE(menu->Menu(), nullptr);
+        EXPECT_EQ(menu->Menu()->title(), QLatin1String(expected.text));
+
+        ASSERT_EQ(menu->Count(), int(expected.items.size()));
+        for (int i = 0; i < menu->Count(); ++i) {
+            const ItemRow& row = expected.items[std::size_t(i)];
+            MenuItem* item = menu->Item(i);
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(item->Name(), QLatin1String(row.name));
+            EXPECT_EQ(item->Text(), row.text);
+            EXPECT_EQ(item->KeyboardShortcut(), QLatin1String(row.shortcut));
+            EXPECT_EQ(item->AutoEnable(), row.autoEnable);
+            EXPECT_EQ(KindOf(item), row.kind);
+            EXPECT_EQ(item->Action()->shortcuts(), row.keys);
+            EXPECT_EQ(item->IsSeparator(), row.text == QLatin1String("-"));
+            EXPECT_EQ(item->Action()->isSeparator(), item->IsSeparator());
+            EXPECT_FALSE(item->Checked());
+            // In the shared popup, in this place.
+            EXPECT_EQ(menu->Menu()->actions().value(i), item->Action());
+        }
+    }
+    // A name no child bears gives nothing; a shared name gives the first.
+    EXPECT_EQ(bar->Child("NoSuchMenu"), nullptr);
+    EXPECT_EQ(bar->FindItem("GameMenu", "NoSuchItem"), nullptr);
+    EXPECT_EQ(bar->FindItem("HelpMenu", "UntitledItem"), bar->Child("HelpMenu")->Item(5));
+}
+
+TEST_F(ShellMenuBar, EveryWindowShowsTheSameMenus)
+{
+    QMainWindow first, second;
+    MainMenuBar::Instance()->InstallOn(&first);
+    MainMenuBar::Instance()->InstallOn(&second);
+    ASSERT_NE(first.menuBar(), second.menuBar());
+    EXPECT_EQ(first.menuBar()->actions(), second.menuBar()->actions());
+    EXPECT_EQ(first.menuBar()->actions().size(), 6);
+
+    MenuItem* small = MainMenuBar::Instance()->FindItem("ViewMenu", "ViewSmallCards");
+    small->SetChecked(true);
+    EXPECT_TRUE(first.menuBar()->actions().at(2)->menu()->actions().at(2)->isChecked());
+    EXPECT_TRUE(second.menuBar()->actions().at(2)->menu()->actions().at(2)->isChecked());
+}
+
+// A window that handles a few commands and disables one of them itself.
+class CommandWindow : public QMainWindow, public MenuTarget
+{
+public:
+    CommandWindow()
+    {
+        MainMenuBar::Instance()->InstallOn(this);
+        AddMenuHandler("GameNew", [this] { ++mNew; return false; });
+        AddMenuHandler("GameRestart", [this] { ++mRestart; return false; });
+        AddMenuHandler("HelpGameRules", [this] { ++mRules; return false; });
+        AddMenuHandler("ViewSmallCards", [this] { ++mSmall; return false; });
+    }
+    void Event_EnableMenuItems() override
+    {
+        ++mEnablings;
+        MainMenuBar::Instance()->FindItem("GameMenu", "GameRestart")->SetEnabled(!mRestartDisabled);
+        MainMenuBar::Instance()->FindItem("HelpMenu", "HelpGameRules")->SetEnabled(true);
+    }
+    int mNew = 0, mRestart = 0, mRules = 0, mSmall = 0, mEnablings = 0;
+    bool mRestartDisabled = false;
+};
+
+void Activate(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+TEST_F(ShellMenuBar, EnablingFollowsTheFrontWindowAndItsOwnDisablingWins)
+{
+    App::Startup();
+    MainMenuBar* bar = MainMenuBar::Instance();
+    CommandWindow window;
+    Activate(&window);
+    window.mRestartDisabled = true;
+
+    bar->Refresh();
+    EXPECT_TRUE(bar->FindItem("GameMenu", "GameNew")->Enabled());         // window's handler
+    EXPECT_FALSE(bar->FindItem("GameMenu", "GameRestart")->Enabled());    // the window disabled it
+    EXPECT_TRUE(bar->FindItem("HelpMenu", "HelpGameRules")->Enabled());   // auto-enable off, window enables
+    EXPECT_FALSE(bar->FindItem("GameMenu", "GameCloseWindow")->Enabled()); // nobody handles it
+    EXPECT_FALSE(bar->FindItem("EditMenu", "EditUndo")->Enabled());       // auto-enable off
+    EXPECT_TRUE(bar->FindItem("GameMenu", "ApplePreferences")->Enabled()); // own action
+    EXPECT_TRUE(bar->FindItem("GameMenu", "FileQuit")->Enabled());         // own action
+    EXPECT_TRUE(bar->FindItem("HelpMenu", "HelpQuintellHelp")->Enabled()); // application's handler
+    EXPECT_TRUE(bar->FindItem("WindowMenu", "WindowBringAlltoFront")->Enabled()); // a window is visible
+
+    // A disabled item's shortcut does nothing; an enabled one reaches the
+    // front window's handler.
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(window.mRestart, 0);
+    window.mRestartDisabled = false;
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(window.mRestart, 1);
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(window.mNew, 1);
+    QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(window.mSmall, 1);
+    QTest::keyClick(&window, Qt::Key_Question, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(window.mRules, 1);
+    QTest::keyClick(&window, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(window.mRules, 2);
+
+    // Opening a menu refreshes it first.
+    const int before = window.mEnablings;
+    emit bar->Child("GameMenu")->Menu()->aboutToShow();
+    EXPECT_EQ(window.mEnablings, before + 1);
+}
+
+TEST_F(ShellMenuBar, WithTheHelpWindowInFrontNewIsDisabledAndCloseWindowEnabled)
+{
+    App::Startup();
+    Globals::ShowHelpWindow();
+    Activate(Globals::gHelpWindow);
+    MainMenuBar* bar = MainMenuBar::Instance();
+    bar->Refresh();
+    EXPECT_FALSE(bar->FindItem("GameMenu", "GameNew")->Enabled());
+    EXPECT_TRUE(bar->FindItem("GameMenu", "GameCloseWindow")->Enabled());
+    EXPECT_FALSE(bar->FindItem("WindowMenu", "WindowMinimize")->Enabled());
+
+    // Ctrl+W closes it, through its own handler.
+    QTest::keyClick(Globals::gHelpWindow, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(Globals::gHelpWindow.isNull());
+}
+
+TEST_F(ShellMenuBar, HelpKeysReachTheApplicationsHelpCommand)
+{
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Question, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                         std::pair{Qt::Key_F1, Qt::KeyboardModifiers(Qt::NoModifier)}}) {
+        TearDown();
+        SetUp();
+        App::Startup();
+        CommandWindow window;
+        Activate(&window);
+        QTest::keyClick(&window, key, modifiers);
+        EXPECT_FALSE(Globals::gHelpWindow.isNull()) << "key " << key;
+    }
+}
+
+TEST_F(ShellMenuBar, TheFinderDisablesTheCommandOfTheTabItShows)
+{
+    App::Startup();
+    Globals::ShowGameFinderWindow(1);
+    GameFinderWindow* finder = Globals::GameFinderWindowObject();
+    Activate(finder);
+    MainMenuBar* bar = MainMenuBar::Instance();
+
+    bar->Refresh();
+    EXPECT_FALSE(bar->FindItem("ViewMenu", "ViewStatistics")->Enabled());
+    EXPECT_TRUE(bar->FindItem("HelpMenu", "HelpGameRules")->Enabled());
+    EXPECT_TRUE(bar->FindItem("WindowMenu", "WindowMinimize")->Enabled());
+
+    EXPECT_TRUE(bar->Choose(bar->FindItem("HelpMenu", "HelpGameRules")));
+    EXPECT_EQ(finder->SelectedTab(), 0);
+    bar->Refresh();
+    EXPECT_TRUE(bar->FindItem("ViewMenu", "ViewStatistics")->Enabled());
+    EXPECT_FALSE(bar->FindItem("HelpMenu", "HelpGameRules")->Enabled());
+    EXPECT_FALSE(bar->Choose(bar->FindItem("HelpMenu", "HelpGameRules")));
+}
+
+TEST_F(ShellMenuBar, WithNoWindowOnlyTheApplicationsCommandsAreEnabled)
+{
+    App::Startup();
+    MainMenuBar* bar = MainMenuBar::Instance();
+    bar->Refresh();
+    EXPECT_FALSE(bar->FindItem("GameMenu", "GameNew")->Enabled());
+    EXPECT_FALSE(bar->FindItem("WindowMenu", "WindowBringAlltoFront")->Enabled());
+    EXPECT_TRUE(bar->FindItem("WindowMenu", "WindowGameFinder")->Enabled());
+    EXPECT_TRUE(bar->FindItem("OnlineMenu", "OnlineTellFriends")->Enabled());
+}
+
+TEST_F(ShellMenuBar, BringAllToFrontNeedsAVisibleWindowThatIsNotMinimised)
+{
+    App::Startup();
+    MainMenuBar* bar = MainMenuBar::Instance();
+    MenuItem* item = bar->FindItem("WindowMenu", "WindowBringAlltoFront");
+    QMainWindow a, b;
+    bar->Refresh();
+    EXPECT_FALSE(item->Enabled());  // none shown
+
+    a.showMinimized();
+    Settle();
+    bar->Refresh();
+    EXPECT_FALSE(item->Enabled());  // only a minimised one
+
+    b.show();
+    bar->Refresh();
+    EXPECT_TRUE(item->Enabled());
+    b.hide();
+    bar->Refresh();
+    EXPECT_FALSE(item->Enabled());
+}
+
+TEST_F(ShellMenuBar, CheckMarksAreTheProgramsAlone)
+{
+    // Choosing a checked item leaves its mark as the program set it.
+    MainMenuBar* bar = MainMenuBar::Instance();
+    MenuItem* medium = bar->FindItem("ViewMenu", "ViewMediumCards");
+    medium->SetChecked(true);
+    medium->Action()->trigger();
+    EXPECT_TRUE(medium->Checked());
+    medium->SetChecked(false);
+    medium->Action()->trigger();
+    EXPECT_FALSE(medium->Checked());
+}
+
+TEST_F(ShellMenuBar, ShortcutTextsBecomeKeys)
+{
+    const struct {
+        const char* text;
+        QList<QKeySequence> keys;
+    } cases[] = {
+        {"", {}},
+        {"Cmd+N", {K("Ctrl+N")}},
+        {"Cmd+,", {K("Ctrl+,")}},
+        {"Cmd+?", {K("Ctrl+?"), K("F1")}},
+        {"Cmd+Option ?", {K("Ctrl+Alt+?"), K("Shift+F1")}},
+        {"Cmd+Option+Shift+K", {K("Ctrl+Alt+Shift+K")}},
+        {"Hyper+K", {}},  // unknown modifiers bind nothing
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MenuItem::KeySequences(QLatin1String(c.text)), c.keys) << c.text;
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#pragma once
+
+// The shell tests' fixture: every test gets a configuration folder of its
+// own (so a fresh preferences database), recorded message boxes and web
+// pages, a released mouse button, and leaves no window, service or hook
+// behind.
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "platform/MainMenuBar.h"
+#include "platform/MessageDialog.h"
+#include "platform/Mouse.h"
+#include "platform/SystemInfo.h"
+#include "platform/WebSite.h"
+#include "platform/WindowFunctions.h"
+#include "resources/Resources.h"
+#include "store/PrefsDatabaseClass.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace ShellTest {
+
+// One row of the Prefs table, in the order the rows were first inserted.
+struct PrefRow
+{
+    qint64 rowId = 0;
+    QString name;
+    QString value;
+};
+
+class Fixture : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        mConfig = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(mConfig->isValid());
+        qputenv("XDG_CONFIG_HOME", mConfig->path().toUtf8());
+        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
+            mMessages.push_back(dialog);
+            return Platform::MessageAnswer::Action;
+        });
+        WebSite::SetUrlOpener([this](const QUrl& url) {
+            mUrls.push_back(url);
+            return mBrowserOpens;
+        });
+        Platform::SetMouseButtonOverride(false);
+    }
+
+    void TearDown() override
+    {
+        App::Shutdown();
+        CloseEveryWindow();
+        Globals::ReleaseStore();
+        Globals::gPlayWindow = nullptr;
+        Globals::gGameFinderWindow = nullptr;
+        Globals::gTable = nullptr;
+        MainMenuBar::Release();
+        Platform::SetMessageAnswerer({});
+        WebSite::SetUrlOpener({});
+        Platform::SetMouseButtonOverride(std::nullopt);
+        SystemInfo::SetAnswersForTest(std::nullopt, std::nullopt);
+        Resources::SetResourceFolder(QString());
+        Resources::ClearCache();
+    }
+
+    // Start-up as main() makes it; the result is the exit code of a fatal
+    // failure, 0 when the program runs.
+    int Open()
+    {
+        App::Startup();
+        return App::Instance()->Event_Open();
+    }
+
+    static void CloseEveryWindow()
+    {
+        QApplication::closeAllWindows();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QMainWindow"))
+                window->deleteLater();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Lets Qt deliver what it has posted (deferred deletes, activation).
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static QString DatabasePath() { return PrefsDatabaseClass::FilePath(); }
+
+    // Stores rows into the database file before the program starts.
+    static void Prepare(const std::vector<std::pair<QString, QVariant>>& prefs)
+    {
+        PrefsDatabaseClass database(DatabasePath());
+        for (const auto& [key, value] : prefs)
+            database.SetPref(key, value);
+        database.Release();
+    }
+
+    // The Prefs table as the file holds it, read through a connection of
+    // the test's own.
+    static std::vector<PrefRow> PrefRows()
+    {
+        std::vector<PrefRow> rows;
+        const QString name = QStringLiteral("shell-test-read");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(DatabasePath());
+            if (db.open()) {
+                QSqlQuery query(db);
+                query.exec(QStringLiteral("SELECT rowid, PrefName, PrefValue FROM Prefs ORDER BY rowid"));
+                while (query.next())
+                    rows.push_back({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()});
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return rows;
+    }
+
+    static const PrefRow* FindRow(const std::vector<PrefRow>& rows, const QString& name)
+    {
+        for (const PrefRow& row : rows)
+            if (row.name == name)
+                return &row;
+        return nullptr;
+    }
+
+    static QString Stored(const QString& name)
+    {
+        const std::vector<PrefRow> rows = PrefRows();
+        const PrefRow* row = FindRow(rows, name);
+        return row ? row->value : QString();
+    }
+    static bool IsStored(const QString& name)
+    {
+        const std::vector<PrefRow> rows = PrefRows();
+        return FindRow(rows, name) != nullptr;
+    }
+
+    // The texts of the Window menu, in order.
+    static QStringList WindowMenuTexts()
+    {
+        QStringList texts;
+        MenuItem* menu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"));
+        for (int i = 0; i < menu->Count(); ++i)
+            texts << menu->Item(i)->Text();
+        return texts;
+    }
+
+    QStringList MessageTexts() const
+    {
+        QStringList texts;
+        for (const Platform::MessageDialog& dialog : mMessages)
+            texts << dialog.message;
+        return texts;
+    }
+
+    std::unique_ptr<QTemporaryDir> mConfig;
+    std::vector<Platform::MessageDialog> mMessages;
+    std::vector<QUrl> mUrls;
+    bool mBrowserOpens = true;
+};
+
+} // namespace ShellTest

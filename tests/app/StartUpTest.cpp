@@ -1,0 +1,210 @@
+// Start-up: the first and later runs, the stored current game, and the fatal
+// failures, after which nothing opens and the exit code is not 0.
+
+#include "ShellTestSupport.h"
+
+#include "platform/PlatformGlobals.h"
+#include "resources/ItemNames.h"
+#include "windows/aux/QuickStartWindow.h"
+#include "windows/finder/GameFinderWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+using ShellStartUp = ShellTest::Fixture;
+
+bool QuickStartIsOpen()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QuickStartWindow*>(window) && window->isVisible())
+            return true;
+    return false;
+}
+
+TEST_F(ShellStartUp, FirstRunStoresItsRowsAndOpensTheFinderWithTheGuideInFront)
+{
+    ASSERT_EQ(Open(), 0);
+
+    EXPECT_EQ(Stored(QStringLiteral("RanOnce")), QStringLiteral("Yes"));
+    EXPECT_EQ(Stored(QStringLiteral("CurrentGame")), QStringLiteral("Klondike Deal 1"));
+
+    GameFinderWindow* finder = Globals::GameFinderWindowObject();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_TRUE(finder->isVisible());
+    EXPECT_EQ(finder->SelectedGame(), QStringLiteral("Klondike Deal 1"));
+
+    QuickStartWindow* guide = QuickStartWindow::Instance();
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(guide));
+    EXPECT_EQ(QApplication::activeWindow(), guide);
+    EXPECT_EQ(WindowMenuTexts().constLast(), QStringLiteral("Quick Start Guide"));
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+    EXPECT_TRUE(mMessages.empty());
+}
+
+TEST_F(ShellStartUp, LaterRunOpensTheFinderAloneAndKeepsTheCurrentGame)
+{
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}, {QStringLiteral("CurrentGame"), QStringLiteral("Spider")}});
+
+    ASSERT_EQ(Open(), 0);
+
+    EXPECT_EQ(Stored(QStringLiteral("CurrentGame")), QStringLiteral("Spider"));
+    ASSERT_NE(Globals::GameFinderWindowObject(), nullptr);
+    EXPECT_TRUE(Globals::GameFinderWindowObject()->isVisible());
+    EXPECT_FALSE(QuickStartIsOpen());
+    EXPECT_EQ(WindowMenuTexts().constLast(), QStringLiteral("Game Finder"));
+}
+
+TEST_F(ShellStartUp, AnyValueOfRanOnceMarksALaterRun)
+{
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("")}, {QStringLiteral("CurrentGame"), QStringLiteral("Free Cell")}});
+    ASSERT_EQ(Open(), 0);
+    EXPECT_FALSE(QuickStartIsOpen());
+    EXPECT_EQ(Stored(QStringLiteral("CurrentGame")), QStringLiteral("Free Cell"));
+}
+
+TEST_F(ShellStartUp, StoredCurrentGameThatIsNoGameFallsBackToTheFirstGame)
+{
+    for (const QString& damaged : {QStringLiteral("Spyder"), QStringLiteral("spider"), QStringLiteral("Spider "),
+                                   QStringLiteral("")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        TearDown();
+        SetUp();
+        Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}, {QStringLiteral("CurrentGame"), damaged}});
+        ASSERT_EQ(Open(), 0);
+        EXPECT_EQ(Stored(QStringLiteral("CurrentGame")), QStringLiteral("Klondike Deal 1"));
+        ASSERT_NE(Globals::GameFinderWindowObject(), nullptr);
+        EXPECT_EQ(Globals::GameFinderWindowObject()->SelectedGame(), QStringLiteral("Klondike Deal 1"));
+    }
+}
+
+TEST_F(ShellStartUp, ADatabaseReadErrorIsNotTakenForAFirstRun)
+{
+    // A file whose Prefs table lacks its value column: it opens, but every
+    // preference read fails.
+    {
+        PrefsDatabaseClass made(DatabasePath());
+        made.Release();
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+        db.setDatabaseName(DatabasePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("DROP TABLE Prefs")));
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE Prefs (PrefName TEXT UNIQUE, Timestamp TEXT)")));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+
+    ASSERT_EQ(Open(), 0);
+
+    ASSERT_FALSE(mMessages.empty());
+    EXPECT_TRUE(mMessages.front().message.startsWith(QStringLiteral("Database Error ")));
+    EXPECT_FALSE(QuickStartIsOpen());
+    ASSERT_NE(Globals::GameFinderWindowObject(), nullptr);
+    EXPECT_TRUE(Globals::GameFinderWindowObject()->isVisible());
+}
+
+TEST_F(ShellStartUp, PreferencesFileThatCannotBeOpenedEndsTheProgramWithNoWindow)
+{
+    QDir().mkpath(QFileInfo(DatabasePath()).absolutePath());
+    const QByteArray garbage(4096, '\x5a');
+    {
+        QFile file(DatabasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+
+    EXPECT_NE(Open(), 0);
+
+    ASSERT_EQ(mMessages.size(), 1u);
+    EXPECT_EQ(mMessages[0].message, QStringLiteral("Error opening preferences. Please try running the software "
+                                                   "again or report this error to Corvane."));
+    EXPECT_EQ(Globals::gGameFinderWindow, nullptr);
+    EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
+
+    // Quitting after it writes nothing and leaves the file as it was.
+    App::Shutdown();
+    EXPECT_EQ(mMessages.size(), 1u);
+    QFile file(DatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+}
+
+TEST_F(ShellStartUp, MissingCardPictureIsReportedOnceAndEndsTheProgramBeforeAnyWindow)
+{
+    // A resource folder with every file but one medium face.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir source(Resources::ResourceFolder());
+    const QString missing = Resources::PictureFileName(QStringLiteral("cardQH_80"));
+    int copied = 0;
+    for (const QString& file : source.entryList(QDir::Files)) {
+        if (file == missing)
+            continue;
+        ASSERT_TRUE(QFile::copy(source.filePath(file), folder.filePath(file)));
+        ++copied;
+    }
+    ASSERT_GE(copied, 251 + 38 - 1) << "the artwork is built into " << source.path().toStdString();
+    Resources::SetResourceFolder(folder.path());
+    Resources::ClearCache();
+
+    EXPECT_NE(Open(), 0);
+
+    ASSERT_EQ(mMessages.size(), 1u);
+    EXPECT_EQ(mMessages[0].message, QStringLiteral("Error creating card image. The application will quit."));
+    EXPECT_TRUE(mMessages[0].explanation.contains(missing));
+    EXPECT_EQ(Globals::gGameFinderWindow, nullptr);
+    EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
+    EXPECT_FALSE(IsStored(QStringLiteral("RanOnce")));
+}
+
+TEST_F(ShellStartUp, SystemTooOldIsRefusedWithNothingCreated)
+{
+    SystemInfo::SetAnswersForTest(true, std::nullopt);
+
+    EXPECT_NE(Open(), 0);
+
+    ASSERT_EQ(mMessages.size(), 1u);
+    EXPECT_EQ(mMessages[0].actionText, QStringLiteral("Quit"));
+    EXPECT_TRUE(mMessages[0].cancelText.isEmpty());
+    EXPECT_EQ(Globals::gPrefsDatabase, nullptr);
+    EXPECT_FALSE(QFile::exists(DatabasePath()));
+    EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
+}
+
+TEST_F(ShellStartUp, ProcessorChoosesTheDrawingPath)
+{
+    const struct {
+        std::optional<int> architecture;
+        bool oldRenderer;
+    } cases[] = {{std::nullopt, false}, {10, false}, {2, true}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        SystemInfo::SetAnswersForTest(std::nullopt, c.architecture);
+        ASSERT_EQ(Open(), 0);
+        EXPECT_EQ(Globals::gUseOldRenderer, c.oldRenderer);
+        Globals::gUseOldRenderer = false;
+    }
+}
+
+TEST_F(ShellStartUp, ServicesExistBeforeTheFirstWindow)
+{
+    ASSERT_EQ(Open(), 0);
+    EXPECT_NE(Globals::gRandom, nullptr);
+    EXPECT_NE(Globals::gPrefs, nullptr);
+    ASSERT_NE(Globals::gPrefsDatabase, nullptr);
+    EXPECT_TRUE(Globals::gPrefsDatabase->IsOpen());
+    EXPECT_GT(Globals::gBitDepth, 0);
+    // Every card picture is in the cache before any game starts.
+    EXPECT_GE(Resources::CachedPictureCount(), 225);
+}
+
+} // namespace
