@@ -134,7 +134,11 @@ void BufferedCanvasClass::CopyBufferToPicture(QImage& picture, const RectClass& 
 
 void BufferedCanvasClass::paintEvent(QPaintEvent* event)
 {
-    if (!mFlipping && !mInPaintEvent) {
+    // A paint that only shows what an earlier paint's redraw flipped
+    // outside its own area copies the buffer; it must not redraw again.
+    const bool blitOnly = !mBlitOnly.isEmpty() && (event->region() - mBlitOnly).isEmpty();
+    mBlitOnly = QRegion();
+    if (!mFlipping && !mInPaintEvent && !blitOnly) {
         mInPaintEvent = true;
         mFlippedInPaint.reset();
         Event_Paint();
@@ -157,7 +161,9 @@ void BufferedCanvasClass::paintEvent(QPaintEvent* event)
                             mFlippedInPaint->mWidth, mFlippedInPaint->mHeight);
         mFlippedInPaint.reset();
         const QRegion rest = QRegion(flipped.intersected(rect())) - event->region();
-        if (!rest.isEmpty())
+        if (!rest.isEmpty()) {
+            mBlitOnly = rest;
             update(rest);
+        }
     }
 }

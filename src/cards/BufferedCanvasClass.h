@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -100,4 +101,5 @@ private:
     bool mFlipping = false;      // inside the repaint FlipBuffer asked for
     bool mInPaintEvent = false;  // inside Event_Paint
     std::optional<RectClass> mFlippedInPaint;
+    QRegion mBlitOnly;           // asked for by a paint, to be copied only
 };

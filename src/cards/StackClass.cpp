@@ -247,8 +247,8 @@ void StackClass::Draw()
     }
     if (mFaceUpDisplaceX == 0.0 && mFaceUpDisplaceY == 0.0 && mFaceDownDisplaceX == 0.0
         && mFaceDownDisplaceY == 0.0) {
-        if (mTopCard)
-            mTopCard->Draw();
+        if (CardClass* top = LastCard())
+            top->Draw();
     } else {
         for (CardClass* c = mBottomCard.get(); c; c = c->mNextCard.get())
             c->Draw();

@@ -196,3 +196,23 @@ TEST(SurfaceOnScreen, HiddenSurfaceOnlyForgetsTheDirtyArea)
     EXPECT_FALSE(canvas.DirtyRect());
     EXPECT_EQ(canvas.LastFlipArea(), RectClass(1, 2, 3, 4));
 }
+
+// A partial expose whose redraw flips the whole buffer shows the rest with
+// one more paint that only copies, and then stops.
+TEST(SurfaceOnScreen, PartialExposeSettlesAfterOneCopy)
+{
+    CountingCanvas canvas;
+    canvas.resize(120, 80);
+    canvas.InitializeBuffer();
+    canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    QApplication::processEvents();
+    const int eventPaints = canvas.eventPaints;
+    const int paints = canvas.paints;
+    canvas.update(QRect(10, 10, 20, 20));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(canvas.eventPaints, eventPaints + 1);
+    EXPECT_LE(canvas.paints, paints + 2);
+    canvas.hide();
+}
