@@ -1,0 +1,228 @@
+#pragma once
+
+// TableHarness: a table to play on in tests, without a real play window.
+//
+// What it sets up (and puts back when it goes):
+// - a preferences database in a temporary file and the typed preferences
+//   (Globals::gPrefsDatabase, Globals::gPrefs), so statistics, saved games,
+//   card sizes and winnable lists are real and start empty;
+// - a FakePlayWindow (Globals::gPlayWindow) that records the status texts,
+//   the title, the Undo button and the rules text, with a real QAction for
+//   "AutoPlayToolItem"; a FakeGameFinder that Globals::ShowGameFinderWindow
+//   makes current (Globals::gGameFinderWindow);
+// - a TableClass of the given size inside the fake window's widget, hidden
+//   unless asked (drawing goes to its buffer either way);
+// - a stepping tick source, so every slide finishes at once (each reading
+//   of the tick counter moves on one tick); AdvanceTicks jumps ahead, for
+//   example past the double-click time;
+// - scripted answers for every sheet and message box: queue answers with
+//   AnswerSheets, or give a function that sees each one; unanswered sheets
+//   get their action button. Every sheet is recorded in Sheets();
+// - Globals::CreateGameObjectFromName, by default making a TestRulesClass
+//   (tests/support/TestRulesClass.h) for each of the six game names; give
+//   your own factory with SetGameFactory (the rules developers pass their
+//   rules objects' factory), always followed by Construct().
+//
+// Typical use:
+//
+//     TableHarness h;                        // 800 x 600, hidden
+//     h.SetGameFactory(MyRulesFactory);      // optional
+//     h.NewGame("Klondike Deal 1", 7);       // the real NewGame road
+//     h.DealInOrder("Free Cell", {"AS", "2S", "KH"});   // these drawn first
+//     h.DragCard(0, 2, 4);                   // stack 0, third card from the
+//                                            // bottom, onto stack 4
+//     EXPECT_EQ(h.Dump(), "0: #7S AH\n1: ...");
+//     h.Undo();
+//
+// Gestures go through Qt mouse events sent to the table (press, move with
+// the button down, release, double-click, contextual click, leaving), so
+// they take the same road as a player's. Points are the table's own
+// pixels.
+
+#include "engine/GameFinderInterface.h"
+#include "engine/PlayWindowInterface.h"
+#include "platform/MessageDialog.h"
+#include "platform/Ticks.h"
+
+#include <QAction>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GameClass;
+class TableClass;
+class GlobalPrefsClass;
+class PrefsDatabaseClass;
+class Random;
+
+// The play window as the engine sees it, recording what it is told.
+class FakePlayWindow : public PlayWindowInterface
+{
+public:
+    FakePlayWindow();
+    ~FakePlayWindow() override;
+
+    QWidget* Window() override { return mWidget.get(); }
+    void Show() override { ++mShowCount; }
+    void SetTitle(const QString& text) override { mTitle = text; }
+    void SetMovesText(const QString& text) override { mMovesText = text; }
+    void SetScoreText(const QString& text) override { mScoreText = text; }
+    void SetTimerText(const QString& text) override { mTimerText = text; }
+    void SetStockText(const QString& text) override { mStockText = text; }
+    void SetStackText(const QString& text) override { mStackText = text; }
+    void ResetStatusText() override {}
+    void EnableUndoButton() override { mUndoEnabled = true; }
+    void DisableUndoButton() override { mUndoEnabled = false; }
+    QAction* GetToolbarButton(const QString& name) override;
+    int RulesSidebarWidth() override { return 200; }
+    void SetRulesText(const QString& styledText) override { mRulesText = styledText; }
+
+    std::unique_ptr<QWidget> mWidget;
+    QAction mAutoPlayButton;
+    QAction mUndoButton;
+    QString mTitle, mMovesText, mScoreText, mTimerText, mStockText, mStackText, mRulesText;
+    bool mUndoEnabled = false;
+    int mShowCount = 0;
+};
+
+// The game finder as the engine sees it.
+class FakeGameFinder : public GameFinderInterface
+{
+public:
+    QString SelectedGame() const override { return mSelected; }
+    void SetStatistics() override { ++mSetStatisticsCount; }
+    void SelectGame(const QString& name) override
+    {
+        if (!name.isEmpty())
+            mSelected = name;
+    }
+    void SetTab(int index) override { mTab = index; }
+
+    QString mSelected;
+    int mSetStatisticsCount = 0;
+    int mTab = -1;
+    int mShowCount = 0;
+};
+
+class TableHarness
+{
+public:
+    struct Options
+    {
+        int width = 800;
+        int height = 600;
+        bool shown = false;  // show the window (offscreen), so flips repaint
+    };
+
+    using GameFactory = std::function<std::unique_ptr<GameClass>(const QString& name)>;
+
+    TableHarness();
+    explicit TableHarness(const Options& options);
+    ~TableHarness();
+
+    TableHarness(const TableHarness&) = delete;
+    TableHarness& operator=(const TableHarness&) = delete;
+
+    TableClass& Table() { return *mTable; }
+    GameClass* Game() const;
+    FakePlayWindow& Window() { return *mWindow; }
+    FakeGameFinder& Finder() { return mFinder; }
+    PrefsDatabaseClass& Database();
+    GlobalPrefsClass& Prefs();
+
+    // --- Games ------------------------------------------------------------
+
+    // The rules objects Globals::CreateGameObjectFromName makes; null: the
+    // TestRulesClass for the six names.
+    void SetGameFactory(GameFactory factory);
+    // The table's NewGame (0: a random deal); the current game after it.
+    GameClass* NewGame(const QString& name, int number);
+    // A new game whose deck hands out these cards first, in this order
+    // ("AS", "10H", "KD"; rank A 2..10 J Q K, suit C D H S), the rest
+    // following in their pack order. Settles no game in progress: the
+    // current game is dropped. No undo levels, not started.
+    GameClass* DealInOrder(const QString& name, const QStringList& cardsDrawnFirst);
+
+    // --- Gestures ------------------------------------------------------------
+
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton);
+    void DragTo(int x, int y);                 // a move with the button down
+    void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton);
+    void Move(int x, int y);                   // a move with no button down
+    void Leave();                              // the pointer leaves the table
+    void Click(int x, int y);                  // press and release
+    void DoubleClick(int x, int y);            // as the system sends one
+    void ContextClick(int x, int y);           // right button press and release
+    // Press at `from`, drag through the midpoint to `to`, release there.
+    void Drag(QPoint from, QPoint to);
+
+    // A point on the visible part of the card `index` (from the bottom) of
+    // the stack: one pixel below its top edge, in the middle.
+    QPoint CardPoint(int stackId, int index) const;
+    // The point at which a run grabbed at CardPoint(stackId, index) must be
+    // released for its bottom card to lie where targetId takes its next
+    // card (so targetId is the largest overlap).
+    QPoint DropPoint(int stackId, int index, int targetId) const;
+    // Drags that card (and the cards on it) onto the target stack: press,
+    // drag, release. True when the card left its stack.
+    bool DragCard(int stackId, int index, int targetId);
+
+    // --- Commands ------------------------------------------------------------
+
+    void Undo();
+    void Restart();      // the command: answers its sheet with the next answer
+    void AutoPlay();
+
+    // --- Time and sheets -------------------------------------------------------
+
+    Platform::SteppingTickSource& Ticks() { return mTicks; }
+    void AdvanceTicks(qint64 ticks) { mTicks.mNow += ticks; }
+
+    // Answers for the next sheets, in order; then the action button.
+    void AnswerSheets(std::initializer_list<Platform::MessageAnswer> answers);
+    // Sees every sheet (after it is recorded) and answers it; replaces the
+    // queue while set.
+    void OnSheet(std::function<Platform::MessageAnswer(const Platform::MessageDialog&)> answerer);
+    const std::vector<Platform::MessageDialog>& Sheets() const { return mSheets; }
+    // The flag the play window holds while a sheet shows, as seen by the
+    // sheets: true for each one shown flagged.
+    const std::vector<bool>& SheetFlags() const { return mSheetFlags; }
+
+    // --- Observation --------------------------------------------------------------
+
+    // One line per stack, "ID: cards" from the bottom up, a face-down card
+    // marked with '#': "0: #7S AH\n1: \n2: KD QC".
+    QString Dump() const;
+    QString StackDump(int stackId) const;
+    // The card name ("AS", "10H") of a card.
+    static QString CardName(int rank, int suit);
+    int Score() const;
+    int Moves() const;
+    int UndoLevels() const;
+    bool Won() const;
+    int ShowPlayWindowCount() const { return mShowPlayWindowCount; }
+
+private:
+    void SendMouse(int type, int x, int y, Qt::MouseButton button, Qt::MouseButtons buttons);
+
+    Options mOptions;
+    QTemporaryDir mConfig;
+    std::unique_ptr<FakePlayWindow> mWindow;
+    FakeGameFinder mFinder;
+    TableClass* mTable = nullptr;  // a child of the fake window's widget
+    Platform::SteppingTickSource mTicks{1};
+    GameFactory mFactory;
+    std::deque<Platform::MessageAnswer> mAnswers;
+    std::function<Platform::MessageAnswer(const Platform::MessageDialog&)> mAnswerer;
+    std::vector<Platform::MessageDialog> mSheets;
+    std::vector<bool> mSheetFlags;
+    Qt::MouseButtons mButtons = Qt::NoButton;
+    int mShowPlayWindowCount = 0;
+};
