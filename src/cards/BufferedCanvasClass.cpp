@@ -121,11 +121,10 @@ void BufferedCanvasClass::CopyBufferToPicture(QImage& picture, const RectClass& 
         return;
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // What lies outside the buffer is left clear in the picture; it is
-    // outside the buffer again when the picture is put back.
-    painter.fillRect(QRect(0, 0, std::min(picture.width(), rect.mWidth),
-                           std::min(picture.height(), rect.mHeight)),
-                     Qt::transparent);
+    // Whatever the copy does not reach is left clear, so that putting the
+    // picture back never paints stale pixels: a part outside the buffer is
+    // outside it again then, and a picture larger than rect adds nothing.
+    painter.fillRect(picture.rect(), Qt::transparent);
     const QRect source = QRect(rect.mPosX, rect.mPosY, rect.mWidth, rect.mHeight).intersected(mBuffer.rect());
     if (source.isEmpty())
         return;

@@ -62,9 +62,10 @@ public:
     virtual void SetBackgroundColor(const QColor& color);
 
     // Copies the part of the buffer inside rect into picture at the
-    // picture's top left corner (0, 0), unscaled and replacing what the
-    // picture held there; the picture keeps its size. Nothing happens for a
-    // null picture. Marks nothing dirty.
+    // picture's top left corner (0, 0), unscaled; the picture keeps its
+    // size, and what the copy does not reach (outside the buffer, or beyond
+    // rect) becomes clear, so the picture can be drawn back as it is.
+    // Nothing happens for a null picture. Marks nothing dirty.
     void CopyBufferToPicture(QImage& picture, const RectClass& rect) const;
 
     // Read access for the table and for tests.
