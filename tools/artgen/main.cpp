@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -117,6 +118,11 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Build machines often have no session: a private runtime folder keeps
+    // Qt from warning about it.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QGuiApplication application(argc, argv);
 
     QString outFolder, iconFolder, sheetFile;
