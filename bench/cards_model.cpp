@@ -14,6 +14,7 @@
 #include "cards/PlaceholderClass.h"
 #include "cards/StackClass.h"
 #include "cards/StackFullMarkerClass.h"
+#include "resources/Resources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +27,9 @@
 
 namespace {
 
-// Plain pictures of the real sizes, so that the benchmark needs no artwork
-// and measures the drawing, not the files.
+// The pictures the build draws when the resource folder holds them;
+// otherwise plain pictures of the real sizes with rounded corners, so that
+// the benchmark still runs (and still honours masks) without artwork.
 QImage BenchPicture(const QString& name)
 {
     static QHash<QString, QImage> cache;
@@ -245,7 +247,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    CardPictures::SetSource(BenchPicture);
+    const bool artwork = !Resources::Picture(QStringLiteral("cardMask_110")).isNull();
+    if (!artwork)
+        CardPictures::SetSource(BenchPicture);
+    benchmark::AddCustomContext("pictures", artwork ? "resource folder" : "plain stand-ins");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
