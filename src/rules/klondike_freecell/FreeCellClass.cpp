@@ -1,0 +1,309 @@
+#include "rules/klondike_freecell/FreeCellClass.h"
+
+#include "cards/CardClass.h"
+#include "cards/DeckClass.h"
+#include "cards/DragStackClass.h"
+#include "cards/StackClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/TableClass.h"
+
+const char* const FreeCellClass::kReserveHelp = "Reserve: Can hold 1 card.";
+
+void FreeCellClass::Constructor()
+{
+    mName = QStringLiteral("Free Cell");
+    GameClass::Constructor();
+}
+
+// --- Deal ----------------------------------------------------------------------------
+
+void FreeCellClass::InitialDeal()
+{
+    TableClass* table = Globals::gTable;
+    if (!table || !table->mDeck)
+        return;
+    for (const StackRef& stack : StacksInIdOrder())
+        PatienceRules::EmptyStack(stack);
+
+    DeckClass& deck = *table->mDeck;
+    const StackRef columns[] = {tableau1, tableau2, tableau3, tableau4, tableau5, tableau6, tableau7, tableau8};
+    for (int k = 1; k <= 8; ++k) {
+        const int count = k <= 4 ? 7 : 6;
+        for (int i = 0; i < count; ++i) {
+            const CardRef card = deck.DrawCard();
+            if (!card)
+                break;
+            columns[k - 1]->AddCard(card);
+            card->mFace = 1;
+        }
+    }
+    // A game without a stock: a count left by another game must not stay.
+    PatienceRules::ClearStockCount();
+}
+
+// --- Press ---------------------------------------------------------------------------
+
+void FreeCellClass::MouseDown(int x, int y)
+{
+    for (const StackRef* column :
+         {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7, &tableau8})
+        if ((*column)->IsPointInside(x, y))
+            return MouseDownTableau(x, y, *column);
+    for (const StackRef* reserve : {&reserve1, &reserve2, &reserve3, &reserve4})
+        if ((*reserve)->IsPointInside(x, y))
+            return MouseDownReserve(x, y, *reserve);
+}
+
+int FreeCellClass::FreeSpaces(const StackClass* notCounted) const
+{
+    int n = 0;
+    for (const StackRef* s : {&reserve1, &reserve2, &reserve3, &reserve4, &tableau1, &tableau2, &tableau3,
+                              &tableau4, &tableau5, &tableau6, &tableau7, &tableau8})
+        if (s->get() != notCounted && (*s)->IsEmpty())
+            ++n;
+    return n;
+}
+
+void FreeCellClass::MouseDownTableau(int x, int y, const StackRef& stack)
+{
+    if (!stack || !Globals::gTable)
+        return;
+    const CardRef card = stack->GetCardFromPoint(x, y);
+    if (!card)
+        return;
+    int above = 0;
+    for (const CardClass* c = card.get(); c->mNextCard; c = c->mNextCard.get()) {
+        const CardClass* next = c->mNextCard.get();
+        if (!c->IsKingHigherThan(next) || c->IsSameColorAs(next))
+            return;
+        ++above;
+    }
+    // The pressed column holds the card, so it is never a free space here.
+    if (above <= FreeSpaces(stack.get()))
+        Globals::gTable->SelectCard(card);
+}
+
+void FreeCellClass::MouseDownReserve(int, int, const StackRef& stack)
+{
+    PatienceRules::SelectTopCard(stack);
+}
+
+// --- Release ---------------------------------------------------------------------------
+
+void FreeCellClass::MouseUp(int x, int y)
+{
+    TableClass* table = Globals::gTable;
+    if (!table)
+        return;
+    std::vector<StackRef> candidates;
+    table->GetStacksOverlappedByDragStack(candidates);
+    while (!candidates.empty()) {
+        const StackRef target = candidates.back();
+        candidates.pop_back();
+        const StackClass* s = target.get();
+        bool accepted = false;
+        if (PatienceRules::IsOneOf(s, {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7,
+                                       &tableau8}))
+            accepted = MouseUpTableau(x, y, target);
+        else if (PatienceRules::IsFoundation(s, Foundations()))
+            accepted = MouseUpFoundation(x, y, target);
+        else if (PatienceRules::IsOneOf(s, {&reserve1, &reserve2, &reserve3, &reserve4}))
+            accepted = MouseUpReserve(x, y, target);
+        if (accepted)
+            return;
+    }
+}
+
+void FreeCellClass::MoveRunTo(const StackRef& stack)
+{
+    UndoSave();
+    Globals::gTable->MoveSelectedCardTo(stack);
+    mMoves->AddMove();
+}
+
+bool FreeCellClass::MouseUpTableau(int, int, const StackRef& stack)
+{
+    DragStackClass* drag = PatienceRules::DragStack();
+    if (!stack || !drag || stack == drag->mStackFrom || !drag->mBottomCard)
+        return false;
+    const int n = drag->GetNumCards(3);
+    bool fits = false;
+    if (stack->IsEmpty()) {
+        // Counted now: the target column counts (it is empty); the stack
+        // the run came from does not, even when the lift emptied it -
+        // moving a whole column into an empty one needs the same room as
+        // any other run.
+        fits = n <= FreeSpaces(drag->mStackFrom.get());
+    } else {
+        fits = PatienceRules::FitsOnColumnCard(stack->mTopCard.get(), drag->mBottomCard.get());
+    }
+    if (!fits)
+        return false;
+    MoveRunTo(stack);
+    return true;
+}
+
+bool FreeCellClass::MouseUpFoundation(int, int, const StackRef& stack)
+{
+    DragStackClass* drag = PatienceRules::DragStack();
+    if (!stack || !drag || drag->GetNumCards(3) >= 2)
+        return false;
+    if (!PatienceRules::FitsOnFoundation(drag->mBottomCard.get(), *stack))
+        return false;
+    MoveRunTo(stack);
+    mScore->AddCard();
+    CheckForWin();
+    return true;
+}
+
+bool FreeCellClass::MouseUpReserve(int, int, const StackRef& stack)
+{
+    DragStackClass* drag = PatienceRules::DragStack();
+    if (!stack || !drag || stack == drag->mStackFrom || drag->GetNumCards(3) >= 2 || !stack->IsEmpty())
+        return false;
+    MoveRunTo(stack);
+    return true;
+}
+
+// --- Automatic play ------------------------------------------------------------------------
+
+void FreeCellClass::AutoPlay()
+{
+    if (mWon)
+        return;
+    UndoSave();
+    bool movedAny = false;
+    for (;;) {
+        bool moved = false;
+        for (const StackRef* pile : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7,
+                                     &tableau8, &reserve1, &reserve2, &reserve3, &reserve4}) {
+            if (CheckCardForAutoPlay((*pile)->mTopCard)) {
+                moved = true;
+                break;
+            }
+        }
+        if (!moved)
+            break;
+        movedAny = true;
+    }
+    if (!movedAny)
+        UndoCancel();
+    Start();
+    CheckForWin();
+}
+
+bool FreeCellClass::CheckCardForAutoPlay(const CardRef& card)
+{
+    const StackRef foundation = PatienceRules::AutoPlayFoundation(card, Foundations());
+    if (!foundation)
+        return false;
+    PatienceRules::PlayToFoundation(*this, card, foundation);
+    return true;
+}
+
+void FreeCellClass::MouseDoubleClick(int x, int y)
+{
+    if (mWon)
+        return;
+    UndoSave();
+    bool moved = false;
+    for (const StackRef* pile : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7,
+                                 &tableau8, &reserve1, &reserve2, &reserve3, &reserve4}) {
+        if ((*pile)->IsPointInside(x, y)) {
+            moved = CheckCardForAutoPlay((*pile)->mTopCard);
+            break;
+        }
+    }
+    if (!moved)
+        UndoCancel();
+    CheckForWin();
+}
+
+// --- Win ----------------------------------------------------------------------------------------
+
+void FreeCellClass::CheckForWin()
+{
+    if (mWon)
+        return;
+    for (const StackRef* s : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7,
+                              &tableau8, &reserve1, &reserve2, &reserve3, &reserve4})
+        if (!(*s)->IsEmpty())
+            return;
+    mWon = true;
+    if (Globals::gTable)
+        Globals::gTable->ShowWin();
+}
+
+// --- Stacks and layout --------------------------------------------------------------------------
+
+void FreeCellClass::Initialize()
+{
+    TableClass* table = Globals::gTable;
+    if (!table)
+        return;
+    table->InitializeStacks();
+    for (StackRef* f : {&foundation1, &foundation2, &foundation3, &foundation4}) {
+        *f = table->CreateStack(1);
+        (*f)->mHelpText = QString::fromLatin1(PatienceRules::kFoundationHelp);
+        (*f)->mFullNumCards = 13;
+    }
+    for (StackRef* t : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7, &tableau8}) {
+        *t = table->CreateStack(0);
+        (*t)->mFaceUpDisplaceY = 0.26;
+        (*t)->mFaceDownDisplaceY = 0.07;
+        (*t)->mHelpText = QString::fromLatin1(PatienceRules::kTableauHelp);
+        (*t)->mAutoFlip = true;
+    }
+    for (StackRef* r : {&reserve1, &reserve2, &reserve3, &reserve4}) {
+        *r = table->CreateStack(16);
+        (*r)->mHelpText = QString::fromLatin1(kReserveHelp);
+    }
+    SetStackPositions();
+}
+
+std::vector<QPoint> FreeCellClass::Layout(int tableWidth, int cw, int ch)
+{
+    const int x0 = PatienceRules::LeftEdge(tableWidth, cw, 9);
+    std::vector<QPoint> at;
+    for (int k = 1; k <= 4; ++k)
+        at.emplace_back(x0 + (k - 1) * cw, 5);
+    const int columnsTop = PatienceRules::TableauTop(ch);
+    for (int k = 1; k <= 8; ++k)
+        at.emplace_back(PatienceRules::ToInt(x0 + (k - 0.5) * cw), columnsTop);
+    for (int k = 1; k <= 4; ++k)
+        at.emplace_back(x0 + (k + 4) * cw, 5);
+    return at;
+}
+
+void FreeCellClass::SetStackPositions()
+{
+    TableClass* table = Globals::gTable;
+    if (!table)
+        return;
+    const std::vector<QPoint> at = Layout(table->width(), table->GetCardWidth(), table->GetCardHeight());
+    const std::vector<StackRef> stacks = StacksInIdOrder();
+    for (std::size_t i = 0; i < stacks.size() && i < at.size(); ++i) {
+        if (!stacks[i])
+            continue;
+        stacks[i]->mPosX = at[i].x();
+        stacks[i]->mPosY = at[i].y();
+    }
+}
+
+void FreeCellClass::SetDataAfterRestore()
+{
+    PatienceRules::ClearStockCount();
+}
+
+// --- Helpers ----------------------------------------------------------------------------------------
+
+PatienceRules::Foundations FreeCellClass::Foundations() const
+{
+    return {foundation1, foundation2, foundation3, foundation4};
+}
+
+std::vector<StackRef> FreeCellClass::StacksInIdOrder() const
+{
+    return {foundation1, foundation2, foundation3, foundation4, tableau1, tableau2, tableau3, tableau4,
+            tableau5,    tableau6,    tableau7,    tableau8,    reserve1, reserve2, reserve3, reserve4};
+}

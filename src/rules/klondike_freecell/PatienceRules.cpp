@@ -1,0 +1,203 @@
+#include "rules/klondike_freecell/PatienceRules.h"
+
+#include "cards/CardClass.h"
+#include "cards/DragStackClass.h"
+#include "cards/StackClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/GameClass.h"
+#include "engine/PlayWindowInterface.h"
+#include "engine/TableClass.h"
+
+const char* const PatienceRules::kFoundationHelp = "Foundation: Builds upward in suit.";
+const char* const PatienceRules::kTableauHelp = "Tableau: Builds downward in alternating color.";
+const char* const PatienceRules::kWasteHelp = "Waste: Holds cards dealt from stock.";
+
+// --- Layout ----------------------------------------------------------------------
+
+int PatienceRules::ToInt(double v)
+{
+    return int(v);
+}
+
+int PatienceRules::LeftEdge(int tableWidth, int cardWidth, int cardsAcross)
+{
+    const int x0 = ToInt((tableWidth - cardsAcross * cardWidth) / 2.0);
+    return x0 < 5 ? 5 : x0;
+}
+
+int PatienceRules::TableauTop(int cardHeight)
+{
+    return ToInt(5 + 1.1 * cardHeight);
+}
+
+// --- Stacks ----------------------------------------------------------------------
+
+void PatienceRules::EmptyStack(const StackRef& stack)
+{
+    if (!stack)
+        return;
+    stack->mBottomCard.reset();
+    stack->mTopCard.reset();
+}
+
+bool PatienceRules::IsOneOf(const StackClass* stack, std::initializer_list<const StackRef*> stacks)
+{
+    if (!stack)
+        return false;
+    for (const StackRef* s : stacks)
+        if (s->get() == stack)
+            return true;
+    return false;
+}
+
+bool PatienceRules::IsFoundation(const StackClass* stack, const Foundations& foundations)
+{
+    if (!stack)
+        return false;
+    for (const StackRef& f : foundations)
+        if (f.get() == stack)
+            return true;
+    return false;
+}
+
+int PatienceRules::CountEmpty(std::initializer_list<const StackRef*> stacks)
+{
+    int n = 0;
+    for (const StackRef* s : stacks)
+        if (*s && (*s)->IsEmpty())
+            ++n;
+    return n;
+}
+
+void PatienceRules::ShowStockCount(const StackRef& stock)
+{
+    if (Globals::gPlayWindow && stock)
+        Globals::gPlayWindow->SetStockText(QString::number(stock->GetNumCards(3)));
+}
+
+void PatienceRules::ClearStockCount()
+{
+    if (Globals::gPlayWindow)
+        Globals::gPlayWindow->SetStockText(QString());
+}
+
+DragStackClass* PatienceRules::DragStack()
+{
+    return Globals::gTable ? Globals::gTable->mDragStack.get() : nullptr;
+}
+
+// --- Pick-up -----------------------------------------------------------------------
+
+void PatienceRules::SelectTopCard(const StackRef& stack)
+{
+    if (stack && !stack->IsEmpty() && Globals::gTable)
+        Globals::gTable->SelectCard(stack->mTopCard);
+}
+
+void PatienceRules::SelectFromKlondikeColumn(int x, int y, const StackRef& column)
+{
+    if (!column || !Globals::gTable)
+        return;
+    const CardRef card = column->GetCardFromPoint(x, y);
+    if (!card)
+        return;
+    if (card->mFace == 1)
+        Globals::gTable->SelectCard(card);
+    else if (card == column->mTopCard)
+        card->mFace = 1;
+}
+
+// --- Card relations ------------------------------------------------------------------
+
+bool PatienceRules::FitsOnColumnCard(const CardClass* top, const CardClass* moving)
+{
+    return top && moving && !top->IsSameColorAs(moving) && top->IsKingHigherThan(moving);
+}
+
+bool PatienceRules::FitsOnFoundation(const CardClass* moving, const StackClass& foundation)
+{
+    if (!moving)
+        return false;
+    if (foundation.IsEmpty())
+        return moving->mRank == 1;
+    const CardClass* top = foundation.mTopCard.get();
+    return top && moving->mSuit == top->mSuit && moving->IsKingHigherThan(top);
+}
+
+StackRef PatienceRules::AutoPlayFoundation(const CardRef& card, const Foundations& foundations)
+{
+    if (!card || card->mNextCard || card->mFace == 2)
+        return StackRef();
+    for (const StackRef& f : foundations) {
+        if (!f)
+            continue;
+        if (card->mRank == 1) {
+            if (f->IsEmpty())
+                return f;
+        } else if (card->IsSameSuitAs(f->mBottomCard) && card->IsKingHigherThan(f->mTopCard)) {
+            return f;
+        }
+    }
+    return StackRef();
+}
+
+// --- Moves -----------------------------------------------------------------------------
+
+void PatienceRules::PlayToFoundation(GameClass& game, const CardRef& card, const StackRef& foundation)
+{
+    TableClass* table = Globals::gTable;
+    if (!table || !card || !foundation)
+        return;
+    table->MoveCardToStackAnimated(card, foundation, 1);
+    if (game.mMoves)
+        game.mMoves->AddMove();
+    if (game.mScore)
+        game.mScore->AddCard();
+    table->FlipBuffer();
+}
+
+bool PatienceRules::KlondikeDropOnColumn(GameClass& game, const StackRef& column, const Foundations& foundations)
+{
+    TableClass* table = Globals::gTable;
+    DragStackClass* drag = DragStack();
+    if (!table || !column || !drag || column == drag->mStackFrom)
+        return false;
+    const CardClass* moving = drag->mBottomCard.get();
+    if (!moving)
+        return false;
+    const bool fits = column->IsEmpty() ? moving->mRank == 13
+                                        : FitsOnColumnCard(column->mTopCard.get(), moving);
+    if (!fits)
+        return false;
+
+    game.UndoSave();
+    // The move drops the drag stack: read its source first.
+    const StackRef from = drag->mStackFrom;
+    table->MoveSelectedCardTo(column);
+    if (game.mMoves)
+        game.mMoves->AddMove();
+    if (IsFoundation(from.get(), foundations) && game.mScore)
+        game.mScore->SubtractCard();
+    return true;
+}
+
+bool PatienceRules::KlondikeDropOnFoundation(GameClass& game, const StackRef& foundation,
+                                             const Foundations& foundations)
+{
+    TableClass* table = Globals::gTable;
+    DragStackClass* drag = DragStack();
+    if (!table || !foundation || !drag || drag->GetNumCards(3) >= 2 || foundation == drag->mStackFrom)
+        return false;
+    if (!FitsOnFoundation(drag->mBottomCard.get(), *foundation))
+        return false;
+
+    game.UndoSave();
+    const StackRef from = drag->mStackFrom;
+    table->MoveSelectedCardTo(foundation);
+    if (game.mMoves)
+        game.mMoves->AddMove();
+    if (!IsFoundation(from.get(), foundations) && game.mScore)
+        game.mScore->AddCard();
+    game.CheckForWin();
+    return true;
+}
