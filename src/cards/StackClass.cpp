@@ -110,6 +110,9 @@ StackClass::FanSteps StackClass::GetFanSteps(int cardWidth, int cardHeight) cons
 
 void StackClass::FitFanSteps(FanSteps& s, int limitX, int limitY) const
 {
+    // Steps of 2 or less never shrink: nothing to count then.
+    if (s.upX <= 2 && s.downX <= 2 && s.upY <= 2 && s.downY <= 2)
+        return;
     long long down = 0;
     long long up = 0;
     for (const CardClass* c = mBottomCard.get(); c; c = c->mNextCard.get()) {
