@@ -56,11 +56,19 @@
 #include <memory>
 #include <vector>
 
+#include <ostream>
+
 class GameClass;
 class TableClass;
 class GlobalPrefsClass;
 class PrefsDatabaseClass;
 class Random;
+
+// Test failures print texts as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The play window as the engine sees it, recording what it is told.
 class FakePlayWindow : public PlayWindowInterface
