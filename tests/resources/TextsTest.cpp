@@ -30,6 +30,12 @@ TEST_F(Texts, WholeFileAsStoredDecodedAsUtf8)
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n")));
 }
 
+TEST_F(Texts, ByteOrderMarkIsNotPartOfTheText)
+{
+    folder.WriteBytes(QStringLiteral("HelpRules.txt"), "\xef\xbb\xbf<b>Rules</b>");
+    EXPECT_EQ(Text(QStringLiteral("HelpRules")), QStringLiteral("<b>Rules</b>"));
+}
+
 TEST_F(Texts, ReadOnceEvenWhenTheFileChangesOrGoes)
 {
     folder.WriteBytes(QStringLiteral("HelpStock.txt"), "first");
