@@ -192,8 +192,10 @@ void FreeCellClass::AutoPlay()
     CheckForWin();
 }
 
-bool FreeCellClass::CheckCardForAutoPlay(const CardRef& card)
+bool FreeCellClass::CheckCardForAutoPlay(const CardRef& cardIn)
 {
+    // A copy: callers pass a pile's own top-card link, which the move changes.
+    const CardRef card = cardIn;
     const StackRef foundation = PatienceRules::AutoPlayFoundation(card, Foundations());
     if (!foundation)
         return false;

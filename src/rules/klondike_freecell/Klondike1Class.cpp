@@ -74,7 +74,9 @@ void Klondike1Class::MouseDownStock(int, int, const StackRef& stack)
         return;
     if (!stack->IsEmpty()) {
         UndoSave();
-        table->MoveCardToStackAnimated(stack->mTopCard, wastepile, 1);
+        // A copy: the stock's own top-card link changes during the move.
+        const CardRef card = stack->mTopCard;
+        table->MoveCardToStackAnimated(card, wastepile, 1);
         mMoves->AddMove();
     } else if (!wastepile->IsEmpty()) {
         // A redeal: an undo level, but no move.
@@ -151,8 +153,10 @@ void Klondike1Class::AutoPlay()
     CheckForWin();
 }
 
-bool Klondike1Class::CheckCardForAutoPlay(const CardRef& card)
+bool Klondike1Class::CheckCardForAutoPlay(const CardRef& cardIn)
 {
+    // A copy: callers pass a pile's own top-card link, which the move changes.
+    const CardRef card = cardIn;
     const StackRef foundation = PatienceRules::AutoPlayFoundation(card, Foundations());
     if (!foundation)
         return false;

@@ -112,9 +112,12 @@ void Klondike3Class::MouseDownStock(int, int, const StackRef& stack)
         wastepile->Erase();
         LayFanOnWaste();
         wastepile->Draw();
-        for (int i = 0; i < 3; ++i)
-            if (stack->mTopCard)
-                table->MoveCardToStackAnimated(stack->mTopCard, fan, 1);
+        for (int i = 0; i < 3; ++i) {
+            // A copy: the stock's own top-card link changes during the move.
+            const CardRef card = stack->mTopCard;
+            if (card)
+                table->MoveCardToStackAnimated(card, fan, 1);
+        }
         mMoves->AddMove();
     } else if (!wastepile->IsEmpty() || !fan->IsEmpty()) {
         // A redeal of every turned card, also when only the fan holds any
@@ -195,8 +198,10 @@ void Klondike3Class::AutoPlay()
     CheckForWin();
 }
 
-bool Klondike3Class::CheckCardForAutoPlay(const CardRef& card)
+bool Klondike3Class::CheckCardForAutoPlay(const CardRef& cardIn)
 {
+    // A copy: callers pass a pile's own top-card link, which the move changes.
+    const CardRef card = cardIn;
     const StackRef foundation = PatienceRules::AutoPlayFoundation(card, Foundations());
     if (!foundation)
         return false;

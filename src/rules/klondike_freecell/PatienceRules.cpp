@@ -143,8 +143,10 @@ StackRef PatienceRules::AutoPlayFoundation(const CardRef& card, const Foundation
 
 // --- Moves -----------------------------------------------------------------------------
 
-void PatienceRules::PlayToFoundation(GameClass& game, const CardRef& card, const StackRef& foundation)
+void PatienceRules::PlayToFoundation(GameClass& game, const CardRef& cardIn, const StackRef& foundation)
 {
+    // A copy: callers pass a stack's own top-card link, which the move changes.
+    const CardRef card = cardIn;
     TableClass* table = Globals::gTable;
     if (!table || !card || !foundation)
         return;
