@@ -480,12 +480,12 @@ void TableClass::CheckForStackHelpText(int x, int y)
 // Drag and drop
 // =============================================================================
 
-void TableClass::SelectCard(const CardRef& card)
+void TableClass::SelectCard(CardRef card)
 {
     mSelectedCard = card;
 }
 
-void TableClass::CreateDragStack(const CardRef& card)
+void TableClass::CreateDragStack(CardRef card)
 {
     if (!card)
         return;
@@ -533,7 +533,7 @@ void TableClass::GetStacksOverlappedByDragStack(std::vector<StackRef>& stacks) c
         stacks.push_back(std::move(entry.second));
 }
 
-void TableClass::MoveSelectedCardTo(const StackRef& stack)
+void TableClass::MoveSelectedCardTo(StackRef stack)
 {
     if (!mDragStack || !stack)
         return;
@@ -550,7 +550,7 @@ void TableClass::MoveSelectedCardTo(const StackRef& stack)
     DestroyDragStack();
 }
 
-void TableClass::MoveStackToStackAnimated(const CardRef& card, const StackRef& stack)
+void TableClass::MoveStackToStackAnimated(CardRef card, StackRef stack)
 {
     if (!card || !stack)
         return;
@@ -607,7 +607,7 @@ void TableClass::AnimateDragStack(int x, int y)
     });
 }
 
-void TableClass::MoveCardToStackAnimated(const CardRef& card, const StackRef& target, int face)
+void TableClass::MoveCardToStackAnimated(CardRef card, StackRef target, int face)
 {
     if (!card || !target)
         return;
@@ -631,7 +631,7 @@ void TableClass::MoveCardToStackAnimated(const CardRef& card, const StackRef& ta
     target->Draw();
 }
 
-void TableClass::RedealStackToStack(const StackRef& from, const StackRef& to, int face)
+void TableClass::RedealStackToStack(StackRef from, StackRef to, int face)
 {
     if (!from || !to)
         return;
@@ -642,7 +642,7 @@ void TableClass::RedealStackToStack(const StackRef& from, const StackRef& to, in
     to->Draw();
 }
 
-void TableClass::SetStackPlaceholderFromRank(const StackRef& stack, int rank)
+void TableClass::SetStackPlaceholderFromRank(StackRef stack, int rank)
 {
     if (stack && rank >= 0 && rank < kPlaceholderCount)
         stack->SetPlaceholder(Placeholder(rank));

@@ -37,6 +37,9 @@ class QMouseEvent;
 //              RedealStackToStack, MoveStackToStackAnimated, mDragStack
 //   messages   ShowMessage, ShowWin, FlipBuffer
 //
+// Cards and stacks are passed by value: passing a stack's own link (say
+// stack->mTopCard, which the move itself changes) is safe.
+//
 // Anything that reaches a table without a current game (before the first
 // deal, or after a saved game failed to restore) does nothing.
 class TableClass : public BufferedCanvasClass, public CardTableInterface
@@ -103,7 +106,7 @@ public:
 
     // Remembers the card the rules picked at a press; it is lifted (with the
     // cards on it) into the drag stack at the first drag.
-    void SelectCard(const CardRef& card);
+    void SelectCard(CardRef card);
     // Empties the list and fills it with the stacks the dragged run's bottom
     // card overlaps, ordered by overlap area, smallest first (equal areas in
     // stack-ID order). Offer the run from the back of the list. Without a
@@ -112,9 +115,9 @@ public:
     // Slides the dragged run onto the stack and adds it there; the source
     // stack turns its new top card up when it flips automatically; the drag
     // stack is gone afterwards. Nothing without a drag stack or stack.
-    void MoveSelectedCardTo(const StackRef& stack);
+    void MoveSelectedCardTo(StackRef stack);
     // Lifts the card and the cards on it and slides them onto the stack.
-    void MoveStackToStackAnimated(const CardRef& card, const StackRef& stack);
+    void MoveStackToStackAnimated(CardRef card, StackRef stack);
 
     // --- Animated moves ------------------------------------------------------
 
@@ -129,12 +132,12 @@ public:
     // target's next place (as its back while face down) and adds it there;
     // face > 0 sets its face. The buffer is drawn, not flipped: call
     // FlipBuffer after the moves.
-    void MoveCardToStackAnimated(const CardRef& card, const StackRef& target, int face);
+    void MoveCardToStackAnimated(CardRef card, StackRef target, int face);
     // Moves every card of `from` onto `to`, top card first (so the order is
     // reversed), each given `face`; no animation, not flipped.
-    void RedealStackToStack(const StackRef& from, const StackRef& to, int face);
+    void RedealStackToStack(StackRef from, StackRef to, int face);
     // The placeholder of kind `rank` (0..19) for the stack.
-    void SetStackPlaceholderFromRank(const StackRef& stack, int rank);
+    void SetStackPlaceholderFromRank(StackRef stack, int rank);
 
     // --- Commands and messages ----------------------------------------------
 
@@ -231,7 +234,7 @@ protected:
 
 private:
     void InitializePlaceholders();
-    void CreateDragStack(const CardRef& card);
+    void CreateDragStack(CardRef card);
     void DestroyDragStack();
 
     void MouseDown(int x, int y);

@@ -166,6 +166,12 @@ GlobalPrefsClass& TableHarness::Prefs()
     return *Globals::gPrefs;
 }
 
+void TableHarness::OpenGameFinder(const QString& selected)
+{
+    mFinder.mSelected = selected;
+    Globals::gGameFinderWindow = &mFinder;
+}
+
 void TableHarness::SetGameFactory(GameFactory factory)
 {
     if (!factory) {

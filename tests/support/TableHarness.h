@@ -145,6 +145,9 @@ public:
     PrefsDatabaseClass& Database();
     GlobalPrefsClass& Prefs();
 
+    // Opens the fake game finder (Globals::gGameFinderWindow) on that game.
+    void OpenGameFinder(const QString& selected);
+
     // --- Games ------------------------------------------------------------
 
     // The rules objects Globals::CreateGameObjectFromName makes; null: the

@@ -1,0 +1,182 @@
+// Saving a game in progress and resuming it.
+#include "support/TableHarness.h"
+#include "support/TestRulesClass.h"
+
+#include "engine/GameClass.h"
+#include "engine/SavedGameRecord.h"
+#include "engine/TableClass.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/PrefsDatabaseClass.h"
+
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using Platform::MessageAnswer;
+
+namespace {
+
+const QString kKlondike = QStringLiteral("Klondike Deal 1");
+const QString kFreeCell = QStringLiteral("Free Cell");
+
+bool HasSavedGame(TableHarness& h, const QString& name, QByteArray* bytes = nullptr)
+{
+    QByteArray data;
+    QDateTime at;
+    qint32 number = 0;
+    bool winnable = false;
+    const bool has = h.Database().GetSaveGame(name, data, at, number, winnable);
+    if (bytes)
+        *bytes = data;
+    return has;
+}
+
+} // namespace
+
+TEST(SaveResume, SwitchGameAndComeBackToTheSameGame)
+{
+    TableHarness h;
+    h.Prefs().SetSaveGames(0);
+    h.NewGame(kKlondike, 5);
+    const QString dealt = h.Dump();
+    ASSERT_TRUE(h.DragCard(0, 2, 1));
+    ASSERT_TRUE(h.DragCard(1, 2, 0));
+    GameClass* game = h.Game();
+    game->mTimer->SetTime(95);
+    game->mScore->AddToScore(-1000);  // a negative running total
+    game->mExtraData = -7;
+    const QString played = h.Dump();
+    const int score = h.Score();
+    ASSERT_LT(score, 0);
+
+    h.NewGame(kFreeCell, 3);  // saved without a question
+    EXPECT_EQ(h.Game()->mName, kFreeCell);
+    EXPECT_TRUE(HasSavedGame(h, kKlondike));
+
+    h.NewGame(kKlondike, 0);
+    game = h.Game();
+    EXPECT_EQ(h.Dump(), played);
+    EXPECT_EQ(h.Score(), score);
+    EXPECT_EQ(h.Moves(), 2);
+    EXPECT_EQ(h.Window().mMovesText, "2");
+    EXPECT_EQ(game->mTimer->mElapsedSeconds, 95);
+    EXPECT_EQ(h.Window().mTimerText, "1:35");
+    EXPECT_TRUE(game->mTimer->IsRunning());
+    EXPECT_TRUE(game->mStarted);
+    EXPECT_EQ(game->mExtraData, -7);
+    EXPECT_EQ(h.UndoLevels(), 2);
+    EXPECT_TRUE(h.Window().mUndoEnabled);
+    EXPECT_EQ(game->mGameNumber, 5);
+    EXPECT_EQ(h.Window().mTitle, "Klondike Deal 1 - Deal #5");
+    ASSERT_EQ(h.Sheets().size(), 1u);
+    EXPECT_EQ(h.Sheets()[0].message, "Loaded a saved game of Klondike Deal 1.");
+    EXPECT_TRUE(h.Sheets()[0].explanation.startsWith("Last played on "));
+    EXPECT_EQ(h.Sheets()[0].actionText, "Play");
+    // Resumed once: the stored game is gone.
+    EXPECT_FALSE(HasSavedGame(h, kKlondike));
+
+    // The undo levels come back newest first, down to the deal.
+    h.Undo();
+    h.Undo();
+    EXPECT_EQ(h.Dump(), dealt);
+    EXPECT_FALSE(h.Window().mUndoEnabled);
+}
+
+TEST(SaveResume, RecordOfAGameWithoutUndoLevels)
+{
+    TableHarness h;
+    h.NewGame(kFreeCell, 11);
+    ASSERT_TRUE(h.Table().SaveGame());
+    QByteArray bytes;
+    ASSERT_TRUE(HasSavedGame(h, kFreeCell, &bytes));
+    EXPECT_EQ(bytes.size(), 26 + 20 * 52);
+    h.Table().mCurrentGame.reset();
+    ASSERT_TRUE(h.Table().LoadGame(kFreeCell));
+    EXPECT_FALSE(h.Window().mUndoEnabled);
+    EXPECT_TRUE(h.Game()->mStarted);
+}
+
+TEST(SaveResume, WinnableMessageAndNoMessage)
+{
+    {
+        TableHarness h;
+        h.Database().AddWinnableGames(kKlondike, {8});
+        h.NewGame(kKlondike, 8);
+        ASSERT_TRUE(h.Game()->mWinnable);
+        ASSERT_TRUE(h.Table().SaveGame());
+        h.Table().mCurrentGame.reset();
+        h.NewGame(kKlondike, 0);
+        ASSERT_EQ(h.Sheets().size(), 1u);
+        EXPECT_EQ(h.Sheets()[0].message, "Loaded a winnable saved game of Klondike Deal 1.");
+        EXPECT_TRUE(h.Game()->mWinnable);
+    }
+    {
+        TableHarness h;
+        h.Prefs().SetShowGameLoadedMessage(false);
+        h.NewGame(kKlondike, 8);
+        ASSERT_TRUE(h.Table().SaveGame());
+        h.Table().mCurrentGame.reset();
+        h.NewGame(kKlondike, 0);
+        EXPECT_TRUE(h.Sheets().empty());
+        EXPECT_EQ(h.Game()->mGameNumber, 8);
+        EXPECT_TRUE(h.Game()->mStarted);
+    }
+}
+
+TEST(SaveResume, ARecordMarkedWonDoesNotStartTheClock)
+{
+    TableHarness h;
+    h.NewGame(kKlondike, 8);
+    h.Game()->mWon = true;
+    ASSERT_TRUE(h.Table().SaveGame());
+    h.Table().mCurrentGame.reset();
+    h.NewGame(kKlondike, 0);
+    EXPECT_TRUE(h.Won());
+    EXPECT_FALSE(h.Game()->mTimer->IsRunning());
+    // Counted nowhere, announced nowhere.
+    h.Table().ShowWin();
+    EXPECT_EQ(h.Database().GetStats(kKlondike).mWins, 0);
+}
+
+TEST(SaveResume, ASavedGameThatCannotBeRestoredIsReportedAndKept)
+{
+    TableHarness reference;
+    reference.NewGame(kKlondike, 6);
+    ASSERT_TRUE(reference.Table().SaveGame());
+    QByteArray good;
+    ASSERT_TRUE(HasSavedGame(reference, kKlondike, &good));
+
+    auto putInt = [](QByteArray& b, qint64 at, qint32 v) {
+        qToBigEndian<qint32>(v, reinterpret_cast<uchar*>(b.data()) + at);
+    };
+    const struct { const char* title; std::function<void(QByteArray&)> damage; } cases[] = {
+        {"not a record", [](QByteArray& b) { b = "garbage"; }},
+        {"truncated", [](QByteArray& b) { b.chop(20); }},
+        {"another game's card count", [&](QByteArray& b) { putInt(b, 18, 104); }},
+        {"rank 0", [&](QByteArray& b) { putInt(b, 22 + 4, 0); }},
+        {"stack ID out of range", [&](QByteArray& b) { putInt(b, 22 + 8, 3); }},
+        {"a card twice", [&](QByteArray& b) { putInt(b, 22 + 20 + 4, 1); putInt(b, 22 + 20 + 16, 1);
+                                               putInt(b, 22 + 4, 1); putInt(b, 22 + 16, 1); }},
+    };
+    for (const auto& c : cases) {
+        TableHarness h;
+        QByteArray damaged = good;
+        c.damage(damaged);
+        ASSERT_TRUE(h.Database().SetSaveGame(kKlondike, damaged, 6, false)) << c.title;
+
+        h.NewGame(kKlondike, 0);
+        ASSERT_EQ(h.Sheets().size(), 1u) << c.title;
+        EXPECT_EQ(h.Sheets()[0].message, "The saved game of Klondike Deal 1 could not be restored.") << c.title;
+        // A sound new deal follows.
+        ASSERT_NE(h.Game(), nullptr) << c.title;
+        EXPECT_FALSE(h.Game()->mStarted) << c.title;
+        int cards = 0;
+        for (int id = 0; id < 3; ++id)
+            cards += h.StackDump(id).split(' ', Qt::SkipEmptyParts).size();
+        EXPECT_EQ(cards, 52) << c.title;
+        // The stored game is still there.
+        QByteArray kept;
+        EXPECT_TRUE(HasSavedGame(h, kKlondike, &kept)) << c.title;
+        EXPECT_EQ(kept, damaged) << c.title;
+    }
+}
