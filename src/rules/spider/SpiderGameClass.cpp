@@ -1,0 +1,382 @@
+#include "rules/spider/SpiderGameClass.h"
+
+#include "cards/CardClass.h"
+#include "cards/DeckClass.h"
+#include "cards/DragStackClass.h"
+#include "cards/StackClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/PlayWindowInterface.h"
+#include "engine/TableClass.h"
+
+#include <QPointer>
+
+#include <vector>
+
+namespace {
+
+// Placeholder kinds of the Spider stacks.
+constexpr int kBlankOutline = 0;
+constexpr int kXOutline = 14;
+constexpr int kNoOutline = TableClass::kNoPlaceholder;
+
+// The fan of a column, as fractions of the card height.
+constexpr double kColumnFaceUpStep = 0.26;
+constexpr double kColumnFaceDownStep = 0.07;
+
+// Cards dealt onto each column: six onto the first four, five onto the rest.
+constexpr int kColumns = 10;
+int DealCount(int column)
+{
+    return column <= 4 ? 6 : 5;
+}
+
+// The one conversion of a layout value to whole pixels: towards zero.
+int ToPixels(double v)
+{
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+const QString& SpiderGameClass::StockHelpText()
+{
+    static const QString text = QStringLiteral("Stock: Deals 1 card to the end of each tableau column.");
+    return text;
+}
+
+const QString& SpiderGameClass::EmptyColumnMessage()
+{
+    static const QString text =
+        QStringLiteral("Empty tableau spaces must be filled before cards can be dealt from the stock.");
+    return text;
+}
+
+StackRef SpiderGameClass::Tableau(int number) const
+{
+    switch (number) {
+    case 1: return tableau1;
+    case 2: return tableau2;
+    case 3: return tableau3;
+    case 4: return tableau4;
+    case 5: return tableau5;
+    case 6: return tableau6;
+    case 7: return tableau7;
+    case 8: return tableau8;
+    case 9: return tableau9;
+    case 10: return tableau10;
+    default: return StackRef();
+    }
+}
+
+bool SpiderGameClass::IsColumn(const StackRef& stack) const
+{
+    if (!stack)
+        return false;
+    for (int k = 1; k <= kColumns; ++k)
+        if (Tableau(k) == stack)
+            return true;
+    return false;
+}
+
+// =============================================================================
+// Stacks and layout
+// =============================================================================
+
+void SpiderGameClass::Initialize()
+{
+    TableClass* table = Globals::gTable;
+    table->InitializeStacks();
+
+    StackRef* columns[kColumns] = {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5,
+                                   &tableau6, &tableau7, &tableau8, &tableau9, &tableau10};
+    const QString tableauHelp = TableauHelpText();
+    for (StackRef* column : columns) {
+        *column = table->CreateStack(kBlankOutline);
+        (*column)->mFaceUpDisplaceY = kColumnFaceUpStep;
+        (*column)->mFaceDownDisplaceY = kColumnFaceDownStep;
+        (*column)->mHelpText = tableauHelp;
+        (*column)->mAutoFlip = true;
+    }
+
+    stock = table->CreateStack(kNoOutline);
+    stock->mHelpText = StockHelpText();
+
+    wastepile = table->CreateStack(kXOutline);
+    wastepile->mHelpText = WasteHelpText();
+
+    CreateVariantStacks();
+    SetStackPositions();
+}
+
+void SpiderGameClass::SetStackPositions()
+{
+    const TableClass* table = Globals::gTable;
+    if (!table || !tableau1)
+        return;
+    const int cw = table->GetCardWidth();
+    const int ch = table->GetCardHeight();
+    const int w = table->width();
+
+    // Eleven and a half card widths: the ten columns edge to edge, half a
+    // card of space, the stock with the waste under it; centred, but never
+    // closer than 5 pixels to the left edge.
+    int left = ToPixels((w - 11.5 * cw) / 2.0);
+    if (left < 5)
+        left = 5;
+    for (int k = 1; k <= kColumns; ++k) {
+        const StackRef column = Tableau(k);
+        column->mPosX = left + (k - 1) * cw;
+        column->mPosY = 5;
+    }
+    stock->mPosX = ToPixels(left + 10.5 * cw);
+    stock->mPosY = 5;
+    wastepile->mPosX = ToPixels(left + 10.5 * cw);
+    wastepile->mPosY = ToPixels(5 + 1.5 * ch);
+
+    PlaceVariantStacks();
+}
+
+// =============================================================================
+// Deal, win, and what Spider leaves out
+// =============================================================================
+
+void SpiderGameClass::InitialDeal()
+{
+    TableClass* table = Globals::gTable;
+    DeckClass* deck = table->mDeck.get();
+
+    for (int k = 1; k <= kColumns; ++k) {
+        Tableau(k)->mBottomCard.reset();
+        Tableau(k)->mTopCard.reset();
+    }
+    stock->mBottomCard.reset();
+    stock->mTopCard.reset();
+    wastepile->mBottomCard.reset();
+    wastepile->mTopCard.reset();
+
+    SetAsideUnplayedCards();
+
+    // Column by column, the first card drawn lowest; only the last card of
+    // each column face up.
+    for (int k = 1; k <= kColumns; ++k) {
+        const StackRef column = Tableau(k);
+        const int count = DealCount(k);
+        for (int i = 0; i < count; ++i) {
+            const CardRef card = deck->DrawCard();
+            if (!card)
+                break;
+            column->AddCard(card);
+            if (i == count - 1)
+                card->mFace = 1;
+        }
+    }
+
+    // Everything left goes to the stock face down; the last card drawn is
+    // the first a row deals.
+    for (CardRef card = deck->DrawCard(); card; card = deck->DrawCard())
+        stock->AddCard(card);
+
+    ShowStockCount();
+    CorrectStartingScore();
+}
+
+void SpiderGameClass::CheckForWin()
+{
+    // A won game has been counted and announced already.
+    if (mWon)
+        return;
+    if (!stock->IsEmpty())
+        return;
+    for (int k = 1; k <= kColumns; ++k)
+        if (!Tableau(k)->IsEmpty())
+            return;
+    mWon = true;
+    Globals::gTable->ShowWin();
+}
+
+void SpiderGameClass::AutoPlay()
+{
+    // Starting the clock of a won game would run it again after the win.
+    if (mWon)
+        return;
+    Start();
+}
+
+bool SpiderGameClass::CheckCardForAutoPlay(const CardRef&)
+{
+    return false;
+}
+
+void SpiderGameClass::MouseDoubleClick(int, int) {}
+
+void SpiderGameClass::SetDataAfterRestore()
+{
+    ShowStockCount();
+}
+
+void SpiderGameClass::ShowStockCount() const
+{
+    if (Globals::gPlayWindow && stock)
+        Globals::gPlayWindow->SetStockText(QString::number(stock->GetNumCards(3)));
+}
+
+// =============================================================================
+// Press: pick up a run, turn a card, deal a row
+// =============================================================================
+
+void SpiderGameClass::MouseDown(int x, int y)
+{
+    for (int k = 1; k <= kColumns; ++k) {
+        const StackRef column = Tableau(k);
+        if (column->IsPointInside(x, y)) {
+            MouseDownTableau(x, y, column);
+            return;
+        }
+    }
+    if (stock->IsPointInside(x, y))
+        MouseDownStock(x, y, stock);
+}
+
+void SpiderGameClass::MouseDownTableau(int x, int y, const StackRef& stack)
+{
+    if (!stack)
+        return;
+    const CardRef card = stack->GetCardFromPoint(x, y);
+    if (!card)
+        return;
+
+    if (card->mFace == 1) {
+        // A run: every card on it one rank lower and of its suit.
+        bool descending = true;
+        bool sameSuit = true;
+        for (const CardClass* current = card.get(); current->mNextCard; current = current->mNextCard.get()) {
+            const CardClass* next = current->mNextCard.get();
+            if (descending)
+                descending = current->IsKingHigherThan(next);
+            if (sameSuit)
+                sameSuit = current->IsSameSuitAs(next);
+        }
+        if (descending && sameSuit)
+            Globals::gTable->SelectCard(card);
+        return;
+    }
+
+    if (card->mFace == 2 && card == stack->mTopCard) {
+        card->mFace = 1;
+        // Shown at once rather than at the release.
+        stack->Draw();
+        Globals::gTable->FlipBuffer();
+    }
+}
+
+void SpiderGameClass::MouseDownStock(int, int, const StackRef& stack)
+{
+    if (!stack || stack->IsEmpty())
+        return;
+
+    TableClass* table = Globals::gTable;
+    for (int k = 1; k <= kColumns; ++k) {
+        if (Tableau(k)->IsEmpty()) {
+            table->ShowMessage(EmptyColumnMessage(), QString());
+            return;
+        }
+    }
+
+    UndoSave();
+    // The slides of a row may outlive neither the table nor this game.
+    QPointer<TableClass> alive(table);
+    for (int k = 1; k <= kColumns; ++k) {
+        const StackRef column = Tableau(k);
+        const CardRef dealt = stack->mTopCard;
+        const CardRef top = column->mTopCard;
+        if (top && top->IsSameSuitAs(dealt) && top->IsKingHigherThan(dealt))
+            mScore->AddCard();
+        table->MoveCardToStackAnimated(dealt, column, 1);
+        if (!alive || table->mCurrentGame.get() != this)
+            return;
+    }
+    mMoves->AddMove();
+    table->FlipBuffer();
+    ShowStockCount();
+}
+
+// =============================================================================
+// Release: drops on columns and discards to the waste
+// =============================================================================
+
+void SpiderGameClass::MouseUp(int x, int y)
+{
+    std::vector<StackRef> candidates;
+    Globals::gTable->GetStacksOverlappedByDragStack(candidates);
+    while (!candidates.empty()) {
+        const StackRef stack = candidates.back();
+        candidates.pop_back();
+        bool accepted = false;
+        if (IsColumn(stack))
+            accepted = MouseUpTableau(x, y, stack);
+        else if (stack == wastepile)
+            accepted = MouseUpWastepile(x, y, stack);
+        if (accepted)
+            return;
+    }
+}
+
+bool SpiderGameClass::MouseUpTableau(int, int, const StackRef& target)
+{
+    TableClass* table = Globals::gTable;
+    if (!target || !table->mDragStack || target == table->mDragStack->mStackFrom)
+        return false;
+
+    const CardRef top = target->mTopCard;
+    const CardRef bottom = table->mDragStack->mBottomCard;
+    const bool targetWasEmpty = target->IsEmpty();
+    if (!targetWasEmpty && !top->IsKingHigherThan(bottom))
+        return false;
+
+    UndoSave();
+    const StackRef source = table->mDragStack->mStackFrom;
+    const int faceBefore = source && source->mTopCard ? source->mTopCard->mFace : -1;
+    table->MoveSelectedCardTo(target);
+    mMoves->AddMove();
+
+    // A same-suit link made on the target...
+    if (!targetWasEmpty && bottom->IsSameSuitAs(top))
+        mScore->AddCard();
+    // ... and one broken at the source (a card turned up by this move had no
+    // link to lose).
+    if (source && !source->IsEmpty()) {
+        const CardRef left = source->mTopCard;
+        if (left->IsSameSuitAs(bottom) && left->IsKingHigherThan(bottom) && faceBefore == 1)
+            mScore->SubtractCard();
+    }
+    return true;
+}
+
+bool SpiderGameClass::MouseUpWastepile(int, int, const StackRef& waste)
+{
+    TableClass* table = Globals::gTable;
+    if (!waste || !table->mDragStack)
+        return false;
+    const DragStackRef run = table->mDragStack;
+    if (run->GetNumCards(3) != 13)
+        return false;
+
+    // King, queen, ... ace from the bottom up, all of the bottom card's suit.
+    const CardClass* first = run->mBottomCard.get();
+    bool ok = true;
+    const CardClass* card = first;
+    for (int rank = 13; rank >= 1; --rank) {
+        if (card && card->mRank == rank && card->IsSameSuitAs(first))
+            card = card->mNextCard.get();
+        else
+            ok = false;
+    }
+    if (!ok)
+        return false;
+
+    UndoSave();
+    table->MoveSelectedCardTo(waste);
+    mMoves->AddMove();
+    CheckForWin();
+    return true;
+}

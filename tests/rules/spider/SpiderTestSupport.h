@@ -1,0 +1,312 @@
+#pragma once
+
+// Shared helpers of the Spider rules tests: a table with the Spider rules
+// objects, deals in a chosen card order, positions set up card by card, and
+// the checks the tests repeat (cards conserved, same-suit links).
+
+#include "support/FakeCardPictures.h"
+#include "support/TableHarness.h"
+
+#include "cards/CardClass.h"
+#include "cards/DeckClass.h"
+#include "cards/DragStackClass.h"
+#include "cards/StackClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/GameClass.h"
+#include "engine/TableClass.h"
+#include "rules/spider/SpiderClass.h"
+#include "rules/spider/SpiderOneSuitClass.h"
+#include "rules/spider/SpiderTwoSuitsClass.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace SpiderTest {
+
+// Stack IDs of the Spider games.
+constexpr int kStock = 10;
+constexpr int kWaste = 11;
+constexpr int kHolder = 12;
+inline int Column(int number) { return number - 1; }   // tableau1 .. tableau10
+
+inline const QStringList& GameNames()
+{
+    static const QStringList names = {QStringLiteral("Spider"), QStringLiteral("Spider One Suit"),
+                                      QStringLiteral("Spider Two Suits")};
+    return names;
+}
+
+// The factory the program uses for the three names (construction is the
+// harness's second phase).
+inline std::unique_ptr<GameClass> MakeSpider(const QString& name)
+{
+    if (name == QLatin1String("Spider"))
+        return std::make_unique<SpiderClass>();
+    if (name == QLatin1String("Spider One Suit"))
+        return std::make_unique<SpiderOneSuitClass>();
+    if (name == QLatin1String("Spider Two Suits"))
+        return std::make_unique<SpiderTwoSuitsClass>();
+    return nullptr;
+}
+
+inline int ParseRank(const QString& text)
+{
+    if (text == QLatin1String("A"))
+        return 1;
+    if (text == QLatin1String("J"))
+        return 11;
+    if (text == QLatin1String("Q"))
+        return 12;
+    if (text == QLatin1String("K"))
+        return 13;
+    const int n = text.toInt();
+    return n >= 2 && n <= 10 ? n : 0;
+}
+
+inline int ParseSuit(QChar c)
+{
+    switch (c.toUpper().toLatin1()) {
+    case 'C': return 1;
+    case 'D': return 2;
+    case 'H': return 3;
+    case 'S': return 4;
+    default: return 0;
+    }
+}
+
+// A table (1280 x 800 unless told) playing the Spider games, with plain card
+// pictures of the real sizes.
+class SpiderTable
+{
+public:
+    explicit SpiderTable(int width = 1280, int height = 800)
+        : h(Options(width, height))
+    {
+        h.SetGameFactory(&MakeSpider);
+    }
+
+    static TableHarness::Options Options(int width, int height)
+    {
+        TableHarness::Options o;
+        o.width = width;
+        o.height = height;
+        return o;
+    }
+
+    TableClass& Table() { return h.Table(); }
+    SpiderGameClass* Game() const { return dynamic_cast<SpiderGameClass*>(h.Game()); }
+    StackRef Stack(int id) { return h.Table().GetStackFromID(id); }
+
+    SpiderGameClass* NewGame(const QString& name, int number)
+    {
+        // The game in progress is dropped, not settled.
+        if (GameClass* g = h.Game())
+            g->mStarted = false;
+        h.NewGame(name, number);
+        return Game();
+    }
+
+    // A new game whose played cards come in this order, as a shuffle could
+    // have left them: the first 54 fill the columns (tableau1 first, each
+    // from the bottom up), the rest go to the stock, the last one on top.
+    // Cards not listed follow in the deck's own order. Made through the
+    // program's own road: the deck, a new rules object, its InitialDeal.
+    SpiderGameClass* DealInOrder(const QString& name, const QStringList& order)
+    {
+        NewGame(name, 1);
+        TableClass& t = h.Table();
+        DeckClass& deck = *t.mDeck;
+        std::vector<CardRef> rest = deck.mDeck;
+        std::vector<CardRef> first;
+        for (const QString& text : order) {
+            const int rank = ParseRank(text.left(text.size() - 1));
+            const int suit = ParseSuit(text.back());
+            bool found = false;
+            for (auto it = rest.begin(); it != rest.end(); ++it) {
+                if ((*it)->mRank == rank && (*it)->mSuit == suit) {
+                    first.push_back(*it);
+                    rest.erase(it);
+                    found = true;
+                    break;
+                }
+            }
+            EXPECT_TRUE(found) << "no card left for " << text.toStdString();
+        }
+        std::vector<CardRef> cards = rest;
+        for (auto it = first.rbegin(); it != first.rend(); ++it)
+            cards.push_back(*it);
+        t.mCurrentGame.reset();
+        deck.mDeck = cards;
+        for (const CardRef& card : deck.mDeck) {
+            card->mFace = 2;
+            card->mNextCard.reset();
+            card->mStack.reset();
+        }
+        deck.mTopCardIndex = int(deck.mDeck.size()) - 1;
+        t.mCurrentGame = Globals::CreateGameObjectFromName(name);
+        t.mCurrentGame->mGameNumber = 1;
+        t.mCurrentGame->InitialDeal();
+        t.Draw(true);
+        h.Window().DisableUndoButton();
+        return Game();
+    }
+
+    // Lays the cards out as given: for each stack ID the cards from the
+    // bottom up ("#9S" face down, "9S" face up). Every played card not listed
+    // goes to `rest` face up (the waste unless told); the cards set aside in
+    // the one- and two-suit games stay aside. Undo levels are dropped; the
+    // score and the moves stay.
+    void Arrange(const std::map<int, QString>& stacks, int rest = kWaste)
+    {
+        TableClass& t = h.Table();
+        std::map<const CardClass*, int> was;
+        for (const StackRef& stack : t.mStacks)
+            for (CardClass* c = stack->mBottomCard.get(); c; c = c->mNextCard.get())
+                was[c] = stack->mStackID;
+        // Take every chain apart.
+        for (const StackRef& stack : t.mStacks) {
+            CardRef c = stack->mBottomCard;
+            while (c) {
+                CardRef next = c->mNextCard;
+                c->mNextCard.reset();
+                c->mStack.reset();
+                c = next;
+            }
+            stack->mBottomCard.reset();
+            stack->mTopCard.reset();
+        }
+        std::set<const CardClass*> used;
+        for (const auto& [id, text] : stacks) {
+            const StackRef stack = t.GetStackFromID(id);
+            for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const bool down = token.startsWith(QLatin1Char('#'));
+                const QString name = down ? token.mid(1) : token;
+                const int rank = ParseRank(name.left(name.size() - 1));
+                const int suit = ParseSuit(name.back());
+                CardRef pick;
+                // A played card first; one set aside only when asked for.
+                for (int pass = 0; pass < 2 && !pick; ++pass)
+                    for (const CardRef& card : t.mDeck->mDeck)
+                        if (!used.count(card.get()) && card->mRank == rank && card->mSuit == suit
+                            && ((was[card.get()] == kHolder) == (pass == 1))) {
+                            pick = card;
+                            break;
+                        }
+                EXPECT_TRUE(pick) << "no card left for " << token.toStdString();
+                if (!pick)
+                    continue;
+                used.insert(pick.get());
+                pick->mFace = down ? 2 : 1;
+                stack->AddCard(pick);
+            }
+        }
+        for (const CardRef& card : t.mDeck->mDeck) {
+            if (used.count(card.get()))
+                continue;
+            const int to = was[card.get()] == kHolder ? kHolder : rest;
+            card->mFace = to == kHolder || to == kStock ? 2 : 1;
+            t.GetStackFromID(to)->AddCard(card);
+        }
+        Game()->UndoClear();
+        Game()->SetDataAfterRestore();
+        t.Draw(true);
+    }
+
+    // --- Gestures ------------------------------------------------------------
+
+    // Drags the card `index` (from the bottom) of a stack, with the cards on
+    // it, onto the target: true when it left its stack.
+    bool Drag(int from, int index, int to) { return h.DragCard(from, index, to); }
+    // A click on the card `index` of a stack (its visible strip).
+    void ClickCard(int stackId, int index)
+    {
+        const QPoint p = h.CardPoint(stackId, index);
+        h.Click(p.x(), p.y());
+    }
+    // A click on the stock's place.
+    void ClickStock()
+    {
+        const StackRef s = Stack(kStock);
+        h.Click(s->mPosX + 5, s->mPosY + 5);
+    }
+    int Count(int stackId) { return Stack(stackId)->GetNumCards(3); }
+
+    // --- Checks ------------------------------------------------------------------
+
+    // Face-up same-suit links: a face-up card with a card of its suit one
+    // rank lower lying on it, in the columns and the waste.
+    int Links()
+    {
+        int links = 0;
+        for (int id = 0; id <= kWaste; ++id) {
+            if (id == kStock)
+                continue;
+            for (const CardClass* c = Stack(id)->mBottomCard.get(); c && c->mNextCard; c = c->mNextCard.get())
+                if (c->mFace == 1 && c->IsSameSuitAs(c->mNextCard.get()) && c->IsKingHigherThan(c->mNextCard.get()))
+                    ++links;
+        }
+        return links;
+    }
+
+    // Every card of the deck lies exactly once on exactly one stack, linked to
+    // it, with the stack's ID and its order; empty string when all is well.
+    QString CheckCards()
+    {
+        TableClass& t = h.Table();
+        if (t.mDragStack)
+            return QStringLiteral("a drag stack is left");
+        std::map<const CardClass*, int> seen;
+        for (const StackRef& stack : t.mStacks) {
+            int order = 0;
+            const CardClass* last = nullptr;
+            for (const CardClass* c = stack->mBottomCard.get(); c; c = c->mNextCard.get(), ++order) {
+                if (++seen[c] > 1)
+                    return QStringLiteral("a card lies twice");
+                if (c->GetStack() != stack.get() || c->mStackID != stack->mStackID || c->mStackOrder != order)
+                    return QStringLiteral("a card's stack link is wrong on stack %1").arg(stack->mStackID);
+                if (order > 1000)
+                    return QStringLiteral("a chain loops");
+                last = c;
+            }
+            if (last != stack->mTopCard.get())
+                return QStringLiteral("stack %1's top card is wrong").arg(stack->mStackID);
+        }
+        if (seen.size() != t.mDeck->mDeck.size())
+            return QStringLiteral("%1 of %2 cards on the stacks").arg(seen.size()).arg(t.mDeck->mDeck.size());
+        for (const CardRef& card : t.mDeck->mDeck)
+            if (!seen.count(card.get()))
+                return QStringLiteral("a card of the deck lies on no stack");
+        return QString();
+    }
+
+    // The win notices shown so far.
+    int WinNotices() const
+    {
+        int n = 0;
+        for (const auto& sheet : h.Sheets())
+            if (sheet.message.startsWith(QLatin1String("You won ")))
+                ++n;
+        return n;
+    }
+    int MessagesLike(const QString& text) const
+    {
+        int n = 0;
+        for (const auto& sheet : h.Sheets())
+            if (sheet.message == text)
+                ++n;
+        return n;
+    }
+
+    FakeCardPictures pictures;   // before the table, which loads pictures
+    TableHarness h;
+};
+
+} // namespace SpiderTest

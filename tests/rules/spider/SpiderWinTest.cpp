@@ -1,0 +1,207 @@
+// A whole game of each Spider variant played to its win from a prepared deal:
+// all five rows, 92 single-card moves, a king into an emptied column and the
+// eight discards; the win counted and announced once, and nothing after it.
+
+#include "SpiderTestSupport.h"
+
+#include "store/GlobalPrefsClass.h"
+#include "store/PrefsDatabaseClass.h"
+#include "store/StatClass.h"
+
+using namespace SpiderTest;
+
+namespace {
+
+using Card = std::pair<int, int>;   // rank, suit
+
+QString Name(const Card& c)
+{
+    return TableHarness::CardName(c.first, c.second);
+}
+
+// The columns as they lie once the five rows are dealt (bottom up). Each of
+// the eight runs is of one suit, runSuits[i]:
+//   runs 1-4: king and queen on top of columns 5-8, jack to ace in columns
+//             1-4 (ace at the bottom);
+//   runs 5-8: a king in column 9 or 10, queen to five in columns 5-8 under
+//             the king and queen of runs 1-4, four to ace in columns 9 and 10.
+std::vector<std::vector<Card>> FinalColumns(const int runSuits[8])
+{
+    std::vector<std::vector<Card>> c(10);
+    const auto up = [](std::vector<Card>& column, int from, int to, int suit) {
+        for (int r = from; r <= to; ++r)
+            column.emplace_back(r, suit);
+    };
+    for (int i = 0; i < 4; ++i) {
+        up(c[i], 1, 11, runSuits[i]);
+        up(c[4 + i], 5, 12, runSuits[4 + i]);
+        c[4 + i].emplace_back(13, runSuits[i]);
+        c[4 + i].emplace_back(12, runSuits[i]);
+    }
+    up(c[8], 1, 4, runSuits[7]);
+    c[8].emplace_back(13, runSuits[6]);
+    up(c[8], 1, 4, runSuits[5]);
+    c[8].emplace_back(13, runSuits[4]);
+    up(c[9], 1, 4, runSuits[6]);
+    c[9].emplace_back(13, runSuits[5]);
+    up(c[9], 1, 4, runSuits[4]);
+    c[9].emplace_back(13, runSuits[7]);
+    return c;
+}
+
+// The order in which the deck must hand out the played cards for the deal
+// and the five rows to leave those columns.
+QStringList DrawOrder(const std::vector<std::vector<Card>>& columns)
+{
+    QStringList order;
+    for (int k = 0; k < 10; ++k)
+        for (int i = 0; i < (k < 4 ? 6 : 5); ++i)
+            order << Name(columns[std::size_t(k)][std::size_t(i)]);
+    // Rows deal tableau1 .. tableau10 from the stock's top down; the stock's
+    // top is the card drawn last.
+    QStringList dealt;
+    for (int row = 0; row < 5; ++row)
+        for (int k = 0; k < 10; ++k)
+            dealt << Name(columns[std::size_t(k)][std::size_t((k < 4 ? 6 : 5) + row)]);
+    for (auto it = dealt.rbegin(); it != dealt.rend(); ++it)
+        order << *it;
+    return order;
+}
+
+struct Game
+{
+    const char* name;
+    int runSuits[8];
+};
+
+const Game kGames[] = {
+    {"Spider", {1, 2, 3, 4, 1, 2, 3, 4}},
+    {"Spider One Suit", {4, 4, 4, 4, 4, 4, 4, 4}},
+    {"Spider Two Suits", {3, 4, 3, 4, 3, 4, 3, 4}},
+};
+
+class Script
+{
+public:
+    Script(SpiderTable& t, int start) : t(t), start(start) {}
+
+    // The top card of a column onto another column, n times.
+    void Unwind(int from, int to, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(t.Drag(Column(from), t.Count(Column(from)) - 1, Column(to)))
+                << "card " << i << " of column " << from << " onto column " << to;
+            Check();
+        }
+    }
+    void Discard(int column)
+    {
+        ASSERT_GE(t.Count(Column(column)), 13);
+        ASSERT_TRUE(t.Drag(Column(column), t.Count(Column(column)) - 13, kWaste)) << "run of column " << column;
+        Check();
+    }
+    void Check()
+    {
+        ++steps;
+        EXPECT_EQ(t.h.Score(), start + 3 * t.Links()) << "step " << steps;
+        EXPECT_EQ(t.CheckCards(), QString()) << "step " << steps;
+    }
+
+    SpiderTable& t;
+    int start;
+    int steps = 0;
+};
+
+TEST(SpiderWin, AWholeGamePlayedToItsWinIsAnnouncedOnce)
+{
+    for (const Game& g : kGames) {
+        for (bool alwaysAutoPlay : {false, true}) {
+            SCOPED_TRACE(testing::Message() << g.name << (alwaysAutoPlay ? " with" : " without")
+                                            << " automatic play after every move");
+            const QString name = QString::fromLatin1(g.name);
+            SpiderTable t;
+            t.h.Prefs().SetAlwaysAutoPlay(alwaysAutoPlay);
+            SpiderGameClass* game = t.DealInOrder(name, DrawOrder(FinalColumns(g.runSuits)));
+            ASSERT_TRUE(game);
+            const int start = t.h.Score();
+            EXPECT_EQ(start, game->mScore->mStartingScore - 104);
+            Script s(t, start);
+
+            for (int row = 0; row < 5; ++row) {
+                t.ClickStock();
+                s.Check();
+            }
+            ASSERT_TRUE(t.Stack(kStock)->IsEmpty());
+            for (int k = 0; k < 10; ++k)
+                ASSERT_EQ(t.h.StackDump(Column(k + 1)).count(QLatin1Char('#')), k < 4 ? 5 : 4);
+
+            for (int i = 1; i <= 4; ++i) {
+                s.Unwind(i, 4 + i, 11);
+                s.Discard(4 + i);
+            }
+            s.Unwind(5, 9, 8);
+            s.Unwind(10, 1, 1);    // a king into an emptied column
+            s.Unwind(10, 9, 4);
+            s.Discard(9);
+            s.Unwind(6, 10, 8);
+            s.Unwind(9, 10, 4);
+            s.Discard(10);
+            s.Unwind(7, 9, 8);
+            s.Unwind(10, 9, 4);
+            s.Discard(9);
+            EXPECT_FALSE(t.h.Won());
+            EXPECT_EQ(t.WinNotices(), 0);
+            s.Unwind(8, 1, 8);
+            s.Unwind(9, 1, 4);
+            s.Discard(1);          // the eighth run: the win
+
+            EXPECT_TRUE(t.h.Won());
+            EXPECT_EQ(t.WinNotices(), 1);
+            EXPECT_EQ(t.Count(kWaste), 104);
+            EXPECT_EQ(t.h.Score(), start + 3 * 8 * 12);
+            EXPECT_EQ(t.h.Moves(), 5 + 92 + 1 + 8);
+            const StatClass stats = t.h.Database().GetStats(name);
+            EXPECT_EQ(stats.mWins, 1);
+            EXPECT_EQ(stats.mTotal, 1);
+            EXPECT_EQ(t.h.UndoLevels(), 0);
+            EXPECT_FALSE(t.h.Window().mUndoEnabled);
+            EXPECT_FALSE(game->mTimer->IsRunning());
+            EXPECT_EQ(t.h.Finder().mShowCount, 1);
+
+            // Nothing reaches the won game any more; the clock stays stopped
+            // and the win is not counted again, whoever asks.
+            const QString won = t.h.Dump();
+            t.ClickStock();
+            t.ClickCard(kWaste, 103);
+            t.h.AutoPlay();
+            game->AutoPlay();
+            game->CheckForWin();
+            EXPECT_FALSE(game->mTimer->IsRunning());
+            EXPECT_EQ(t.WinNotices(), 1);
+            EXPECT_EQ(t.h.Dump(), won);
+            EXPECT_EQ(t.h.Database().GetStats(name).mWins, 1);
+            EXPECT_EQ(t.h.Database().GetStats(name).mTotal, 1);
+        }
+    }
+}
+
+// The prepared deal is a legal deal: the played cards of the game, each as
+// often as the packs hold it.
+TEST(SpiderWin, ThePreparedDealsUseTheGamesCards)
+{
+    for (const Game& g : kGames) {
+        SCOPED_TRACE(g.name);
+        std::map<Card, int> count;
+        for (const auto& column : FinalColumns(g.runSuits))
+            for (const Card& c : column)
+                ++count[c];
+        const int copies = QString::fromLatin1(g.name) == QLatin1String("Spider")            ? 2
+                           : QString::fromLatin1(g.name) == QLatin1String("Spider One Suit") ? 8
+                                                                                             : 4;
+        EXPECT_EQ(count.size() * std::size_t(copies), 104u);
+        for (const auto& [card, n] : count)
+            EXPECT_EQ(n, copies) << Name(card).toStdString();
+    }
+}
+
+} // namespace
