@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace {
 
@@ -125,8 +126,10 @@ TableHarness::TableHarness(const Options& options)
     mTable = new TableClass(mWindow->mWidget.get());
     mTable->setGeometry(0, 0, options.width, options.height);
     mTable->InitializeBuffer();
-    if (options.shown)
+    if (options.shown) {
         mWindow->mWidget->show();
+        (void)QTest::qWaitForWindowExposed(mWindow->mWidget.get());
+    }
 }
 
 TableHarness::~TableHarness()

@@ -1,0 +1,212 @@
+// Card sizes, stack creation and painting.
+#include "support/TableHarness.h"
+#include "support/TestRulesClass.h"
+
+#include "cards/CardClass.h"
+#include "cards/CardbackClass.h"
+#include "cards/PlaceholderClass.h"
+#include "cards/StackClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/GameClass.h"
+#include "engine/TableClass.h"
+#include "platform/MenuBar.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/PrefsDatabaseClass.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kKlondike = QStringLiteral("Klondike Deal 1");
+
+// A menu bar with the View menu's three card-size items.
+struct ViewMenu
+{
+    ViewMenu()
+    {
+        auto view = std::make_shared<MenuItem>();
+        view->SetName("ViewMenu");
+        view->SetText("View");
+        for (const char* name : {"ViewSmallCards", "ViewMediumCards", "ViewLargeCards"}) {
+            auto item = std::make_shared<MenuItem>();
+            item->SetName(name);
+            item->SetText(name);
+            view->Append(item);
+        }
+        bar.Append(view);
+        Globals::MainMenuBar = [this] { return &bar; };
+    }
+    ~ViewMenu() { Globals::MainMenuBar = nullptr; }
+
+    QString Checked() const
+    {
+        QStringList checked;
+        MenuItem* view = bar.Child("ViewMenu");
+        for (int i = 0; i < view->Count(); ++i)
+            if (view->Item(i)->Checked())
+                checked << view->Item(i)->Name();
+        return checked.join(',');
+    }
+
+    MenuBar bar;
+};
+
+} // namespace
+
+TEST(CardSize, ChangingSizeKeepsTheGameAndIsRememberedPerGame)
+{
+    TableHarness h;
+    ViewMenu menu;
+    h.Prefs().SetSaveGames(1);
+    GameClass* game = h.NewGame(kKlondike, 12);
+    EXPECT_EQ(h.Table().mCardSize, 3);
+    EXPECT_EQ(menu.Checked(), "ViewLargeCards");
+    EXPECT_EQ(h.Table().GetCardWidth(), 110);
+    ASSERT_TRUE(h.DragCard(0, 2, 1));
+    const QString dump = h.Dump();
+
+    const int flips = h.Table().FlipCount();
+    h.Table().ChangeCardSize(1);
+    EXPECT_EQ(h.Game(), game);
+    EXPECT_EQ(h.Dump(), dump);
+    EXPECT_EQ(h.UndoLevels(), 1);
+    EXPECT_EQ(menu.Checked(), "ViewSmallCards");
+    EXPECT_EQ(h.Table().GetCardWidth(), 60);
+    EXPECT_EQ(h.Table().GetCardHeight(), 82);
+    EXPECT_EQ(h.Table().mStacks[0]->mTopCard->mWidth, 60);
+    EXPECT_EQ(h.Table().mCardback->mSize, 1);
+    EXPECT_EQ(h.Table().Placeholder(0)->mWidth, 60);
+    EXPECT_EQ(h.Table().mStacks[1]->mPosX, 10 + 60 + 10);  // laid out again
+    EXPECT_GT(h.Table().FlipCount(), flips);
+    EXPECT_EQ(h.Database().GetCardSize(kKlondike), 1);
+
+    // The same size again still redraws and stores.
+    h.Database().SetCardSize(kKlondike, 3);
+    const int again = h.Table().FlipCount();
+    h.Table().ChangeCardSize(1);
+    EXPECT_GT(h.Table().FlipCount(), again);
+    EXPECT_EQ(h.Database().GetCardSize(kKlondike), 1);
+
+    // Another game keeps its own size; coming back restores this one.
+    h.NewGame("Free Cell", 3);
+    EXPECT_EQ(h.Table().mCardSize, 2);
+    EXPECT_EQ(menu.Checked(), "ViewMediumCards");
+    h.NewGame(kKlondike, 12);
+    EXPECT_EQ(h.Table().mCardSize, 1);
+    EXPECT_EQ(h.Table().mStacks[0]->mBottomCard->mWidth, 60);
+
+    // Undo after a size change deals pictures of the current size.
+    ASSERT_TRUE(h.DragCard(0, 2, 1));
+    h.Table().ChangeCardSize(2);
+    h.Undo();
+    EXPECT_EQ(h.Table().mStacks[0]->mTopCard->mWidth, 80);
+}
+
+TEST(CardSize, GrowAndShrinkOneStep)
+{
+    const struct { int from; bool grow; int to; } cases[] = {
+        {1, true, 2}, {2, true, 3}, {3, true, 3}, {3, false, 2}, {2, false, 1}, {1, false, 1},
+    };
+    for (const auto& c : cases) {
+        TableHarness h;
+        h.NewGame(kKlondike, 1);
+        h.Table().ChangeCardSize(c.from);
+        if (c.grow)
+            h.Table().CardSizeGrow();
+        else
+            h.Table().CardSizeShrink();
+        EXPECT_EQ(h.Table().mCardSize, c.to) << c.from << (c.grow ? " grow" : " shrink");
+    }
+}
+
+TEST(CardSize, OnlyTheThreeSizesExist)
+{
+    TableHarness h;
+    EXPECT_EQ(h.Table().mCardSize, 0);
+    EXPECT_EQ(h.Table().GetCardWidth(), 0);
+    EXPECT_EQ(h.Table().GetCardHeight(), 0);
+    h.NewGame(kKlondike, 1);
+    for (int bad : {0, 4, -1}) {
+        h.Table().ChangeCardSize(bad);
+        EXPECT_EQ(h.Table().mCardSize, 3) << bad;
+        EXPECT_EQ(h.Table().mStacks[0]->mTopCard->mWidth, 110) << bad;
+    }
+    EXPECT_EQ(h.Database().GetCardSize(kKlondike), 0);
+}
+
+TEST(TableSetUp, NewTableStacksAndPlaceholders)
+{
+    TableHarness h;
+    TableClass& t = h.Table();
+    EXPECT_EQ(Globals::gTable, &t);
+    EXPECT_EQ(t.mDeck, nullptr);
+    EXPECT_TRUE(t.mStacks.empty());
+    EXPECT_EQ(t.mCurrentGame, nullptr);
+    EXPECT_EQ(t.mDragStack, nullptr);
+    EXPECT_EQ(t.mNextStackID, 0);
+    ASSERT_NE(t.mCardback, nullptr);
+    ASSERT_NE(t.mStackFullMarker, nullptr);
+    for (int kind = 0; kind < TableClass::kPlaceholderCount; ++kind)
+        EXPECT_EQ(t.Placeholder(kind)->mPlaceholder, kind);
+
+    t.InitializeStacks();
+    EXPECT_EQ(t.mNextStackID, 0);
+    const StackRef a = t.CreateStack(1);
+    const StackRef b = t.CreateStack(1);
+    const StackRef c = t.CreateStack(5);
+    EXPECT_EQ(a->mStackID, 0);
+    EXPECT_EQ(c->mStackID, 2);
+    EXPECT_EQ(a->mPlaceholder, b->mPlaceholder);
+    EXPECT_NE(a->mPlaceholder, c->mPlaceholder);
+    EXPECT_EQ(t.GetStackFromID(1), b);
+    EXPECT_EQ(t.GetStackFromID(3), nullptr);
+    EXPECT_EQ(t.GetStackFromID(-1), nullptr);
+    t.InitializeStacks();
+    EXPECT_TRUE(t.mStacks.empty());
+    EXPECT_EQ(t.CreateStack(0)->mStackID, 0);
+}
+
+TEST(TableSetUp, PaintLaysOutAndDrawsDrawOnlyFlipsWhenAsked)
+{
+    TableHarness::Options options;
+    options.shown = true;
+    TableHarness h(options);
+    TableClass& t = h.Table();
+
+    // No game: the background only.
+    t.repaint();
+    const QColor background = t.BackgroundColor();
+    EXPECT_EQ(t.Buffer().pixelColor(400, 300), background);
+
+    h.NewGame(kKlondike, 3);
+    auto* rules = static_cast<TestRulesClass*>(h.Game());
+    const int flips = t.FlipCount();
+    t.Draw(false);
+    EXPECT_EQ(t.FlipCount(), flips);
+    t.Draw(true);
+    EXPECT_EQ(t.FlipCount(), flips + 1);
+
+    // A resize makes a new buffer of the new size before drawing, laid out
+    // for the new width.
+    rules->mOptions.rowStacks = 1;  // stacks 1 and 2 stand at the right edge
+    h.Window().Window()->resize(700, 500);
+    t.resize(700, 500);
+    QCoreApplication::processEvents();
+    t.repaint();
+    EXPECT_EQ(t.BufferWidth(), 700);
+    EXPECT_EQ(t.BufferHeight(), 500);
+    EXPECT_EQ(t.mStacks[1]->mPosX, 700 - 110 - 10);
+}
+
+TEST(TableSetUp, BackgroundColourRetintsFromThePreference)
+{
+    TableHarness h;
+    h.Prefs().SetBackgroundColor(QColor(200, 30, 30));
+    h.Table().SetBackgroundColor(QColor(200, 30, 30));
+    EXPECT_EQ(h.Table().BackgroundColor(), QColor(200, 30, 30));
+    h.NewGame(kKlondike, 1);
+    h.Table().Draw(false);
+    EXPECT_EQ(h.Table().Buffer().pixelColor(790, 590), QColor(200, 30, 30));
+}
