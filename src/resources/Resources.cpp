@@ -40,7 +40,7 @@ QImage ReadPicture(const QString& fileName)
     if (State().observer)
         State().observer(fileName);
     QFile file(FilePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QImage();
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
