@@ -1,3 +1,10 @@
+# Precompiled headers: one for the libraries, one for the test programs
+# (those compile position-independent for an executable, so they need their
+# own).
+add_library(quintell_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
+target_link_libraries(quintell_pch PRIVATE Qt6::Widgets)
+target_precompile_headers(quintell_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/QuintellPch.h)
+
 # One library per src/ folder: every .cpp/.h of the folder, include root src/.
 function(quintell_library name)
   cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
@@ -10,6 +17,7 @@ function(quintell_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${Q_DEPS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
+    target_precompile_headers(${name} REUSE_FROM quintell_pch)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -32,6 +40,7 @@ function(quintell_test name)
   add_executable(${name} ${q_sources})
   target_link_libraries(${name} PRIVATE testsupport ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_precompile_headers(${name} REUSE_FROM quintell_test_pch)
   add_dependencies(${name} resources_files)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

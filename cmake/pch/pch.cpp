@@ -1,0 +1,1 @@
+int quintell_pch_anchor = 0;
