@@ -210,3 +210,23 @@ TEST(TableSetUp, BackgroundColourRetintsFromThePreference)
     h.Table().Draw(false);
     EXPECT_EQ(h.Table().Buffer().pixelColor(790, 590), QColor(200, 30, 30));
 }
+
+namespace {
+// A window that is the play window as the engine sees it, with a sidebar.
+class SidebarWindow : public QWidget, public FakePlayWindow
+{
+};
+} // namespace
+
+TEST(TableSetUp, OpensBesideTheRulesSidebarWhenItShows)
+{
+    for (bool sidebar : {true, false}) {
+        TableHarness h;
+        h.Database().SetPref("ShowRulesSidebar", sidebar);
+        SidebarWindow window;
+        window.resize(780, 520);
+        TableClass table(&window);
+        EXPECT_EQ(table.width(), sidebar ? 780 - 200 : 780) << sidebar;
+        EXPECT_EQ(Globals::gTable, &table);
+    }
+}

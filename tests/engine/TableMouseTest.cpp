@@ -364,3 +364,17 @@ TEST(TableMouse, ATableWithoutAGameIgnoresEverything)
     EXPECT_EQ(t.mCurrentGame, nullptr);
     EXPECT_TRUE(h.Sheets().empty());
 }
+
+TEST(TableMouse, HelpTextOfTheLastStackUnderThePointer)
+{
+    TableHarness h;
+    TestRulesClass::Defaults().dealCounts = {0, 0};
+    h.DealInOrder("Klondike Deal 1", {});
+    TestRulesClass::Defaults() = TestRulesOptions();
+    TableClass& t = h.Table();
+    t.mStacks[1]->mPosX = t.mStacks[0]->mPosX;  // two empty stacks on one spot
+    h.Move(t.mStacks[0]->mPosX + 5, t.mStacks[0]->mPosY + 5);
+    EXPECT_EQ(h.Window().mStackText, "Pile 1");
+    h.Move(5, 590);
+    EXPECT_EQ(h.Window().mStackText, "");
+}

@@ -174,3 +174,14 @@ TEST(UndoRestart, EqualStackOrdersKeepTheirDeckOrder)
     for (std::size_t i = 1; i < deck.size(); ++i)
         EXPECT_LE(deck[i - 1]->mStackOrder, deck[i]->mStackOrder);
 }
+
+TEST(UndoRestart, RestoreRefusesACardOnNoStackAndChangesNothing)
+{
+    TableHarness h;
+    h.DealInOrder("Klondike Deal 1", {"AS", "2H", "3C"});
+    const QString dump = h.Dump();
+    h.Table().mDeck->mDeck[10]->mStackID = 7;
+    EXPECT_FALSE(h.Table().Restore());
+    EXPECT_EQ(h.Dump(), dump);
+    EXPECT_NE(h.Table().mCurrentGame, nullptr);
+}
