@@ -128,7 +128,11 @@ TEST(StoreCrash, KilledWritesLeaveAnIntactFileWithEveryAcknowledgedWrite)
     QTemporaryDir dir;
     const QString path = dir.filePath(PrefsDatabaseClass::FileName());
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> delay(0, 25);
+    // Each child is killed after a random number of acknowledged writes and
+    // a short random pause, so the kills land all over the stream however
+    // slow or busy the machine is.
+    std::uniform_int_distribution<int> writesBeforeKill(1, 12);
+    std::uniform_int_distribution<int> delay(0, 4);
 
     Acknowledged acked;
     int killedMidBatch = 0;
@@ -137,13 +141,18 @@ TEST(StoreCrash, KilledWritesLeaveAnIntactFileWithEveryAcknowledgedWrite)
         QProcess child;
         child.start(QStringLiteral(STORE_CRASH_WRITER), {path, QString::number(acked.highest + 1)});
         ASSERT_TRUE(child.waitForStarted());
-        ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().toStdString();
+        QByteArray output;
+        const int wanted = writesBeforeKill(random);
+        while (output.count('\n') < wanted) {
+            ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().toStdString();
+            output += child.readAllStandardOutput();
+        }
         QThread::msleep(static_cast<unsigned long>(delay(random)));
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
 
-        const QByteArray output = child.readAllStandardOutput();
+        output += child.readAllStandardOutput();
         const qint32 before = acked.highest;
         acked.Read(output);
         ASSERT_GT(acked.highest, before - 1);
