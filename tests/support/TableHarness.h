@@ -155,10 +155,11 @@ public:
     void SetGameFactory(GameFactory factory);
     // The table's NewGame (0: a random deal); the current game after it.
     GameClass* NewGame(const QString& name, int number);
-    // A new game whose deck hands out these cards first, in this order
-    // ("AS", "10H", "KD"; rank A 2..10 J Q K, suit C D H S), the rest
-    // following in their pack order. Settles no game in progress: the
-    // current game is dropped. No undo levels, not started.
+    // A new game (deal number 1) whose deck hands out these cards first, in
+    // this order ("AS", "10H", "KD"; rank A 2..10 J Q K, suit C D H S), the
+    // rest following in the order deal 1 leaves them; the rules object's
+    // InitialDeal deals them. Settles no game in progress: the current game
+    // is dropped. No undo levels, not started.
     GameClass* DealInOrder(const QString& name, const QStringList& cardsDrawnFirst);
 
     // --- Gestures ------------------------------------------------------------
