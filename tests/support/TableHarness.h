@@ -34,6 +34,9 @@
 //     EXPECT_EQ(h.Dump(), "0: #7S AH\n1: ...");
 //     h.Undo();
 //
+// One harness at a time: it owns the globals while it lives. Link
+// testsupport_engine (quintell_test(... LIBS <your library> testsupport_engine)).
+//
 // Gestures go through Qt mouse events sent to the table (press, move with
 // the button down, release, double-click, contextual click, leaving), so
 // they take the same road as a player's. Points are the table's own
