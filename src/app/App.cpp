@@ -23,7 +23,10 @@
 #include "windows/play/PlayWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSet>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -136,13 +139,13 @@ int App::Event_Open()
     // 7. The screen depth.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         Globals::gBitDepth = screen->depth();
-    // 8. Every card picture, before any game can start.
-    const QStringList missing = Globals::PreloadPictures();
+    // 8. Every card picture must be there before any game can start. A
+    // missing file ends the program before any window opens; the pictures
+    // themselves are read right after the first window shows (ReadPictures),
+    // still before the player can start a game.
+    const QStringList missing = MissingPictureFiles();
     if (!missing.isEmpty()) {
-        Platform::MessageDialog dialog;
-        dialog.message = QStringLiteral("Error creating card image. The application will quit.");
-        dialog.explanation = MissingPicturesText(missing);
-        Platform::ShowMessageDialog(nullptr, dialog);
+        ReportMissingPictures(missing);
         return 1;
     }
     // 9. The first windows. Only a missing "RanOnce" row makes a first run:
@@ -167,7 +170,58 @@ int App::Event_Open()
     // 10. From now on closing the last window quits.
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         application->setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, [] {
+        if (App* app = App::Instance())
+            app->ReadPictures();
+    });
     return 0;
+}
+
+QStringList App::MissingPictureFiles()
+{
+    // The preloaded items and the masks that shape them.
+    QStringList items;
+    for (const QString& name : Globals::PreloadPictureNames()) {
+        items << name;
+        if (const Resources::PictureItem* item = Resources::FindPictureItem(name); item && !item->mask.isEmpty())
+            items << item->mask;
+    }
+    items.removeDuplicates();
+    // One listing of the folder: far quicker than a look at each file.
+    const QStringList listed = QDir(Resources::ResourceFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    const QSet<QString> present(listed.cbegin(), listed.cend());
+    QStringList missing;
+    for (const QString& item : std::as_const(items)) {
+        if (!present.contains(Resources::PictureFileName(item)))
+            missing << item;
+    }
+    return missing;
+}
+
+void App::ReportMissingPictures(const QStringList& items)
+{
+    Platform::MessageDialog dialog;
+    dialog.message = QStringLiteral("Error creating card image. The application will quit.");
+    dialog.explanation = MissingPicturesText(items);
+    Platform::ShowMessageDialog(nullptr, dialog);
+}
+
+void App::ReadPictures()
+{
+    if (mClosed || mPicturesRead)
+        return;
+    mPicturesRead = true;
+    const QStringList missing = Globals::PreloadPictures();
+    if (missing.isEmpty())
+        return;
+    // A file that is there but cannot be read as a picture.
+    ReportMissingPictures(missing);
+    mExitCode = 1;
+    if (PlayWindow* play = Globals::PlayWindowObject())
+        play->AllowClose();
+    QApplication::closeAllWindows();
+    Event_Close();
+    QCoreApplication::exit(mExitCode);
 }
 
 bool App::Event_CancelClose()

@@ -3,6 +3,7 @@
 #include "platform/MenuTarget.h"
 
 #include <QString>
+#include <QStringList>
 
 // The application object: start-up, the application-wide menu commands and
 // the quit road. Exactly one exists while the program runs.
@@ -13,7 +14,8 @@
 //   Event_Open()        creates the services and opens the first windows;
 //                       a non-zero result is a fatal start-up failure, after
 //                       which nothing opens and the program ends with it;
-//   the event loop;
+//   the event loop      whose first turn reads the card pictures
+//                       (ReadPictures); exec() answers ExitCode;
 //   Event_Close()       releases the services and the window references;
 //   App::Shutdown()     the final release (menu bar, random generator,
 //                       cached pictures and texts) and the object itself.
@@ -59,6 +61,17 @@ public:
     // the event loop.
     bool Quit();
 
+    // The card pictures of Globals::PreloadPictures whose files (or mask
+    // files) are not in the resource folder.
+    static QStringList MissingPictureFiles();
+    // Reads every card picture into the catalogue's cache; run once, right
+    // after the first window shows. A picture that cannot be read ends the
+    // program with exit code 1 (ExitCode) after its message.
+    void ReadPictures();
+    bool PicturesRead() const { return mPicturesRead; }
+    // 0, or the code a fatal failure after start-up ends the program with.
+    int ExitCode() const { return mExitCode; }
+
     // The program's version, as the update check sends it.
     static QString Version() { return QStringLiteral("1.2.1"); }
 
@@ -69,7 +82,10 @@ private:
     void _NewAppInstance();
     void _ApplicationAddMenuHandlers();
     bool OpenWebPage(const QString& path);
+    static void ReportMissingPictures(const QStringList& items);
 
     bool mOpened = false;
     bool mClosed = false;
+    bool mPicturesRead = false;
+    int mExitCode = 0;
 };

@@ -25,9 +25,6 @@ public:
     // made and the table is not touched.
     static std::unique_ptr<GameClass> Create(const QString& name);
 
-    // Fills Globals::CreateGameObjectFromName once the rules classes are
-    // built into the program; until then the hook stays unset (it makes
-    // nothing).
+    // Fills Globals::CreateGameObjectFromName with Create.
     static void Install();
-    static bool Installed();
 };

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QRegularExpression>
 
 MenuItem::MenuItem() : mAction(std::make_unique<QAction>())
 {
@@ -49,9 +48,12 @@ QList<QKeySequence> MenuItem::KeySequences(const QString& shortcut)
         }
     }
     const QString key = split < 0 ? text : text.mid(split + 1);
-    const QStringList modifierNames =
-        split < 0 ? QStringList()
-                  : text.left(split).split(QRegularExpression(QStringLiteral("[+ ]")), Qt::SkipEmptyParts);
+    QStringList modifierNames;
+    if (split >= 0) {
+        QString modifiers = text.left(split);
+        modifiers.replace(QLatin1Char(' '), QLatin1Char('+'));
+        modifierNames = modifiers.split(QLatin1Char('+'), Qt::SkipEmptyParts);
+    }
 
     bool command = false, option = false, shift = false, control = false;
     for (const QString& name : modifierNames) {

@@ -195,7 +195,7 @@ TEST_F(ShellStartUp, ProcessorChoosesTheDrawingPath)
     }
 }
 
-TEST_F(ShellStartUp, ServicesExistBeforeTheFirstWindow)
+TEST_F(ShellStartUp, ServicesExistBeforeTheFirstWindowAndPicturesRightAfterIt)
 {
     ASSERT_EQ(Open(), 0);
     EXPECT_NE(Globals::gRandom, nullptr);
@@ -203,8 +203,41 @@ TEST_F(ShellStartUp, ServicesExistBeforeTheFirstWindow)
     ASSERT_NE(Globals::gPrefsDatabase, nullptr);
     EXPECT_TRUE(Globals::gPrefsDatabase->IsOpen());
     EXPECT_GT(Globals::gBitDepth, 0);
-    // Every card picture is in the cache before any game starts.
+    // Every card picture is in the cache once the event loop has taken its
+    // first turn, before the player can start a game.
+    EXPECT_FALSE(App::Instance()->PicturesRead());
+    Settle();
+    EXPECT_TRUE(App::Instance()->PicturesRead());
     EXPECT_GE(Resources::CachedPictureCount(), 225);
+    EXPECT_EQ(App::Instance()->ExitCode(), 0);
+    EXPECT_TRUE(mMessages.empty());
+}
+
+TEST_F(ShellStartUp, CardPictureThatCannotBeReadEndsTheProgramBeforeAnyGame)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir source(Resources::ResourceFolder());
+    const QString damaged = Resources::PictureFileName(QStringLiteral("cardBack_green_60"));
+    for (const QString& file : source.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(source.filePath(file), folder.filePath(file)));
+    {
+        QFile file(folder.filePath(damaged));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a picture");
+    }
+    Resources::SetResourceFolder(folder.path());
+    Resources::ClearCache();
+
+    ASSERT_EQ(Open(), 0);  // every file is there
+    Settle();
+
+    ASSERT_EQ(mMessages.size(), 1u);
+    EXPECT_EQ(mMessages[0].message, QStringLiteral("Error creating card image. The application will quit."));
+    EXPECT_TRUE(mMessages[0].explanation.contains(damaged));
+    EXPECT_EQ(App::Instance()->ExitCode(), 1);
+    EXPECT_EQ(Globals::gPrefsDatabase, nullptr);
+    EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
 }
 
 } // namespace
