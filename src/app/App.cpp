@@ -208,7 +208,7 @@ void App::ReportMissingPictures(const QStringList& items)
 
 void App::ReadPictures()
 {
-    if (mClosed || mPicturesRead)
+    if (!mOpened || mClosed || mPicturesRead)
         return;
     mPicturesRead = true;
     const QStringList missing = Globals::PreloadPictures();

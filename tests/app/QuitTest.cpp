@@ -121,6 +121,18 @@ TEST_F(ShellQuit, ClosingTheLastWindowLeavesTheQuitToTheShutDown)
     EXPECT_NE(FindRow(rows, "UseClickLock"), nullptr);
 }
 
+TEST_F(ShellQuit, APlayWindowNeverShownKeepsNoFrame)
+{
+    Prepare({{"RanOnce", "Yes"}, {"PlayWindowPosX", 77}});
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPlayWindow();  // built hidden, no game dealt yet
+    ASSERT_NE(Globals::PlayWindowObject(), nullptr);
+    ASSERT_TRUE(App::Instance()->Quit());
+    EXPECT_EQ(Stored("PlayWindowPosX"), "77");
+    EXPECT_FALSE(IsStored("PlayWindowWidth"));
+    EXPECT_EQ(WindowMenuTexts().size(), 6);
+}
+
 TEST_F(ShellQuit, TheQuitCommandQuits)
 {
     ASSERT_EQ(Open(), 0);

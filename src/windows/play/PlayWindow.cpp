@@ -90,7 +90,8 @@ void PlayWindow::closeEvent(QCloseEvent* event)
 void PlayWindow::Event_Close()
 {
     mClosed = true;
-    WindowFramePrefs::Store(this, WindowFramePrefs::kPlayWindow);
+    if (mEverShown)
+        WindowFramePrefs::Store(this, WindowFramePrefs::kPlayWindow);
     if (mWindowMenuItem) {
         mWindowMenuItem->RemoveFromMenu();
         mWindowMenuItem.reset();
@@ -98,6 +99,12 @@ void PlayWindow::Event_Close()
     Globals::gTable = nullptr;
     if (Globals::gPlayWindow == this)
         Globals::gPlayWindow = nullptr;
+}
+
+void PlayWindow::showEvent(QShowEvent* event)
+{
+    mEverShown = true;
+    QMainWindow::showEvent(event);
 }
 
 void PlayWindow::changeEvent(QEvent* event)

@@ -53,6 +53,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Event_Open();
@@ -63,4 +64,5 @@ private:
     QString mMovesText, mScoreText, mTimerText, mStockText, mStackText, mRulesText;
     bool mCloseAllowed = false;
     bool mClosed = false;
+    bool mEverShown = false;  // a window never shown has no frame to keep
 };
