@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -178,6 +179,55 @@ void SpiderGameClass::InitialDeal()
 
     ShowStockCount();
     CorrectStartingScore();
+}
+
+void SpiderGameClass::AddCardsInOrder(const StackRef& stack, const std::vector<CardRef>& cards)
+{
+    if (!stack || cards.empty())
+        return;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        cards[i]->mNextCard = i + 1 < cards.size() ? cards[i + 1] : CardRef();
+    stack->AddCard(cards.front());
+}
+
+std::vector<CardRef> SpiderGameClass::DrawCardsOfSuits(DeckClass& deck, int lastSuit, int copies)
+{
+    std::vector<CardRef> drawn;
+    const int top = deck.mTopCardIndex;
+    if (top < 0 || top >= int(deck.mDeck.size()) || lastSuit < 1 || copies < 1)
+        return drawn;
+
+    // Each card of those suits in the order the takes of its rank and suit
+    // find it: nearest the top first.
+    std::vector<std::vector<int>> found(std::size_t(lastSuit) * 13);
+    for (int i = top; i >= 0; --i) {
+        const CardClass* card = deck.mDeck[std::size_t(i)].get();
+        if (card->mSuit >= 1 && card->mSuit <= lastSuit && card->mRank >= 1 && card->mRank <= 13)
+            found[std::size_t((card->mSuit - 1) * 13 + card->mRank - 1)].push_back(i);
+    }
+    std::vector<bool> taken(std::size_t(top) + 1, false);
+    for (const std::vector<int>& indices : found) {
+        const std::size_t n = std::min(indices.size(), std::size_t(copies));
+        for (std::size_t k = 0; k < n; ++k) {
+            drawn.push_back(deck.mDeck[std::size_t(indices[k])]);
+            taken[std::size_t(indices[k])] = true;
+        }
+    }
+
+    // The cards left keep their order at the bottom; the drawn ones lie above
+    // them, the first drawn highest, as drawing one by one leaves them.
+    std::vector<CardRef> undrawn;
+    undrawn.reserve(std::size_t(top) + 1);
+    for (int i = 0; i <= top; ++i)
+        if (!taken[std::size_t(i)])
+            undrawn.push_back(std::move(deck.mDeck[std::size_t(i)]));
+    std::size_t at = 0;
+    for (CardRef& card : undrawn)
+        deck.mDeck[at++] = std::move(card);
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        deck.mDeck[at++] = *it;
+    deck.mTopCardIndex = top - int(drawn.size());
+    return drawn;
 }
 
 void SpiderGameClass::CheckForWin()

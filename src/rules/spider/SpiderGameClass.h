@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // What the three Spider games share: ten tableau columns, a stock that deals
 // a row of ten cards at a time and a waste pile that takes complete
 // King-to-Ace runs of one suit, dragged there by the player. SpiderClass,
@@ -99,6 +101,20 @@ protected:
     // Brings the starting score to the running total less 104, whatever the
     // size of the deck (InitialDeal, last).
     virtual void CorrectStartingScore() {}
+
+public:
+    // Draws out of turn every undrawn card of suits 1 to lastSuit, exactly as
+    // DeckClass::DrawCard(rank, suit) would, called for suit 1 to lastSuit,
+    // rank 1 to 13, `copies` times each (a take that finds no card draws
+    // nothing): the same cards in the same order, the deck left in the same
+    // order, but in one pass over the deck. The cards drawn, in that order.
+    static std::vector<CardRef> DrawCardsOfSuits(DeckClass& deck, int lastSuit, int copies);
+
+protected:
+    // Lays the cards, which lie on no stack, onto the stack in their order
+    // (the first lowest), faces unchanged: the same as adding them one by
+    // one, but the pile is laid out once.
+    static void AddCardsInOrder(const StackRef& stack, const std::vector<CardRef>& cards);
 
 private:
     // Shows the number of cards in the stock in the status line.

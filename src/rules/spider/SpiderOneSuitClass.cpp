@@ -5,6 +5,8 @@
 #include "engine/EngineGlobals.h"
 #include "engine/TableClass.h"
 
+#include <vector>
+
 const QString& SpiderOneSuitClass::GameName()
 {
     static const QString name = QStringLiteral("Spider One Suit");
@@ -45,10 +47,8 @@ void SpiderOneSuitClass::SetAsideUnplayedCards()
     // Every club, diamond and heart of the eight packs, suit by suit and rank
     // by rank; the spades stay in the deck in their shuffled order.
     DeckClass* deck = Globals::gTable->mDeck.get();
-    for (int suit = 1; suit <= 3; ++suit)
-        for (int rank = 1; rank <= 13; ++rank)
-            for (int copy = 0; copy < 8; ++copy)
-                invisibleHolder->AddCard(deck->DrawCard(rank, suit));
+    const std::vector<CardRef> aside = DrawCardsOfSuits(*deck, 3, 8);
+    AddCardsInOrder(invisibleHolder, aside);
 }
 
 void SpiderOneSuitClass::CorrectStartingScore()

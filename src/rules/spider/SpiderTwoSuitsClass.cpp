@@ -5,6 +5,8 @@
 #include "engine/EngineGlobals.h"
 #include "engine/TableClass.h"
 
+#include <vector>
+
 const QString& SpiderTwoSuitsClass::GameName()
 {
     static const QString name = QStringLiteral("Spider Two Suits");
@@ -45,10 +47,8 @@ void SpiderTwoSuitsClass::SetAsideUnplayedCards()
     // Every club, then every diamond of the four packs, rank by rank; the
     // hearts and spades stay in the deck in their shuffled order.
     DeckClass* deck = Globals::gTable->mDeck.get();
-    for (int suit = 1; suit <= 2; ++suit)
-        for (int rank = 1; rank <= 13; ++rank)
-            for (int copy = 0; copy < 4; ++copy)
-                invisibleHolder->AddCard(deck->DrawCard(rank, suit));
+    const std::vector<CardRef> aside = DrawCardsOfSuits(*deck, 2, 4);
+    AddCardsInOrder(invisibleHolder, aside);
 }
 
 void SpiderTwoSuitsClass::CorrectStartingScore()

@@ -112,6 +112,53 @@ TEST(SpiderDeal, ColumnsStockWasteAndSetAsideCardsForManyNumbers)
     }
 }
 
+// Setting the unplayed suits aside in one pass leaves the deck exactly as
+// drawing them one by one, rank by rank, does: the same card objects drawn in
+// the same order, the same deck order, the same next card.
+TEST(SpiderDeal, SettingSuitsAsideDrawsAsTheCardByCardTakes)
+{
+    const struct {
+        int packs;
+        int lastSuit;
+        int copies;
+        int drawnBefore;   // cards drawn off the top first
+    } cases[] = {{8, 3, 8, 0}, {4, 2, 4, 0}, {8, 3, 8, 30}, {4, 2, 4, 7}, {4, 2, 3, 0}, {2, 4, 2, 0}, {1, 1, 5, 0}};
+    for (const auto& c : cases) {
+        for (int number : {1, 2, 99, 123456, 999999999}) {
+            SCOPED_TRACE(testing::Message() << c.packs << " packs, suits to " << c.lastSuit << ", " << c.copies
+                                            << " copies, " << c.drawnBefore << " drawn, deal " << number);
+            DeckClass oneByOne(c.packs, 1);
+            DeckClass onePass(c.packs, 1);
+            // The card objects by the place they were made at.
+            std::map<const CardClass*, int> made;
+            for (int i = 0; i < int(oneByOne.mDeck.size()); ++i) {
+                made[oneByOne.mDeck[std::size_t(i)].get()] = i;
+                made[onePass.mDeck[std::size_t(i)].get()] = i;
+            }
+            oneByOne.Shuffle(number);
+            onePass.Shuffle(number);
+            for (int i = 0; i < c.drawnBefore; ++i) {
+                oneByOne.DrawCard();
+                onePass.DrawCard();
+            }
+            std::vector<int> expected;
+            for (int suit = 1; suit <= c.lastSuit; ++suit)
+                for (int rank = 1; rank <= 13; ++rank)
+                    for (int copy = 0; copy < c.copies; ++copy)
+                        if (CardRef card = oneByOne.DrawCard(rank, suit))
+                            expected.push_back(made[card.get()]);
+            std::vector<int> drawn;
+            for (const CardRef& card : SpiderGameClass::DrawCardsOfSuits(onePass, c.lastSuit, c.copies))
+                drawn.push_back(made[card.get()]);
+            EXPECT_EQ(drawn, expected);
+            EXPECT_EQ(onePass.mTopCardIndex, oneByOne.mTopCardIndex);
+            ASSERT_EQ(onePass.mDeck.size(), oneByOne.mDeck.size());
+            for (std::size_t i = 0; i < onePass.mDeck.size(); ++i)
+                ASSERT_EQ(made[onePass.mDeck[i].get()], made[oneByOne.mDeck[i].get()]) << "index " << i;
+        }
+    }
+}
+
 // Pins the generator and the deal order: the first column and the first row
 // the stock deals, of deal 1 of each game.
 TEST(SpiderDeal, DealOneOfEachGameIsFrozen)

@@ -119,8 +119,9 @@ TEST(SpiderLayout, ColumnsStockAndWastePerWidthAndCardSize)
             SpiderTable t(c.width, 700);
             SpiderGameClass* game = t.NewGame(QString::fromLatin1(v.name), 3);
             t.Table().ChangeCardSize(c.size);
-            const int cw = FakeCardPictures::CardSize(c.size).width();
+            const int cw = CardSize(c.size).width();
             ASSERT_EQ(t.Table().GetCardWidth(), cw);
+            ASSERT_EQ(t.Table().GetCardHeight(), CardSize(c.size).height());
             for (int k = 1; k <= 10; ++k) {
                 EXPECT_EQ(game->Tableau(k)->mPosX, c.left + (k - 1) * cw) << k;
                 EXPECT_EQ(game->Tableau(k)->mPosY, 5) << k;

@@ -19,10 +19,10 @@ namespace {
 
 struct State
 {
-    QString dump;
+    std::vector<int> cards;   // the columns, stock and waste
     int score = 0;
     int moves = 0;
-    bool operator==(const State& o) const { return dump == o.dump && score == o.score && moves == o.moves; }
+    bool operator==(const State& o) const { return cards == o.cards && score == o.score && moves == o.moves; }
 };
 
 // A lifted run that some stack would take: the run's column, the index of its
@@ -42,7 +42,10 @@ public:
     {
     }
 
-    State Now() { return {t.h.Dump(), t.h.Score(), t.h.Moves()}; }
+    State Now() { return {t.Cards(), t.h.Score(), t.h.Moves()}; }
+
+    // The set-aside cards, in their order.
+    QString Holder() { return holder ? t.h.StackDump(kHolder) : QString(); }
 
     // The legal moves of the position.
     std::vector<Move> LegalMoves()
@@ -74,16 +77,78 @@ public:
         return moves;
     }
 
-    // One random action.
+    // How much a player would like the move: discards most, then moves that
+    // make a same-suit link or turn a card up; never one that breaks a link.
+    int Worth(const Move& m)
+    {
+        if (m.to == kWaste)
+            return 100;
+        const StackRef from = t.Stack(m.from);
+        CardRef bottom = from->mBottomCard;
+        CardRef below;
+        for (int i = 0; i < m.index; ++i) {
+            below = bottom;
+            bottom = bottom->mNextCard;
+        }
+        int worth = 0;
+        const StackRef target = t.Stack(m.to);
+        if (!target->IsEmpty())
+            worth += target->mTopCard->IsSameSuitAs(bottom) ? 10 : 0;
+        else
+            worth -= 5;
+        if (below && below->mFace == 2)
+            worth += 6;
+        if (!below && !target->IsEmpty())
+            worth += 4;   // a column emptied
+        if (below && below->mFace == 1 && below->IsKingHigherThan(bottom))
+            worth -= below->IsSameSuitAs(bottom) ? 30 : 2;
+        if (!below && target->IsEmpty())
+            worth -= 20;
+        return worth;
+    }
+
+    // The move a simple player makes: the best legal one, else a row.
+    void GoodMove()
+    {
+        const std::vector<Move> moves = LegalMoves();
+        int best = 0;
+        std::vector<Move> choice;
+        for (const Move& m : moves) {
+            const int w = Worth(m);
+            if (w > best) {
+                best = w;
+                choice.clear();
+            }
+            if (w == best && w > 0)
+                choice.push_back(m);
+        }
+        if (!choice.empty()) {
+            const Move m = choice[std::size_t(random.LessThan(int(choice.size())))];
+            EXPECT_TRUE(t.Drag(m.from, m.index, m.to)) << m.from << "/" << m.index << " -> " << m.to;
+        } else if (!moves.empty() && (t.Stack(kStock)->IsEmpty() || random.LessThan(3) == 0)) {
+            const Move m = moves[std::size_t(random.LessThan(int(moves.size())))];
+            EXPECT_TRUE(t.Drag(m.from, m.index, m.to)) << m.from << "/" << m.index << " -> " << m.to;
+        } else {
+            t.ClickStock();
+        }
+    }
+
+    // One action: with a good player mostly good moves, else any.
     void Step()
     {
         const int before = t.h.UndoLevels();
+        const int wasteBefore = t.Count(kWaste);
         const State was = Now();
-        const int pick = random.LessThan(100);
-        if (pick < 45) {
+        int pick = random.LessThan(100);
+        if (goodPlayer && pick < 85)
+            pick = -1;
+        else if (goodPlayer)
+            pick = 60 + random.LessThan(40);   // no aimless moves
+        if (pick < 0) {
+            GoodMove();
+        } else if (pick < 45) {
             const std::vector<Move> moves = LegalMoves();
             if (!moves.empty()) {
-                // Discards first when there is one, else any legal move.
                 const Move m = moves[std::size_t(random.LessThan(int(moves.size())))];
                 EXPECT_TRUE(t.Drag(m.from, m.index, m.to)) << m.from << "/" << m.index << " -> " << m.to;
             }
@@ -122,6 +187,7 @@ public:
             if (!levels.empty()) {
                 t.h.Undo();
                 EXPECT_TRUE(Now() == levels.back()) << "undo of level " << levels.size();
+                EXPECT_EQ(Holder(), holderCards);
                 levels.pop_back();
                 ++undos;
             }
@@ -131,6 +197,7 @@ public:
             t.h.Restart();
             if (!levels.empty()) {
                 EXPECT_TRUE(Now() == levels.front()) << "restart";
+                EXPECT_EQ(Holder(), holderCards);
                 levels.clear();
             }
             return Check();
@@ -140,6 +207,9 @@ public:
             levels.clear();
         } else if (after == before + 1) {
             levels.push_back(was);
+            ++accepted;
+            if (t.Count(kWaste) > wasteBefore)
+                ++discards;
         } else {
             EXPECT_EQ(after, before) << "an action left more than one undo level";
         }
@@ -174,11 +244,17 @@ public:
         EXPECT_EQ(t.h.Won(), emptied);
     }
 
-    void Play(int number, int actions)
+    // A deal by number, or (number 0) the prepared deal that can be won.
+    void Play(int number, int actions, bool good)
     {
-        t.NewGame(name, number);
+        goodPlayer = good;
+        if (number)
+            t.NewGame(name, number);
+        else
+            t.DealInOrder(name, WinnableDeal(name));
         start = t.h.Score();
         holder = int(t.Table().mStacks.size()) == 13 ? t.Count(kHolder) : 0;
+        holderCards = Holder();
         levels.clear();
         for (int i = 0; i < actions && !t.h.Won() && !testing::Test::HasFatalFailure(); ++i)
             Step();
@@ -189,35 +265,55 @@ public:
     Random random;
     int start = 0;
     int holder = 0;
+    bool goodPlayer = false;
+    QString holderCards;
     std::vector<State> levels;   // the state under each undo level
     int steps = 0;
     int undos = 0;
+    int accepted = 0;   // actions that made a move
+    int discards = 0;
 };
 
-void PlayMany(const QString& name, int deals, int actions)
+// `deals` deals of random play, `actions` actions each; every fifth deal
+// played by a player who looks for good moves, for `goodActions` actions;
+// every tenth the deal prepared to be won.
+void PlayMany(const QString& name, int deals, int actions, int goodActions)
 {
-    SpiderTable t;
+    SpiderTable t(800, 600);
     RandomPlayer player(t, name, 20240611);
+    int wins = 0;
     for (int deal = 1; deal <= deals && !testing::Test::HasFailure(); ++deal) {
-        SCOPED_TRACE(testing::Message() << name.toStdString() << " deal " << deal * 7919);
-        player.Play(deal * 7919, actions);
+        // Every tenth deal the prepared one, so that runs are completed in
+        // every game.
+        const int number = deal % 10 == 0 ? 0 : deal * 7919;
+        SCOPED_TRACE(testing::Message() << name.toStdString() << " deal "
+                                        << (number ? std::to_string(number) : std::string("prepared to win")));
+        const bool good = deal % 5 == 0;
+        player.Play(number, good ? goodActions : actions, good);
+        wins += t.h.Won() ? 1 : 0;
     }
     EXPECT_GT(player.undos, deals);
+    EXPECT_GT(player.discards, 0);
+    testing::Test::RecordProperty("steps", player.steps);
+    testing::Test::RecordProperty("moves", player.accepted);
+    testing::Test::RecordProperty("discards", player.discards);
+    testing::Test::RecordProperty("undos", player.undos);
+    testing::Test::RecordProperty("wins", wins);
 }
 
 TEST(SpiderRandomPlay, Spider)
 {
-    PlayMany(QStringLiteral("Spider"), 200, 60);
+    PlayMany(QStringLiteral("Spider"), 200, 50, 300);
 }
 
 TEST(SpiderRandomPlay, SpiderOneSuit)
 {
-    PlayMany(QStringLiteral("Spider One Suit"), 200, 60);
+    PlayMany(QStringLiteral("Spider One Suit"), 200, 50, 300);
 }
 
 TEST(SpiderRandomPlay, SpiderTwoSuits)
 {
-    PlayMany(QStringLiteral("Spider Two Suits"), 200, 60);
+    PlayMany(QStringLiteral("Spider Two Suits"), 200, 50, 300);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 // objects, deals in a chosen card order, positions set up card by card, and
 // the checks the tests repeat (cards conserved, same-suit links).
 
-#include "support/FakeCardPictures.h"
 #include "support/TableHarness.h"
 
 #include "cards/CardClass.h"
@@ -21,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,6 +37,16 @@ constexpr int kStock = 10;
 constexpr int kWaste = 11;
 constexpr int kHolder = 12;
 inline int Column(int number) { return number - 1; }   // tableau1 .. tableau10
+
+// Card width and height of the three sizes.
+inline QSize CardSize(int size)
+{
+    switch (size) {
+    case 1: return QSize(60, 82);
+    case 2: return QSize(80, 109);
+    default: return QSize(110, 150);
+    }
+}
 
 inline const QStringList& GameNames()
 {
@@ -82,8 +93,8 @@ inline int ParseSuit(QChar c)
     }
 }
 
-// A table (1280 x 800 unless told) playing the Spider games, with plain card
-// pictures of the real sizes.
+// A table (1280 x 800 unless told) playing the Spider games, with the
+// program's own card pictures.
 class SpiderTable
 {
 public:
@@ -263,28 +274,52 @@ public:
         TableClass& t = h.Table();
         if (t.mDragStack)
             return QStringLiteral("a drag stack is left");
-        std::map<const CardClass*, int> seen;
+        std::vector<const CardClass*> seen;
+        seen.reserve(t.mDeck->mDeck.size());
         for (const StackRef& stack : t.mStacks) {
             int order = 0;
             const CardClass* last = nullptr;
             for (const CardClass* c = stack->mBottomCard.get(); c; c = c->mNextCard.get(), ++order) {
-                if (++seen[c] > 1)
-                    return QStringLiteral("a card lies twice");
                 if (c->GetStack() != stack.get() || c->mStackID != stack->mStackID || c->mStackOrder != order)
                     return QStringLiteral("a card's stack link is wrong on stack %1").arg(stack->mStackID);
-                if (order > 1000)
+                if (order > int(t.mDeck->mDeck.size()))
                     return QStringLiteral("a chain loops");
+                seen.push_back(c);
                 last = c;
             }
             if (last != stack->mTopCard.get())
                 return QStringLiteral("stack %1's top card is wrong").arg(stack->mStackID);
         }
-        if (seen.size() != t.mDeck->mDeck.size())
-            return QStringLiteral("%1 of %2 cards on the stacks").arg(seen.size()).arg(t.mDeck->mDeck.size());
+        std::vector<const CardClass*> deck;
+        deck.reserve(t.mDeck->mDeck.size());
         for (const CardRef& card : t.mDeck->mDeck)
-            if (!seen.count(card.get()))
-                return QStringLiteral("a card of the deck lies on no stack");
+            deck.push_back(card.get());
+        std::sort(seen.begin(), seen.end());
+        std::sort(deck.begin(), deck.end());
+        if (std::adjacent_find(seen.begin(), seen.end()) != seen.end())
+            return QStringLiteral("a card lies twice");
+        if (seen != deck)
+            return QStringLiteral("%1 cards on the stacks, %2 in the deck, not the same")
+                .arg(seen.size())
+                .arg(deck.size());
         return QString();
+    }
+
+    // Every card of the stacks up to the waste (the set-aside cards left
+    // out), as numbers: stack ID, then rank, suit and face of each card.
+    std::vector<int> Cards()
+    {
+        std::vector<int> cards;
+        cards.reserve(4 * 104 + 12);
+        for (int id = 0; id <= kWaste; ++id) {
+            cards.push_back(-1 - id);
+            for (const CardClass* c = Stack(id)->mBottomCard.get(); c; c = c->mNextCard.get()) {
+                cards.push_back(c->mRank);
+                cards.push_back(c->mSuit);
+                cards.push_back(c->mFace);
+            }
+        }
+        return cards;
     }
 
     // The win notices shown so far.
@@ -305,8 +340,88 @@ public:
         return n;
     }
 
-    FakeCardPictures pictures;   // before the table, which loads pictures
     TableHarness h;
 };
+
+// --- A deal that can be played to a win ---------------------------------------
+
+using Card = std::pair<int, int>;   // rank, suit
+
+inline QString Name(const Card& c)
+{
+    return TableHarness::CardName(c.first, c.second);
+}
+
+// The columns as they lie once the five rows are dealt (bottom up). Each of
+// the eight runs is of one suit, runSuits[i]:
+//   runs 1-4: king and queen on top of columns 5-8, jack to ace in columns
+//             1-4 (ace at the bottom);
+//   runs 5-8: a king in column 9 or 10, queen to five in columns 5-8 under
+//             the king and queen of runs 1-4, four to ace in columns 9 and 10.
+// The win: deal the five rows; move columns 1-4 card by card onto columns
+// 5-8 and discard the four runs there; then the rest card by card, with one
+// king moved into an emptied column (see the win test).
+inline std::vector<std::vector<Card>> FinalColumns(const int runSuits[8])
+{
+    std::vector<std::vector<Card>> c(10);
+    const auto up = [](std::vector<Card>& column, int from, int to, int suit) {
+        for (int r = from; r <= to; ++r)
+            column.emplace_back(r, suit);
+    };
+    for (int i = 0; i < 4; ++i) {
+        up(c[std::size_t(i)], 1, 11, runSuits[i]);
+        up(c[std::size_t(4 + i)], 5, 12, runSuits[4 + i]);
+        c[std::size_t(4 + i)].emplace_back(13, runSuits[i]);
+        c[std::size_t(4 + i)].emplace_back(12, runSuits[i]);
+    }
+    up(c[8], 1, 4, runSuits[7]);
+    c[8].emplace_back(13, runSuits[6]);
+    up(c[8], 1, 4, runSuits[5]);
+    c[8].emplace_back(13, runSuits[4]);
+    up(c[9], 1, 4, runSuits[6]);
+    c[9].emplace_back(13, runSuits[5]);
+    up(c[9], 1, 4, runSuits[4]);
+    c[9].emplace_back(13, runSuits[7]);
+    return c;
+}
+
+// The order in which the deck must hand out the played cards for the deal
+// and the five rows to leave those columns.
+inline QStringList DrawOrder(const std::vector<std::vector<Card>>& columns)
+{
+    QStringList order;
+    for (int k = 0; k < 10; ++k)
+        for (int i = 0; i < (k < 4 ? 6 : 5); ++i)
+            order << Name(columns[std::size_t(k)][std::size_t(i)]);
+    // Rows deal tableau1 .. tableau10 from the stock's top down; the stock's
+    // top is the card drawn last.
+    QStringList dealt;
+    for (int row = 0; row < 5; ++row)
+        for (int k = 0; k < 10; ++k)
+            dealt << Name(columns[std::size_t(k)][std::size_t((k < 4 ? 6 : 5) + row)]);
+    for (auto it = dealt.rbegin(); it != dealt.rend(); ++it)
+        order << *it;
+    return order;
+}
+
+struct WinnableGame
+{
+    const char* name;
+    int runSuits[8];
+};
+
+inline const WinnableGame kWinnableGames[] = {
+    {"Spider", {1, 2, 3, 4, 1, 2, 3, 4}},
+    {"Spider One Suit", {4, 4, 4, 4, 4, 4, 4, 4}},
+    {"Spider Two Suits", {3, 4, 3, 4, 3, 4, 3, 4}},
+};
+
+inline QStringList WinnableDeal(const QString& name)
+{
+    for (const WinnableGame& g : kWinnableGames)
+        if (name == QLatin1String(g.name))
+            return DrawOrder(FinalColumns(g.runSuits));
+    return QStringList();
+}
 
 } // namespace SpiderTest

@@ -12,74 +12,6 @@ using namespace SpiderTest;
 
 namespace {
 
-using Card = std::pair<int, int>;   // rank, suit
-
-QString Name(const Card& c)
-{
-    return TableHarness::CardName(c.first, c.second);
-}
-
-// The columns as they lie once the five rows are dealt (bottom up). Each of
-// the eight runs is of one suit, runSuits[i]:
-//   runs 1-4: king and queen on top of columns 5-8, jack to ace in columns
-//             1-4 (ace at the bottom);
-//   runs 5-8: a king in column 9 or 10, queen to five in columns 5-8 under
-//             the king and queen of runs 1-4, four to ace in columns 9 and 10.
-std::vector<std::vector<Card>> FinalColumns(const int runSuits[8])
-{
-    std::vector<std::vector<Card>> c(10);
-    const auto up = [](std::vector<Card>& column, int from, int to, int suit) {
-        for (int r = from; r <= to; ++r)
-            column.emplace_back(r, suit);
-    };
-    for (int i = 0; i < 4; ++i) {
-        up(c[i], 1, 11, runSuits[i]);
-        up(c[4 + i], 5, 12, runSuits[4 + i]);
-        c[4 + i].emplace_back(13, runSuits[i]);
-        c[4 + i].emplace_back(12, runSuits[i]);
-    }
-    up(c[8], 1, 4, runSuits[7]);
-    c[8].emplace_back(13, runSuits[6]);
-    up(c[8], 1, 4, runSuits[5]);
-    c[8].emplace_back(13, runSuits[4]);
-    up(c[9], 1, 4, runSuits[6]);
-    c[9].emplace_back(13, runSuits[5]);
-    up(c[9], 1, 4, runSuits[4]);
-    c[9].emplace_back(13, runSuits[7]);
-    return c;
-}
-
-// The order in which the deck must hand out the played cards for the deal
-// and the five rows to leave those columns.
-QStringList DrawOrder(const std::vector<std::vector<Card>>& columns)
-{
-    QStringList order;
-    for (int k = 0; k < 10; ++k)
-        for (int i = 0; i < (k < 4 ? 6 : 5); ++i)
-            order << Name(columns[std::size_t(k)][std::size_t(i)]);
-    // Rows deal tableau1 .. tableau10 from the stock's top down; the stock's
-    // top is the card drawn last.
-    QStringList dealt;
-    for (int row = 0; row < 5; ++row)
-        for (int k = 0; k < 10; ++k)
-            dealt << Name(columns[std::size_t(k)][std::size_t((k < 4 ? 6 : 5) + row)]);
-    for (auto it = dealt.rbegin(); it != dealt.rend(); ++it)
-        order << *it;
-    return order;
-}
-
-struct Game
-{
-    const char* name;
-    int runSuits[8];
-};
-
-const Game kGames[] = {
-    {"Spider", {1, 2, 3, 4, 1, 2, 3, 4}},
-    {"Spider One Suit", {4, 4, 4, 4, 4, 4, 4, 4}},
-    {"Spider Two Suits", {3, 4, 3, 4, 3, 4, 3, 4}},
-};
-
 class Script
 {
 public:
@@ -114,7 +46,7 @@ public:
 
 TEST(SpiderWin, AWholeGamePlayedToItsWinIsAnnouncedOnce)
 {
-    for (const Game& g : kGames) {
+    for (const WinnableGame& g : kWinnableGames) {
         for (bool alwaysAutoPlay : {false, true}) {
             SCOPED_TRACE(testing::Message() << g.name << (alwaysAutoPlay ? " with" : " without")
                                             << " automatic play after every move");
@@ -189,7 +121,7 @@ TEST(SpiderWin, AWholeGamePlayedToItsWinIsAnnouncedOnce)
 // often as the packs hold it.
 TEST(SpiderWin, ThePreparedDealsUseTheGamesCards)
 {
-    for (const Game& g : kGames) {
+    for (const WinnableGame& g : kWinnableGames) {
         SCOPED_TRACE(g.name);
         std::map<Card, int> count;
         for (const auto& column : FinalColumns(g.runSuits))
