@@ -113,6 +113,11 @@ TEST(SpiderWin, AWholeGamePlayedToItsWinIsAnnouncedOnce)
             EXPECT_EQ(t.h.Dump(), won);
             EXPECT_EQ(t.h.Database().GetStats(name).mWins, 1);
             EXPECT_EQ(t.h.Database().GetStats(name).mTotal, 1);
+            // The rules' own win test reports nothing for a game already won,
+            // even to a table that would announce it again.
+            game->mWinRecorded = false;
+            game->CheckForWin();
+            EXPECT_EQ(t.WinNotices(), 1);
         }
     }
 }
