@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include "app/GameFactory.h"
+#include "platform/MainMenuBar.h"
 #include "platform/WindowFunctions.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/PrefsWindow.h"
@@ -62,6 +63,7 @@ void InstallShellFunctions()
     ShowGameFinderWindow = &ShowGameFinderWindowNow;
     ShowHelpWindow = &ShowHelpWindowNow;
     ShowPrefsWindow = &ShowPrefsWindowNow;
+    MainMenuBar = [] { return static_cast<::MenuBar*>(::MainMenuBar::Instance()); };
     GameFactory::Install();
 }
 

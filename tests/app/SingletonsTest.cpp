@@ -122,3 +122,15 @@ TEST_F(ShellSingletons, WindowsTitlesAndSizes)
 }
 
 } // namespace
+
+namespace {
+
+// The table puts the card-size check marks on the program's own View menu.
+TEST_F(ShellSingletons, TableReachesTheProgramsMenuBar)
+{
+    App::Startup();
+    ASSERT_TRUE(bool(Globals::MainMenuBar));
+    EXPECT_EQ(Globals::MainMenuBar(), static_cast<MenuBar*>(MainMenuBar::Instance()));
+}
+
+} // namespace
