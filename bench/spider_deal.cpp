@@ -159,6 +159,19 @@ void BM_OneSuitPaint(benchmark::State& state)
 }
 BENCHMARK(BM_OneSuitPaint)->Unit(benchmark::kMicrosecond);
 
+// One undo level saved and applied again: every one of the 416 cards
+// recorded, then the table rebuilt from the records and redrawn.
+void BM_OneSuitUndoSaveAndLoad(benchmark::State& state)
+{
+    Table t;
+    GameClass* game = t.table->mCurrentGame.get();
+    for (auto _ : state) {
+        game->UndoSave();
+        game->UndoLoad();
+    }
+}
+BENCHMARK(BM_OneSuitUndoSaveAndLoad)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -171,3 +171,42 @@ TEST(SpiderLayout, StatusLineShowsTheHelpTextOfTheStackUnderThePointer)
 }
 
 } // namespace
+
+namespace {
+
+// A saved game comes back on the same stacks, with its stock count, score,
+// moves and undo levels; undo goes on working after it.
+TEST(SpiderStacks, SavedGameResumesOnTheSameStacks)
+{
+    for (const Variant& v : kVariants) {
+        SCOPED_TRACE(v.name);
+        const QString name = QString::fromLatin1(v.name);
+        SpiderTable t;
+        t.NewGame(name, 4321);
+        const QString dealt = t.h.Dump();
+        t.ClickStock();
+        t.ClickStock();
+        const QString played = t.h.Dump();
+        const int score = t.h.Score();
+        ASSERT_TRUE(t.Table().SaveGame());
+
+        // The next game of that name resumes it.
+        t.h.Window().mStockText.clear();
+        SpiderGameClass* resumed = t.NewGame(name, 1);
+        ASSERT_TRUE(resumed);
+        EXPECT_EQ(resumed->mGameNumber, 4321);
+        EXPECT_EQ(int(t.Table().mStacks.size()), v.stacks);
+        EXPECT_EQ(t.h.Dump(), played);
+        EXPECT_EQ(t.h.Window().mStockText, QStringLiteral("30"));
+        EXPECT_EQ(t.h.Score(), score);
+        EXPECT_EQ(t.h.Moves(), 2);
+        EXPECT_EQ(t.h.UndoLevels(), 2);
+        EXPECT_EQ(t.Game()->stock, t.Stack(kStock));
+        t.h.Undo();
+        t.h.Undo();
+        EXPECT_EQ(t.h.Dump(), dealt);
+        EXPECT_EQ(t.h.Window().mStockText, QStringLiteral("50"));
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "SpiderTestSupport.h"
 
 #include "engine/PlayWindowInterface.h"
+#include "store/GlobalPrefsClass.h"
 
 using namespace SpiderTest;
 
@@ -237,6 +238,34 @@ TEST(SpiderStock, AnEmptyStockShowsNothingEvenWithAnEmptyColumn)
         EXPECT_EQ(t.h.Dump(), before);
         EXPECT_EQ(t.h.UndoLevels(), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// With click lock a run is moved by two clicks; the refused row deal leaves
+// the two-click cycle as it was, so the next two clicks still move a run.
+TEST(SpiderStock, RefusedRowWithClickLockLeavesTwoClickMovesWorking)
+{
+    SpiderTable t;
+    t.h.Prefs().SetUseClickLock(true);
+    t.NewGame(QStringLiteral("Spider Two Suits"), 8);
+    t.Arrange({{Column(1), "6H 5H"}, {Column(2), "6S"}}, kStock);
+    t.ClickStock();
+    ASSERT_EQ(t.MessagesLike(SpiderGameClass::EmptyColumnMessage()), 1);
+
+    const QPoint grab = t.h.CardPoint(Column(1), 1);
+    const QPoint drop = t.h.DropPoint(Column(1), 1, Column(2));
+    t.h.Click(grab.x(), grab.y());
+    t.h.Move((grab.x() + drop.x()) / 2, (grab.y() + drop.y()) / 2);
+    t.h.Move(drop.x(), drop.y());
+    t.h.AdvanceTicks(1000);
+    t.h.Click(drop.x(), drop.y());
+    EXPECT_EQ(t.h.StackDump(Column(1)), QStringLiteral("6H"));
+    EXPECT_EQ(t.h.StackDump(Column(2)), QStringLiteral("6S 5H"));
+    EXPECT_EQ(t.h.Moves(), 1);
+    EXPECT_EQ(t.CheckCards(), QString());
 }
 
 } // namespace
