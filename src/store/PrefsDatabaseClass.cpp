@@ -819,6 +819,42 @@ bool PrefsDatabaseClass::AddWinnableGames(const QString& game, const QList<qint3
     return ok;
 }
 
+bool PrefsDatabaseClass::AddWinnableGamesPage(const QString& game, const QList<qint32>& numbers,
+                                              qint32 highestServerID)
+{
+    if (!IsOpen())
+        return false;
+    bool ok = Begin();
+    if (ok) {
+        {
+            QSqlQuery query(mDB);
+            ok = query.prepare(QStringLiteral(
+                "INSERT OR IGNORE INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 0)"));
+            if (!ok)
+                NoteError(query.lastError());
+            for (qsizetype i = 0; ok && i < numbers.size(); ++i) {
+                query.bindValue(0, game);
+                query.bindValue(1, numbers[i]);
+                ok = RunPrepared(query);
+            }
+        }
+        if (ok) {
+            QSqlQuery query(mDB);
+            ok = Run(query,
+                     QStringLiteral("INSERT INTO Prefs (PrefName, Timestamp, PrefValue) VALUES (?, ?, ?) "
+                                    "ON CONFLICT(PrefName) DO UPDATE SET Timestamp=excluded.Timestamp, "
+                                    "PrefValue=excluded.PrefValue"),
+                     {PrefKeys::HighestServerIDKey(game), NowText(), PrefTextForm(QVariant(highestServerID))});
+        }
+        if (ok)
+            ok = Commit();
+        else
+            Rollback();
+    }
+    ReportError();
+    return ok;
+}
+
 bool PrefsDatabaseClass::DeleteUnsyncedWinnableGames()
 {
     if (!IsOpen())

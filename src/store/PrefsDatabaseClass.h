@@ -137,6 +137,11 @@ public:
     // Adds the numbers as unwon deals in one transaction; a number the game
     // already has keeps its row. On any failure nothing is added.
     bool AddWinnableGames(const QString& game, const QList<qint32>& numbers);
+    // One downloaded page: adds the numbers as unwon deals (a number the game
+    // already has keeps its row) and stores highestServerID as the game's
+    // "HighestServerID-" preference, in one transaction: on any failure
+    // neither changes.
+    bool AddWinnableGamesPage(const QString& game, const QList<qint32>& numbers, qint32 highestServerID);
     // Empties the queue of every game.
     bool DeleteUnsyncedWinnableGames();
     qint32 GetWinnableGameTotalCount(const QString& game);

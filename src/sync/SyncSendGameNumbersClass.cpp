@@ -1,0 +1,55 @@
+#include "sync/SyncSendGameNumbersClass.h"
+
+#include "store/PrefsDatabaseClass.h"
+#include "sync/MasterGameSyncClass.h"
+#include "sync/SyncTexts.h"
+
+#include <QStringList>
+
+SyncSendGameNumbersClass::SyncSendGameNumbersClass(QObject* parent)
+    : SyncRequestClass(parent)
+{
+}
+
+void SyncSendGameNumbersClass::StartSync()
+{
+    PrefsDatabaseClass* store = Store();
+    if (!store)
+        return;
+    const QList<PrefsDatabaseClass::UnsyncedWinnableGame> rows = store->GetUnsyncedWinnableGameRows(mGameName);
+    if (rows.isEmpty()) {
+        mMasterGameSyncObject->SyncSendGameNumbersComplete();
+        return;
+    }
+    QStringList texts;
+    for (const PrefsDatabaseClass::UnsyncedWinnableGame& row : rows) {
+        mWonGameNumbersArray.append(row.mNumber);
+        mRowIds.append(row.mRowId);
+        texts.append(QString::number(row.mNumber));
+    }
+    mMasterGameSyncObject->SyncSendGameNumbersProgressUpdate(qint32(mWonGameNumbersArray.size()));
+    PostForm(QStringLiteral("/sync/addgamenumbers.php"), QStringLiteral("GameNumbers"),
+             texts.join(QLatin1Char(',')));
+}
+
+void SyncSendGameNumbersClass::Event_PageReceived(const QString&, int httpStatus, const Headers&,
+                                                  const QByteArray&)
+{
+    if (mCancelled || !AcceptStatus(httpStatus))
+        return;
+    PrefsDatabaseClass* store = Store();
+    if (!store)
+        return;
+    for (const qint32 number : mWonGameNumbersArray) {
+        if (!store->AddWinnableGame(mGameName, number, 1)) {
+            ReportError(SyncTexts::kErrorStore);
+            return;
+        }
+    }
+    if (!store->DeleteUnsyncedWinnableGameRows(mRowIds)) {
+        ReportError(SyncTexts::kErrorStore);
+        return;
+    }
+    mNumGamesSent = qint32(mWonGameNumbersArray.size());
+    mMasterGameSyncObject->SyncSendGameNumbersComplete();
+}
