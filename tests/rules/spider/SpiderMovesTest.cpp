@@ -91,8 +91,9 @@ TEST(SpiderMoves, PickUpsDropsAndScoresInEveryGame)
             EXPECT_EQ(t.h.UndoLevels(), c.moved ? 1 : 0);
             EXPECT_EQ(t.h.Window().mUndoEnabled, c.moved);
             EXPECT_EQ(t.Count(kStock), stockCount);
-            if (c.to != kWaste)
+            if (c.to != kWaste) {
                 EXPECT_EQ(t.Count(kWaste), wasteCount);
+            }
             EXPECT_FALSE(t.h.Won());
             EXPECT_EQ(t.CheckCards(), QString());
             if (c.moved) {
@@ -201,8 +202,9 @@ TEST(SpiderMoves, LargerOverlapFirstThenTheNext)
         const QPoint grab = t.h.CardPoint(c.from, 1);
         const CardRef card = t.Stack(c.from)->mTopCard;
         t.h.Drag(grab, QPoint(grab.x() + cx - card->mPosX, grab.y() + cy - card->mPosY));
-        if (c.over != kWaste)
+        if (c.over != kWaste) {
             EXPECT_EQ(t.h.StackDump(c.over), c.overAfter);
+        }
         EXPECT_EQ(t.h.StackDump(c.partly), c.partlyAfter);
         EXPECT_EQ(t.h.Moves(), 1);
         EXPECT_EQ(t.CheckCards(), QString());

@@ -238,8 +238,9 @@ public:
         bool emptied = t.Stack(kStock)->IsEmpty();
         for (int k = 1; k <= 10; ++k) {
             emptied = emptied && game->Tableau(k)->IsEmpty();
-            if (!game->Tableau(k)->IsEmpty())
+            if (!game->Tableau(k)->IsEmpty()) {
                 EXPECT_EQ(game->Tableau(k)->mTopCard->mFace, 1) << "column " << k;
+            }
         }
         EXPECT_EQ(t.h.Won(), emptied);
     }
