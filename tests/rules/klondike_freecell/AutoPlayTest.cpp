@@ -78,8 +78,9 @@ void RunRows(const char* game, const std::vector<AutoRow>& rows, int restStack, 
         EXPECT_EQ(h.Window().mUndoEnabled, r.dUndo > 0);
         for (const Pile& p : r.after)
             EXPECT_EQ(h.StackDump(p.first), QString::fromLatin1(p.second)) << "stack " << p.first;
-        if (r.dUndo == 0)
+        if (r.dUndo == 0) {
             EXPECT_EQ(after, before);
+        }
         // Every card a sweep moved comes back with one undo.
         if (r.dUndo == 1 && !r.turnsFirst) {
             h.Undo();

@@ -24,7 +24,7 @@ const char* const kFoundation = "Foundation: Builds upward in suit.";
 const char* const kTableau = "Tableau: Builds downward in alternating color.";
 const char* const kWasteHelp = "Waste: Holds cards dealt from stock.";
 
-struct StackSpec
+struct StackExpect
 {
     int firstId, lastId;
     int kind;
@@ -34,10 +34,10 @@ struct StackSpec
     const char* help;
 };
 
-void ExpectStacks(TableHarness& h, const char* game, const std::vector<StackSpec>& specs, int count)
+void ExpectStacks(TableHarness& h, const char* game, const std::vector<StackExpect>& expected, int count)
 {
     ASSERT_EQ(int(h.Table().mStacks.size()), count) << game;
-    for (const StackSpec& s : specs) {
+    for (const StackExpect& s : expected) {
         for (int id = s.firstId; id <= s.lastId; ++id) {
             const StackRef stack = h.Table().GetStackFromID(id);
             SCOPED_TRACE(testing::Message() << game << " stack " << id);
