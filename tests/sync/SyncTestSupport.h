@@ -13,6 +13,8 @@
 #include "sync/SyncWindow.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -25,13 +27,32 @@
 
 namespace SyncTest {
 
+// Runs the event loop until the condition holds (looked at every few
+// milliseconds) or the time is up; unlike QTest::qWaitFor it waits in the
+// event loop, so a reply is handled the moment it arrives.
+inline bool WaitUntil(const std::function<bool()>& condition, int ms = 10000)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    look.start(2);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
 inline const QStringList kGames{QStringLiteral("Klondike Deal 1"), QStringLiteral("Klondike Deal 3"),
                                 QStringLiteral("Free Cell"),       QStringLiteral("Spider"),
                                 QStringLiteral("Spider One Suit"), QStringLiteral("Spider Two Suits")};
 
 class SyncFixture : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         ASSERT_TRUE(mDir.isValid());
@@ -72,7 +93,7 @@ protected:
     // Waits until the sheet shows its result or error page (or is gone).
     bool WaitForEnd(const QPointer<SyncWindow>& sheet, int ms = 20000)
     {
-        return QTest::qWaitFor([&] { return !sheet || sheet->CurrentPage() != 0; }, ms);
+        return WaitUntil([&] { return !sheet || sheet->CurrentPage() != 0; }, ms);
     }
 
     // Runs a whole exchange: the page it ended on and its text.

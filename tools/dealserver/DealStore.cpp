@@ -43,7 +43,9 @@ bool DealStore::Open(const std::string& path, std::string& error)
         return false;
     }
     sqlite3_busy_timeout(mDb, 2000);
-    const bool ok = Exec("CREATE TABLE IF NOT EXISTS Deals ("
+    // A stand-in's record needs no protection against power loss; the
+    // answers must not wait for the disk.
+    const bool ok = Exec("PRAGMA synchronous = OFF") && Exec("CREATE TABLE IF NOT EXISTS Deals ("
                          " ServerID INTEGER PRIMARY KEY AUTOINCREMENT,"
                          " GameName TEXT NOT NULL,"
                          " DealNumber INTEGER NOT NULL,"

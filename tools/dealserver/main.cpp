@@ -63,6 +63,7 @@ std::atomic<bool> gStopping{false};
 std::mutex gSilenceMutex;
 std::condition_variable gSilence;
 thread_local bool tQuitAfterResponse = false;
+httplib::Server* gServer = nullptr;
 
 void Usage(std::FILE* out)
 {
@@ -330,8 +331,12 @@ void Handle(const std::string& kind, const httplib::Request& request, httplib::R
                                       });
         return;
     }
-    if (fault && fault->mKind == Fault::Kind::QuitAfter)
+    if (fault && fault->mKind == Fault::Kind::QuitAfter) {
+        // Stop listening before this answer goes out, so that the client's
+        // next connection is refused; the process ends once it is written.
         tQuitAfterResponse = true;
+        gServer->stop();
+    }
     gStore.SetAnswer(seq, std::to_string(status));
     response.set_content(body, "text/plain; charset=utf-8");
 }
@@ -422,6 +427,10 @@ int main(int argc, char* argv[])
         return 1;
 
     httplib::Server server;
+    gServer = &server;
+    // Head and body go out in separate writes: without this the second one
+    // waits for the client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     server.Post("/sync/addgamenumbers.php",
                 [](const httplib::Request& q, httplib::Response& r) { Handle("upload", q, r); });
     server.Post("/sync/getgamenumbercount.php",
