@@ -1,12 +1,147 @@
 #include "windows/aux/HelpWindow.h"
 
+#include "platform/ControlLocks.h"
+#include "platform/DesignFont.h"
 #include "platform/MainMenuBar.h"
 #include "platform/WindowMenuItem.h"
+#include "resources/Resources.h"
+#include "resources/StyledText.h"
 #include "windows/aux/AuxGlobals.h"
 #include "windows/play/WindowFramePrefs.h"
 
 #include <QCloseEvent>
-#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+constexpr QSize kDesignSize(500, 320);
+constexpr int kRowHeight = 18;
+const QColor kOddRowColor(0xF2, 0xF2, 0xF2);
+const QColor kEvenRowColor(0xFF, 0xFF, 0xFF);
+
+using L = ControlLocks;
+
+const std::vector<HelpWindow::Topic> kHowToPlay = {
+    {"Auto Play", "HelpAutoPlay"},       {"Card Size", "HelpCardSize"},
+    {"Game Finder", "HelpGameFinder"},   {"Moving Cards", "HelpMovingCards"},
+    {"Pausing Games", "HelpPausing"},    {"Restart", "HelpRestart"},
+    {"Rules", "HelpRules"},              {"Score", "HelpScoring"},
+    {"Statistics", "HelpStatistics"},    {"Timer", "HelpTimer"},
+    {"Undo", "HelpUndo"},                {"Winnable Deals", "HelpWinnableDeals"},
+};
+
+const std::vector<HelpWindow::Topic> kDefinitions = {
+    {"Alternating Color", "HelpAlternatingColor"},
+    {"Color", "HelpColor"},
+    {"Foundation", "HelpFoundations"},
+    {"In Suit", "HelpInSuit"},
+    {"Rank", "HelpRank"},
+    {"Redeal", "HelpRedeal"},
+    {"Reserve", "HelpReserve"},
+    {"Stock", "HelpStock"},
+    {"Suit", "HelpSuit"},
+    {"Tableau", "HelpTableau"},
+    {"Waste", "HelpWastepile"},
+};
+
+const std::vector<HelpWindow::Topic> kPreferences = {
+    {"Background color", "HelpPreferencesBackgroundColor"},
+    {"Card back", "HelpPreferencesCardBack"},
+    {"Confirm new games", "HelpPreferencesConfirmNewGames"},
+    {"Save games", "HelpPreferencesSaveGames"},
+    {"Show game loaded", "HelpPreferencesShowGameLoaded"},
+    {"Show moves", "HelpPreferencesShowMoves"},
+    {"Show score", "HelpPreferencesShowScore"},
+    {"Show time", "HelpPreferencesShowTime"},
+    {"Use click lock", "HelpPreferencesClickLock"},
+};
+
+// Draws each caption with the style's look but a narrower text margin, so
+// that the longest captions fit the list's designed width.
+class TopicDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem wider = option;
+        wider.rect.adjust(-2, 0, 2, 0);
+        QStyledItemDelegate::paint(painter, wider, index);
+    }
+};
+
+QListWidget* MakeTopicList(QWidget* parent, const char* name)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setFont(DesignFont::System(12));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setDragEnabled(false);
+    list->setUniformItemSizes(true);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideRight);
+    list->setItemDelegate(new TopicDelegate(list));
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, kEvenRowColor);
+    palette.setColor(QPalette::Text, Qt::black);
+    list->setPalette(palette);
+    return list;
+}
+
+QTextEdit* MakeTextArea(QWidget* parent, const char* name, const QString& text)
+{
+    auto* area = new QTextEdit(parent);
+    area->setObjectName(QLatin1String(name));
+    area->setFont(DesignFont::System(12));
+    area->setReadOnly(true);
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    area->setTabChangesFocus(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setLineWrapMode(QTextEdit::WidgetWidth);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    area->setPalette(palette);
+    area->setUndoRedoEnabled(false);
+    Globals::SetStyledText(text, area);
+    DesignFont::PointsAsPixels(area->document());
+    return area;
+}
+
+} // namespace
+
+std::vector<HelpWindow::Topic> HelpWindow::Topics(int tab)
+{
+    switch (tab) {
+    case kHowToPlayTab:
+        return kHowToPlay;
+    case kDefinitionsTab:
+        return kDefinitions;
+    case kPreferencesTab:
+        return kPreferences;
+    default:
+        return {};
+    }
+}
+
+QString HelpWindow::TopicText(int tab, const QString& caption)
+{
+    for (const Topic& topic : Topics(tab))
+        if (caption == QLatin1String(topic.caption))
+            return Resources::Text(QString::fromLatin1(topic.item));
+    return QString();
+}
 
 HelpWindow::HelpWindow()
 {
@@ -19,18 +154,12 @@ HelpWindow::HelpWindow()
     MainMenuBar::Instance()->InstallOn(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    resize(500, 320);
+    resize(kDesignSize);
     setMinimumSize(400, 320);
+    setMaximumSize(32000, 32000);
 
-    auto* text = new QLabel(QStringLiteral("Please select a help topic."), this);
-    text->setAlignment(Qt::AlignCenter);
-    setCentralWidget(text);
-
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] {
-        close();
-        return false;
-    });
-
+    CreateControls();
+    AddMenuHandlers();
     Event_Open();
     show();
 }
@@ -41,9 +170,220 @@ HelpWindow::~HelpWindow()
         mWindowMenuItem->RemoveFromMenu();
 }
 
+void HelpWindow::CreateControls()
+{
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("HelpContent"));
+    setCentralWidget(content);
+    content->resize(kDesignSize);
+    mLocks = new ControlLocks(content, kDesignSize);
+
+    HelpTabPanel = new QTabWidget(content);
+    HelpTabPanel->setObjectName(QStringLiteral("HelpTabPanel"));
+    HelpTabPanel->setFont(DesignFont::SmallSystem());
+    for (const char* title : {"How to Play", "Definitions", "Preferences"}) {
+        auto* page = new QWidget(HelpTabPanel);
+        page->setFocusPolicy(Qt::NoFocus);
+        HelpTabPanel->addTab(page, QString::fromLatin1(title));
+    }
+    HelpTabPanel->setCurrentIndex(kHowToPlayTab);
+    mLocks->Add(HelpTabPanel, QRect(20, 14, 460, 286), L::kAll);
+
+    const QString selectTopic = QStringLiteral("Please select a help topic.");
+    HelpHowListBox = MakeTopicList(content, "HelpHowListBox");
+    mLocks->Add(HelpHowListBox, QRect(35, 44, 125, 240), L::kLeft | L::kTop | L::kBottom);
+    HelpHowEditField = MakeTextArea(content, "HelpHowEditField", selectTopic);
+    mLocks->Add(HelpHowEditField, QRect(172, 44, 293, 240), L::kAll);
+    HelpDefinitionsListBox = MakeTopicList(content, "HelpDefinitionsListBox");
+    mLocks->Add(HelpDefinitionsListBox, QRect(35, 44, 125, 240), L::kLeft | L::kTop | L::kBottom);
+    HelpDefinitionsEditField = MakeTextArea(content, "HelpDefinitionsEditField", selectTopic);
+    mLocks->Add(HelpDefinitionsEditField, QRect(172, 44, 293, 240), L::kAll);
+    HelpPreferencesListBox = MakeTopicList(content, "HelpPreferencesListBox");
+    mLocks->Add(HelpPreferencesListBox, QRect(35, 44, 125, 240), L::kLeft | L::kTop | L::kBottom);
+    HelpPreferencesEditField = MakeTextArea(content, "HelpPreferencesEditField",
+                                            QStringLiteral("Please select a preference."));
+    mLocks->Add(HelpPreferencesEditField, QRect(172, 44, 293, 240), L::kAll);
+
+    // Keyboard focus: the tabs, then each tab's list and text.
+    QWidget* order[] = {HelpTabPanel,           HelpHowListBox,         HelpHowEditField,
+                        HelpDefinitionsListBox, HelpDefinitionsEditField, HelpPreferencesListBox,
+                        HelpPreferencesEditField};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    for (int tab = kHowToPlayTab; tab <= kPreferencesTab; ++tab) {
+        QListWidget* list = ListOfTab(tab);
+        list->viewport()->installEventFilter(this);
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, tab] { ListBox_Change(tab); });
+    }
+    auto showTab = [this](int current) {
+        for (int tab = kHowToPlayTab; tab <= kPreferencesTab; ++tab) {
+            ListOfTab(tab)->setVisible(tab == current);
+            TextOfTab(tab)->setVisible(tab == current);
+        }
+    };
+    connect(HelpTabPanel, &QTabWidget::currentChanged, this, showTab);
+    showTab(HelpTabPanel->currentIndex());
+}
+
+void HelpWindow::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] {
+        close();
+        return false;
+    });
+}
+
+QListWidget* HelpWindow::ListOfTab(int tab) const
+{
+    switch (tab) {
+    case kHowToPlayTab:
+        return HelpHowListBox;
+    case kDefinitionsTab:
+        return HelpDefinitionsListBox;
+    case kPreferencesTab:
+        return HelpPreferencesListBox;
+    default:
+        return nullptr;
+    }
+}
+
+QTextEdit* HelpWindow::TextOfTab(int tab) const
+{
+    switch (tab) {
+    case kHowToPlayTab:
+        return HelpHowEditField;
+    case kDefinitionsTab:
+        return HelpDefinitionsEditField;
+    case kPreferencesTab:
+        return HelpPreferencesEditField;
+    default:
+        return nullptr;
+    }
+}
+
+// --- Topics ---------------------------------------------------------------------------------
+
+void HelpWindow::FillTopicList(int tab)
+{
+    QListWidget* list = ListOfTab(tab);
+    if (!list)
+        return;
+    const QSignalBlocker blocker(list);
+    list->verticalScrollBar()->setValue(0);
+    list->clear();
+    for (const Topic& topic : Topics(tab)) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(topic.caption), list);
+        item->setSizeHint(QSize(0, kRowHeight));
+        item->setForeground(Qt::black);
+    }
+    list->setCurrentRow(-1, QItemSelectionModel::Clear);
+}
+
+void HelpWindow::ShowTopic(int tab, const QString& caption)
+{
+    QTextEdit* area = TextOfTab(tab);
+    if (!area)
+        return;
+    Globals::SetStyledText(TopicText(tab, caption), area);
+    DesignFont::PointsAsPixels(area->document());
+    area->verticalScrollBar()->setValue(0);
+}
+
+void HelpWindow::ListBox_Change(int tab)
+{
+    QListWidget* list = ListOfTab(tab);
+    const QList<QListWidgetItem*> selected = list ? list->selectedItems() : QList<QListWidgetItem*>();
+    if (selected.isEmpty())
+        return;
+    ShowTopic(tab, selected.first()->text());
+}
+
+void HelpWindow::SetHowToPlayHelpText(const QString& caption)
+{
+    ShowTopic(kHowToPlayTab, caption);
+}
+
+void HelpWindow::SetDefinitionsHelpText(const QString& caption)
+{
+    ShowTopic(kDefinitionsTab, caption);
+}
+
+void HelpWindow::SetPreferencesHelpText(const QString& caption)
+{
+    ShowTopic(kPreferencesTab, caption);
+}
+
+void HelpWindow::SetHowToPlayTopicList()
+{
+    FillTopicList(kHowToPlayTab);
+}
+
+void HelpWindow::SetDefinitionsTopicList()
+{
+    FillTopicList(kDefinitionsTab);
+}
+
+void HelpWindow::SetPreferencesTopicList()
+{
+    FillTopicList(kPreferencesTab);
+}
+
+void HelpWindow::SetSelection(int tab, const QString& caption)
+{
+    QListWidget* list = ListOfTab(tab);
+    if (!list)
+        return;
+    HelpTabPanel->setCurrentIndex(tab);
+    int chosen = 0;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text() == caption)
+            chosen = row;
+    if (list->count() == 0)
+        return;
+    if (list->currentRow() == chosen && list->item(chosen)->isSelected())
+        ShowTopic(tab, list->item(chosen)->text());  // shown again, scrolled to the top
+    else
+        list->setCurrentRow(chosen, QItemSelectionModel::ClearAndSelect);
+}
+
+// --- Row backgrounds ---------------------------------------------------------------------------------
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        for (int tab = kHowToPlayTab; tab <= kPreferencesTab; ++tab) {
+            QListWidget* list = ListOfTab(tab);
+            if (list && watched == list->viewport())
+                PaintRowBackgrounds(list);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void HelpWindow::PaintRowBackgrounds(QListWidget* list)
+{
+    // Every row the list could show, with or without a caption: white,
+    // light grey, white, ... from the first row down. The list then draws
+    // its captions and selection over them.
+    QWidget* viewport = list->viewport();
+    QPainter painter(viewport);
+    const int offset = list->verticalScrollBar()->value();
+    const int first = offset / kRowHeight;
+    for (int row = first; (row * kRowHeight) - offset < viewport->height(); ++row) {
+        const QRect rect(0, row * kRowHeight - offset, viewport->width(), kRowHeight);
+        painter.fillRect(rect, row % 2 > 0 ? kOddRowColor : kEvenRowColor);
+    }
+}
+
+// --- Window events --------------------------------------------------------------------------------
+
 void HelpWindow::Event_Open()
 {
     WindowFramePrefs::Restore(this, WindowFramePrefs::kHelpWindow);
+    SetHowToPlayTopicList();
+    SetDefinitionsTopicList();
+    SetPreferencesTopicList();
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event)
@@ -72,8 +412,12 @@ void HelpWindow::changeEvent(QEvent* event)
         if (mWindowMenuItem)
             mWindowMenuItem->SetChecked(isActiveWindow() && !isMinimized());
     } else if (event->type() == QEvent::WindowStateChange) {
-        mMinimized = isMinimized();
-        if (mMinimized && mWindowMenuItem)
-            mWindowMenuItem->SetChecked(false);
+        if (isMinimized()) {
+            mMinimized = true;
+            if (mWindowMenuItem)
+                mWindowMenuItem->SetChecked(false);
+        } else if (mMinimized) {
+            mMinimized = false;
+        }
     }
 }

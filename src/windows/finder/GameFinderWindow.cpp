@@ -1,44 +1,298 @@
 #include "windows/finder/GameFinderWindow.h"
 
 #include "engine/EngineGlobals.h"
+#include "engine/GameClass.h"
+#include "engine/GameDetailsClass.h"
 #include "engine/GameList.h"
+#include "engine/TableClass.h"
+#include "platform/ControlLocks.h"
+#include "platform/DesignFont.h"
 #include "platform/MainMenuBar.h"
+#include "platform/MessageDialog.h"
+#include "platform/PlatformGlobals.h"
+#include "platform/Random.h"
+#include "resources/Resources.h"
+#include "resources/StyledText.h"
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
+#include "windows/aux/AuxGlobals.h"
+#include "windows/aux/HelpWindow.h"
+#include "windows/finder/GameFinderTexts.h"
 #include "windows/play/WindowFramePrefs.h"
 
 #include <QCloseEvent>
-#include <QFont>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QTabWidget>
-#include <QVBoxLayout>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+constexpr QSize kDesignSize(450, 400);
+constexpr int kListRowHeight = 18;
+const QColor kOddRowColor(0xF2, 0xF2, 0xF2);
+const QColor kEvenRowColor(0xFF, 0xFF, 0xFF);
+
+using L = ControlLocks;
+
+// A read-only styled text area: white, black text, vertical scroll bar only,
+// Tab moves the focus on.
+QTextEdit* MakeTextArea(QWidget* parent, const char* name)
+{
+    auto* area = new QTextEdit(parent);
+    area->setObjectName(QLatin1String(name));
+    area->setReadOnly(true);
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    area->setTabChangesFocus(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setLineWrapMode(QTextEdit::WidgetWidth);
+    area->setFont(DesignFont::System(12));
+    area->setUndoRedoEnabled(false);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    // The selection is hidden while the window is inactive.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    area->setPalette(palette);
+    return area;
+}
+
+// The styled text in the area, at the design's text size, from the top.
+void ShowStyledText(const QString& markup, QTextEdit* area)
+{
+    Globals::SetStyledText(markup, area);
+    DesignFont::PointsAsPixels(area->document());
+    area->verticalScrollBar()->setValue(0);
+}
+
+QPushButton* MakeSmallButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(DesignFont::SmallSystem());
+    button->setAutoDefault(false);
+    return button;
+}
+
+QToolButton* MakeHelpButton(QWidget* parent, const char* name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(QStringLiteral("?"));
+    button->setFont(DesignFont::System(0, true));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+} // namespace
 
 GameFinderWindow::GameFinderWindow()
 {
+    // Layout: the program's menu bar, then the window's design values.
     setAttribute(Qt::WA_DeleteOnClose);
     MainMenuBar::Instance()->InstallOn(this);
     setWindowTitle(QStringLiteral("Quintell Game Finder"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    resize(450, 400);
-    setMinimumSize(450, 400);
+    resize(kDesignSize);
+    setMinimumSize(kDesignSize);
+    setMaximumSize(32000, 32000);
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(20, 14, 20, 14);
-    mGameName = new QLabel(central);
-    QFont nameFont = mGameName->font();
-    nameFont.setPointSize(18);
-    nameFont.setBold(true);
-    mGameName->setFont(nameFont);
-    layout->addWidget(mGameName);
-    mTabs = new QTabWidget(central);
-    mTabs->addTab(new QWidget(mTabs), QStringLiteral("Rules"));
-    mTabs->addTab(new QWidget(mTabs), QStringLiteral("Statistics"));
-    mTabs->addTab(new QWidget(mTabs), QStringLiteral("Winnable Deals"));
-    layout->addWidget(mTabs, 1);
-    setCentralWidget(central);
+    CreateControls();
+    AddMenuHandlers();
+    Event_Open();
+    show();
+}
 
+GameFinderWindow::~GameFinderWindow()
+{
+    if (Globals::gGameFinderWindow == this)
+        Globals::gGameFinderWindow = nullptr;
+}
+
+// --- Controls ------------------------------------------------------------------------------
+
+void GameFinderWindow::CreateControls()
+{
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("GameFinderContent"));
+    setCentralWidget(content);
+    content->resize(kDesignSize);
+    mLocks = new ControlLocks(content, kDesignSize);
+
+    GameFinderTabPanel = new QTabWidget(content);
+    GameFinderTabPanel->setObjectName(QStringLiteral("GameFinderTabPanel"));
+    GameFinderTabPanel->setFont(DesignFont::SmallSystem());
+    for (const char* title : {"Rules", "Statistics", "Winnable Deals"}) {
+        auto* page = new QWidget(GameFinderTabPanel);
+        page->setFocusPolicy(Qt::NoFocus);
+        GameFinderTabPanel->addTab(page, QString::fromLatin1(title));
+    }
+    GameFinderTabPanel->setCurrentIndex(kRulesTab);
+    mLocks->Add(GameFinderTabPanel, QRect(20, 88, 410, 263), L::kAll);
+
+    RulesEditField = MakeTextArea(content, "RulesEditField");
+    mLocks->Add(RulesEditField, QRect(36, 119, 378, 185), L::kAll);
+
+    StatisticsListBox = new QTableWidget(0, 2, content);
+    StatisticsListBox->setObjectName(QStringLiteral("StatisticsListBox"));
+    StatisticsListBox->setFont(DesignFont::System(12));
+    StatisticsListBox->horizontalHeader()->hide();
+    StatisticsListBox->verticalHeader()->hide();
+    StatisticsListBox->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StatisticsListBox->verticalHeader()->setDefaultSectionSize(kListRowHeight);
+    StatisticsListBox->verticalHeader()->setMinimumSectionSize(kListRowHeight);
+    StatisticsListBox->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StatisticsListBox->setShowGrid(false);
+    StatisticsListBox->setSelectionMode(QAbstractItemView::NoSelection);
+    StatisticsListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StatisticsListBox->setDragEnabled(false);
+    StatisticsListBox->setWordWrap(false);
+    StatisticsListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    StatisticsListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StatisticsListBox->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    {
+        QPalette palette = StatisticsListBox->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        StatisticsListBox->setPalette(palette);
+    }
+    StatisticsListBox->viewport()->installEventFilter(this);
+    mLocks->Add(StatisticsListBox, QRect(34, 117, 378, 185), L::kAll);
+
+    StatisticsResetButton = MakeSmallButton(content, "StatisticsResetButton", QStringLiteral("Reset..."));
+    mLocks->Add(StatisticsResetButton, QRect(354, 316, 58, 17), L::kRight | L::kBottom);
+
+    WinnableDealsEditField = MakeTextArea(content, "WinnableDealsEditField");
+    mLocks->Add(WinnableDealsEditField, QRect(36, 119, 378, 185), L::kAll);
+
+    PlayWinnableButton = MakeSmallButton(content, "PlayWinnableButton", QStringLiteral("Play Winnable"));
+    mLocks->Add(PlayWinnableButton, QRect(320, 316, 93, 17), L::kRight | L::kBottom);
+
+    SyncButton = MakeSmallButton(content, "SyncButton", QStringLiteral("Sync All"));
+    mLocks->Add(SyncButton, QRect(229, 316, 79, 17), L::kRight | L::kBottom);
+
+    WinnableDealsHelpButton = MakeHelpButton(content, "WinnableDealsHelpButton");
+    mLocks->Add(WinnableDealsHelpButton, QRect(36, 314, 22, 23), L::kLeft | L::kBottom);
+    RulesHelpButton = MakeHelpButton(content, "RulesHelpButton");
+    mLocks->Add(RulesHelpButton, QRect(36, 314, 22, 23), L::kLeft | L::kBottom);
+    StatisticsHelpButton = MakeHelpButton(content, "StatisticsHelpButton");
+    mLocks->Add(StatisticsHelpButton, QRect(36, 314, 22, 23), L::kLeft | L::kBottom);
+
+    GroupBox1 = new QGroupBox(content);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setFont(DesignFont::System());
+    mLocks->Add(GroupBox1, QRect(20, 14, 410, 65), L::kLeft | L::kTop | L::kRight);
+
+    // The group box's controls keep their designed place (left and top).
+    GameNameStaticText = new QLabel(QStringLiteral("Game Name"), GroupBox1);
+    GameNameStaticText->setObjectName(QStringLiteral("GameNameStaticText"));
+    GameNameStaticText->setFont(DesignFont::System(18, true));
+    GameNameStaticText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    GameNameStaticText->setGeometry(QRect(103, 36, 260, 22).translated(-20, -14));
+
+    Canvas1 = new QLabel(GroupBox1);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QImage picture = Resources::Picture(QStringLiteral("icon60shadow"));
+    if (!picture.isNull())
+        Canvas1->setPixmap(QPixmap::fromImage(picture));
+    Canvas1->setGeometry(QRect(33, 16, 60, 60).translated(-20, -14));
+
+    GameLabelStaticText = new QLabel(QStringLiteral("Game:"), content);
+    GameLabelStaticText->setObjectName(QStringLiteral("GameLabelStaticText"));
+    GameLabelStaticText->setFont(DesignFont::SmallSystem());
+    GameLabelStaticText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // As wide as its text needs where the system font is wider than designed.
+    mLocks->Add(GameLabelStaticText, QRect(20, 365, qMax(33, GameLabelStaticText->sizeHint().width()), 15),
+                L::kLeft | L::kBottom);
+
+    PlayButton = new QPushButton(QStringLiteral("Play"), content);
+    PlayButton->setObjectName(QStringLiteral("PlayButton"));
+    PlayButton->setFont(DesignFont::System());
+    PlayButton->setAutoDefault(false);
+    PlayButton->setDefault(true);
+    mLocks->Add(PlayButton, QRect(362, 363, 68, 20), L::kRight | L::kBottom);
+
+    GamesListPopupMenu = new QComboBox(content);
+    GamesListPopupMenu->setObjectName(QStringLiteral("GamesListPopupMenu"));
+    GamesListPopupMenu->setFont(DesignFont::SmallSystem());
+    mLocks->Add(GamesListPopupMenu, QRect(59, 364, 120, 20), L::kLeft | L::kBottom);
+
+    // The window's default button answers Return and Enter.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, PlayButton, &QPushButton::click);
+    }
+
+    // Keyboard focus goes through the controls in their creation order.
+    QWidget* order[] = {GameFinderTabPanel,     RulesEditField,     StatisticsListBox, StatisticsResetButton,
+                        WinnableDealsEditField, PlayWinnableButton, SyncButton,        PlayButton,
+                        GamesListPopupMenu};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    connect(GameFinderTabPanel, &QTabWidget::currentChanged, this, &GameFinderWindow::ShowPageControls);
+    ShowPageControls(GameFinderTabPanel->currentIndex());
+    connect(StatisticsResetButton, &QPushButton::clicked, this, &GameFinderWindow::StatisticsResetButton_Action);
+    connect(PlayWinnableButton, &QPushButton::clicked, this, &GameFinderWindow::PlayWinnableButton_Action);
+    connect(SyncButton, &QPushButton::clicked, this, &GameFinderWindow::SyncButton_Action);
+    connect(WinnableDealsHelpButton, &QToolButton::clicked, this, &GameFinderWindow::WinnableDealsHelpButton_Action);
+    connect(RulesHelpButton, &QToolButton::clicked, this, &GameFinderWindow::RulesHelpButton_Action);
+    connect(StatisticsHelpButton, &QToolButton::clicked, this, &GameFinderWindow::StatisticsHelpButton_Action);
+    connect(PlayButton, &QPushButton::clicked, this, &GameFinderWindow::PlayButton_Action);
+
+    // The popup's Open event fills it and shows the first game; its Change
+    // event follows the player's choices from then on.
+    GamesListPopupMenu_Open();
+    connect(GamesListPopupMenu, &QComboBox::currentIndexChanged, this, &GameFinderWindow::GamesListPopupMenu_Change);
+}
+
+void GameFinderWindow::ShowPageControls(int tab)
+{
+    RulesEditField->setVisible(tab == kRulesTab);
+    RulesHelpButton->setVisible(tab == kRulesTab);
+    StatisticsListBox->setVisible(tab == kStatisticsTab);
+    StatisticsResetButton->setVisible(tab == kStatisticsTab);
+    StatisticsHelpButton->setVisible(tab == kStatisticsTab);
+    WinnableDealsEditField->setVisible(tab == kWinnableDealsTab);
+    PlayWinnableButton->setVisible(tab == kWinnableDealsTab);
+    SyncButton->setVisible(tab == kWinnableDealsTab);
+    WinnableDealsHelpButton->setVisible(tab == kWinnableDealsTab);
+}
+
+bool GameFinderWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (StatisticsListBox && watched == StatisticsListBox->viewport() && event->type() == QEvent::Resize)
+        FitStatisticsColumns();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void GameFinderWindow::FitStatisticsColumns()
+{
+    // 60 % and 40 % of the list's inner width.
+    const int width = StatisticsListBox->viewport()->width();
+    const int first = width * 60 / 100;
+    StatisticsListBox->setColumnWidth(0, first);
+    StatisticsListBox->setColumnWidth(1, width - first);
+}
+
+// --- Menus --------------------------------------------------------------------------------------
+
+void GameFinderWindow::AddMenuHandlers()
+{
     AddMenuHandler(QStringLiteral("WindowMinimize"), [this] {
         showMinimized();
         mMinimized = true;
@@ -51,57 +305,13 @@ GameFinderWindow::GameFinderWindow()
         return false;
     });
     AddMenuHandler(QStringLiteral("ViewStatistics"), [this] {
-        SetTab(1);
+        SetTab(kStatisticsTab);
         return false;
     });
     AddMenuHandler(QStringLiteral("HelpGameRules"), [this] {
-        SetTab(0);
+        SetTab(kRulesTab);
         return false;
     });
-
-    Event_Open();
-    show();
-}
-
-GameFinderWindow::~GameFinderWindow()
-{
-    if (Globals::gGameFinderWindow == this)
-        Globals::gGameFinderWindow = nullptr;
-}
-
-void GameFinderWindow::Event_Open()
-{
-    mWindowMenuItem = MainMenuBar::Instance()->FindItem(QStringLiteral("WindowMenu"), QStringLiteral("WindowGameFinder"));
-    WindowFramePrefs::Restore(this, WindowFramePrefs::kGameFinderWindow);
-    if (Globals::gPrefsDatabase) {
-        const QVariant tab = Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex));
-        if (tab.isValid())
-            SetTab(PrefsDatabaseClass::PrefToInteger(tab, 0));
-        QString game = PrefsDatabaseClass::PrefToText(
-            Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kCurrentGame)));
-        SelectGame(Globals::IsGameName(game) ? game : Globals::DefaultGameName());
-    } else {
-        SelectGame(Globals::DefaultGameName());
-    }
-}
-
-void GameFinderWindow::SelectGame(const QString& name)
-{
-    if (name.isEmpty())
-        return;
-    mSelectedGame = name;
-    mGameName->setText(name);
-}
-
-void GameFinderWindow::SetTab(int index)
-{
-    if (index >= 0 && index < mTabs->count())
-        mTabs->setCurrentIndex(index);
-}
-
-int GameFinderWindow::SelectedTab() const
-{
-    return mTabs->currentIndex();
 }
 
 void GameFinderWindow::Event_EnableMenuItems()
@@ -110,11 +320,28 @@ void GameFinderWindow::Event_EnableMenuItems()
         return;
     MainMenuBar* bar = MainMenuBar::Instance();
     if (MenuItem* item = bar->FindItem(QStringLiteral("ViewMenu"), QStringLiteral("ViewStatistics")))
-        item->SetEnabled(SelectedTab() != 1);
+        item->SetEnabled(SelectedTab() != kStatisticsTab);
     if (MenuItem* item = bar->FindItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpGameRules")))
-        item->SetEnabled(SelectedTab() != 0);
+        item->SetEnabled(SelectedTab() != kRulesTab);
     if (MenuItem* item = bar->FindItem(QStringLiteral("WindowMenu"), QStringLiteral("WindowMinimize")))
         item->SetEnabled(true);
+}
+
+// --- Window events ------------------------------------------------------------------------------
+
+void GameFinderWindow::Event_Open()
+{
+    mWindowMenuItem = MainMenuBar::Instance()->FindItem(QStringLiteral("WindowMenu"), QStringLiteral("WindowGameFinder"));
+    WindowFramePrefs::Restore(this, WindowFramePrefs::kGameFinderWindow);
+    if (!Globals::gPrefsDatabase)
+        return;
+    const QVariant stored = Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex));
+    if (!stored.isValid())
+        return;
+    // A stored value that is no tab index (damaged) leaves the first tab.
+    const qint32 tab = PrefsDatabaseClass::PrefToInteger(stored, -1);
+    if (tab == PrefsDatabaseClass::PrefToInteger(stored, -2))
+        SetTab(tab);
 }
 
 void GameFinderWindow::closeEvent(QCloseEvent* event)
@@ -136,15 +363,255 @@ void GameFinderWindow::Event_Close()
         Globals::gGameFinderWindow = nullptr;
 }
 
+void GameFinderWindow::Event_Activate()
+{
+    if (mWindowMenuItem)
+        mWindowMenuItem->SetChecked(true);
+}
+
+void GameFinderWindow::Event_Deactivate()
+{
+    if (mWindowMenuItem)
+        mWindowMenuItem->SetChecked(false);
+}
+
+void GameFinderWindow::Event_Minimize()
+{
+    if (mWindowMenuItem)
+        mWindowMenuItem->SetChecked(false);
+    mMinimized = true;
+}
+
+void GameFinderWindow::Event_Restore()
+{
+    mMinimized = false;
+}
+
 void GameFinderWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        if (mWindowMenuItem)
-            mWindowMenuItem->SetChecked(isActiveWindow() && !isMinimized());
+        if (isActiveWindow() && !isMinimized())
+            Event_Activate();
+        else
+            Event_Deactivate();
     } else if (event->type() == QEvent::WindowStateChange) {
-        mMinimized = isMinimized();
-        if (mMinimized && mWindowMenuItem)
-            mWindowMenuItem->SetChecked(false);
+        if (isMinimized())
+            Event_Minimize();
+        else if (mMinimized)
+            Event_Restore();
     }
+}
+
+// --- Game choice ------------------------------------------------------------------------------------
+
+void GameFinderWindow::GamesListPopupMenu_Open()
+{
+    const QSignalBlocker blocker(GamesListPopupMenu);
+    GamesListPopupMenu->addItems(Globals::GetGameList_All());
+
+    QString name = mSelectedGame;
+    if (name.isEmpty() && Globals::gTable && Globals::gTable->mCurrentGame)
+        name = Globals::gTable->mCurrentGame->mName;
+    if (name.isEmpty() && Globals::gPrefsDatabase) {
+        const QVariant stored = Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kCurrentGame));
+        if (stored.isValid())
+            name = PrefsDatabaseClass::PrefToText(stored);
+    }
+    // A stored name that is no game (a damaged row) shows the first game.
+    if (!Globals::IsGameName(name))
+        name = Globals::DefaultGameName();
+    GamesListPopupMenu->setCurrentIndex(qMax(0, GamesListPopupMenu->findText(name, Qt::MatchExactly)));
+    SetGameInfo(name);
+}
+
+void GameFinderWindow::GamesListPopupMenu_Change()
+{
+    const QString name = GamesListPopupMenu->currentText();
+    if (!name.isEmpty())
+        SetGameInfo(name);
+}
+
+void GameFinderWindow::SetGameInfo(const QString& name)
+{
+    mSelectedGame = name;
+    GameDetailsClass details;
+    details.SetGameDetails(name);
+    GameNameStaticText->setText(name);
+    ShowStyledText(details.mRules, RulesEditField);
+    SetStatistics();
+    SetWinnableDeals();
+    // The popup names the game shown, whoever chose it.
+    const int row = GamesListPopupMenu->findText(name, Qt::MatchExactly);
+    if (row >= 0 && row != GamesListPopupMenu->currentIndex()) {
+        const QSignalBlocker blocker(GamesListPopupMenu);
+        GamesListPopupMenu->setCurrentIndex(row);
+    }
+}
+
+void GameFinderWindow::SelectGame(const QString& name)
+{
+    if (!Globals::IsGameName(name))
+        return;
+    SetGameInfo(name);
+}
+
+void GameFinderWindow::SetTab(int index)
+{
+    if (index < 0 || index >= GameFinderTabPanel->count())
+        return;
+    GameFinderTabPanel->setCurrentIndex(index);
+}
+
+int GameFinderWindow::SelectedTab() const
+{
+    return GameFinderTabPanel->currentIndex();
+}
+
+// --- Play -----------------------------------------------------------------------------------------
+
+void GameFinderWindow::PlayButton_Action()
+{
+    Globals::ShowPlayWindow();
+    if (Globals::gTable)
+        Globals::gTable->NewGame(mSelectedGame, 0);
+}
+
+void GameFinderWindow::PlayWinnableButton_Action()
+{
+    if (!Globals::gPrefsDatabase)
+        return;
+    const QList<qint32> deals = Globals::gPrefsDatabase->GetWinnableGames(mSelectedGame);
+    if (deals.isEmpty())
+        return;
+    const int index = Globals::gRandom ? Globals::gRandom->LessThan(int(deals.size())) : 0;
+    const qint32 number = deals.at(qBound(0, index, int(deals.size()) - 1));
+    Globals::ShowPlayWindow();
+    if (Globals::gTable)
+        Globals::gTable->NewGame(mSelectedGame, number);
+}
+
+void GameFinderWindow::SyncButton_Action()
+{
+}
+
+// --- Help buttons -----------------------------------------------------------------------------------
+
+void GameFinderWindow::ShowHelpTopic(const QString& topic)
+{
+    Globals::ShowHelpWindow();
+    if (Globals::gHelpWindow)
+        Globals::gHelpWindow->SetSelection(0, topic);
+}
+
+void GameFinderWindow::RulesHelpButton_Action()
+{
+    ShowHelpTopic(QStringLiteral("Rules"));
+}
+
+void GameFinderWindow::StatisticsHelpButton_Action()
+{
+    ShowHelpTopic(QStringLiteral("Statistics"));
+}
+
+void GameFinderWindow::WinnableDealsHelpButton_Action()
+{
+    ShowHelpTopic(QStringLiteral("Winnable Deals"));
+}
+
+// --- Statistics ---------------------------------------------------------------------------------------
+
+void GameFinderWindow::SetStatistics()
+{
+    const StatClass stats =
+        Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(mSelectedGame) : StatClass();
+    StatisticsListBox->setRowCount(0);
+    for (const GameFinderTexts::StatRow& row : GameFinderTexts::StatisticsRows(stats)) {
+        switch (row.kind) {
+        case GameFinderTexts::StatRow::kHeading:
+            AddHeaderToListBox(row.label);
+            break;
+        case GameFinderTexts::StatRow::kStatistic:
+            AddStatToListBox(row.label, row.value);
+            break;
+        case GameFinderTexts::StatRow::kSpacer:
+            break;  // made by AddHeaderToListBox
+        }
+    }
+}
+
+namespace {
+
+// Appends a row whose two cells carry the texts and the row's background:
+// white on even rows, light grey on odd ones.
+int AppendRow(QTableWidget* list, const QString& label, const QString& value, bool bold)
+{
+    const int row = list->rowCount();
+    list->insertRow(row);
+    const QColor background = row % 2 > 0 ? kOddRowColor : kEvenRowColor;
+    for (int column = 0; column < 2; ++column) {
+        auto* item = new QTableWidgetItem(column == 0 ? label : value);
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setBackground(background);
+        item->setForeground(Qt::black);
+        if (bold) {
+            QFont font = list->font();
+            font.setBold(true);
+            item->setFont(font);
+        }
+        list->setItem(row, column, item);
+    }
+    return row;
+}
+
+} // namespace
+
+void GameFinderWindow::AddStatToListBox(const QString& label, const QString& value)
+{
+    AppendRow(StatisticsListBox, label, value, false);
+}
+
+void GameFinderWindow::AddHeaderToListBox(const QString& text)
+{
+    if (StatisticsListBox->rowCount() > 0)
+        AppendRow(StatisticsListBox, QString(), QString(), false);
+    AppendRow(StatisticsListBox, text, QString(), true);
+}
+
+void GameFinderWindow::StatisticsResetButton_Action()
+{
+    const QString game = mSelectedGame;
+    if (game.isEmpty())
+        return;
+    Platform::MessageDialog dialog;
+    dialog.message = QStringLiteral("Reset the statistics of ") + game + QStringLiteral("?");
+    dialog.explanation = QStringLiteral("Every statistic of this game goes back to zero and its running score "
+                                        "starts again from 0. This cannot be undone.");
+    dialog.actionText = QStringLiteral("Reset");
+    dialog.cancelText = QStringLiteral("Cancel");
+    if (Platform::ShowMessageDialog(this, dialog) != Platform::MessageAnswer::Action)
+        return;
+    // A game of that name in progress holds the statistics it will count
+    // itself into: it forgets them too, or its end would bring them back.
+    TableClass* table = Globals::gTable;
+    if (table && table->mCurrentGame && table->mCurrentGame->mName == game)
+        table->mCurrentGame->ClearStats();
+    else if (Globals::gPrefsDatabase)
+        Globals::gPrefsDatabase->ClearStats(game);
+    SetStatistics();
+}
+
+// --- Winnable deals ---------------------------------------------------------------------------------------
+
+void GameFinderWindow::SetWinnableDeals()
+{
+    qint32 total = 0, unwon = 0, queued = 0;
+    if (PrefsDatabaseClass* database = Globals::gPrefsDatabase.get()) {
+        total = database->GetWinnableGameTotalCount(mSelectedGame);
+        unwon = database->GetWinnableGameUnwonCount(mSelectedGame);
+        queued = database->GetUnsyncedWinnableGameCount(mSelectedGame);
+    }
+    ShowStyledText(GameFinderTexts::WinnableDealsText(mSelectedGame, total, unwon, queued),
+                   WinnableDealsEditField);
+    PlayWinnableButton->setEnabled(unwon != 0);
 }
