@@ -1,50 +1,99 @@
 #include "windows/play/PlayWindow.h"
 
+#include "cards/CardbackClass.h"
 #include "engine/EngineGlobals.h"
+#include "engine/GameClass.h"
+#include "engine/GameDetailsClass.h"
+#include "engine/GameFinderInterface.h"
+#include "engine/TableClass.h"
 #include "platform/MainMenuBar.h"
+#include "platform/MessageDialog.h"
+#include "platform/Mouse.h"
+#include "platform/Sound.h"
 #include "platform/WindowFunctions.h"
 #include "platform/WindowMenuItem.h"
+#include "resources/Resources.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/PrefKeys.h"
+#include "store/StoreGlobals.h"
+#include "windows/play/BackdropCanvas.h"
+#include "windows/play/PaddedEditField.h"
+#include "windows/play/PlayGameNumberWindow.h"
+#include "windows/play/PlayWindowToolbarClass.h"
+#include "windows/play/RulesSidebarTimerClass.h"
 #include "windows/play/WindowFramePrefs.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QStatusBar>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// Design values of the content area (780 x 520).
+constexpr int kSidebarBottomGap = PlayWindow::kDesignHeight - 490;  // the sidebar and the table end 30 above the bottom
+constexpr int kStatusTextLeft = 20;
+constexpr int kStatusTextTop = 498 - 489;  // on the status bar
+constexpr int kStatusTextRightGap = PlayWindow::kDesignWidth - 20 - 756;
+constexpr int kStatusTextHeight = 14;
+constexpr int kSmallSystemPixels = 11;
+
+const QColor kSidebarColor(0xD2, 0xD2, 0xD2);
+const QColor kSidebarBorderColor(0x66, 0x66, 0x66);
+
+const QString kSeparator = QStringLiteral("        ");  // eight blanks
+const QString kRedealToken = QStringLiteral("<REDEAL_TEXT>");
+
+void SetItemEnabled(const char* menu, const char* item, bool enabled)
+{
+    if (MenuItem* found = MainMenuBar::Instance()->FindItem(QLatin1String(menu), QLatin1String(item)))
+        found->SetEnabled(enabled);
+}
+
+bool ShowRulesSidebarPref()
+{
+    if (!Globals::gPrefsDatabase)
+        return false;
+    return PrefsDatabaseClass::PrefToBoolean(
+        Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kShowRulesSidebar)), false);
+}
+
+void StoreShowRulesSidebar(bool open)
+{
+    if (Globals::gPrefsDatabase)
+        Globals::gPrefsDatabase->SetPref(QLatin1String(PrefKeys::kShowRulesSidebar), open);
+}
+
+} // namespace
+
+// =============================================================================
+// Construction
+// =============================================================================
 
 PlayWindow::PlayWindow()
 {
-    // The entry stands in the Window menu before the window can first be
+    // The entry stands in the Window menu before the window is first
     // activated; it has no text until the first title is set.
     mWindowMenuItem = std::make_shared<WindowMenuItem>(this);
-    MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"))->Append(mWindowMenuItem);
+    if (MenuItem* windowMenu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu")))
+        windowMenu->Append(mWindowMenuItem);
 
     setAttribute(Qt::WA_DeleteOnClose);
-    MainMenuBar::Instance()->InstallOn(this);
-    setWindowTitle(QStringLiteral("Quintell"));
-    resize(780, 520);
-    setMinimumSize(64, 64);
-
-    auto* table = new QWidget(this);
-    table->setAutoFillBackground(true);
-    QPalette palette = table->palette();
-    palette.setColor(QPalette::Window, QColor(0x26, 0x40, 0x0D));
-    table->setPalette(palette);
-    setCentralWidget(table);
-    mStatusText = new QLabel(this);
-    statusBar()->addWidget(mStatusText, 1);
-
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] {
-        close();
-        return false;
-    });
-    AddMenuHandler(QStringLiteral("WindowMinimize"), [this] {
-        showMinimized();
-        mMinimized = true;
-        if (mWindowMenuItem)
-            mWindowMenuItem->SetChecked(false);
-        return false;
-    });
-
+    Layout();
+    CreateControls();
+    // The controls' Open events, then the window's (the table has run its
+    // own in its constructor).
+    RulesPaddedEditField_Open();
+    PlayWindowToolbar_Open();
     Event_Open();
+    AddMenuHandlers();
 }
 
 PlayWindow::~PlayWindow()
@@ -53,14 +102,148 @@ PlayWindow::~PlayWindow()
     // the menu and the globals clean.
     if (mWindowMenuItem)
         mWindowMenuItem->RemoveFromMenu();
+    mRulesSidebarTimer.reset();
+    if (Globals::gTable && Globals::gTable == mTable)
+        Globals::gTable = nullptr;
     if (Globals::gPlayWindow == this)
         Globals::gPlayWindow = nullptr;
 }
 
+PlayWindow* PlayWindow::Instance()
+{
+    return dynamic_cast<PlayWindow*>(Globals::gPlayWindow);
+}
+
+void PlayWindow::Layout()
+{
+    MainMenuBar::Instance()->InstallOn(this);
+    setObjectName(QStringLiteral("PlayWindow"));
+    setWindowTitle(QStringLiteral("Paladrin"));
+}
+
+void PlayWindow::CreateControls()
+{
+    _CreateControls0();
+}
+
+void PlayWindow::_CreateControls0()
+{
+    mContent = new QWidget(this);
+    mContent->setObjectName(QStringLiteral("PlayWindowContent"));
+    mContent->setMinimumSize(64, 64);
+    setCentralWidget(mContent);
+
+    mToolbar = new PlayWindowToolbarClass(this);
+    addToolBar(Qt::TopToolBarArea, mToolbar);
+    connect(mToolbar, &QToolBar::actionTriggered, this, [this](QAction* item) { PlayWindowToolbar_Action(item); });
+
+    // The window at its designed size before the table measures it.
+    resize(kDesignWidth, kDesignHeight + TopExtra());
+    mContent->setGeometry(0, TopExtra(), kDesignWidth, kDesignHeight);
+
+    mRulesPaddedEditField = new PaddedEditField(mContent);
+    mRulesPaddedEditField->setObjectName(QStringLiteral("RulesPaddedEditField"));
+    mRulesPaddedEditField->setGeometry(520, 0, kSidebarWidth, 490);
+
+    mStatusBarBgCanvas = new BackdropCanvas(mContent);
+    mStatusBarBgCanvas->setObjectName(QStringLiteral("StatusBarBgCanvas"));
+    mStatusBarBgCanvas->SetBackdrop(Resources::Picture(QStringLiteral("ui_statusbar_long")));
+    mStatusBarBgCanvas->setGeometry(0, 489, kDesignWidth, kStatusBarHeight);
+
+    mStatusText = new QLabel(mStatusBarBgCanvas);
+    mStatusText->setObjectName(QStringLiteral("StatusText"));
+    mStatusText->setTextFormat(Qt::PlainText);
+    mStatusText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mStatusText->setWordWrap(false);
+    QFont small = QApplication::font();
+    small.setPixelSize(kSmallSystemPixels);
+    mStatusText->setFont(small);
+    QPalette palette = mStatusText->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    mStatusText->setPalette(palette);
+    mStatusText->setGeometry(kStatusTextLeft, kStatusTextTop, 756, kStatusTextHeight);
+
+    // The table comes last, so that it lies in front of the sidebar. Its
+    // own Open event sizes it beside the sidebar when the sidebar is shown.
+    mTable = new TableClass(mContent);
+    mTable->setGeometry(0, 0, mTable->width(), 490);
+    mTableGap = kDesignWidth - mTable->width();
+    // The status bar keeps its top row (its rule) in front of the table's
+    // bottom row.
+    mStatusBarBgCanvas->raise();
+
+    mContent->installEventFilter(this);
+    mTable->installEventFilter(this);
+}
+
+void PlayWindow::RulesPaddedEditField_Open()
+{
+    mRulesPaddedEditField->setVisible(ShowRulesSidebarPref());
+    mRulesPaddedEditField->SetBackgroundColor(kSidebarColor);
+    mRulesPaddedEditField->SetPadding(15, 7, 12, 0);
+    mRulesPaddedEditField->SetBorderLeftColor(kSidebarBorderColor);
+}
+
+void PlayWindow::PlayWindowToolbar_Open()
+{
+    if (ShowRulesSidebarPref()) {
+        const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);
+        mToolbar->RulesSidebarToolItem->setChecked(true);
+    }
+}
+
+void PlayWindow::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("WindowMinimize"), [this] { return _WindowMinimize_Action(); });
+    AddMenuHandler(QStringLiteral("EditUndo"), [this] { return _EditUndo_Action(); });
+    AddMenuHandler(QStringLiteral("GameNew"), [this] { return _GameNew_Action(); });
+    AddMenuHandler(QStringLiteral("GameRestart"), [this] { return _GameRestart_Action(); });
+    AddMenuHandler(QStringLiteral("HelpGameRules"), [this] { return _HelpGameRules_Action(); });
+    AddMenuHandler(QStringLiteral("ViewStatistics"), [this] { return _ViewStatistics_Action(); });
+    AddMenuHandler(QStringLiteral("ViewSmallCards"), [this] { return _ViewSmallCards_Action(); });
+    AddMenuHandler(QStringLiteral("ViewMediumCards"), [this] { return _ViewMediumCards_Action(); });
+    AddMenuHandler(QStringLiteral("ViewLargeCards"), [this] { return _ViewLargeCards_Action(); });
+    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] { return _GameCloseWindow_Action(); });
+    AddMenuHandler(QStringLiteral("EditAutoPlay"), [this] { return _EditAutoPlay_Action(); });
+    AddMenuHandler(QStringLiteral("GamePlayGameNumber"), [this] { return _GamePlayGameNumber_Action(); });
+}
+
+// =============================================================================
+// Window events
+// =============================================================================
+
 void PlayWindow::Event_Open()
 {
-    WindowFramePrefs::Restore(this, WindowFramePrefs::kPlayWindow);
+    const WindowFrameKeys& keys = WindowFramePrefs::kPlayWindow;
+    int left = 0, top = 0, width = kDesignWidth, height = kDesignHeight;
+    const bool hasLeft = WindowFramePrefs::ReadInteger(keys.left, left);
+    const bool hasTop = WindowFramePrefs::ReadInteger(keys.top, top);
+    const bool hasWidth = WindowFramePrefs::ReadInteger(keys.width, width);
+    const bool hasHeight = WindowFramePrefs::ReadInteger(keys.height, height);
+    const int extra = TopExtra();
+
+    // Where a window without a stored position goes: centred in the main
+    // screen's available area.
+    if (!hasLeft || !hasTop) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect();
+        if (!hasLeft)
+            left = std::max(available.left(), available.left() + (available.width() - width) / 2);
+        if (!hasTop)
+            top = std::max(available.top(), available.top() + (available.height() - height - extra) / 2) + extra;
+    }
+    QRect frame(left, top, width, height);
+    if (hasLeft || hasTop || hasWidth || hasHeight) {
+        // A stored frame comes back inside the screen as it is now (a
+        // smaller or removed monitor leaves no window out of reach).
+        const QRect outer = frame.adjusted(0, -extra, 0, 0);
+        const QRect inside = WindowFramePrefs::KeepInside(outer, WindowFramePrefs::AvailableAreaFor(outer));
+        frame = inside.adjusted(0, extra, 0, 0);
+    }
+    SetFrame(frame);
+
     mMinimized = false;
+    mRulesSidebarTimer = std::make_unique<RulesSidebarTimerClass>();
 }
 
 void PlayWindow::Show()
@@ -68,9 +251,10 @@ void PlayWindow::Show()
     Platform::ShowWindow(this);
 }
 
-bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
+void PlayWindow::showEvent(QShowEvent* event)
 {
-    return false;
+    mEverShown = true;
+    QMainWindow::showEvent(event);
 }
 
 void PlayWindow::closeEvent(QCloseEvent* event)
@@ -91,83 +275,685 @@ void PlayWindow::Event_Close()
 {
     mClosed = true;
     if (mEverShown)
-        WindowFramePrefs::Store(this, WindowFramePrefs::kPlayWindow);
+        WindowFramePrefs::StoreRect(Frame(), WindowFramePrefs::kPlayWindow);
     if (mWindowMenuItem) {
         mWindowMenuItem->RemoveFromMenu();
         mWindowMenuItem.reset();
     }
+    mRulesSidebarTimer.reset();
+    if (Globals::gTable)
+        Globals::gTable->InitializeStacks();
+    // The game's clock stops with the window: nothing counts on behind it.
+    if (GameClass* game = CurrentGame(); game && game->mTimer)
+        game->mTimer->Pause();
     Globals::gTable = nullptr;
     if (Globals::gPlayWindow == this)
         Globals::gPlayWindow = nullptr;
-}
-
-void PlayWindow::showEvent(QShowEvent* event)
-{
-    mEverShown = true;
-    QMainWindow::showEvent(event);
 }
 
 void PlayWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        if (mWindowMenuItem)
-            mWindowMenuItem->SetChecked(isActiveWindow() && !isMinimized());
+        if (isActiveWindow())
+            Event_Activate();
+        else
+            Event_Deactivate();
     } else if (event->type() == QEvent::WindowStateChange) {
-        mMinimized = isMinimized();
-        if (mMinimized && mWindowMenuItem)
-            mWindowMenuItem->SetChecked(false);
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool was = change->oldState() & Qt::WindowMinimized;
+        const bool now = windowState() & Qt::WindowMinimized;
+        if (now && !was)
+            Event_Minimize();
+        else if (was && !now)
+            Event_Restore();
     }
 }
 
-void PlayWindow::SetTitle(const QString& text)
+void PlayWindow::Event_Activate()
 {
-    setWindowTitle(text);
+    if (mWindowMenuItem && !mMinimized)
+        mWindowMenuItem->SetChecked(true);
+}
+
+void PlayWindow::Event_Deactivate()
+{
     if (mWindowMenuItem)
-        mWindowMenuItem->SetText(text);
+        mWindowMenuItem->SetChecked(false);
+}
+
+void PlayWindow::Event_Minimize()
+{
+    if (mWindowMenuItem)
+        mWindowMenuItem->SetChecked(false);
+    mMinimized = true;
+    if (GameClass* game = CurrentGame(); game && game->mStarted && game->mTimer)
+        game->mTimer->Pause();
+}
+
+void PlayWindow::Event_Restore()
+{
+    mMinimized = false;
+    // Only the clock of a game still in play runs on: a won game's stays
+    // stopped.
+    if (GameClass* game = CurrentGame(); game && game->IsInProgress() && game->mTimer)
+        game->mTimer->Resume();
+}
+
+// =============================================================================
+// Frame and layout
+// =============================================================================
+
+int PlayWindow::TopExtra() const
+{
+    // The menu bar and the toolbar, as the window's layout stacks them.
+    if (QLayout* layout = this->layout())
+        layout->activate();
+    int extra = 0;
+    if (QWidget* bar = menuWidget())
+        extra += bar->sizeHint().height();
+    if (mToolbar && mToolbar->isVisibleTo(this))
+        extra += mToolbar->sizeHint().height();
+    if (mContent && mContent->geometry().top() > 0 && isVisible())
+        extra = mContent->geometry().top();
+    return extra;
+}
+
+QRect PlayWindow::Frame() const
+{
+    const int extra = TopExtra();
+    const QRect outer = geometry();
+    return QRect(outer.x(), outer.y() + extra, outer.width(), outer.height() - extra);
+}
+
+void PlayWindow::SetFrame(const QRect& frame)
+{
+    const int extra = TopExtra();
+    setGeometry(frame.x(), frame.y() - extra, frame.width(), frame.height() + extra);
+}
+
+int PlayWindow::ContentWidth() const
+{
+    return mContent->width();
+}
+
+int PlayWindow::ContentHeight() const
+{
+    return mContent->height();
+}
+
+int PlayWindow::TableWidth() const
+{
+    return mTable->width();
+}
+
+void PlayWindow::SetTableWidth(int width)
+{
+    width = std::max(0, width);
+    mTableGap = ContentWidth() - width;
+    mTable->resize(width, mTable->height());
+}
+
+void PlayWindow::LayoutContent(const QSize& size)
+{
+    const int w = size.width();
+    const int h = size.height();
+    const int sidebarWidth = mRulesPaddedEditField->width();
+    const int upperHeight = std::max(0, h - kSidebarBottomGap);
+    mRulesPaddedEditField->setGeometry(w - sidebarWidth, 0, sidebarWidth, upperHeight);
+    mStatusBarBgCanvas->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
+    mStatusText->setGeometry(kStatusTextLeft, kStatusTextTop,
+                             std::max(0, w - kStatusTextLeft - kStatusTextRightGap), kStatusTextHeight);
+    // The table keeps its distance to the right edge: the sidebar's width
+    // while it is open, none while it is shut, the slide's width during a
+    // slide; never less than no width at all.
+    mTable->setGeometry(0, 0, std::max(0, w - mTableGap), upperHeight);
+}
+
+bool PlayWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mContent && event->type() == QEvent::Resize) {
+        LayoutContent(static_cast<QResizeEvent*>(event)->size());
+    } else if (watched == mTable) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Leave:
+            // After the table has handled the event.
+            QMetaObject::invokeMethod(this, [self = QPointer<PlayWindow>(this)] {
+                if (self)
+                    self->UpdateToolbarForClickLock();
+            }, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QWidget* PlayWindow::StatusBarBgCanvas() const
+{
+    return mStatusBarBgCanvas;
+}
+
+// =============================================================================
+// Games, click lock and the mouse guard
+// =============================================================================
+
+GameClass* PlayWindow::CurrentGame() const
+{
+    return mTable ? mTable->mCurrentGame.get() : nullptr;
+}
+
+bool PlayWindow::ClickLockCycle() const
+{
+    return mTable && mTable->CheckForClickLockCycle();
+}
+
+bool PlayWindow::RefusedWhileMouseDown()
+{
+    if (!Platform::MouseButtonDown())
+        return false;
+    Platform::Beep();
+    return true;
+}
+
+void PlayWindow::UpdateToolbarForClickLock()
+{
+    // The whole bar goes grey while cards wait for their second click; the
+    // buttons keep their own enabled states for afterwards.
+    if (mToolbar)
+        mToolbar->setEnabled(!ClickLockCycle());
+}
+
+// =============================================================================
+// Menu commands
+// =============================================================================
+
+bool PlayWindow::_WindowMinimize_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    showMinimized();
+    mMinimized = true;
+    if (mWindowMenuItem)
+        mWindowMenuItem->SetChecked(false);
+    if (GameClass* game = CurrentGame(); game && game->mTimer)
+        game->mTimer->Pause();
+    return false;
+}
+
+bool PlayWindow::_EditUndo_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    if (CurrentGame())
+        mTable->GameUndo();
+    return false;
+}
+
+bool PlayWindow::_GameNew_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    if (GameClass* game = CurrentGame())
+        mTable->NewGame(QString(game->mName), 0);
+    return false;
+}
+
+bool PlayWindow::_GameRestart_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    if (CurrentGame())
+        mTable->GameRestart();
+    return false;
+}
+
+bool PlayWindow::_HelpGameRules_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    ToggleRulesDrawer();
+    return false;
+}
+
+bool PlayWindow::_ViewStatistics_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    const QString name = CurrentGame() ? CurrentGame()->mName : QString();
+    Globals::ShowGameFinderWindow(1);
+    if (Globals::gGameFinderWindow && !name.isEmpty())
+        Globals::gGameFinderWindow->SelectGame(name);
+    return false;
+}
+
+bool PlayWindow::_ViewSmallCards_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    if (CurrentGame())
+        mTable->ChangeCardSize(1);
+    return false;
+}
+
+bool PlayWindow::_ViewMediumCards_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    if (CurrentGame())
+        mTable->ChangeCardSize(2);
+    return false;
+}
+
+bool PlayWindow::_ViewLargeCards_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    if (CurrentGame())
+        mTable->ChangeCardSize(3);
+    return false;
+}
+
+bool PlayWindow::_GameCloseWindow_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    close();
+    return false;
+}
+
+bool PlayWindow::_EditAutoPlay_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    if (CurrentGame())
+        mTable->GameAutoPlay();
+    return false;
+}
+
+bool PlayWindow::_GamePlayGameNumber_Action()
+{
+    if (RefusedWhileMouseDown())
+        return false;
+    if (!CurrentGame())
+        return false;
+    if (ClickLockCycle()) {
+        Platform::Beep();
+        return false;
+    }
+    QPointer<PlayWindow> self(this);
+    QPointer<PlayGameNumberWindow> sheet = PlayGameNumberWindow::Instance(this);
+    mNumberSheetShowing = true;
+    const int result = sheet->exec();
+    const int number = sheet ? sheet->Number() : 0;
+    delete sheet.data();
+    if (!self)
+        return false;
+    mNumberSheetShowing = false;
+    // The sheet is closed before the deal starts, so that the table's own
+    // sheets show on the window afterwards.
+    if (result == QDialog::Accepted && number > 0) {
+        if (GameClass* game = CurrentGame())
+            mTable->NewGame(QString(game->mName), number);
+    }
+    return false;
+}
+
+void PlayWindow::Event_EnableMenuItems()
+{
+    if (mMinimized)
+        return;
+    GameClass* game = CurrentGame();
+
+    SetItemEnabled("EditMenu", "EditUndo", game && !game->mUndo.empty());
+    SetItemEnabled("EditMenu", "EditAutoPlay",
+                   game && !game->mWon && game->mGameDetails && game->mGameDetails->mUsesAutoplay);
+    SetItemEnabled("GameMenu", "GameRestart", game && !game->mWon);
+    SetItemEnabled("WindowMenu", "WindowMinimize", true);
+    SetItemEnabled("HelpMenu", "HelpGameRules", true);
+    if (!game) {
+        // Nothing to play on yet: the game commands would do nothing.
+        SetItemEnabled("GameMenu", "GameNew", false);
+        SetItemEnabled("GameMenu", "GamePlayGameNumber", false);
+        SetItemEnabled("ViewMenu", "ViewSmallCards", false);
+        SetItemEnabled("ViewMenu", "ViewMediumCards", false);
+        SetItemEnabled("ViewMenu", "ViewLargeCards", false);
+    }
+
+    if (ClickLockCycle()) {
+        static const char* const kDisabled[][2] = {
+            {"GameMenu", "GameNew"},
+            {"GameMenu", "GameRestart"},
+            {"GameMenu", "GameCloseWindow"},
+            {"GameMenu", "ApplePreferences"},
+            {"EditMenu", "EditUndo"},
+            {"EditMenu", "EditAutoPlay"},
+            {"ViewMenu", "ViewStatistics"},
+            {"ViewMenu", "ViewSmallCards"},
+            {"ViewMenu", "ViewMediumCards"},
+            {"ViewMenu", "ViewLargeCards"},
+            {"OnlineMenu", "OnlineVisitQuintell"},
+            {"OnlineMenu", "OnlineCheckforUpdate"},
+            {"OnlineMenu", "OnlineGetUpgradeNotices"},
+            {"OnlineMenu", "OnlineTellFriends"},
+            {"WindowMenu", "WindowMinimize"},
+            {"WindowMenu", "WindowBringAlltoFront"},
+            {"WindowMenu", "WindowResetAlltoDefaultPositions"},
+            {"WindowMenu", "WindowGameFinder"},
+            {"HelpMenu", "HelpQuintellHelp"},
+            {"HelpMenu", "HelpGameRules"},
+            {"HelpMenu", "HelpQuickStartGuide"},
+            {"HelpMenu", "HelpContactCorvane"},
+            {"HelpMenu", "AppleAboutQuintell"},
+        };
+        for (const auto& item : kDisabled)
+            SetItemEnabled(item[0], item[1], false);
+        // A new deal by number would pull the held cards away as well.
+        SetItemEnabled("GameMenu", "GamePlayGameNumber", false);
+    }
+    UpdateToolbarForClickLock();
+}
+
+// =============================================================================
+// Closing and the save prompt
+// =============================================================================
+
+void PlayWindow::RecordGameAsLost(GameClass* game)
+{
+    game->SaveStats();
+    if (Globals::gGameFinderWindow && Globals::gGameFinderWindow->SelectedGame() == game->mName)
+        Globals::gGameFinderWindow->SetStatistics();
+}
+
+bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
+{
+    // A sheet of this window is waiting for its answer: the code that shows
+    // it still runs on the table, which must stay.
+    if (mModalDialogIsShowing || mNumberSheetShowing) {
+        Platform::Beep();
+        Show();
+        return true;
+    }
+    GameClass* game = CurrentGame();
+    if (!game || game->mWon || !game->mStarted)
+        return false;
+
+    if (Globals::gPrefsDatabase)
+        Globals::gPrefsDatabase->SetCardSize(game->mName, mTable->mCardSize);
+
+    const int saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
+    if (saveGames == 1) {
+        RecordGameAsLost(game);
+        return false;
+    }
+    // "Always" saves without asking; a save that fails (the store has said
+    // why) falls back to asking, so the game is never dropped unsaved.
+    if (saveGames == 0 && mTable->SaveGame())
+        return false;
+
+    QPointer<PlayWindow> self(this);
+    for (;;) {
+        Platform::MessageDialog dialog;
+        dialog.message = QStringLiteral("Do you want to save ") + game->mName + QStringLiteral(" before closing?");
+        dialog.explanation = QStringLiteral("If you don't save, the current game will be lost.");
+        dialog.actionText = QStringLiteral("Save");
+        dialog.alternateText = QStringLiteral("Lose");
+        dialog.cancelText = QStringLiteral("Cancel");
+        mModalDialogIsShowing = true;
+        const Platform::MessageAnswer answer = Platform::ShowMessageDialog(this, dialog);
+        if (!self)
+            return false;
+        mModalDialogIsShowing = false;
+        if (CurrentGame() != game)
+            return false;
+        switch (answer) {
+        case Platform::MessageAnswer::Action:
+            if (mTable->SaveGame())
+                return false;
+            // Not saved: asked again, to try once more, lose it or stay.
+            continue;
+        case Platform::MessageAnswer::Cancel:
+            return true;
+        case Platform::MessageAnswer::Alternate:
+            RecordGameAsLost(game);
+            return false;
+        }
+        return false;
+    }
+}
+
+// =============================================================================
+// Status interface
+// =============================================================================
+
+void PlayWindow::SetTitle(const QString& title)
+{
+    setWindowTitle(title);
+    if (mWindowMenuItem)
+        mWindowMenuItem->SetText(title);
 }
 
 void PlayWindow::SetMovesText(const QString& text)
 {
-    mMovesText = text;
-    UpdateStatusLine();
+    const QString part = QStringLiteral("Moves: ") + text;
+    if (part == mMovesText)
+        return;
+    mMovesText = part;
+    ResetStatusText();
 }
 
 void PlayWindow::SetScoreText(const QString& text)
 {
-    mScoreText = text;
-    UpdateStatusLine();
+    const QString part = QStringLiteral("Score: ") + text;
+    if (part == mScoreText)
+        return;
+    mScoreText = part;
+    ResetStatusText();
 }
 
 void PlayWindow::SetTimerText(const QString& text)
 {
-    mTimerText = text;
-    UpdateStatusLine();
+    const QString part = QStringLiteral("Time: ") + text;
+    if (part == mTimerText)
+        return;
+    mTimerText = part;
+    ResetStatusText();
 }
 
 void PlayWindow::SetStockText(const QString& text)
 {
-    mStockText = text;
-    UpdateStatusLine();
+    // No count, no part: a game without a stock shows no "Stock: ".
+    const QString part = text.isEmpty() ? QString() : QStringLiteral("Stock: ") + text;
+    if (part == mStockText)
+        return;
+    mStockText = part;
+    ResetStatusText();
 }
 
 void PlayWindow::SetStackText(const QString& text)
 {
-    mStackText = text;
-    UpdateStatusLine();
+    if (text == mStackText)
+        return;
+    QString shown = text;
+    if (const int at = shown.indexOf(kRedealToken); at >= 0) {
+        GameClass* game = CurrentGame();
+        shown.replace(at, kRedealToken.size(), QString::number(game ? game->GetNumRedealsLeft() : 0));
+    }
+    mStackText = shown;
+    ResetStatusText();
 }
 
 void PlayWindow::ResetStatusText()
 {
-    UpdateStatusLine();
+    GlobalPrefsClass* prefs = Globals::gPrefs.get();
+    QString line;
+    if (!prefs || prefs->GetShowMoves())
+        line += mMovesText + kSeparator;
+    if (!prefs || prefs->GetShowScore())
+        line += mScoreText + kSeparator;
+    if (!prefs || prefs->GetShowTimer())
+        line += mTimerText + kSeparator;
+    if (!mStockText.isEmpty())
+        line += mStockText + kSeparator;
+    line += mStackText;
+    if (line == mStatusString)
+        return;
+    mStatusText->setText(line);
+    mStatusText->repaint();
+    mStatusString = line;
+    ++mStatusWriteCount;
 }
 
-void PlayWindow::UpdateStatusLine()
+QAction* PlayWindow::GetToolbarButton(const QString& name)
 {
-    QStringList parts;
-    for (const QString* part : {&mMovesText, &mScoreText, &mTimerText, &mStockText, &mStackText}) {
-        if (!part->isEmpty())
-            parts << *part;
+    return mToolbar ? mToolbar->Item(name) : nullptr;
+}
+
+void PlayWindow::EnableUndoButton()
+{
+    if (QAction* undo = GetToolbarButton(QStringLiteral("UndoToolItem")))
+        undo->setEnabled(true);
+}
+
+void PlayWindow::DisableUndoButton()
+{
+    if (QAction* undo = GetToolbarButton(QStringLiteral("UndoToolItem")))
+        undo->setEnabled(false);
+}
+
+int PlayWindow::RulesSidebarWidth()
+{
+    return mRulesPaddedEditField ? mRulesPaddedEditField->width() : kSidebarWidth;
+}
+
+void PlayWindow::SetRulesText(const QString& styledText)
+{
+    if (mRulesPaddedEditField)
+        mRulesPaddedEditField->SetStyledText(styledText);
+}
+
+// =============================================================================
+// Preferences that apply at once
+// =============================================================================
+
+namespace {
+
+void Redraw(TableClass* table)
+{
+    // A full paint: laid out, the stacks and a held run drawn again.
+    if (table->isVisible())
+        table->repaint();
+    else
+        table->Draw(false);
+}
+
+} // namespace
+
+void PlayWindow::ApplyTableColor(const QColor& color)
+{
+    if (!mTable)
+        return;
+    mTable->SetBackgroundColor(color);
+    Redraw(mTable);
+}
+
+void PlayWindow::ApplyCardBack(int back)
+{
+    if (!mTable || !mTable->mCardback)
+        return;
+    mTable->mCardback->ChangeCardback(back);
+    Redraw(mTable);
+}
+
+void PlayWindow::ApplyScoreDisplay()
+{
+    if (GameClass* game = CurrentGame(); game && game->mScore)
+        game->mScore->UpdateDisplay();
+}
+
+void PlayWindow::ApplyClickLock()
+{
+    if (mTable)
+        mTable->ClickLockPreferenceChanged();
+    UpdateToolbarForClickLock();
+}
+
+// =============================================================================
+// Toolbar and rules sidebar
+// =============================================================================
+
+void PlayWindow::PlayWindowToolbar_Action(QAction* item)
+{
+    if (!item)
+        return;
+    const QString name = item->objectName();
+    if (ClickLockCycle()) {
+        // Cards wait for their second click: nothing may pull them away.
+        Platform::Beep();
+        const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);
+        mToolbar->RulesSidebarToolItem->setChecked(mRulesPaddedEditField->isVisible());
+        return;
     }
-    mStatusText->setText(parts.join(QStringLiteral("    ")));
+    GameClass* game = CurrentGame();
+    if (name == QLatin1String("GameFinderToolItem")) {
+        Globals::ShowGameFinderWindow(-1);
+    } else if (name == QLatin1String("NewGameToolItem")) {
+        if (game)
+            mTable->NewGame(QString(game->mName), 0);
+    } else if (name == QLatin1String("CardsSmallToolItem")) {
+        mTable->ChangeCardSize(1);
+    } else if (name == QLatin1String("CardsMediumToolItem")) {
+        mTable->ChangeCardSize(2);
+    } else if (name == QLatin1String("CardsLargeToolItem")) {
+        mTable->ChangeCardSize(3);
+    } else if (name == QLatin1String("UndoToolItem")) {
+        if (game)
+            mTable->GameUndo();
+    } else if (name == QLatin1String("AutoPlayToolItem")) {
+        // No help tag pops up over the cards while they move.
+        QPointer<QAction> button(item);
+        const QString helpTag = item->toolTip();
+        item->setToolTip(QString());
+        if (game)
+            mTable->GameAutoPlay();
+        if (button)
+            button->setToolTip(helpTag);
+    } else if (name == QLatin1String("RulesSidebarToolItem")) {
+        ToggleRulesDrawer();
+    }
+}
+
+void PlayWindow::ToggleRulesDrawer()
+{
+    if (mRulesPaddedEditField->isVisibleTo(this))
+        HideRulesDrawer();
+    else
+        ShowRulesDrawer();
+}
+
+void PlayWindow::ShowRulesDrawer()
+{
+    mRulesPaddedEditField->setVisible(true);
+    StoreShowRulesSidebar(true);
+    {
+        const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);
+        mToolbar->RulesSidebarToolItem->setChecked(true);
+    }
+    if (mRulesSidebarTimer)
+        mRulesSidebarTimer->Start();
+}
+
+void PlayWindow::HideRulesDrawer()
+{
+    StoreShowRulesSidebar(false);
+    {
+        const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);
+        mToolbar->RulesSidebarToolItem->setChecked(false);
+    }
+    if (mRulesSidebarTimer)
+        mRulesSidebarTimer->Start();
 }

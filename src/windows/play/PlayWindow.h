@@ -1,68 +1,253 @@
 #pragma once
 
+// The play window: where a game is played.
+//
+// What other windows use
+// ----------------------
+// There is at most one; Globals::gPlayWindow (engine/EngineGlobals.h) holds
+// it as a PlayWindowInterface, PlayWindow::Instance() as a PlayWindow; both
+// are null while no play window exists, so check before calling. It is made
+// hidden by Globals::ShowPlayWindow(); the table's NewGame shows it.
+//
+//   Starting a game        Globals::ShowPlayWindow(); then
+//                          Globals::gTable->NewGame(name, number)
+//                          (number 0: a random deal).
+//   Preferences window     after storing the new value through Globals::gPrefs:
+//     Show Moves/Score/Timer       gPlayWindow->ResetStatusText()
+//     cumulative score             PlayWindow::Instance()->ApplyScoreDisplay()
+//     table colour                 PlayWindow::Instance()->ApplyTableColor(c)
+//                                  (= gTable->SetBackgroundColor(c) + gTable->Draw(true))
+//     card back                    PlayWindow::Instance()->ApplyCardBack(back)
+//                                  (= gTable->mCardback->ChangeCardback(back) + gTable->Draw(true))
+//     click lock                   PlayWindow::Instance()->ApplyClickLock()
+//     save games, confirmations    nothing: read when they are needed
+//   Game finder            mModalDialogIsShowing is true while a sheet of
+//                          the play window waits for an answer (a new game
+//                          is then refused by the table with a beep).
+//   Quitting (the shell)   Event_CancelClose(true): true keeps the window
+//                          (and the program) open; else AllowClose() and
+//                          close().
+//   Window positions       Frame() / SetFrame(): the content area below the
+//                          menu bar and the toolbar, in screen pixels (the
+//                          rectangle the frame preferences hold).
+//
+// The window
+// ----------
+// A menu bar (the program's shared menus), the toolbar
+// (PlayWindowToolbarClass), and the content area of 780 x 520 pixels:
+//
+//   Table                  0, 0, 520 x 490   locked to all four edges
+//   RulesPaddedEditField   520, 0, 260 x 490 locked top, right, bottom; lies
+//                          behind the table, which narrows to uncover it
+//   StatusBarBgCanvas      0, 489, 780 x 31  locked left, right, bottom
+//     StatusText           20, 498, 756 x 14 (window coordinates)
+//
+// With the sidebar shut the table is as wide as the window; open, it leaves
+// the sidebar's width free. Resizing keeps both.
+//
+// The status line shows, each followed by eight blanks, "Moves: n" (when
+// the preferences show moves), "Score: n" (score), "Time: m:ss" (timer),
+// "Stock: n" (games with a stock), then the help text of the stack under the
+// pointer.
+
 #include "engine/PlayWindowInterface.h"
 #include "platform/MenuTarget.h"
 
+#include <QColor>
 #include <QMainWindow>
+#include <QRect>
 
 #include <memory>
 
+class GameClass;
+class PaddedEditField;
+class PlayWindowToolbarClass;
+class QAction;
 class QLabel;
+class RulesSidebarTimerClass;
+class TableClass;
+class BackdropCanvas;
 class WindowMenuItem;
 
-// The play window: where a game is played. Created hidden by
-// Globals::ShowPlayWindow; the table's NewGame shows it.
-//
-// This first form carries the window's life cycle (Window-menu entry, frame
-// kept in the preferences, closing with its veto, the globals it clears) and
-// its status texts; the table, toolbar and rules sidebar join it later.
 class PlayWindow : public QMainWindow, public PlayWindowInterface, public MenuTarget
 {
     Q_OBJECT
 
 public:
+    static constexpr int kDesignWidth = 780;
+    static constexpr int kDesignHeight = 520;
+    static constexpr int kSidebarWidth = 260;
+    static constexpr int kStatusBarHeight = 31;
+
+    // Builds the window hidden: its Window-menu entry, the controls, the
+    // table (which registers itself as Globals::gTable), the frame from the
+    // preferences and the menu handlers.
     PlayWindow();
     ~PlayWindow() override;
 
-    // PlayWindowInterface
+    // The play window of Globals::gPlayWindow, or null.
+    static PlayWindow* Instance();
+
+    // --- Status interface (PlayWindowInterface) -------------------------------
+
     QWidget* Window() override { return this; }
     void Show() override;
-    void SetTitle(const QString& text) override;
+    // The window title and the text of its Window-menu entry.
+    void SetTitle(const QString& title) override;
+    // Each sets its part of the status line ("Moves: " + text, ...) and
+    // rebuilds the line when the part changed. An empty stock text empties
+    // the stock part (a game without a stock shows none).
     void SetMovesText(const QString& text) override;
     void SetScoreText(const QString& text) override;
     void SetTimerText(const QString& text) override;
     void SetStockText(const QString& text) override;
+    // The help text of the stack under the pointer; "<REDEAL_TEXT>" stands
+    // for the number of redeals left.
     void SetStackText(const QString& text) override;
+    // Rebuilds the line from the parts and the preferences; writes it (and
+    // redraws at once) only when it changed.
     void ResetStatusText() override;
-    void EnableUndoButton() override {}
-    void DisableUndoButton() override {}
-    QAction* GetToolbarButton(const QString&) override { return nullptr; }
-    int RulesSidebarWidth() override { return 260; }
-    void SetRulesText(const QString& styledText) override { mRulesText = styledText; }
+    void EnableUndoButton() override;
+    void DisableUndoButton() override;
+    // The toolbar item of that name, or null.
+    QAction* GetToolbarButton(const QString& name) override;
+    int RulesSidebarWidth() override;
+    // The rules text of the new game, shown in the sidebar from its top.
+    void SetRulesText(const QString& styledText) override;
 
-    // Asked before the window closes (appQuitting when the program quits):
-    // true keeps it open, and so also stops a quit.
+    // --- What the preferences window calls (see above) ------------------------
+
+    void ApplyTableColor(const QColor& color);
+    void ApplyCardBack(int back);
+    void ApplyScoreDisplay();
+    void ApplyClickLock();
+
+    // --- Rules sidebar ------------------------------------------------------------
+
+    // Shuts the sidebar when it is visible, else opens it.
+    void ToggleRulesDrawer();
+    // Shows the sidebar, stores "ShowRulesSidebar" = true and slides open.
+    void ShowRulesDrawer();
+    // Stores "ShowRulesSidebar" = false and slides shut (the sidebar hides
+    // at the end of the slide).
+    void HideRulesDrawer();
+
+    // --- Closing ----------------------------------------------------------------------
+
+    // Asked before the window closes (appQuitting when the program quits).
+    // A game in progress gets its card size stored and is then saved,
+    // counted as lost or asked about, as the preferences say. True keeps
+    // the window open (and so stops a quit): the player cancelled, a save
+    // failed, or a sheet is showing on the window.
     bool Event_CancelClose(bool appQuitting);
-    // The quit has already asked Event_CancelClose: the next close goes
-    // ahead without asking again.
+    // The quit has asked Event_CancelClose already: the next close goes ahead.
     void AllowClose() { mCloseAllowed = true; }
+
+    // --- Frame ---------------------------------------------------------------------------
+
+    // The content area (below the menu bar and the toolbar) in screen
+    // coordinates, and setting it.
+    QRect Frame() const;
+    void SetFrame(const QRect& frame);
+    // The height of the menu bar and the toolbar above the content area.
+    int TopExtra() const;
+
+    // --- Menu commands (registered by item name) ------------------------------------
+
+    bool _WindowMinimize_Action();
+    bool _EditUndo_Action();
+    bool _GameNew_Action();
+    bool _GameRestart_Action();
+    bool _HelpGameRules_Action();
+    bool _ViewStatistics_Action();
+    bool _ViewSmallCards_Action();
+    bool _ViewMediumCards_Action();
+    bool _ViewLargeCards_Action();
+    bool _GameCloseWindow_Action();
+    bool _EditAutoPlay_Action();
+    bool _GamePlayGameNumber_Action();
+    void Event_EnableMenuItems() override;
+
+    // --- Toolbar -------------------------------------------------------------------------
+
+    void PlayWindowToolbar_Open();
+    void PlayWindowToolbar_Action(QAction* item);
+    void RulesPaddedEditField_Open();
+
+    // --- Layout, for the sidebar's slide -----------------------------------------------
+
+    int ContentWidth() const;
+    int ContentHeight() const;
+    int TableWidth() const;
+    // Sets the table's width (never below 0); later resizes keep the gap it
+    // leaves at the right.
+    void SetTableWidth(int width);
+
+    // --- Read access ---------------------------------------------------------------------
+
+    TableClass* Table() const { return mTable; }
+    PaddedEditField* RulesPaddedEditField() const { return mRulesPaddedEditField; }
+    PlayWindowToolbarClass* Toolbar() const { return mToolbar; }
+    QLabel* StatusText() const { return mStatusText; }
+    QWidget* StatusBarBgCanvas() const;
+    QWidget* Content() const { return mContent; }
+    RulesSidebarTimerClass* RulesSidebarTimer() const { return mRulesSidebarTimer.get(); }
+    // How often the status line was written to the screen.
+    int StatusWriteCount() const { return mStatusWriteCount; }
+
+    // --- Fields ------------------------------------------------------------------------------
 
     std::shared_ptr<WindowMenuItem> mWindowMenuItem;
     bool mMinimized = false;
+    QString mScoreText;
+    QString mTimerText;
+    QString mStockText;
+    QString mStackText;
+    QString mStatusString;
+    QString mMovesText;
+    std::unique_ptr<RulesSidebarTimerClass> mRulesSidebarTimer;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void AddMenuHandlers();
     void Event_Open();
     void Event_Close();
-    void UpdateStatusLine();
+    void Event_Activate();
+    void Event_Deactivate();
+    void Event_Minimize();
+    void Event_Restore();
 
+    // Places the controls for a content area of that size.
+    void LayoutContent(const QSize& size);
+    // The current game, or null (no table, or no game dealt yet).
+    GameClass* CurrentGame() const;
+    bool ClickLockCycle() const;
+    // Menu commands refuse (with a beep) while the mouse button is down.
+    static bool RefusedWhileMouseDown();
+    void RecordGameAsLost(GameClass* game);
+    // The toolbar follows a click-lock move: usable again once it ends.
+    void UpdateToolbarForClickLock();
+
+    QWidget* mContent = nullptr;
+    PaddedEditField* mRulesPaddedEditField = nullptr;
+    BackdropCanvas* mStatusBarBgCanvas = nullptr;
     QLabel* mStatusText = nullptr;
-    QString mMovesText, mScoreText, mTimerText, mStockText, mStackText, mRulesText;
+    TableClass* mTable = nullptr;
+    PlayWindowToolbarClass* mToolbar = nullptr;
+
+    int mTableGap = 0;           // the content width the table leaves free at the right
+    int mStatusWriteCount = 0;
     bool mCloseAllowed = false;
     bool mClosed = false;
-    bool mEverShown = false;  // a window never shown has no frame to keep
+    bool mEverShown = false;     // a window never shown has no frame to keep
+    bool mNumberSheetShowing = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class QWidget;
 
 // The four preference keys that keep one window's frame: its left, top,
@@ -27,4 +29,18 @@ public:
     static void Restore(QWidget* window, const WindowFrameKeys& keys);
     // Stores the window's left, top, width and height, in this order.
     static void Store(QWidget* window, const WindowFrameKeys& keys);
+
+    // The stored integer of that key; false (and value untouched) when the
+    // key has no row or holds no number.
+    static bool ReadInteger(const char* key, int& value);
+    // Stores the rectangle's left, top, width and height under the keys.
+    static void StoreRect(const QRect& frame, const WindowFrameKeys& keys);
+
+    // The frame moved (and, when it is larger, shrunk) so that it lies
+    // wholly inside the available area; an empty area changes nothing.
+    static QRect KeepInside(const QRect& frame, const QRect& available);
+    // The available area of the screen that holds the centre of the frame,
+    // else of the screen nearest to it, else of the primary screen; empty
+    // when there is no screen.
+    static QRect AvailableAreaFor(const QRect& frame);
 };

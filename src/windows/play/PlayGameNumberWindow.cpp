@@ -1,0 +1,119 @@
+#include "windows/play/PlayGameNumberWindow.h"
+
+#include "platform/MessageDialog.h"
+#include "platform/Sound.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+QPointer<PlayGameNumberWindow> PlayGameNumberWindow::sInstance;
+
+namespace {
+
+constexpr int kSystemPixels = 13;
+
+QFont SystemFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(kSystemPixels);
+    return font;
+}
+
+} // namespace
+
+PlayGameNumberWindow* PlayGameNumberWindow::Instance(QWidget* parent)
+{
+    if (!sInstance)
+        sInstance = new PlayGameNumberWindow(parent);
+    return sInstance;
+}
+
+PlayGameNumberWindow* PlayGameNumberWindow::Current()
+{
+    return sInstance;
+}
+
+PlayGameNumberWindow::PlayGameNumberWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("PlayGameNumberWindow"));
+    setWindowTitle(QStringLiteral("Play Game Number"));
+    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    setFixedSize(246, 94);
+    setSizeGripEnabled(false);
+    setFont(SystemFont());
+
+    StaticText1 = new QLabel(QStringLiteral("Play deal number:"), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(20, 20, 114, 22);
+    StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    GameNumberEditField = new QLineEdit(this);
+    GameNumberEditField->setObjectName(QStringLiteral("GameNumberEditField"));
+    GameNumberEditField->setGeometry(143, 20, 83, 22);
+    GameNumberEditField->setMaxLength(9);
+    // Nine digit places: nothing else can be typed.
+    GameNumberEditField->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), GameNumberEditField));
+
+    PlayPushButton = new QPushButton(QStringLiteral("Play"), this);
+    PlayPushButton->setObjectName(QStringLiteral("PlayPushButton"));
+    PlayPushButton->setGeometry(146, 54, 80, 20);
+    PlayPushButton->setDefault(true);
+    PlayPushButton->setAutoDefault(true);
+
+    CancelPushButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelPushButton->setObjectName(QStringLiteral("CancelPushButton"));
+    CancelPushButton->setGeometry(54, 54, 80, 20);
+    CancelPushButton->setAutoDefault(false);
+
+    setTabOrder(GameNumberEditField, PlayPushButton);
+    setTabOrder(PlayPushButton, CancelPushButton);
+    GameNumberEditField->setFocus();
+
+    connect(PlayPushButton, &QPushButton::clicked, this, [this] { PlayPushButton_Action(); });
+    connect(CancelPushButton, &QPushButton::clicked, this, [this] { CancelPushButton_Action(); });
+}
+
+PlayGameNumberWindow::~PlayGameNumberWindow() = default;
+
+void PlayGameNumberWindow::PlayPushButton_Action()
+{
+    LoadGameNumber();
+}
+
+void PlayGameNumberWindow::CancelPushButton_Action()
+{
+    reject();
+}
+
+qint64 PlayGameNumberWindow::LeadingNumber(const QString& text)
+{
+    qint64 n = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        // More digits than any deal number has can only be out of range.
+        if (++digits > 10)
+            return qint64(kHighestNumber) + 1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+void PlayGameNumberWindow::LoadGameNumber()
+{
+    const qint64 n = LeadingNumber(GameNumberEditField->text());
+    if (n < 1 || n > kHighestNumber) {
+        Platform::Beep();
+        Platform::ShowMessageBox(this, QStringLiteral("Please enter a game number between 1 and ")
+                                           + QString::number(kHighestNumber) + QStringLiteral("."));
+        return;
+    }
+    mNumber = int(n);
+    accept();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The play-deal-number sheet: "Play deal number:" and a field of at most
+// nine digits, with Play (Return) and Cancel (Escape). Shown window-modal
+// on the play window by Game › "Play Deal Number…"; a valid number (1 to
+// 999999999) closes it and leaves the number for the play window to deal,
+// anything else beeps and is answered by a message box while the sheet
+// stays open.
+//
+//     PlayGameNumberWindow* sheet = PlayGameNumberWindow::Instance(playWindow);
+//     if (sheet->exec() == QDialog::Accepted) ... sheet->Number() ...
+class PlayGameNumberWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHighestNumber = 999999999;
+
+    // The open sheet, or a new one on that parent when there is none.
+    static PlayGameNumberWindow* Instance(QWidget* parent);
+    // The open sheet, or null (tests answer it through this).
+    static PlayGameNumberWindow* Current();
+
+    explicit PlayGameNumberWindow(QWidget* parent = nullptr);
+    ~PlayGameNumberWindow() override;
+
+    void PlayPushButton_Action();
+    void CancelPushButton_Action();
+    // Checks the typed number: in range, the sheet closes with it (Number);
+    // out of range (an empty field included), a beep and the message box.
+    void LoadGameNumber();
+
+    // The number accepted by Play; 0 before.
+    int Number() const { return mNumber; }
+
+    // The number a text begins with, as the field's reader takes it: its
+    // leading decimal digits (none: 0).
+    static qint64 LeadingNumber(const QString& text);
+
+    QLabel* StaticText1 = nullptr;
+    QLineEdit* GameNumberEditField = nullptr;
+    QPushButton* PlayPushButton = nullptr;
+    QPushButton* CancelPushButton = nullptr;
+
+private:
+    int mNumber = 0;
+    static QPointer<PlayGameNumberWindow> sInstance;
+};

@@ -1,0 +1,111 @@
+#include "windows/play/PlayWindowToolbarClass.h"
+
+#include "resources/Resources.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr int kFixedSpaceWidth = 16;
+constexpr int kCaptionPixels = 11;
+
+} // namespace
+
+PlayWindowToolbarClass::PlayWindowToolbarClass(QWidget* parent)
+    : QToolBar(parent)
+{
+    setObjectName(QStringLiteral("PlayWindowToolbar"));
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(kIconSize, kIconSize));
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QFont font = QApplication::font();
+    font.setPixelSize(kCaptionPixels);
+    setFont(font);
+    Constructor();
+}
+
+QAction* PlayWindowToolbarClass::AddItem(const QString& name, Style style, const QString& caption,
+                                         const QString& helpTag, const QString& icon)
+{
+    QAction* item = nullptr;
+    if (style == Style::FixedSpace || style == Style::FlexibleSpace) {
+        auto* space = new QWidget(this);
+        if (style == Style::FixedSpace)
+            space->setFixedWidth(kFixedSpaceWidth);
+        else
+            space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        item = addWidget(space);
+        item->setText(caption);
+    } else {
+        item = new QAction(this);
+        item->setCheckable(style == Style::ToggleButton);
+        addAction(item);
+    }
+    item->setObjectName(name);
+    item->setEnabled(true);
+    if (style == Style::PushButton || style == Style::ToggleButton) {
+        item->setText(caption);
+        item->setIconText(caption);
+        item->setToolTip(helpTag);
+        const QImage picture = Resources::Picture(icon);
+        if (!picture.isNull())
+            item->setIcon(QIcon(QPixmap::fromImage(picture)));
+        if (QWidget* button = widgetForAction(item))
+            button->setObjectName(name + QStringLiteral("Button"));
+    }
+    return item;
+}
+
+void PlayWindowToolbarClass::Constructor()
+{
+    GameFinderToolItem = AddItem(QStringLiteral("GameFinderToolItem"), Style::PushButton,
+                                 QStringLiteral("Game Finder"), QStringLiteral("Show the Game Finder window"),
+                                 QStringLiteral("gameicon"));
+    NewGameToolItem = AddItem(QStringLiteral("NewGameToolItem"), Style::PushButton, QStringLiteral("New Game"),
+                              QStringLiteral("Start a new game of the current type"), QStringLiteral("newicon"));
+    ToolItem1 = AddItem(QStringLiteral("ToolItem1"), Style::FixedSpace, QStringLiteral("Untitled"), QString(),
+                        QString());
+    CardsSmallToolItem = AddItem(QStringLiteral("CardsSmallToolItem"), Style::PushButton, QStringLiteral("Small"),
+                                 QStringLiteral("Show small cards"), QStringLiteral("cardsmallicon"));
+    CardsMediumToolItem = AddItem(QStringLiteral("CardsMediumToolItem"), Style::PushButton,
+                                  QStringLiteral("Medium"), QStringLiteral("Show medium cards"),
+                                  QStringLiteral("cardmediumicon"));
+    CardsLargeToolItem = AddItem(QStringLiteral("CardsLargeToolItem"), Style::PushButton, QStringLiteral("Large"),
+                                 QStringLiteral("Show large cards"), QStringLiteral("cardlargeicon"));
+    ToolItem2 = AddItem(QStringLiteral("ToolItem2"), Style::FixedSpace, QStringLiteral("Untitled"), QString(),
+                        QString());
+    UndoToolItem = AddItem(QStringLiteral("UndoToolItem"), Style::PushButton, QStringLiteral("Undo"),
+                           QStringLiteral("Undo the last move"), QStringLiteral("undoicon"));
+    AutoPlayToolItem = AddItem(QStringLiteral("AutoPlayToolItem"), Style::PushButton, QStringLiteral("Auto Play"),
+                               QStringLiteral("Move all available cards to foundations"),
+                               QStringLiteral("autoplayicon"));
+    ToolItem3 = AddItem(QStringLiteral("ToolItem3"), Style::FlexibleSpace, QStringLiteral("Untitled"), QString(),
+                        QString());
+    ToolItem4 = AddItem(QStringLiteral("ToolItem4"), Style::FlexibleSpace, QStringLiteral("Untitled"), QString(),
+                        QString());
+    RulesSidebarToolItem = AddItem(QStringLiteral("RulesSidebarToolItem"), Style::ToggleButton,
+                                   QStringLiteral("Rules Sidebar"), QStringLiteral("Open/close rules sidebar"),
+                                   QStringLiteral("rulesicon"));
+}
+
+QAction* PlayWindowToolbarClass::Item(const QString& name) const
+{
+    const QList<QAction*> items = actions();
+    for (QAction* item : items) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+QWidget* PlayWindowToolbarClass::ButtonWidget(const QString& name) const
+{
+    QAction* item = Item(name);
+    return item ? widgetForAction(item) : nullptr;
+}

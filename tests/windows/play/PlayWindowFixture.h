@@ -1,0 +1,300 @@
+#pragma once
+
+// The play window tests' fixture: a real preferences store in the test's
+// own configuration folder, the six real rules objects, the real menu bar,
+// a stepping tick source (every slide finishes at once), scripted answers
+// for every sheet and message box, a released mouse button and a stand-in
+// game finder. Every play window is made the way the program makes it
+// (Globals::ShowPlayWindow, then the table's NewGame).
+
+#include "cards/CardClass.h"
+#include "cards/StackClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/GameClass.h"
+#include "engine/GameFinderInterface.h"
+#include "engine/TableClass.h"
+#include "platform/MainMenuBar.h"
+#include "platform/MessageDialog.h"
+#include "platform/Mouse.h"
+#include "platform/Sound.h"
+#include "platform/Ticks.h"
+#include "rules/klondike_freecell/FreeCellClass.h"
+#include "rules/klondike_freecell/Klondike1Class.h"
+#include "rules/klondike_freecell/Klondike3Class.h"
+#include "rules/spider/SpiderClass.h"
+#include "rules/spider/SpiderOneSuitClass.h"
+#include "rules/spider/SpiderTwoSuitsClass.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/PrefKeys.h"
+#include "store/StoreGlobals.h"
+#include "windows/play/PlayWindow.h"
+#include "windows/play/PlayWindowToolbarClass.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace PlayTest {
+
+// The game finder as the play window sees it.
+class FakeFinder : public GameFinderInterface
+{
+public:
+    QString SelectedGame() const override { return mSelected; }
+    void SetStatistics() override { ++mSetStatisticsCount; }
+    void SelectGame(const QString& name) override
+    {
+        if (!name.isEmpty())
+            mSelected = name;
+    }
+    void SetTab(int index) override { mTab = index; }
+
+    QString mSelected;
+    int mSetStatisticsCount = 0;
+    int mTab = -1;
+    int mShowCount = 0;
+};
+
+template <typename Rules>
+std::unique_ptr<GameClass> Make()
+{
+    auto game = std::make_unique<Rules>();
+    game->Construct();
+    return game;
+}
+
+inline std::unique_ptr<GameClass> CreateGame(const QString& name)
+{
+    if (name == QLatin1String("Free Cell"))
+        return Make<FreeCellClass>();
+    if (name == QLatin1String("Klondike Deal 1"))
+        return Make<Klondike1Class>();
+    if (name == QLatin1String("Klondike Deal 3"))
+        return Make<Klondike3Class>();
+    if (name == QLatin1String("Spider"))
+        return Make<SpiderClass>();
+    if (name == QLatin1String("Spider One Suit"))
+        return Make<SpiderOneSuitClass>();
+    if (name == QLatin1String("Spider Two Suits"))
+        return Make<SpiderTwoSuitsClass>();
+    return nullptr;
+}
+
+class Fixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mConfig = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(mConfig->isValid());
+        qputenv("XDG_CONFIG_HOME", mConfig->path().toUtf8());
+        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
+            mSheets.push_back(dialog);
+            mSheetFlags.push_back(Globals::gPlayWindow && Globals::gPlayWindow->mModalDialogIsShowing);
+            if (!mAnswers.empty()) {
+                const Platform::MessageAnswer answer = mAnswers.front();
+                mAnswers.pop_front();
+                return answer;
+            }
+            return Platform::MessageAnswer::Action;
+        });
+        Platform::SetMouseButtonOverride(false);
+        Platform::SetTickSource(&mTicks);
+        ASSERT_NE(Globals::CreateStore(), PrefsDatabaseClass::OpenStatus::OpenFailed);
+
+        Globals::CreateGameObjectFromName = &CreateGame;
+        Globals::ShowPlayWindow = [] {
+            if (!Globals::gPlayWindow) {
+                auto* window = new PlayWindow();
+                Globals::gPlayWindow = window;
+                return;
+            }
+            Globals::gPlayWindow->Show();
+        };
+        Globals::ShowGameFinderWindow = [this](int tab) {
+            ++mFinder.mShowCount;
+            Globals::gGameFinderWindow = &mFinder;
+            if (tab > -1)
+                mFinder.SetTab(tab);
+        };
+        Globals::MainMenuBar = [] { return static_cast<MenuBar*>(MainMenuBar::Instance()); };
+    }
+
+    void TearDown() override
+    {
+        if (PlayWindow* window = PlayWindow::Instance()) {
+            window->AllowClose();
+            window->close();
+        }
+        Settle();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("PlayWindow"))
+                delete widget;
+        Globals::gPlayWindow = nullptr;
+        Globals::gTable = nullptr;
+        Globals::gGameFinderWindow = nullptr;
+        Globals::ReleaseStore();
+        Globals::CreateGameObjectFromName = std::function<std::unique_ptr<GameClass>(const QString&)>();
+        Globals::ShowPlayWindow = std::function<void()>();
+        Globals::ShowGameFinderWindow = std::function<void(int)>();
+        Globals::MainMenuBar = std::function<MenuBar*()>();
+        MainMenuBar::Release();
+        Platform::SetTickSource(nullptr);
+        Platform::SetMessageAnswerer({});
+        Platform::SetMouseButtonOverride(std::nullopt);
+    }
+
+    // --- Windows and games ----------------------------------------------------
+
+    // A play window on that deal, as the game finder starts one.
+    PlayWindow* Open(const QString& name, int number)
+    {
+        Globals::ShowPlayWindow();
+        EXPECT_NE(Globals::gTable, nullptr);
+        if (Globals::gTable)
+            Globals::gTable->NewGame(name, number);
+        Settle();
+        return PlayWindow::Instance();
+    }
+
+    static PlayWindow* Window() { return PlayWindow::Instance(); }
+    static TableClass* Table() { return Globals::gTable; }
+    static GameClass* Game() { return Globals::gTable ? Globals::gTable->mCurrentGame.get() : nullptr; }
+
+    // Lets Qt deliver what is posted, and the table lay itself out and paint.
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (Globals::gTable && Globals::gTable->isVisible())
+            Globals::gTable->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    // --- Menus and toolbar --------------------------------------------------------
+
+    static MenuItem* Item(const char* menu, const char* item)
+    {
+        return MainMenuBar::Instance()->FindItem(QLatin1String(menu), QLatin1String(item));
+    }
+    // The item's state after the menus are brought up to date, as before a
+    // menu opens.
+    static bool Enabled(const char* menu, const char* item)
+    {
+        MainMenuBar::Instance()->Refresh();
+        MenuItem* found = Item(menu, item);
+        return found && found->Enabled();
+    }
+    // Chooses the item as the player does (refused while disabled).
+    static bool Choose(const char* menu, const char* item)
+    {
+        return MainMenuBar::Instance()->Choose(Item(menu, item));
+    }
+    static QAction* Button(const char* name)
+    {
+        return Window() ? Window()->GetToolbarButton(QLatin1String(name)) : nullptr;
+    }
+    // A click on the toolbar button, as the player makes it.
+    static void ClickButton(const char* name)
+    {
+        QWidget* button = Window()->Toolbar()->ButtonWidget(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    }
+
+    // --- Gestures on the table --------------------------------------------------------
+
+    static void SendMouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        TableClass* table = Table();
+        QMouseEvent event(type, QPointF(p), QPointF(table->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(table, &event);
+    }
+    static void Press(QPoint p) { SendMouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+    static void DragTo(QPoint p) { SendMouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    static void Release(QPoint p) { SendMouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+    static void Move(QPoint p) { SendMouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+    static void Click(QPoint p)
+    {
+        Press(p);
+        Release(p);
+        Settle();
+    }
+
+    static StackRef Stack(int id) { return Table()->GetStackFromID(id); }
+    // The middle of the top card of a stack.
+    static QPoint TopCardPoint(int id)
+    {
+        const CardRef card = Stack(id)->mTopCard;
+        return QPoint(card->mPosX + card->mWidth / 2, card->mPosY + card->mHeight / 2);
+    }
+    // Drags the top card of one stack so that it lands where the target takes
+    // its next card.
+    void DragTopCard(int fromId, int toId)
+    {
+        const CardRef card = Stack(fromId)->mTopCard;
+        ASSERT_TRUE(card);
+        const QPoint grab = TopCardPoint(fromId);
+        int x = 0;
+        int y = 0;
+        Stack(toId)->GetNextTopCardPosition(x, y);
+        const QPoint drop = grab + QPoint(x - card->mPosX, y - card->mPosY);
+        Press(grab);
+        DragTo(grab + (drop - grab) / 2);
+        DragTo(drop);
+        Release(drop);
+        Settle();
+    }
+    static int CardCount(int id) { return Stack(id)->GetNumCards(3); }
+
+    // --- Store ---------------------------------------------------------------------------
+
+    static PrefsDatabaseClass& Database() { return *Globals::gPrefsDatabase; }
+    static GlobalPrefsClass& Prefs() { return *Globals::gPrefs; }
+    static bool HasSavedGame(const QString& name)
+    {
+        QByteArray data;
+        QDateTime when;
+        qint32 number = 0;
+        bool winnable = false;
+        return Database().GetSaveGame(name, data, when, number, winnable);
+    }
+
+    // --- Sheets -------------------------------------------------------------------------
+
+    void AnswerSheets(std::initializer_list<Platform::MessageAnswer> answers)
+    {
+        mAnswers.insert(mAnswers.end(), answers.begin(), answers.end());
+    }
+    QStringList SheetMessages() const
+    {
+        QStringList messages;
+        for (const Platform::MessageDialog& dialog : mSheets)
+            messages << dialog.message;
+        return messages;
+    }
+
+    std::unique_ptr<QTemporaryDir> mConfig;
+    Platform::SteppingTickSource mTicks{1};
+    FakeFinder mFinder;
+    std::deque<Platform::MessageAnswer> mAnswers;
+    std::vector<Platform::MessageDialog> mSheets;
+    std::vector<bool> mSheetFlags;
+};
+
+} // namespace PlayTest
