@@ -4,26 +4,61 @@
 #include "platform/WebSite.h"
 #include "platform/WindowFunctions.h"
 #include "resources/Resources.h"
+#include "windows/aux/CanvasControl.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPixmap>
+#include <QMouseEvent>
 #include <QPointer>
 
+#include <functional>
+
 namespace {
+
 QPointer<AboutQuintellWindow> gOpenAbout;
 
-QLabel* Line(QWidget* parent, const QString& text, int top, int height, QRgb colour)
+constexpr int kContentWidth = 300;
+constexpr int kContentHeight = 450;
+
+constexpr QRgb kGold = 0xB19972;
+constexpr QRgb kTeal = 0x17485B;
+
+// A static text that reports mouse presses (the link).
+class PressableLabel : public QLabel
 {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(0, top, 300, height);
-    label->setAlignment(Qt::AlignCenter);
+public:
+    using QLabel::QLabel;
+    std::function<bool(int x, int y)> MouseDown;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (MouseDown && event->button() == Qt::LeftButton) {
+            const QPoint p = event->position().toPoint();
+            MouseDown(p.x(), p.y());
+            event->accept();
+            return;
+        }
+        QLabel::mousePressEvent(event);
+    }
+};
+
+// One line over the picture: the full width of the window, centred, its
+// colour kept while the window is inactive.
+void StyleLine(QLabel* label, const char* name, int top, int height, QRgb colour, const QFont& font)
+{
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(0, top, kContentWidth, height);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(colour));
     label->setPalette(palette);
-    return label;
 }
+
 } // namespace
 
 AboutQuintellWindow* AboutQuintellWindow::Instance()
@@ -35,48 +70,96 @@ AboutQuintellWindow* AboutQuintellWindow::Instance()
 
 AboutQuintellWindow::AboutQuintellWindow()
 {
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    show();
+}
+
+AboutQuintellWindow::~AboutQuintellWindow()
+{
+    if (gOpenAbout == this)
+        gOpenAbout = nullptr;
+}
+
+void AboutQuintellWindow::Layout()
+{
     setAttribute(Qt::WA_DeleteOnClose);
     MainMenuBar::Instance()->InstallOn(this);
     setWindowTitle(QStringLiteral("About Quintell"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A close box only: no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("AboutContent"));
+    setCentralWidget(content);
+    // The designed size is the content's; the menu bar stands above it.
+    setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
+}
 
-    auto* content = new QLabel(this);
-    const QImage about = Resources::Picture(QStringLiteral("about"));
-    if (!about.isNull())
-        content->setPixmap(QPixmap::fromImage(about));
+void AboutQuintellWindow::CreateControls()
+{
+    _CreateControls0();
+}
 
-    QLabel* version = Line(content, QStringLiteral("version 1.2.1"), 288, 21, 0xB19972);
-    QFont versionFont(QStringLiteral("DejaVu Serif"), 16);
+void AboutQuintellWindow::_CreateControls0()
+{
+    Canvas1 = new CanvasControl(centralWidget());
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(0, 0, kContentWidth, kContentHeight);
+    // A missing picture leaves the canvas empty; the lines show all the same.
+    Canvas1->SetBackdrop(Resources::Picture(QStringLiteral("about")));
+
+    QFont copyrightFont = QApplication::font();
+    copyrightFont.setPixelSize(10);
+    CopyrightStaticText = new QLabel(QStringLiteral("\u00A9 2026 Corvane. All rights reserved."), Canvas1);
+    StyleLine(CopyrightStaticText, "CopyrightStaticText", 434, 16, kTeal, copyrightFont);
+    CopyrightStaticText->setWordWrap(true);
+
+    QFont versionFont(QStringLiteral("DejaVu Serif"));
+    versionFont.setPixelSize(16);
     versionFont.setItalic(true);
-    version->setFont(versionFont);
+    VersionStaticText = new QLabel(Canvas1);
+    StyleLine(VersionStaticText, "VersionStaticText", 288, 21, kGold, versionFont);
+    VersionStaticText_Open();
 
-    QLabel* link = Line(content, WebSite::Host(), 417, 16, 0xB19972);
-    QFont linkFont = link->font();
-    linkFont.setPointSize(10);
+    QFont linkFont = QApplication::font();
+    linkFont.setPixelSize(10);
     linkFont.setBold(true);
     linkFont.setUnderline(true);
-    link->setFont(linkFont);
-    link->setCursor(Qt::PointingHandCursor);
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    link->setText(QStringLiteral("<a href=\"/\" style=\"color:#B19972;\">%1</a>").arg(WebSite::Host()));
-    QObject::connect(link, &QLabel::linkActivated, this, [this](const QString& path) {
-        WebSite::OpenPage(path, this);
-    });
+    auto* link = new PressableLabel(WebSite::Host(), Canvas1);
+    StyleLine(link, "URLStaticText", 417, 16, kGold, linkFont);
+    link->setWordWrap(true);
+    link->MouseDown = [this](int x, int y) { return URLStaticText_MouseDown(x, y); };
+    URLStaticText = link;
+    URLStaticText_Open();
+}
 
-    QLabel* copyright = Line(content, QStringLiteral("\u00A9 Corvane. All rights reserved."), 434, 16, 0x17485B);
-    QFont smallFont = copyright->font();
-    smallFont.setPointSize(10);
-    copyright->setFont(smallFont);
-    copyright->setWordWrap(true);
+void AboutQuintellWindow::VersionStaticText_Open()
+{
+    VersionStaticText->setText(QStringLiteral("version 1.2.1"));
+}
 
-    setCentralWidget(content);
-    setFixedSize(300, 450 + menuBar()->sizeHint().height());
+void AboutQuintellWindow::URLStaticText_Open()
+{
+    URLStaticText->setCursor(Qt::PointingHandCursor);
+}
 
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] {
-        close();
-        return false;
-    });
-    show();
+bool AboutQuintellWindow::URLStaticText_MouseDown(int, int)
+{
+    WebSite::OpenPage(QStringLiteral("/"), this);
+    return false;
+}
+
+void AboutQuintellWindow::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] { return _GameCloseWindow_Action(); });
+}
+
+bool AboutQuintellWindow::_GameCloseWindow_Action()
+{
+    close();
+    return false;
 }
 
 void AboutQuintellWindow::Show()
@@ -86,6 +169,7 @@ void AboutQuintellWindow::Show()
 
 void AboutQuintellWindow::closeEvent(QCloseEvent* event)
 {
+    // The next "About Quintell" makes a new box.
     if (gOpenAbout == this)
         gOpenAbout = nullptr;
     event->accept();

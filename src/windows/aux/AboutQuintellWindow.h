@@ -4,21 +4,45 @@
 
 #include <QMainWindow>
 
-// The about box: the program's picture with its version, the web site's
-// address (a link) and the copyright line. At most one is open; it has no
-// Window-menu entry.
+class CanvasControl;
+class QLabel;
+
+// The about box: the program's picture with three lines over it, the
+// version, the web site's address (a press on it opens the site's front page
+// in the browser) and the copyright line. At most one is open (Instance); it
+// has no Window-menu entry, stores nothing and only closes (its close box or
+// Game › "Close Window").
 class AboutQuintellWindow : public QMainWindow, public MenuTarget
 {
     Q_OBJECT
 
 public:
-    // The open about box, or a new one when none is open.
+    // The open about box, or a new one (shown) when none is open.
     static AboutQuintellWindow* Instance();
 
     AboutQuintellWindow();
+    ~AboutQuintellWindow() override;
 
+    // Shows the window and brings it to the front.
     void Show();
+
+    CanvasControl* Canvas1 = nullptr;
+    QLabel* CopyrightStaticText = nullptr;
+    QLabel* VersionStaticText = nullptr;
+    QLabel* URLStaticText = nullptr;
+
+    // A press on the link: the site's front page opens at once.
+    bool URLStaticText_MouseDown(int x, int y);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void VersionStaticText_Open();
+    void URLStaticText_Open();
+    void AddMenuHandlers();
+    bool _GameCloseWindow_Action();
 };

@@ -1,32 +1,478 @@
 #include "windows/aux/PrefsWindow.h"
 
+#include "cards/CardbackClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/GameClass.h"
+#include "engine/GameScoreClass.h"
+#include "engine/PlayWindowInterface.h"
+#include "engine/TableClass.h"
 #include "platform/MainMenuBar.h"
+#include "resources/Resources.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/StoreGlobals.h"
 #include "windows/aux/AuxGlobals.h"
+#include "windows/aux/CanvasControl.h"
+#include "windows/aux/ColorWell.h"
+#include "windows/aux/ProgrammableCheckboxClass.h"
+#include "windows/aux/ProgrammableRadioButtonClass.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
+
+namespace {
+
+constexpr int kContentWidth = 354;
+constexpr int kContentHeight = 506;
+
+// The card backs the picker shows, left to right.
+const char* const kCardbackItems[4] = {"cardBack_red_60", "cardBack_black_60", "cardBack_green_60",
+                                       "cardBack_blue_60"};
+
+// The window design's fonts: the system font, and the small system font one
+// point smaller (check boxes, radio buttons, popups and the label).
+QFont SystemFont()
+{
+    return QApplication::font();
+}
+
+QFont SmallSystemFont()
+{
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 1)
+        font.setPointSizeF(font.pointSizeF() - 1);
+    else if (font.pixelSize() > 1)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+// Places a control at its design rectangle, given in window coordinates,
+// inside its parent (a group box placed in the window).
+void Place(QWidget* control, QWidget* group, int left, int top, int width, int height)
+{
+    control->setGeometry(left - group->x(), top - group->y(), width, height);
+}
+
+GlobalPrefsClass* Prefs()
+{
+    return Globals::gPrefs.get();
+}
+
+// --- What the window applies at once, each skipped while its object is
+// absent (the stored value applies when the object is next made). ---------
+
+void ShowTableColor(const QColor& color)
+{
+    if (TableClass* table = Globals::gTable) {
+        table->SetBackgroundColor(color);
+        table->Draw(true);
+    }
+}
+
+void ShowTableCardback()
+{
+    TableClass* table = Globals::gTable;
+    if (!table || !Prefs())
+        return;
+    if (table->mCardback)
+        table->mCardback->ChangeCardback(Prefs()->GetCardBack());
+    table->Draw(true);
+}
+
+void RebuildStatusLine()
+{
+    if (PlayWindowInterface* play = Globals::gPlayWindow)
+        play->ResetStatusText();
+}
+
+void RefreshScoreDisplay()
+{
+    TableClass* table = Globals::gTable;
+    if (table && table->mCurrentGame && table->mCurrentGame->mScore)
+        table->mCurrentGame->mScore->UpdateDisplay();
+}
+
+} // namespace
 
 PrefsWindow::PrefsWindow()
+{
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    Event_Open();
+    show();
+}
+
+// --- Building ----------------------------------------------------------------
+
+void PrefsWindow::Layout()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     MainMenuBar::Instance()->InstallOn(this);
     setWindowTitle(QStringLiteral("Quintell Preferences"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setCentralWidget(new QWidget(this));
-    // The fixed size is the content's; the menu bar comes on top of it.
-    setFixedSize(354, 506 + menuBar()->sizeHint().height());
+    mContent = new QWidget(this);
+    mContent->setObjectName(QStringLiteral("PrefsContent"));
+    setCentralWidget(mContent);
+    // The designed size is the content's; the menu bar stands above it.
+    setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
+}
 
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] {
-        close();
-        return false;
-    });
-    show();
+void PrefsWindow::CreateControls()
+{
+    _CreateControls0();
+}
+
+void PrefsWindow::_CreateControls0()
+{
+    const QFont small = SmallSystemFont();
+    auto makeGroup = [this](const char* name, const QString& title, int left, int top, int width, int height) {
+        auto* group = new QGroupBox(title, mContent);
+        group->setObjectName(QLatin1String(name));
+        group->setFont(SystemFont());
+        group->setGeometry(left, top, width, height);
+        return group;
+    };
+    auto makeRadio = [&small](const char* name, const QString& caption, QGroupBox* group, int left, int top,
+                              int width) {
+        auto* radio = new ProgrammableRadioButtonClass(caption, group);
+        radio->setObjectName(QLatin1String(name));
+        radio->setFont(small);
+        Place(radio, group, left, top, width, 20);
+        return radio;
+    };
+    auto makeCheck = [&small](const char* name, const QString& caption, QGroupBox* group, int left, int top,
+                              int width) {
+        auto* check = new ProgrammableCheckboxClass(caption, group);
+        check->setObjectName(QLatin1String(name));
+        check->setFont(small);
+        Place(check, group, left, top, width, 20);
+        return check;
+    };
+    auto makePopup = [&small](const char* name, const QStringList& rows, QGroupBox* group, int left, int top,
+                              int width) {
+        auto* popup = new QComboBox(group);
+        popup->setObjectName(QLatin1String(name));
+        popup->setFont(small);
+        popup->addItems(rows);
+        popup->setCurrentIndex(0);
+        Place(popup, group, left, top, width, 17);
+        return popup;
+    };
+
+    // Background Color
+    BackgroundColorGroupBox = makeGroup("BackgroundColorGroupBox", QStringLiteral("Background Color"), 20, 259, 314, 90);
+    BackgroundColorWell = new ColorWell(BackgroundColorGroupBox);
+    BackgroundColorWell->setObjectName(QStringLiteral("BackgroundColorWell"));
+    {
+        QFont font = SystemFont();
+        font.setPixelSize(12);
+        BackgroundColorWell->setFont(font);
+    }
+    Place(BackgroundColorWell, BackgroundColorGroupBox, 268, 308, 50, 30);
+    BackgroundColorWell->Event_Open();
+    connect(BackgroundColorWell, &ColorWell::Change, this, &PrefsWindow::BackgroundColorWell_Change);
+    GreenRadioButton = makeRadio("GreenRadioButton", QStringLiteral("Basic Green"), BackgroundColorGroupBox, 32, 285, 109);
+    connect(GreenRadioButton, &ProgrammableRadioButtonClass::Action, this, &PrefsWindow::GreenRadioButton_Action);
+    RedRadioButton = makeRadio("RedRadioButton", QStringLiteral("Basic Red"), BackgroundColorGroupBox, 32, 312, 100);
+    connect(RedRadioButton, &ProgrammableRadioButtonClass::Action, this, &PrefsWindow::RedRadioButton_Action);
+    BlueRadioButton = makeRadio("BlueRadioButton", QStringLiteral("Basic Blue"), BackgroundColorGroupBox, 196, 285, 100);
+    connect(BlueRadioButton, &ProgrammableRadioButtonClass::Action, this, &PrefsWindow::BlueRadioButton_Action);
+    CustomRadioButton = makeRadio("CustomRadioButton", QStringLiteral("Custom:"), BackgroundColorGroupBox, 196, 312, 67);
+    connect(CustomRadioButton, &ProgrammableRadioButtonClass::Action, this, &PrefsWindow::CustomRadioButton_Action);
+
+    // Card Back
+    CardBackGroupBox = makeGroup("CardBackGroupBox", QStringLiteral("Card Back"), 20, 361, 314, 125);
+    CardbackSelectCanvas = new CanvasControl(CardBackGroupBox);
+    CardbackSelectCanvas->setObjectName(QStringLiteral("CardbackSelectCanvas"));
+    Place(CardbackSelectCanvas, CardBackGroupBox, 28, 385, 298, 93);
+    CardbackSelectCanvas->Paint = [this](QPainter& painter) { CardbackSelectCanvas_Paint(painter); };
+    CardbackSelectCanvas->MouseDown = [this](int x, int y) { return CardbackSelectCanvas_MouseDown(x, y); };
+
+    // Status Bar
+    StatusBarGroupBox = makeGroup("StatusBarGroupBox", QStringLiteral("Status Bar"), 20, 164, 314, 83);
+    ShowScoreCheckBox = makeCheck("ShowScoreCheckBox", QStringLiteral("Show score:"), StatusBarGroupBox, 32, 190, 100);
+    connect(ShowScoreCheckBox, &ProgrammableCheckboxClass::Action, this, &PrefsWindow::ShowScoreCheckBox_Action);
+    ShowTimerCheckBox = makeCheck("ShowTimerCheckBox", QStringLiteral("Show time"), StatusBarGroupBox, 32, 217, 100);
+    connect(ShowTimerCheckBox, &ProgrammableCheckboxClass::Action, this, &PrefsWindow::ShowTimerCheckBox_Action);
+    ShowScorePopupMenu = makePopup("ShowScorePopupMenu", {QStringLiteral("Running Total"), QStringLiteral("Individual Game")},
+                                   StatusBarGroupBox, 123, 191, 120);
+    connect(ShowScorePopupMenu, &QComboBox::currentIndexChanged, this, [this] { ShowScorePopupMenu_Change(); });
+    ShowMovesCheckBox = makeCheck("ShowMovesCheckBox", QStringLiteral("Show moves"), StatusBarGroupBox, 196, 217, 100);
+    connect(ShowMovesCheckBox, &ProgrammableCheckboxClass::Action, this, &PrefsWindow::ShowMovesCheckBox_Action);
+
+    // Game
+    GameGroupBox = makeGroup("GameGroupBox", QStringLiteral("Game"), 20, 14, 314, 138);
+    SaveGamesStaticText = new QLabel(QStringLiteral("Save games:"), GameGroupBox);
+    SaveGamesStaticText->setObjectName(QStringLiteral("SaveGamesStaticText"));
+    SaveGamesStaticText->setFont(small);
+    SaveGamesStaticText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    {
+        QPalette palette = SaveGamesStaticText->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        SaveGamesStaticText->setPalette(palette);
+    }
+    Place(SaveGamesStaticText, GameGroupBox, 32, 40, 67, 20);
+    SaveGamesPopupMenu = makePopup("SaveGamesPopupMenu",
+                                   {QStringLiteral("Always"), QStringLiteral("Never"), QStringLiteral("Ask me")},
+                                   GameGroupBox, 107, 41, 80);
+    connect(SaveGamesPopupMenu, &QComboBox::currentIndexChanged, this, [this] { SaveGamesPopupMenu_Change(); });
+    ShowGameLoadedMessageCheckBox = makeCheck("ShowGameLoadedMessageCheckBox", QStringLiteral("Show Game Loaded message"),
+                                              GameGroupBox, 32, 68, 286);
+    connect(ShowGameLoadedMessageCheckBox, &ProgrammableCheckboxClass::Action, this,
+            &PrefsWindow::ShowGameLoadedMessageCheckBox_Action);
+    UseClickLockCheckBox = makeCheck("UseClickLockCheckBox", QStringLiteral("Use click lock (best for trackpad)"),
+                                     GameGroupBox, 32, 122, 286);
+    connect(UseClickLockCheckBox, &ProgrammableCheckboxClass::Action, this, &PrefsWindow::UseClickLockCheckBox_Action);
+    ConfirmNewGameCheckBox = makeCheck("ConfirmNewGameCheckBox", QStringLiteral("Confirm before starting new games"),
+                                       GameGroupBox, 32, 95, 286);
+    connect(ConfirmNewGameCheckBox, &ProgrammableCheckboxClass::Action, this,
+            &PrefsWindow::ConfirmNewGameCheckBox_Action);
+}
+
+void PrefsWindow::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] { return _GameCloseWindow_Action(); });
+}
+
+bool PrefsWindow::_GameCloseWindow_Action()
+{
+    close();
+    return false;
+}
+
+// --- Opening and closing ---------------------------------------------------------
+
+void PrefsWindow::Event_Open()
+{
+    GlobalPrefsClass* prefs = Prefs();
+    if (!prefs)
+        return;
+    // Check boxes and radio buttons show their values through SetValue and
+    // the popups with their Change held back: opening writes nothing and
+    // draws nothing.
+    mOpening = true;
+
+    const QColor color = prefs->GetBackgroundColor();
+    const QRgb rgb = color.rgb() & 0xFFFFFF;
+    // The well starts on the table's colour, so "Custom:" chosen before any
+    // colour is picked leaves the table as it is.
+    BackgroundColorWell->SetColor(color);
+    if (rgb == kBasicGreen) {
+        GreenRadioButton->SetValue(true);
+    } else if (rgb == kBasicRed) {
+        RedRadioButton->SetValue(true);
+    } else if (rgb == kBasicBlue) {
+        BlueRadioButton->SetValue(true);
+    } else {
+        mCustomColorChosen = true;
+        CustomRadioButton->SetValue(true);
+    }
+
+    // A stored value outside 0-2 acts as "Ask me" when a game is settled, so
+    // that is what the popup shows.
+    const int saveGames = prefs->GetSaveGames();
+    SaveGamesPopupMenu->setCurrentIndex(GlobalPrefsClass::IsValidSaveGames(saveGames) ? saveGames : 2);
+    ShowScoreCheckBox->SetValue(prefs->GetShowScore());
+    ShowScorePopupMenu->setCurrentIndex(prefs->GetShowScoreCumulative() ? 0 : 1);
+    ShowScorePopupMenu->setEnabled(prefs->GetShowScore());
+    ShowTimerCheckBox->SetValue(prefs->GetShowTimer());
+    ShowMovesCheckBox->SetValue(prefs->GetShowMoves());
+    ShowGameLoadedMessageCheckBox->SetValue(prefs->GetShowGameLoadedMessage());
+    ConfirmNewGameCheckBox->SetValue(prefs->GetConfirmNewGame());
+    UseClickLockCheckBox->SetValue(prefs->GetUseClickLock());
+
+    mOpening = false;
 }
 
 void PrefsWindow::closeEvent(QCloseEvent* event)
 {
+    if (!mClosed)
+        Event_Close();
+    event->accept();
+}
+
+void PrefsWindow::Event_Close()
+{
+    // Every value was written when it changed: nothing to store here.
+    mClosed = true;
     if (Globals::gPrefsWindow == this)
         Globals::gPrefsWindow = nullptr;
-    event->accept();
+}
+
+// --- Background colour ---------------------------------------------------------------
+
+void PrefsWindow::ChoosePresetColor(QRgb rgb)
+{
+    const QColor color(rgb);
+    if (Prefs())
+        Prefs()->SetBackgroundColor(color);
+    if (!mCustomColorChosen)
+        BackgroundColorWell->SetColor(color);
+    ShowTableColor(color);
+}
+
+void PrefsWindow::GreenRadioButton_Action()
+{
+    ChoosePresetColor(kBasicGreen);
+}
+
+void PrefsWindow::RedRadioButton_Action()
+{
+    ChoosePresetColor(kBasicRed);
+}
+
+void PrefsWindow::BlueRadioButton_Action()
+{
+    ChoosePresetColor(kBasicBlue);
+}
+
+void PrefsWindow::CustomRadioButton_Action()
+{
+    const QColor color = BackgroundColorWell->GetColor();
+    if (Prefs())
+        Prefs()->SetBackgroundColor(color);
+    ShowTableColor(color);
+}
+
+void PrefsWindow::BackgroundColorWell_Change(const QColor& color)
+{
+    mCustomColorChosen = true;
+    if (Prefs())
+        Prefs()->SetBackgroundColor(color);
+    if (CustomRadioButton->isChecked()) {
+        // Already selected: selecting it again raises nothing, so the new
+        // colour goes to the table here.
+        ShowTableColor(color);
+    } else {
+        // Selecting "Custom:" runs its handler, which shows the colour.
+        CustomRadioButton->setChecked(true);
+    }
+}
+
+// --- Card back -------------------------------------------------------------------------
+
+int PrefsWindow::CardbackFromX(int x)
+{
+    if (x < 79)
+        return 0;
+    if (x < 155)
+        return 1;
+    if (x < 231)
+        return 2;
+    return 3;
+}
+
+QRect PrefsWindow::CardbackFrame(int back)
+{
+    const int left = back >= 0 && back <= 3 ? 3 + 76 * back : 0;
+    return QRect(left, 3, 64, 86);
+}
+
+QPoint PrefsWindow::CardbackPictureOrigin(int back)
+{
+    return QPoint(5 + 76 * back, 5);
+}
+
+void PrefsWindow::CardbackSelectCanvas_Paint(QPainter& painter)
+{
+    // The four small backs with their masks, at their own size; a back
+    // whose picture is missing leaves its place empty.
+    for (int back = 0; back < 4; ++back) {
+        const QImage picture = Resources::Picture(QLatin1String(kCardbackItems[back]));
+        if (!picture.isNull())
+            painter.drawImage(CardbackPictureOrigin(back), picture);
+    }
+    // The chosen back framed two pixels wide, inside the frame's rectangle,
+    // in the desktop's highlight colour.
+    const QRect frame = CardbackFrame(Prefs() ? Prefs()->GetCardBack() : 0);
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    painter.fillRect(frame.left(), frame.top(), frame.width(), 2, highlight);
+    painter.fillRect(frame.left(), frame.bottom() - 1, frame.width(), 2, highlight);
+    painter.fillRect(frame.left(), frame.top(), 2, frame.height(), highlight);
+    painter.fillRect(frame.right() - 1, frame.top(), 2, frame.height(), highlight);
+}
+
+void PrefsWindow::DrawCardbackSelectCanvas()
+{
+    CardbackSelectCanvas->repaint();
+}
+
+bool PrefsWindow::CardbackSelectCanvas_MouseDown(int x, int /*y*/)
+{
+    if (Prefs())
+        Prefs()->SetCardBack(CardbackFromX(x));
+    DrawCardbackSelectCanvas();
+    ShowTableCardback();
+    return false;
+}
+
+// --- Status line ------------------------------------------------------------------------
+
+void PrefsWindow::ShowScoreCheckBox_Action()
+{
+    const bool value = ShowScoreCheckBox->isChecked();
+    if (Prefs())
+        Prefs()->SetShowScore(value);
+    ShowScorePopupMenu->setEnabled(value);
+    RebuildStatusLine();
+}
+
+void PrefsWindow::ShowTimerCheckBox_Action()
+{
+    if (Prefs())
+        Prefs()->SetShowTimer(ShowTimerCheckBox->isChecked());
+    RebuildStatusLine();
+}
+
+void PrefsWindow::ShowMovesCheckBox_Action()
+{
+    if (Prefs())
+        Prefs()->SetShowMoves(ShowMovesCheckBox->isChecked());
+    RebuildStatusLine();
+}
+
+void PrefsWindow::ShowScorePopupMenu_Change()
+{
+    if (mOpening)
+        return;
+    if (Prefs())
+        Prefs()->SetShowScoreCumulative(ShowScorePopupMenu->currentText() == QLatin1String("Running Total"));
+    RefreshScoreDisplay();
+}
+
+// --- Game -----------------------------------------------------------------------------------
+
+void PrefsWindow::SaveGamesPopupMenu_Change()
+{
+    if (mOpening)
+        return;
+    if (Prefs())
+        Prefs()->SetSaveGames(SaveGamesPopupMenu->currentIndex());
+}
+
+void PrefsWindow::ShowGameLoadedMessageCheckBox_Action()
+{
+    if (Prefs())
+        Prefs()->SetShowGameLoadedMessage(ShowGameLoadedMessageCheckBox->isChecked());
+}
+
+void PrefsWindow::UseClickLockCheckBox_Action()
+{
+    if (Prefs())
+        Prefs()->SetUseClickLock(UseClickLockCheckBox->isChecked());
+    // Turned off while a run waits for its second click: the run goes back.
+    if (TableClass* table = Globals::gTable)
+        table->ClickLockPreferenceChanged();
+}
+
+void PrefsWindow::ConfirmNewGameCheckBox_Action()
+{
+    if (Prefs())
+        Prefs()->SetConfirmNewGame(ConfirmNewGameCheckBox->isChecked());
 }

@@ -2,21 +2,113 @@
 
 #include "platform/MenuTarget.h"
 
+#include <QColor>
 #include <QMainWindow>
+#include <QRect>
 
-// The preferences window. Created (visible) by Globals::ShowPrefsWindow; it
-// keeps no frame and has no Window-menu entry. Closing it clears
-// Globals::gPrefsWindow, so the next Show makes a new one.
+class CanvasControl;
+class ColorWell;
+class ProgrammableCheckboxClass;
+class ProgrammableRadioButtonClass;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPainter;
+
+// The preferences window: ten of the typed preferences, each written through
+// Globals::gPrefs the moment its control changes and applied at once where it
+// shows (the table's colour, placeholders and card back, the play window's
+// status line and score). There is no OK or Cancel button.
 //
-// This first form carries the window's life cycle; its controls join it
-// later.
+// At most one, kept in Globals::gPrefsWindow (Globals::ShowPrefsWindow makes
+// it, shown); closing it clears the global. It keeps no frame and has no
+// Window-menu entry; Game › "Close Window" closes it.
+//
+// The controls are public members named as in the window's design, so tests
+// can drive them as a player would.
 class PrefsWindow : public QMainWindow, public MenuTarget
 {
     Q_OBJECT
 
 public:
+    // The three preset table colours.
+    static constexpr QRgb kBasicGreen = 0x26400D;
+    static constexpr QRgb kBasicRed = 0x591212;
+    static constexpr QRgb kBasicBlue = 0x13214D;
+
     PrefsWindow();
+
+    // The card back a press at x (in the picker's own coordinates) picks:
+    // x < 79 red (0), x < 155 black (1), x < 231 green (2), else blue (3).
+    static int CardbackFromX(int x);
+    // The picker's highlight frame around back n (0-3): left 3 + 76n, top 3,
+    // 64 x 86; a number outside 0-3 gives left 0.
+    static QRect CardbackFrame(int back);
+    // The top left corner of back n's picture: 5 + 76n, 5.
+    static QPoint CardbackPictureOrigin(int back);
+
+    // Content (window) coordinates, as designed.
+    QGroupBox* BackgroundColorGroupBox = nullptr;
+    ColorWell* BackgroundColorWell = nullptr;
+    ProgrammableRadioButtonClass* GreenRadioButton = nullptr;
+    ProgrammableRadioButtonClass* RedRadioButton = nullptr;
+    ProgrammableRadioButtonClass* BlueRadioButton = nullptr;
+    ProgrammableRadioButtonClass* CustomRadioButton = nullptr;
+    QGroupBox* CardBackGroupBox = nullptr;
+    CanvasControl* CardbackSelectCanvas = nullptr;
+    QGroupBox* StatusBarGroupBox = nullptr;
+    ProgrammableCheckboxClass* ShowScoreCheckBox = nullptr;
+    ProgrammableCheckboxClass* ShowTimerCheckBox = nullptr;
+    QComboBox* ShowScorePopupMenu = nullptr;
+    ProgrammableCheckboxClass* ShowMovesCheckBox = nullptr;
+    QGroupBox* GameGroupBox = nullptr;
+    QLabel* SaveGamesStaticText = nullptr;
+    QComboBox* SaveGamesPopupMenu = nullptr;
+    ProgrammableCheckboxClass* ShowGameLoadedMessageCheckBox = nullptr;
+    ProgrammableCheckboxClass* UseClickLockCheckBox = nullptr;
+    ProgrammableCheckboxClass* ConfirmNewGameCheckBox = nullptr;
+
+    // The control handlers.
+    void BackgroundColorWell_Change(const QColor& color);
+    void GreenRadioButton_Action();
+    void RedRadioButton_Action();
+    void BlueRadioButton_Action();
+    void CustomRadioButton_Action();
+    void CardbackSelectCanvas_Paint(QPainter& painter);
+    bool CardbackSelectCanvas_MouseDown(int x, int y);
+    void ShowScoreCheckBox_Action();
+    void ShowTimerCheckBox_Action();
+    void ShowScorePopupMenu_Change();
+    void ShowMovesCheckBox_Action();
+    void SaveGamesPopupMenu_Change();
+    void ShowGameLoadedMessageCheckBox_Action();
+    void UseClickLockCheckBox_Action();
+    void ConfirmNewGameCheckBox_Action();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void AddMenuHandlers();
+    void Event_Open();
+    void Event_Close();
+    bool _GameCloseWindow_Action();
+    // Redraws the card-back picker at once.
+    void DrawCardbackSelectCanvas();
+
+    // A preset colour chosen: stored and shown on the table.
+    void ChoosePresetColor(QRgb color);
+
+    QWidget* mContent = nullptr;
+    // The well holds a colour of the player's (stored at opening or picked
+    // since); until then it follows the table's colour, so "Custom:" alone
+    // keeps the table as it is.
+    bool mCustomColorChosen = false;
+    // True while Event_Open shows the stored values: the popups write
+    // nothing back then.
+    bool mOpening = false;
+    bool mClosed = false;
 };

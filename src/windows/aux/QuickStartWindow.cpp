@@ -4,15 +4,34 @@
 #include "platform/WindowFunctions.h"
 #include "platform/WindowMenuItem.h"
 #include "resources/Resources.h"
+#include "windows/aux/CanvasControl.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPointer>
 
 namespace {
+
 QPointer<QuickStartWindow> gOpenQuickStart;
+
+constexpr int kContentWidth = 640;
+constexpr int kContentHeight = 310;
+
+} // namespace
+
+const QString& QuickStartWindow::HintText()
+{
+    static const QString text = QStringList{
+        QStringLiteral("\u2022 Use the Game Finder to start a game."),
+        QStringLiteral("\u2022 Resize the cards and window to a comfortable size."),
+        QStringLiteral("\u2022 Click and drag cards to move them."),
+        QStringLiteral("\u2022 Use the Rules Sidebar to learn a game's rules as you play."),
+        QStringLiteral("\u2022 Play until you win or get stuck. If stuck, close the window or start a new game."),
+        QStringLiteral("\u2022 Have fun!"),
+    }.join(QStringLiteral("\n\n"));
+    return text;
 }
 
 QuickStartWindow* QuickStartWindow::Instance()
@@ -24,62 +43,88 @@ QuickStartWindow* QuickStartWindow::Instance()
 
 QuickStartWindow::QuickStartWindow()
 {
-    setWindowTitle(QStringLiteral("Quick Start Guide"));
+    // The entry stands in the Window menu before the window can first be
+    // activated.
     mWindowMenuItem = std::make_shared<WindowMenuItem>(this);
-    mWindowMenuItem->SetText(windowTitle());
+    mWindowMenuItem->SetText(QStringLiteral("Quick Start Guide"));
     MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"))->Append(mWindowMenuItem);
 
-    setAttribute(Qt::WA_DeleteOnClose);
-    MainMenuBar::Instance()->InstallOn(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
-
-    auto* content = new QWidget(this);
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    content->setPalette(palette);
-
-    auto* picture = new QLabel(content);
-    picture->setGeometry(0, 0, 300, 310);
-    const QImage about = Resources::Picture(QStringLiteral("about"));
-    if (!about.isNull())
-        picture->setPixmap(QPixmap::fromImage(about.copy(0, 0, 300, 310)));
-
-    auto* title = new QLabel(QStringLiteral("Quick Start Guide"), content);
-    title->setGeometry(300, 25, 340, 22);
-    title->setAlignment(Qt::AlignCenter);
-    QFont titleFont = title->font();
-    titleFont.setPointSize(18);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-
-    const QString hints = QStringLiteral(
-        "\u2022 Use the Game Finder to start a game.\n\n"
-        "\u2022 Resize the cards and window to a comfortable size.\n\n"
-        "\u2022 Click and drag cards to move them.\n\n"
-        "\u2022 Use the Rules Drawer to learn a game's rules as you play.\n\n"
-        "\u2022 Play until you win or get stuck. If stuck, close the window or start a new game.\n\n"
-        "\u2022 Have fun!");
-    auto* text = new QLabel(hints, content);
-    text->setGeometry(330, 59, 280, 227);
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setCentralWidget(content);
-    setFixedSize(640, 310 + menuBar()->sizeHint().height());
-
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] {
-        close();
-        return false;
-    });
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
     show();
 }
 
 QuickStartWindow::~QuickStartWindow()
 {
+    // A window dropped without closing still leaves the menu clean.
     if (mWindowMenuItem)
         mWindowMenuItem->RemoveFromMenu();
+    if (gOpenQuickStart == this)
+        gOpenQuickStart = nullptr;
+}
+
+void QuickStartWindow::Layout()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    MainMenuBar::Instance()->InstallOn(this);
+    setWindowTitle(QStringLiteral("Quick Start Guide"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("QuickStartContent"));
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    content->setPalette(palette);
+    setCentralWidget(content);
+    // The designed size is the content's; the menu bar stands above it.
+    setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
+}
+
+void QuickStartWindow::CreateControls()
+{
+    _CreateControls0();
+}
+
+void QuickStartWindow::_CreateControls0()
+{
+    QWidget* content = centralWidget();
+
+    Canvas1 = new CanvasControl(content);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(0, 0, 300, 310);
+    // A missing picture leaves the canvas empty.
+    Canvas1->SetBackdrop(Resources::Picture(QStringLiteral("about")));
+
+    StaticText1 = new QLabel(QStringLiteral("Quick Start Guide"), content);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(300, 25, 340, 22);
+    StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont titleFont = QApplication::font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    StaticText1->setFont(titleFont);
+
+    StaticText2 = new QLabel(HintText(), content);
+    StaticText2->setObjectName(QStringLiteral("StaticText2"));
+    StaticText2->setGeometry(330, 59, 280, 227);
+    StaticText2->setFont(QApplication::font());
+    StaticText2->setWordWrap(true);
+    StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    StaticText2->setTextFormat(Qt::PlainText);
+}
+
+void QuickStartWindow::AddMenuHandlers()
+{
+    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] { return _GameCloseWindow_Action(); });
+}
+
+bool QuickStartWindow::_GameCloseWindow_Action()
+{
+    close();
+    return false;
 }
 
 void QuickStartWindow::Show()
@@ -89,25 +134,60 @@ void QuickStartWindow::Show()
 
 void QuickStartWindow::closeEvent(QCloseEvent* event)
 {
+    if (!mClosed)
+        Event_Close();
+    event->accept();
+}
+
+void QuickStartWindow::Event_Close()
+{
+    mClosed = true;
     if (mWindowMenuItem) {
         mWindowMenuItem->RemoveFromMenu();
         mWindowMenuItem.reset();
     }
+    // The next request makes a new window.
     if (gOpenQuickStart == this)
         gOpenQuickStart = nullptr;
-    event->accept();
+}
+
+void QuickStartWindow::Event_Activate()
+{
+    if (mWindowMenuItem)
+        mWindowMenuItem->SetChecked(true);
+}
+
+void QuickStartWindow::Event_Deactivate()
+{
+    if (mWindowMenuItem)
+        mWindowMenuItem->SetChecked(false);
+}
+
+void QuickStartWindow::Event_Minimize()
+{
+    if (mWindowMenuItem)
+        mWindowMenuItem->SetChecked(false);
+    mMinimized = true;
+}
+
+void QuickStartWindow::Event_Restore()
+{
+    // The check mark comes back with the next activation.
+    mMinimized = false;
 }
 
 void QuickStartWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        if (mWindowMenuItem)
-            mWindowMenuItem->SetChecked(isActiveWindow() && !isMinimized());
+        if (isActiveWindow() && !isMinimized())
+            Event_Activate();
+        else
+            Event_Deactivate();
     } else if (event->type() == QEvent::WindowStateChange) {
-        // A minimised guide is not the window in front: its mark goes too.
-        mMinimized = isMinimized();
-        if (mMinimized && mWindowMenuItem)
-            mWindowMenuItem->SetChecked(false);
+        if (isMinimized() && !mMinimized)
+            Event_Minimize();
+        else if (!isMinimized() && mMinimized)
+            Event_Restore();
     }
 }

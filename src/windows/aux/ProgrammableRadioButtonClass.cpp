@@ -1,0 +1,25 @@
+#include "windows/aux/ProgrammableRadioButtonClass.h"
+
+ProgrammableRadioButtonClass::ProgrammableRadioButtonClass(const QString& caption, QWidget* parent)
+    : QRadioButton(caption, parent)
+{
+    // toggled(true) comes synchronously from inside setChecked and from a
+    // click; the buttons turned off by it see toggled(false) and stay quiet.
+    connect(this, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            Event_Action();
+    });
+}
+
+void ProgrammableRadioButtonClass::SetValue(bool value)
+{
+    mBlockActionEvent = true;
+    setChecked(value);
+    mBlockActionEvent = false;
+}
+
+void ProgrammableRadioButtonClass::Event_Action()
+{
+    if (!mBlockActionEvent)
+        emit Action();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QRadioButton>
+
+// A radio button whose value the program can set without running the
+// handler the window connected to its Action: SetValue shows a stored value
+// quietly. Buttons that share a parent form one group; only the button that
+// becomes selected raises Action, by a click or by a plain setChecked(true),
+// never the buttons its selection turns off.
+class ProgrammableRadioButtonClass : public QRadioButton
+{
+    Q_OBJECT
+
+public:
+    explicit ProgrammableRadioButtonClass(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    // Sets the value without raising Action (the other buttons of the group
+    // still turn off, silently).
+    void SetValue(bool value);
+
+signals:
+    // The button became selected (never through SetValue).
+    void Action();
+
+protected:
+    // The button's own handler of its becoming selected.
+    virtual void Event_Action();
+
+private:
+    // True only while SetValue assigns the value.
+    bool mBlockActionEvent = false;
+};

@@ -1,0 +1,237 @@
+// The quick-start window and the about box: at most one of each, closed by
+// Game › "Close Window"; the guide lists itself in the Window menu while it
+// is open, the about box does not.
+
+#include "windows/aux/AboutQuintellWindow.h"
+#include "windows/aux/CanvasControl.h"
+#include "windows/aux/QuickStartWindow.h"
+
+#include "platform/MainMenuBar.h"
+#include "platform/WebSite.h"
+#include "resources/Resources.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const QStringList kFixedWindowMenu = {"Minimize", "-", "Bring All to Front", "Reset All to Default Positions",
+                                      "-", "Game Finder"};
+
+class AuxWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WebSite::SetUrlOpener([this](const QUrl& url) {
+            mUrls.push_back(url);
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        QApplication::closeAllWindows();
+        Settle();
+        WebSite::SetUrlOpener({});
+        MainMenuBar::Release();
+    }
+
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static QStringList WindowMenuTexts()
+    {
+        QStringList texts;
+        MenuItem* menu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"));
+        for (int i = 0; i < menu->Count(); ++i)
+            texts << menu->Item(i)->Text();
+        return texts;
+    }
+
+    static MenuItem* WindowMenuEntry(const QString& text)
+    {
+        MenuItem* menu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"));
+        for (int i = 0; i < menu->Count(); ++i)
+            if (menu->Item(i)->Text() == text)
+                return menu->Item(i);
+        return nullptr;
+    }
+
+    // Game › "Close Window" with that window in front.
+    static void CloseWindowCommand(QWidget* window)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        MainMenuBar* bar = MainMenuBar::Instance();
+        EXPECT_TRUE(bar->Choose(bar->FindItem(QStringLiteral("GameMenu"), QStringLiteral("GameCloseWindow"))));
+        Settle();
+    }
+
+    static QSize ContentSize(QMainWindow* window) { return window->centralWidget()->size(); }
+
+    std::vector<QUrl> mUrls;
+};
+
+TEST_F(AuxWindows, QuickStartOpensOnceAndListsItselfInTheWindowMenu)
+{
+    QPointer<QuickStartWindow> guide = QuickStartWindow::Instance();
+    guide->Show();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->windowTitle(), QStringLiteral("Quick Start Guide"));
+    EXPECT_EQ(WindowMenuTexts(), kFixedWindowMenu + QStringList{"Quick Start Guide"});
+
+    // Asked again: the same window, no second entry.
+    EXPECT_EQ(QuickStartWindow::Instance(), guide.data());
+    QuickStartWindow::Instance()->Show();
+    EXPECT_EQ(WindowMenuTexts(), kFixedWindowMenu + QStringList{"Quick Start Guide"});
+    int guides = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        guides += qobject_cast<QuickStartWindow*>(w) != nullptr;
+    EXPECT_EQ(guides, 1);
+
+    // The entry is checked while the guide is in front.
+    guide->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(guide));
+    EXPECT_TRUE(WindowMenuEntry("Quick Start Guide")->Checked());
+
+    CloseWindowCommand(guide);
+    EXPECT_FALSE(guide);  // closed and gone
+    EXPECT_EQ(WindowMenuTexts(), kFixedWindowMenu);
+
+    // A new request makes a new window with one new entry.
+    QPointer<QuickStartWindow> again = QuickStartWindow::Instance();
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(WindowMenuTexts(), kFixedWindowMenu + QStringList{"Quick Start Guide"});
+}
+
+TEST_F(AuxWindows, QuickStartEntryFollowsActivationAndMinimising)
+{
+    QuickStartWindow* guide = QuickStartWindow::Instance();
+    QWidget other;
+    other.show();
+    guide->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(guide));
+    MenuItem* entry = WindowMenuEntry("Quick Start Guide");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->Checked());
+
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(entry->Checked());
+
+    guide->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(guide));
+    EXPECT_TRUE(entry->Checked());
+    guide->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(guide->mMinimized);
+    EXPECT_FALSE(entry->Checked());
+    guide->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(guide->mMinimized);
+}
+
+TEST_F(AuxWindows, QuickStartShowsThePictureTitleAndHints)
+{
+    QuickStartWindow* guide = QuickStartWindow::Instance();
+    EXPECT_EQ(ContentSize(guide), QSize(640, 310));
+    EXPECT_EQ(guide->minimumSize(), guide->maximumSize());  // not resizable
+    EXPECT_FALSE(guide->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(guide->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    EXPECT_EQ(guide->Canvas1->geometry(), QRect(0, 0, 300, 310));
+    EXPECT_EQ(guide->Canvas1->Backdrop(), Resources::Picture(QStringLiteral("about")));
+    EXPECT_EQ(guide->StaticText1->text(), QStringLiteral("Quick Start Guide"));
+    EXPECT_EQ(guide->StaticText1->geometry(), QRect(300, 25, 340, 22));
+    EXPECT_TRUE(guide->StaticText1->font().bold());
+    EXPECT_EQ(guide->StaticText1->font().pixelSize(), 18);
+
+    const QStringList hints = guide->StaticText2->text().split(QStringLiteral("\n\n"));
+    ASSERT_EQ(hints.size(), 6);
+    EXPECT_EQ(hints[0], QStringLiteral("\u2022 Use the Game Finder to start a game."));
+    EXPECT_EQ(hints[3], QStringLiteral("\u2022 Use the Rules Sidebar to learn a game's rules as you play."));
+    EXPECT_EQ(hints[5], QStringLiteral("\u2022 Have fun!"));
+    EXPECT_EQ(guide->StaticText2->geometry(), QRect(330, 59, 280, 227));
+    EXPECT_TRUE(guide->StaticText2->wordWrap());
+    // The hints fit their rectangle.
+    EXPECT_LE(guide->StaticText2->heightForWidth(280), 227);
+}
+
+TEST_F(AuxWindows, AboutBoxOpensOnceWithoutWindowMenuEntry)
+{
+    QPointer<AboutQuintellWindow> about = AboutQuintellWindow::Instance();
+    about->Show();
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Quintell"));
+    EXPECT_EQ(AboutQuintellWindow::Instance(), about.data());
+    EXPECT_EQ(WindowMenuTexts(), kFixedWindowMenu);
+
+    CloseWindowCommand(about);
+    EXPECT_FALSE(about);
+    EXPECT_EQ(WindowMenuTexts(), kFixedWindowMenu);
+
+    QPointer<AboutQuintellWindow> again = AboutQuintellWindow::Instance();
+    EXPECT_TRUE(again->isVisible());
+}
+
+TEST_F(AuxWindows, AboutBoxShowsVersionLinkAndCopyright)
+{
+    AboutQuintellWindow* about = AboutQuintellWindow::Instance();
+    EXPECT_EQ(ContentSize(about), QSize(300, 450));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(about->Canvas1->Backdrop(), Resources::Picture(QStringLiteral("about")));
+
+    EXPECT_EQ(about->VersionStaticText->text(), QStringLiteral("version 1.2.1"));
+    EXPECT_EQ(about->VersionStaticText->geometry(), QRect(0, 288, 300, 21));
+    const QFontInfo version(about->VersionStaticText->font());
+    EXPECT_EQ(version.family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_TRUE(version.italic());
+    EXPECT_EQ(about->VersionStaticText->palette().color(QPalette::Inactive, QPalette::WindowText), QColor(0xB19972));
+
+    EXPECT_EQ(about->URLStaticText->text(), QStringLiteral("quintell.example"));
+    EXPECT_EQ(about->URLStaticText->geometry(), QRect(0, 417, 300, 16));
+    EXPECT_TRUE(about->URLStaticText->font().underline());
+    EXPECT_TRUE(about->URLStaticText->font().bold());
+    EXPECT_EQ(about->URLStaticText->cursor().shape(), Qt::PointingHandCursor);
+
+    EXPECT_TRUE(about->CopyrightStaticText->text().contains(QStringLiteral("Corvane")));
+    EXPECT_EQ(about->CopyrightStaticText->geometry(), QRect(0, 434, 300, 16));
+    EXPECT_EQ(about->CopyrightStaticText->palette().color(QPalette::Inactive, QPalette::WindowText),
+              QColor(0x17485B));
+    // One line across the box.
+    EXPECT_LE(QFontMetrics(about->CopyrightStaticText->font()).horizontalAdvance(about->CopyrightStaticText->text()),
+              300);
+}
+
+TEST_F(AuxWindows, PressOnTheLinkOpensTheSiteOncePerPress)
+{
+    AboutQuintellWindow* about = AboutQuintellWindow::Instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    QTest::mousePress(about->URLStaticText, Qt::LeftButton, {}, QPoint(150, 8));
+    ASSERT_EQ(mUrls.size(), 1u);  // on the press, before any release
+    EXPECT_EQ(mUrls[0], QUrl(QStringLiteral("https://quintell.example/")));
+    QTest::mouseRelease(about->URLStaticText, Qt::LeftButton, {}, QPoint(150, 8));
+    EXPECT_EQ(mUrls.size(), 1u);
+    QTest::mouseClick(about->URLStaticText, Qt::LeftButton, {}, QPoint(150, 8));
+    EXPECT_EQ(mUrls.size(), 2u);
+}
+
+} // namespace
