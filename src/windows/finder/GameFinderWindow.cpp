@@ -15,6 +15,7 @@
 #include "resources/StyledText.h"
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
+#include "sync/SyncWindow.h"
 #include "windows/aux/AuxGlobals.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/finder/GameFinderTexts.h"
@@ -493,6 +494,10 @@ void GameFinderWindow::PlayWinnableButton_Action()
 
 void GameFinderWindow::SyncButton_Action()
 {
+    // The sheet is a child of this window: it ends its run if the finder goes.
+    auto* sheet = new SyncWindow(this);
+    connect(sheet, &SyncWindow::WinnableDealsChanged, this, &GameFinderWindow::SetWinnableDeals);
+    sheet->ShowWithin();
 }
 
 // --- Help buttons -----------------------------------------------------------------------------------
