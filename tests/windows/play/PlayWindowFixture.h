@@ -3,7 +3,7 @@
 // The play window tests' fixture: a real preferences store in the test's
 // own configuration folder, the six real rules objects, the real menu bar,
 // a stepping tick source (every slide finishes at once), scripted answers
-// for every sheet and message box, a released mouse button and a stand-in
+// for every question (notices with one button are answered at once), a released mouse button and a stand-in
 // game finder. Every play window is made the way the program makes it
 // (Globals::ShowPlayWindow, then the table's NewGame).
 
@@ -105,7 +105,10 @@ protected:
         Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
             mSheets.push_back(dialog);
             mSheetFlags.push_back(Globals::gPlayWindow && Globals::gPlayWindow->mModalDialogIsShowing);
-            if (!mAnswers.empty()) {
+            // Notices with one button (message boxes, "Loaded a saved game")
+            // take no scripted answer.
+            const bool question = !dialog.cancelText.isEmpty() || !dialog.alternateText.isEmpty();
+            if (question && !mAnswers.empty()) {
                 const Platform::MessageAnswer answer = mAnswers.front();
                 mAnswers.pop_front();
                 return answer;
@@ -261,6 +264,17 @@ protected:
         Settle();
     }
     static int CardCount(int id) { return Stack(id)->GetNumCards(3); }
+    // "AS", "10H": the top card of a stack, empty for an empty stack (undo
+    // and restoring make new card objects, so cards are compared by name).
+    static QString TopName(int id)
+    {
+        const CardRef card = Stack(id)->mTopCard;
+        if (!card)
+            return QString();
+        static const char* const kRanks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+        static const char* const kSuits[] = {"", "C", "D", "H", "S"};
+        return QLatin1String(kRanks[card->mRank]) + QLatin1String(kSuits[card->mSuit]);
+    }
 
     // --- Store ---------------------------------------------------------------------------
 

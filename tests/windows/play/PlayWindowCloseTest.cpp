@@ -1,0 +1,236 @@
+// Closing the play window with a game in progress: the save prompt and its
+// three answers, the "Always" and "Never" preferences, games that close
+// without a question, a quit, and a save that fails.
+
+#include "PlayWindowFixture.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kFirstColumn = 4;
+constexpr int kFirstReserve = 12;
+const QString kFreeCell = QStringLiteral("Free Cell");
+const QString kPrompt = QStringLiteral("Do you want to save Free Cell before closing?");
+
+class PlayWindowClose : public PlayTest::Fixture
+{
+protected:
+    // A started Free Cell game: one card moved to a reserve.
+    void StartGame(PlayWindow*& window, int number = 2024)
+    {
+        window = nullptr;
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(kFreeCell, number);
+        Settle();
+        window = PlayWindow::Instance();
+        ASSERT_NE(window, nullptr);
+        DragTopCard(kFirstColumn, kFirstReserve);
+        ASSERT_EQ(CardCount(kFirstReserve), 1);
+        ASSERT_TRUE(Game()->IsInProgress());
+    }
+};
+
+TEST_F(PlayWindowClose, SaveThenTheSameGameComesBack)
+{
+    PlayWindow* window = nullptr;
+    StartGame(window);
+    const QString reserveCard = TopName(kFirstReserve);
+    ClickButton("CardsLargeToolItem");
+    Prefs().SetSaveGames(2);  // Ask me
+
+    AnswerSheets({Platform::MessageAnswer::Action});  // "Save"
+    EXPECT_TRUE(window->close());
+    Settle();
+    ASSERT_EQ(mSheets.size(), 1u);
+    EXPECT_EQ(mSheets[0].message, kPrompt);
+    EXPECT_EQ(mSheets[0].explanation, QStringLiteral("If you don't save, the current game will be lost."));
+    EXPECT_EQ(mSheets[0].actionText, QStringLiteral("Save"));
+    EXPECT_EQ(mSheets[0].alternateText, QStringLiteral("Lose"));
+    EXPECT_FALSE(mSheets[0].cancelText.isEmpty());
+    EXPECT_TRUE(mSheetFlags[0]);
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_EQ(Globals::gTable, nullptr);
+    EXPECT_TRUE(HasSavedGame(kFreeCell));
+    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+    EXPECT_EQ(Database().GetCardSize(kFreeCell), 3);
+
+    // The next game of that name resumes it (with its notice).
+    mSheets.clear();
+    ASSERT_NE(Open(kFreeCell, 0), nullptr);
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Free Cell - Deal #2024"));
+    EXPECT_EQ(TopName(kFirstReserve), reserveCard);
+    EXPECT_EQ(CardCount(kFirstColumn), 6);
+    EXPECT_EQ(Table()->mCardSize, 3);
+    ASSERT_EQ(mSheets.size(), 1u);
+    EXPECT_TRUE(mSheets[0].message.startsWith(QStringLiteral("Loaded a saved game of Free Cell")));
+    EXPECT_TRUE(Button("UndoToolItem")->isEnabled());
+    EXPECT_FALSE(HasSavedGame(kFreeCell));  // resumed once
+}
+
+TEST_F(PlayWindowClose, LoseCountsTheGameAndRefreshesTheFinderShowingIt)
+{
+    for (const bool finderShowsIt : {true, false}) {
+        SCOPED_TRACE(finderShowsIt);
+        const qint32 played = Database().GetStats(kFreeCell).mTotal;
+        mFinder.mSelected = finderShowsIt ? kFreeCell : QStringLiteral("Spider");
+        mFinder.mSetStatisticsCount = 0;
+        Globals::gGameFinderWindow = &mFinder;
+        PlayWindow* window = nullptr;
+        StartGame(window);
+        AnswerSheets({Platform::MessageAnswer::Alternate});  // "Lose"
+        EXPECT_TRUE(window->close());
+        Settle();
+        EXPECT_EQ(Globals::gPlayWindow, nullptr);
+        EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, played + 1);
+        EXPECT_EQ(Database().GetStats(kFreeCell).mWins, 0);
+        EXPECT_FALSE(HasSavedGame(kFreeCell));
+        EXPECT_EQ(mFinder.mSetStatisticsCount, finderShowsIt ? 1 : 0);
+    }
+}
+
+TEST_F(PlayWindowClose, CancelKeepsTheWindowAndTheGameGoingWithTheCardSizeStored)
+{
+    PlayWindow* window = nullptr;
+    StartGame(window);
+    ClickButton("CardsSmallToolItem");
+    Database().SetCardSize(kFreeCell, 2);  // so the close's own store shows
+    AnswerSheets({Platform::MessageAnswer::Cancel});
+    EXPECT_FALSE(window->close());
+    Settle();
+    EXPECT_EQ(PlayWindow::Instance(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->mModalDialogIsShowing);
+    EXPECT_TRUE(Game()->IsInProgress());
+    EXPECT_TRUE(Game()->mTimer->IsRunning());
+    EXPECT_FALSE(HasSavedGame(kFreeCell));
+    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+    EXPECT_EQ(Database().GetCardSize(kFreeCell), 1);
+}
+
+TEST_F(PlayWindowClose, TheSaveGamesPreferenceDecidesWithoutAQuestion)
+{
+    const struct {
+        int saveGames;
+        bool saved;
+        int counted;
+    } cases[] = {{0, true, 0}, {1, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saveGames);
+        Database().ClearStats(kFreeCell);
+        Database().ClearSaveGame(kFreeCell);
+        Prefs().SetSaveGames(c.saveGames);
+        PlayWindow* window = nullptr;
+        StartGame(window);
+        mSheets.clear();
+        EXPECT_TRUE(window->close());
+        Settle();
+        EXPECT_TRUE(mSheets.empty());
+        EXPECT_EQ(Globals::gPlayWindow, nullptr);
+        EXPECT_EQ(HasSavedGame(kFreeCell), c.saved);
+        EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, c.counted);
+    }
+}
+
+TEST_F(PlayWindowClose, AGameNotStartedOrWonClosesAtOnce)
+{
+    // Right after the deal: nothing asked, stored or counted.
+    ASSERT_NE(Open(kFreeCell, 5), nullptr);
+    EXPECT_TRUE(Window()->close());
+    Settle();
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_TRUE(mSheets.empty());
+    EXPECT_EQ(Database().GetCardSize(kFreeCell), 0);
+    EXPECT_FALSE(HasSavedGame(kFreeCell));
+
+    // Won (whatever the preference says).
+    PlayWindow* window = nullptr;
+    StartGame(window);
+    Game()->mWon = true;
+    EXPECT_TRUE(window->close());
+    Settle();
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_TRUE(mSheets.empty());
+    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+}
+
+TEST_F(PlayWindowClose, QuittingAsksOnTheWindowAndCancelKeepsItRunning)
+{
+    PlayWindow* window = nullptr;
+    StartGame(window);
+    AnswerSheets({Platform::MessageAnswer::Cancel});
+    EXPECT_TRUE(window->Event_CancelClose(true));
+    ASSERT_EQ(mSheets.size(), 1u);
+    EXPECT_EQ(mSheets[0].message, kPrompt);
+    AnswerSheets({Platform::MessageAnswer::Action});
+    EXPECT_FALSE(window->Event_CancelClose(true));
+    EXPECT_TRUE(HasSavedGame(kFreeCell));
+    // The quit then closes it without asking again.
+    window->AllowClose();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(mSheets.size(), 2u);
+}
+
+TEST_F(PlayWindowClose, NoCloseWhileASheetWaitsOnTheWindow)
+{
+    PlayWindow* window = nullptr;
+    StartGame(window);
+    window->mModalDialogIsShowing = true;
+    const int beeps = Platform::BeepCount();
+    EXPECT_TRUE(window->Event_CancelClose(true));
+    EXPECT_EQ(Platform::BeepCount(), beeps + 1);
+    EXPECT_TRUE(mSheets.empty());
+    window->mModalDialogIsShowing = false;
+}
+
+// The saved-game table taken away behind the store's back: every save
+// fails with the store's own message.
+void BreakSavedGames()
+{
+    const QString path = PrefsDatabaseClass::FilePath();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("breaker"));
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery query(other);
+        ASSERT_TRUE(query.exec(QStringLiteral("DROP TABLE SaveGame")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("breaker"));
+}
+
+TEST_F(PlayWindowClose, ASaveThatFailsKeepsTheWindowOpenToRetryOrLose)
+{
+    PlayWindow* window = nullptr;
+    StartGame(window);
+    BreakSavedGames();
+
+    // "Save" fails: asked again; Cancel keeps the game.
+    AnswerSheets({Platform::MessageAnswer::Action, Platform::MessageAnswer::Cancel});
+    EXPECT_FALSE(window->close());
+    Settle();
+    EXPECT_EQ(PlayWindow::Instance(), window);
+    EXPECT_TRUE(Game()->IsInProgress());
+    QStringList messages = SheetMessages();
+    ASSERT_GE(messages.size(), 3);
+    EXPECT_EQ(messages.first(), kPrompt);
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Database Error "))) << messages[1].toStdString();
+    EXPECT_EQ(messages.last(), kPrompt);
+    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+
+    // "Always" cannot save either: it asks, and "Lose" counts the game.
+    mSheets.clear();
+    Prefs().SetSaveGames(0);
+    AnswerSheets({Platform::MessageAnswer::Alternate});
+    EXPECT_TRUE(window->close());
+    Settle();
+    messages = SheetMessages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Database Error ")));
+    EXPECT_EQ(messages[1], kPrompt);
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 1);
+}
+
+} // namespace
