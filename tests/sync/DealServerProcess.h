@@ -18,8 +18,6 @@
 
 namespace SyncTest {
 
-// One request as the server recorded it: "count", "page", "upload" and the
-// raw body, e.g. "count GameName=Spider&StartID=1".
 class DealServerProcess
 {
 public:
@@ -92,7 +90,8 @@ public:
     QString BaseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(mPort); }
     QString DbPath() const { return mDir.filePath(QStringLiteral("dealserver.db")); }
 
-    // Every request received, in order: "<kind> <raw body>".
+    // Every request received, in order: "<kind> <raw body>", the kind being
+    // count, page or upload ("count GameName=Spider&StartID=1").
     QStringList Requests() const { return Column(QStringLiteral("Path, Body")); }
     // The headers of the n-th request (0-based), one "Name: value" a line.
     QString Headers(int n) const

@@ -145,8 +145,8 @@ public:
     std::pair<int, int> mLastNumberBar; // value, maximum at the end of a run
 };
 
-// The six count requests of games that ask from server ID 1, with the
-// requests of one game replaced by `middle` where the game's web name is.
+// A count request as the server records it: "count GameName=<escaped web
+// name>&StartID=<startID>".
 inline QString CountRequest(const QString& webName, qint64 startID = 1)
 {
     return QStringLiteral("count GameName=%1&StartID=%2")
