@@ -20,6 +20,7 @@
 #include "store/StoreGlobals.h"
 #include "windows/aux/AuxGlobals.h"
 #include "windows/aux/HelpWindow.h"
+#include "platform/WindowMenuItem.h"
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
 

@@ -1,0 +1,274 @@
+// The help window in the running program: its three topic lists, the text
+// of every topic, selection from the finder, row colours, frame and Window
+// menu entry.
+#include "FinderTestSupport.h"
+
+#include "resources/StyledText.h"
+#include "store/PrefKeys.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+using FinderTest::Fixture;
+
+QString PlainText(const QString& markup)
+{
+    return Globals::ParseStyledText(markup).text;
+}
+
+QStringList Captions(QListWidget* list)
+{
+    QStringList captions;
+    for (int row = 0; row < list->count(); ++row)
+        captions << list->item(row)->text();
+    return captions;
+}
+
+QStringList WindowMenuTexts()
+{
+    QStringList texts;
+    MenuItem* menu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"));
+    for (int i = 0; i < menu->Count(); ++i)
+        texts << menu->Item(i)->Text();
+    return texts;
+}
+
+class Help : public Fixture
+{
+public:
+    HelpWindow* Open()
+    {
+        if (!Finder() && !Start())
+            return nullptr;
+        App::Instance()->_HelpQuintellHelp_Action();
+        return FinderTest::Fixture::Help();
+    }
+};
+
+TEST_F(Help, FirstOpeningShowsTheHowToPlayTopicsWithNoneSelected)
+{
+    HelpWindow* help = Open();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), "Quintell Help");
+    EXPECT_EQ(help->size(), QSize(500, 320));
+    EXPECT_EQ(help->minimumSize(), QSize(400, 320));
+    ASSERT_EQ(help->HelpTabPanel->count(), 3);
+    EXPECT_EQ(help->HelpTabPanel->tabText(0), "How to Play");
+    EXPECT_EQ(help->HelpTabPanel->tabText(1), "Definitions");
+    EXPECT_EQ(help->HelpTabPanel->tabText(2), "Preferences");
+    EXPECT_EQ(help->HelpTabPanel->currentIndex(), 0);
+    EXPECT_EQ(Captions(help->HelpHowListBox),
+              QStringList({"Auto Play", "Card Size", "Game Finder", "Moving Cards", "Pausing Games", "Restart",
+                           "Rules", "Score", "Statistics", "Timer", "Undo", "Winnable Deals"}));
+    EXPECT_EQ(Captions(help->HelpDefinitionsListBox),
+              QStringList({"Alternating Color", "Color", "Foundation", "In Suit", "Rank", "Redeal", "Reserve",
+                           "Stock", "Suit", "Tableau", "Waste"}));
+    EXPECT_EQ(Captions(help->HelpPreferencesListBox),
+              QStringList({"Background color", "Card back", "Confirm new games", "Save games",
+                           "Show game loaded", "Show moves", "Show score", "Show time", "Use click lock"}));
+    for (QListWidget* list : {help->HelpHowListBox, help->HelpDefinitionsListBox, help->HelpPreferencesListBox})
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(help->HelpHowEditField->toPlainText(), "Please select a help topic.");
+    EXPECT_EQ(help->HelpDefinitionsEditField->toPlainText(), "Please select a help topic.");
+    EXPECT_EQ(help->HelpPreferencesEditField->toPlainText(), "Please select a preference.");
+    EXPECT_TRUE(WindowMenuTexts().contains("Quintell Help"));
+    // A second request only brings it forward, as it was.
+    help->SetSelection(1, QStringLiteral("Rank"));
+    App::Instance()->_HelpQuintellHelp_Action();
+    EXPECT_EQ(Globals::gHelpWindow, help);
+    EXPECT_EQ(help->HelpTabPanel->currentIndex(), 1);
+    EXPECT_EQ(WindowMenuTexts().count("Quintell Help"), 1);
+}
+
+TEST_F(Help, EveryTopicShowsItsOwnTextInBoldAtTheDesignedSize)
+{
+    HelpWindow* help = Open();
+    ASSERT_NE(help, nullptr);
+    QListWidget* lists[] = {help->HelpHowListBox, help->HelpDefinitionsListBox, help->HelpPreferencesListBox};
+    QTextEdit* areas[] = {help->HelpHowEditField, help->HelpDefinitionsEditField, help->HelpPreferencesEditField};
+    int topics = 0;
+    for (int tab = 0; tab < 3; ++tab) {
+        for (const HelpWindow::Topic& topic : HelpWindow::Topics(tab)) {
+            SCOPED_TRACE(topic.caption);
+            ++topics;
+            // As the player does: a click on the caption.
+            QListWidget* list = lists[tab];
+            help->HelpTabPanel->setCurrentIndex(tab);
+            Settle();
+            const QList<QListWidgetItem*> found = list->findItems(QString::fromLatin1(topic.caption), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+            const QString markup = Resources::Text(QString::fromLatin1(topic.item));
+            ASSERT_FALSE(markup.isEmpty());
+            EXPECT_EQ(areas[tab]->toPlainText(), PlainText(markup));
+            EXPECT_EQ(areas[tab]->verticalScrollBar()->value(), 0);
+            // Bold exactly where marked, every part at 12 pixels.
+            const Globals::StyledText styled = Globals::ParseStyledText(markup);
+            QString bold, expected;
+            for (const Globals::BoldRun& run : styled.bold)
+                expected += styled.text.mid(run.start, run.length);
+            for (QTextBlock block = areas[tab]->document()->begin(); block.isValid(); block = block.next())
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat format = it.fragment().charFormat();
+                    if (format.font().bold())
+                        bold += it.fragment().text();
+                    EXPECT_EQ(format.font().pixelSize(), 12);
+                }
+            EXPECT_EQ(bold.remove(QChar::ParagraphSeparator), QString(expected).remove(QLatin1Char('\n')));
+        }
+    }
+    EXPECT_EQ(topics, 32);
+}
+
+TEST_F(Help, CaptionsShowTheirRenamedItems)
+{
+    HelpWindow* help = Open();
+    ASSERT_NE(help, nullptr);
+    const struct
+    {
+        int tab;
+        const char* caption;
+        const char* item;
+    } cases[] = {
+        {0, "Score", "HelpScoring"},         {0, "Pausing Games", "HelpPausing"},
+        {1, "Foundation", "HelpFoundations"}, {1, "Waste", "HelpWastepile"},
+        {2, "Use click lock", "HelpPreferencesClickLock"},
+    };
+    for (const auto& c : cases) {
+        help->SetSelection(c.tab, QString::fromLatin1(c.caption));
+        EXPECT_EQ(HelpWindow::TopicText(c.tab, QString::fromLatin1(c.caption)), Resources::Text(c.item));
+        QTextEdit* area = c.tab == 0 ? help->HelpHowEditField
+                          : c.tab == 1 ? help->HelpDefinitionsEditField
+                                       : help->HelpPreferencesEditField;
+        EXPECT_EQ(area->toPlainText(), PlainText(Resources::Text(c.item))) << c.caption;
+    }
+}
+
+TEST_F(Help, SetSelectionBringsTheTabForwardAndFallsBackToTheFirstTopic)
+{
+    HelpWindow* help = Open();
+    ASSERT_NE(help, nullptr);
+    help->SetSelection(2, QStringLiteral("Show time"));
+    EXPECT_EQ(help->HelpTabPanel->currentIndex(), 2);
+    EXPECT_EQ(help->HelpPreferencesListBox->currentRow(), 7);
+    EXPECT_EQ(help->HelpPreferencesEditField->toPlainText(),
+              PlainText(Resources::Text(QStringLiteral("HelpPreferencesShowTime"))));
+    EXPECT_TRUE(help->HelpPreferencesListBox->isVisible());
+    EXPECT_FALSE(help->HelpHowListBox->isVisible());
+
+    help->SetSelection(0, QStringLiteral("No such topic"));
+    EXPECT_EQ(help->HelpTabPanel->currentIndex(), 0);
+    EXPECT_EQ(help->HelpHowListBox->currentRow(), 0);
+    EXPECT_EQ(help->HelpHowEditField->toPlainText(), PlainText(Resources::Text(QStringLiteral("HelpAutoPlay"))));
+    // The other tabs keep their own texts.
+    EXPECT_EQ(help->HelpPreferencesEditField->toPlainText(),
+              PlainText(Resources::Text(QStringLiteral("HelpPreferencesShowTime"))));
+
+    // No such tab: nothing changes.
+    for (int bad : {3, -1, 42})
+        help->SetSelection(bad, QStringLiteral("Rank"));
+    EXPECT_EQ(help->HelpTabPanel->currentIndex(), 0);
+    EXPECT_EQ(help->HelpHowListBox->currentRow(), 0);
+}
+
+TEST_F(Help, RowsArePaintedWhiteAndGreyAlsoBelowTheLastTopic)
+{
+    HelpWindow* help = Open();
+    ASSERT_NE(help, nullptr);
+    help->SetSelection(2, QStringLiteral("Card back"));  // row 1 selected
+    Settle();
+    QListWidget* list = help->HelpPreferencesListBox;
+    const QImage image = list->viewport()->grab().toImage();
+    const int rows = list->viewport()->height() / 18;
+    ASSERT_GE(rows, 11);
+    for (int row = 0; row < rows; ++row) {
+        if (row == 1)
+            continue;  // the selected row shows the selection
+        // The right end of each row carries no text.
+        const QColor color = image.pixelColor(image.width() - 2, row * 18 + 9);
+        EXPECT_EQ(color, row % 2 ? QColor(0xF2, 0xF2, 0xF2) : QColor(Qt::white)) << "row " << row;
+    }
+}
+
+TEST_F(Help, GrowingTheWindowGrowsTheTextsAndMakesTheListsTaller)
+{
+    HelpWindow* help = Open();
+    ASSERT_NE(help, nullptr);
+    const QRect tabs = help->HelpTabPanel->geometry();
+    const QRect list = help->HelpHowListBox->geometry();
+    const QRect text = help->HelpHowEditField->geometry();
+    EXPECT_EQ(list.topLeft(), QPoint(35, 44));
+    EXPECT_EQ(text.topLeft(), QPoint(172, 44));
+    EXPECT_EQ(list.width(), 125);
+    EXPECT_EQ(text.width(), 293);
+    help->resize(help->width() + 100, help->height() + 100);
+    Settle();
+    EXPECT_EQ(help->HelpTabPanel->geometry(), tabs.adjusted(0, 0, 100, 100));
+    EXPECT_EQ(help->HelpHowListBox->geometry(), list.adjusted(0, 0, 0, 100));
+    EXPECT_EQ(help->HelpHowEditField->geometry(), text.adjusted(0, 0, 100, 100));
+    EXPECT_EQ(help->HelpPreferencesListBox->geometry(), list.adjusted(0, 0, 0, 100));
+}
+
+TEST_F(Help, FrameSurvivesClosingAndRestartsAndTheEntryFollowsTheWindow)
+{
+    HelpWindow* help = Open();
+    ASSERT_NE(help, nullptr);
+    help->setGeometry(200, 150, 620, 410);
+    help->RunMenuHandler(QStringLiteral("GameCloseWindow"));  // Game › Close Window
+    Settle();
+    EXPECT_EQ(Globals::gHelpWindow, nullptr);
+    EXPECT_FALSE(WindowMenuTexts().contains("Quintell Help"));
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kHelpWindowPosX)).toString(), "200");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kHelpWindowHeight)).toString(), "410");
+
+    help = Open();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->geometry(), QRect(200, 150, 620, 410));
+    EXPECT_TRUE(WindowMenuTexts().contains("Quintell Help"));
+    EXPECT_EQ(help->HelpTabPanel->currentIndex(), 0);
+    EXPECT_TRUE(help->HelpHowListBox->selectedItems().isEmpty());
+
+    help->setGeometry(210, 160, 640, 420);
+    ASSERT_TRUE(Restart());
+    help = Open();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->geometry(), QRect(210, 160, 640, 420));
+}
+
+TEST_F(Help, OnlyAStoredWidthChangesOnlyTheWidth)
+{
+    {
+        PrefsDatabaseClass database(PrefsDatabaseClass::FilePath());
+        database.SetPref(QLatin1String(PrefKeys::kRanOnce), QStringLiteral("Yes"));
+        database.SetPref(QLatin1String(PrefKeys::kHelpWindowWidth), 700);
+        database.Release();
+    }
+    HelpWindow* help = Open();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->size(), QSize(700, 320));
+}
+
+TEST_F(Help, TheWindowEntryIsCheckedOnlyWhileTheWindowIsActive)
+{
+    HelpWindow* help = Open();
+    ASSERT_NE(help, nullptr);
+    WindowMenuItem* entry = help->mWindowMenuItem.get();
+    ASSERT_NE(entry, nullptr);
+    entry->SetChecked(true);
+    help->showMinimized();
+    Settle();
+    EXPECT_TRUE(help->mMinimized);
+    EXPECT_FALSE(entry->Checked());
+    help->showNormal();
+    Settle();
+    EXPECT_FALSE(help->mMinimized);
+}
+
+} // namespace
