@@ -28,6 +28,7 @@
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
 #include "windows/play/PlayWindow.h"
+#include "windows/play/PaddedEditField.h"
 #include "windows/play/PlayWindowToolbarClass.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ inline std::unique_ptr<GameClass> CreateGame(const QString& name)
 
 class Fixture : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         mConfig = std::make_unique<QTemporaryDir>();
@@ -205,6 +206,10 @@ protected:
     // Chooses the item as the player does (refused while disabled).
     static bool Choose(const char* menu, const char* item)
     {
+        // The player's window is the front one (a closed sheet may have
+        // left no window active on the offscreen platform).
+        if (Window() && Window()->isVisible() && !QApplication::activeModalWidget())
+            QApplication::setActiveWindow(Window());
         return MainMenuBar::Instance()->Choose(Item(menu, item));
     }
     static QAction* Button(const char* name)

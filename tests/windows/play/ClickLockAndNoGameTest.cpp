@@ -1,0 +1,122 @@
+// While click lock holds cards between their two clicks, the menus, the
+// toolbar and "Play Deal Number…" leave them alone; a play window without a
+// game does nothing with its game commands.
+
+#include "PlayWindowFixture.h"
+
+#include "platform/MenuItem.h"
+
+namespace {
+
+using ClickLock = PlayTest::Fixture;
+using NoGame = PlayTest::Fixture;
+
+const char* const kHeldItems[][2] = {
+    {"GameMenu", "GameNew"},
+    {"GameMenu", "GameRestart"},
+    {"GameMenu", "GameCloseWindow"},
+    {"GameMenu", "ApplePreferences"},
+    {"EditMenu", "EditUndo"},
+    {"EditMenu", "EditAutoPlay"},
+    {"ViewMenu", "ViewStatistics"},
+    {"ViewMenu", "ViewSmallCards"},
+    {"ViewMenu", "ViewMediumCards"},
+    {"ViewMenu", "ViewLargeCards"},
+    {"OnlineMenu", "OnlineVisitQuintell"},
+    {"OnlineMenu", "OnlineCheckforUpdate"},
+    {"OnlineMenu", "OnlineGetUpgradeNotices"},
+    {"OnlineMenu", "OnlineTellFriends"},
+    {"WindowMenu", "WindowMinimize"},
+    {"WindowMenu", "WindowBringAlltoFront"},
+    {"WindowMenu", "WindowResetAlltoDefaultPositions"},
+    {"WindowMenu", "WindowGameFinder"},
+    {"HelpMenu", "HelpQuintellHelp"},
+    {"HelpMenu", "HelpGameRules"},
+    {"HelpMenu", "HelpQuickStartGuide"},
+    {"HelpMenu", "HelpContactCorvane"},
+    {"HelpMenu", "AppleAboutQuintell"},
+};
+
+TEST_F(ClickLock, HeldCardsDisableTheMenusTheToolbarAndPlayDealNumber)
+{
+    ASSERT_NE(Open(QStringLiteral("Free Cell"), 8), nullptr);
+    Prefs().SetUseClickLock(true);
+    Window()->ApplyClickLock();
+    EXPECT_TRUE(Window()->Toolbar()->isEnabled());
+
+    // The first click lifts the column's top card.
+    Click(TopCardPoint(4));
+    ASSERT_TRUE(Table()->CheckForClickLockCycle());
+    MainMenuBar::Instance()->Refresh();
+    for (const auto& item : kHeldItems) {
+        MenuItem* found = Item(item[0], item[1]);
+        ASSERT_NE(found, nullptr) << item[1];
+        EXPECT_FALSE(found->Enabled()) << item[1];
+    }
+    EXPECT_FALSE(Item("GameMenu", "GamePlayGameNumber")->Enabled());
+    EXPECT_FALSE(Window()->Toolbar()->isEnabled());
+    // The buttons keep their own states for afterwards.
+    EXPECT_TRUE(Button("AutoPlayToolItem")->isEnabled());
+    // A toolbar command that still arrives is refused.
+    const int size = Table()->mCardSize;
+    const int beeps = Platform::BeepCount();
+    Window()->PlayWindowToolbar_Action(Button("CardsLargeToolItem"));
+    Window()->PlayWindowToolbar_Action(Button("RulesSidebarToolItem"));
+    EXPECT_EQ(Platform::BeepCount(), beeps + 2);
+    EXPECT_EQ(Table()->mCardSize, size);
+    EXPECT_FALSE(Button("RulesSidebarToolItem")->isChecked());
+    EXPECT_FALSE(Window()->RulesPaddedEditField()->isVisibleTo(Window()));
+
+    // The second click on a reserve drops it there; all is usable again.
+    const RectClass reserve = Stack(12)->GetRectangle();
+    const QPoint target(reserve.mPosX + reserve.mWidth / 2, reserve.mPosY + reserve.mHeight / 2);
+    Move(target);
+    Click(target);
+    EXPECT_FALSE(Table()->CheckForClickLockCycle());
+    EXPECT_EQ(CardCount(12), 1);
+    EXPECT_TRUE(Window()->Toolbar()->isEnabled());
+    EXPECT_TRUE(Enabled("GameMenu", "GamePlayGameNumber"));
+    EXPECT_TRUE(Enabled("EditMenu", "EditUndo"));
+}
+
+TEST_F(NoGame, AWindowWithoutAGameDoesNothingWithItsGameCommands)
+{
+    Globals::ShowPlayWindow();
+    PlayWindow* window = PlayWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    Settle();
+    ASSERT_EQ(Game(), nullptr);
+
+    EXPECT_FALSE(Enabled("EditMenu", "EditUndo"));
+    EXPECT_FALSE(Enabled("EditMenu", "EditAutoPlay"));
+    EXPECT_FALSE(Enabled("GameMenu", "GameRestart"));
+    EXPECT_FALSE(Enabled("GameMenu", "GameNew"));
+    EXPECT_FALSE(Enabled("GameMenu", "GamePlayGameNumber"));
+    EXPECT_FALSE(Enabled("ViewMenu", "ViewLargeCards"));
+    EXPECT_TRUE(Enabled("HelpMenu", "HelpGameRules"));
+
+    // Handlers and buttons called anyway change nothing and break nothing.
+    window->_EditUndo_Action();
+    window->_GameNew_Action();
+    window->_GameRestart_Action();
+    window->_ViewMediumCards_Action();
+    window->_EditAutoPlay_Action();
+    window->_GamePlayGameNumber_Action();
+    for (const char* name : {"NewGameToolItem", "CardsSmallToolItem", "UndoToolItem", "AutoPlayToolItem"})
+        window->PlayWindowToolbar_Action(Button(name));
+    window->setWindowState(Qt::WindowMinimized);
+    window->setWindowState(Qt::WindowNoState);
+    window->_WindowMinimize_Action();
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(Game(), nullptr);
+    EXPECT_TRUE(mSheets.empty());
+
+    // It closes without a question.
+    EXPECT_TRUE(window->close());
+    Settle();
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_TRUE(mSheets.empty());
+}
+
+} // namespace

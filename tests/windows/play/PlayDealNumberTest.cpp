@@ -1,0 +1,156 @@
+// Game › "Play Deal Number…": the sheet, its field, numbers in and out of
+// range, Cancel and Escape, and the deal that follows once it has closed.
+
+#include "PlayWindowFixture.h"
+
+#include "windows/play/PlayGameNumberWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using PlayDealNumber = PlayTest::Fixture;
+
+const QString kOutOfRange = QStringLiteral("Please enter a game number between 1 and 999999999.");
+
+// Chooses the command; `script` runs on the open sheet inside its loop.
+void RunSheet(std::function<void(PlayGameNumberWindow*)> script)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        PlayGameNumberWindow* sheet = PlayGameNumberWindow::Current();
+        ASSERT_NE(sheet, nullptr);
+        ran = true;
+        script(sheet);
+        // Whatever the script left open closes, so the test goes on.
+        if (PlayGameNumberWindow::Current() && PlayGameNumberWindow::Current()->isVisible())
+            PlayGameNumberWindow::Current()->reject();
+    });
+    EXPECT_TRUE(PlayTest::Fixture::Choose("GameMenu", "GamePlayGameNumber"));
+    EXPECT_TRUE(ran);
+    PlayTest::Fixture::Settle();
+}
+
+void Type(PlayGameNumberWindow* sheet, const QString& text)
+{
+    sheet->GameNumberEditField->clear();
+    QTest::keyClicks(sheet->GameNumberEditField, text);
+}
+
+TEST_F(PlayDealNumber, TheSheetAsDesigned)
+{
+    ASSERT_NE(Open(QStringLiteral("Spider"), 1), nullptr);
+    RunSheet([](PlayGameNumberWindow* sheet) {
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Play Game Number"));
+        EXPECT_EQ(sheet->size(), QSize(246, 94));
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(sheet->parentWidget(), PlayWindow::Instance());
+        EXPECT_EQ(sheet->StaticText1->text(), QStringLiteral("Play deal number:"));
+        EXPECT_EQ(sheet->StaticText1->geometry(), QRect(20, 20, 114, 22));
+        EXPECT_EQ(sheet->GameNumberEditField->geometry(), QRect(143, 20, 83, 22));
+        EXPECT_EQ(sheet->PlayPushButton->geometry(), QRect(146, 54, 80, 20));
+        EXPECT_EQ(sheet->CancelPushButton->geometry(), QRect(54, 54, 80, 20));
+        EXPECT_TRUE(sheet->PlayPushButton->isDefault());
+        EXPECT_TRUE(sheet->GameNumberEditField->text().isEmpty());
+        // Nine digits at most, and only digits.
+        QTest::keyClicks(sheet->GameNumberEditField, QStringLiteral("12a34567890"));
+        EXPECT_EQ(sheet->GameNumberEditField->text(), QStringLiteral("123456789"));
+    });
+    EXPECT_FALSE(PlayWindow::Instance()->mModalDialogIsShowing);
+}
+
+TEST_F(PlayDealNumber, NumbersOutOfRangeAreAnsweredAndTheSheetStays)
+{
+    ASSERT_NE(Open(QStringLiteral("Klondike Deal 1"), 1), nullptr);
+    const int beeps = Platform::BeepCount();
+    RunSheet([&](PlayGameNumberWindow* sheet) {
+        for (const QString& typed : {QString(), QStringLiteral("0"), QStringLiteral("000")}) {
+            SCOPED_TRACE(typed.toStdString());
+            Type(sheet, typed);
+            const std::size_t before = mSheets.size();
+            QTest::mouseClick(sheet->PlayPushButton, Qt::LeftButton);
+            ASSERT_EQ(mSheets.size(), before + 1);
+            EXPECT_EQ(mSheets.back().message, kOutOfRange);
+            EXPECT_TRUE(sheet->isVisible());
+            EXPECT_EQ(sheet->GameNumberEditField->text(), typed);
+        }
+        EXPECT_EQ(Platform::BeepCount(), beeps + 3);
+    });
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Klondike Deal 1 - Deal #1"));
+}
+
+TEST_F(PlayDealNumber, TheLowestAndHighestNumbersDealThatDeal)
+{
+    ASSERT_NE(Open(QStringLiteral("Free Cell"), 5), nullptr);
+    for (const QString& typed : {QStringLiteral("1"), QStringLiteral("999999999"), QStringLiteral("0123")}) {
+        RunSheet([&](PlayGameNumberWindow* sheet) {
+            Type(sheet, typed);
+            QTest::mouseClick(sheet->PlayPushButton, Qt::LeftButton);
+        });
+        EXPECT_EQ(PlayGameNumberWindow::Current(), nullptr);
+        EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Free Cell - Deal #") + QString::number(typed.toInt()));
+        EXPECT_EQ(Game()->mGameNumber, typed.toInt());
+        EXPECT_EQ(Game()->mName, QStringLiteral("Free Cell"));
+    }
+}
+
+TEST_F(PlayDealNumber, ReturnPlaysAndEscapeOrCancelLeaveTheGame)
+{
+    ASSERT_NE(Open(QStringLiteral("Spider Two Suits"), 5), nullptr);
+    RunSheet([](PlayGameNumberWindow* sheet) {
+        Type(sheet, QStringLiteral("77"));
+        QTest::keyClick(sheet->GameNumberEditField, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Game()->mGameNumber, 5);
+    RunSheet([](PlayGameNumberWindow* sheet) {
+        Type(sheet, QStringLiteral("77"));
+        QTest::mouseClick(sheet->CancelPushButton, Qt::LeftButton);
+    });
+    EXPECT_EQ(Game()->mGameNumber, 5);
+    RunSheet([](PlayGameNumberWindow* sheet) {
+        Type(sheet, QStringLiteral("77"));
+        QTest::keyClick(sheet->GameNumberEditField, Qt::Key_Return);
+    });
+    EXPECT_EQ(Game()->mGameNumber, 77);
+    // Every time a new sheet with an empty field.
+    RunSheet([](PlayGameNumberWindow* sheet) { EXPECT_TRUE(sheet->GameNumberEditField->text().isEmpty()); });
+}
+
+TEST_F(PlayDealNumber, TheNewGameQuestionComesAfterTheSheetHasClosed)
+{
+    ASSERT_NE(Open(QStringLiteral("Free Cell"), 5), nullptr);
+    DragTopCard(4, 12);
+    ASSERT_TRUE(Game()->IsInProgress());
+    bool sheetOpenAtQuestion = true;
+    Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& dialog) {
+        mSheets.push_back(dialog);
+        sheetOpenAtQuestion = PlayGameNumberWindow::Current() && PlayGameNumberWindow::Current()->isVisible();
+        return Platform::MessageAnswer::Action;
+    });
+    RunSheet([](PlayGameNumberWindow* sheet) {
+        Type(sheet, QStringLiteral("31"));
+        QTest::mouseClick(sheet->PlayPushButton, Qt::LeftButton);
+    });
+    ASSERT_EQ(mSheets.size(), 1u);
+    EXPECT_EQ(mSheets[0].message, QStringLiteral("Are you sure you want to play a new game of Free Cell?"));
+    EXPECT_FALSE(sheetOpenAtQuestion);
+    EXPECT_EQ(Game()->mGameNumber, 31);
+}
+
+TEST(PlayDealNumberText, TheLeadingNumber)
+{
+    const struct {
+        const char* text;
+        qint64 number;
+    } cases[] = {{"", 0}, {"0", 0}, {"7", 7}, {"0123", 123}, {"12x3", 12}, {"x12", 0}, {"999999999", 999999999}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayGameNumberWindow::LeadingNumber(QString::fromLatin1(c.text)), c.number) << c.text;
+    EXPECT_GT(PlayGameNumberWindow::LeadingNumber(QStringLiteral("99999999999999999999")), 999999999);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// The rules sidebar: shut on a first run, its slide open and shut in four
+// steps, the preference that remembers it, the toolbar button that shows
+// it whichever command moved it, a toggle during a slide, resizing, and a
+// window narrower than the sidebar.
+
+#include "PlayWindowFixture.h"
+
+#include "windows/play/PaddedEditField.h"
+#include "windows/play/RulesSidebarTimerClass.h"
+
+#include <vector>
+
+namespace {
+
+using RulesSidebar = PlayTest::Fixture;
+
+bool SidebarPref()
+{
+    return PrefsDatabaseClass::PrefToBoolean(
+        Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kShowRulesSidebar)), false);
+}
+
+// Runs the slide to its end; the table widths after each step.
+std::vector<int> RunSlide(PlayWindow* window)
+{
+    std::vector<int> widths;
+    RulesSidebarTimerClass* timer = window->RulesSidebarTimer();
+    for (int i = 0; i < 100 && timer->isActive(); ++i) {
+        timer->Event_Action();
+        widths.push_back(window->TableWidth());
+    }
+    return widths;
+}
+
+TEST_F(RulesSidebar, OpensAndShutsInFourStepsAndRemembersIt)
+{
+    PlayWindow* window = Open(QStringLiteral("Free Cell"), 10);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
+    EXPECT_EQ(window->TableWidth(), 780);
+    EXPECT_FALSE(Button("RulesSidebarToolItem")->isChecked());
+
+    ClickButton("RulesSidebarToolItem");
+    EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());
+    EXPECT_TRUE(SidebarPref());
+    EXPECT_TRUE(window->RulesSidebarTimer()->isActive());
+    EXPECT_EQ(window->RulesSidebarTimer()->interval(), 10);
+    EXPECT_EQ(RunSlide(window), (std::vector<int>{715, 650, 585, 520}));
+    EXPECT_TRUE(Button("RulesSidebarToolItem")->isChecked());
+
+    // Help › Game Rules shuts it, and the button follows.
+    ASSERT_TRUE(Choose("HelpMenu", "HelpGameRules"));
+    EXPECT_FALSE(SidebarPref());
+    EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());  // until the slide ends
+    EXPECT_EQ(RunSlide(window), (std::vector<int>{585, 650, 715, 780}));
+    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
+    EXPECT_FALSE(Button("RulesSidebarToolItem")->isChecked());
+
+    // Help › Game Rules opens it; the button shows it open.
+    ASSERT_TRUE(Choose("HelpMenu", "HelpGameRules"));
+    RunSlide(window);
+    EXPECT_TRUE(Button("RulesSidebarToolItem")->isChecked());
+    EXPECT_EQ(window->TableWidth(), 520);
+
+    // The next window opens with it open, at once, the button pressed.
+    window->close();
+    Settle();
+    window = Open(QStringLiteral("Free Cell"), 11);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());
+    EXPECT_EQ(window->TableWidth(), 520);
+    EXPECT_FALSE(window->RulesSidebarTimer()->isActive());
+    EXPECT_TRUE(Button("RulesSidebarToolItem")->isChecked());
+    EXPECT_EQ(window->RulesPaddedEditField()->geometry(), QRect(520, 0, 260, 490));
+}
+
+TEST_F(RulesSidebar, ItSlidesWithTheRealTimer)
+{
+    PlayWindow* window = Open(QStringLiteral("Spider"), 10);
+    ASSERT_NE(window, nullptr);
+    window->ToggleRulesDrawer();
+    QTRY_COMPARE_WITH_TIMEOUT(window->TableWidth(), 520, 2000);
+    QTRY_VERIFY(!window->RulesSidebarTimer()->isActive());
+}
+
+TEST_F(RulesSidebar, AToggleDuringASlide)
+{
+    PlayWindow* window = Open(QStringLiteral("Free Cell"), 10);
+    ASSERT_NE(window, nullptr);
+    RulesSidebarTimerClass* timer = window->RulesSidebarTimer();
+
+    // Mid-opening: it shuts again from where it is.
+    window->ToggleRulesDrawer();
+    timer->Event_Action();
+    timer->Event_Action();
+    ASSERT_EQ(window->TableWidth(), 650);
+    window->ToggleRulesDrawer();
+    EXPECT_FALSE(SidebarPref());
+    EXPECT_EQ(RunSlide(window), (std::vector<int>{715, 780}));
+    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
+
+    // Mid-closing: a toggle lets it finish shutting.
+    window->ToggleRulesDrawer();
+    RunSlide(window);
+    window->ToggleRulesDrawer();
+    timer->Event_Action();
+    ASSERT_EQ(window->TableWidth(), 585);
+    window->ToggleRulesDrawer();
+    EXPECT_FALSE(SidebarPref());
+    EXPECT_EQ(RunSlide(window), (std::vector<int>{650, 715, 780}));
+    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
+}
+
+TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheTableNeverBelowNothing)
+{
+    PlayWindow* window = Open(QStringLiteral("Free Cell"), 10);
+    ASSERT_NE(window, nullptr);
+    window->ToggleRulesDrawer();
+    RunSlide(window);
+    const QPoint at = window->Frame().topLeft();
+
+    window->SetFrame(QRect(at, QSize(700, 450)));
+    Settle();
+    EXPECT_EQ(window->RulesPaddedEditField()->geometry(), QRect(440, 0, 260, 420));
+    EXPECT_EQ(Table()->geometry(), QRect(0, 0, 440, 420));
+
+    // Narrower than the sidebar: no table left, but no negative width.
+    window->SetFrame(QRect(at, QSize(200, 450)));
+    Settle();
+    EXPECT_EQ(Table()->width(), 0);
+    window->SetFrame(QRect(at, QSize(900, 450)));
+    Settle();
+    EXPECT_EQ(Table()->width(), 640);
+
+    // Shut while narrow, then wide again.
+    window->SetFrame(QRect(at, QSize(200, 450)));
+    Settle();
+    window->ToggleRulesDrawer();
+    RunSlide(window);
+    EXPECT_EQ(Table()->width(), window->ContentWidth());
+    window->SetFrame(QRect(at, QSize(800, 450)));
+    Settle();
+    EXPECT_EQ(Table()->width(), 800);
+    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
+}
+
+TEST_F(RulesSidebar, ASidebarWidthThatIsNoMultipleOfFourLandsExactly)
+{
+    PlayWindow* window = Open(QStringLiteral("Free Cell"), 10);
+    ASSERT_NE(window, nullptr);
+    window->RulesPaddedEditField()->resize(250, window->RulesPaddedEditField()->height());
+    window->ToggleRulesDrawer();
+    const std::vector<int> widths = RunSlide(window);
+    ASSERT_FALSE(widths.empty());
+    EXPECT_EQ(widths.back(), window->ContentWidth() - 250);
+    EXPECT_EQ(window->RulesSidebarTimer()->mMoveAmount, 62);
+}
+
+} // namespace

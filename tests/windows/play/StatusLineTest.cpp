@@ -1,0 +1,176 @@
+// The status line: its parts as the preferences choose them, the eight
+// blanks after each, writes only when the line changes, the stack help with
+// its redeal token, the stock part of games with and without a stock, and
+// the title in the window and the Window menu.
+
+#include "PlayWindowFixture.h"
+
+#include "cards/CardbackClass.h"
+#include "platform/WindowMenuItem.h"
+
+#include <QLabel>
+
+namespace {
+
+using StatusLine = PlayTest::Fixture;
+
+const QString B8 = QStringLiteral("        ");
+
+PlayWindow* EmptyWindow()
+{
+    Globals::ShowPlayWindow();
+    return PlayWindow::Instance();
+}
+
+TEST_F(StatusLine, ThePartsTheGivenPreferencesShow)
+{
+    PlayWindow* window = EmptyWindow();
+    ASSERT_NE(window, nullptr);
+    window->SetMovesText(QStringLiteral("12"));
+    window->SetScoreText(QStringLiteral("-40"));
+    window->SetTimerText(QStringLiteral("1:05"));
+    window->SetStockText(QStringLiteral("24"));
+    window->SetStackText(QStringLiteral("H"));
+
+    const struct {
+        bool moves, score, timer;
+        QString line;
+    } cases[] = {
+        {true, true, true, "Moves: 12" + B8 + "Score: -40" + B8 + "Time: 1:05" + B8 + "Stock: 24" + B8 + "H"},
+        {true, true, false, "Moves: 12" + B8 + "Score: -40" + B8 + "Stock: 24" + B8 + "H"},
+        {false, true, true, "Score: -40" + B8 + "Time: 1:05" + B8 + "Stock: 24" + B8 + "H"},
+        {true, false, false, "Moves: 12" + B8 + "Stock: 24" + B8 + "H"},
+        {false, false, false, "Stock: 24" + B8 + "H"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        Prefs().SetShowMoves(c.moves);
+        Prefs().SetShowScore(c.score);
+        Prefs().SetShowTimer(c.timer);
+        window->ResetStatusText();  // as the preferences window asks
+        EXPECT_EQ(window->StatusText()->text(), c.line);
+        EXPECT_EQ(window->mStatusString, c.line);
+    }
+}
+
+TEST_F(StatusLine, AShownPartNeverSetGivesItsBlanksAndAnEmptyLineIsNotWritten)
+{
+    PlayWindow* window = EmptyWindow();
+    ASSERT_NE(window, nullptr);
+    Prefs().SetShowMoves(false);
+    Prefs().SetShowScore(false);
+    Prefs().SetShowTimer(false);
+    window->ResetStatusText();
+    EXPECT_EQ(window->StatusText()->text(), QString());
+    EXPECT_EQ(window->StatusWriteCount(), 0);
+
+    Prefs().SetShowTimer(true);
+    window->ResetStatusText();
+    EXPECT_EQ(window->StatusText()->text(), B8);
+    EXPECT_EQ(window->StatusWriteCount(), 1);
+}
+
+TEST_F(StatusLine, AnUnchangedPartDoesNotWriteTheLine)
+{
+    PlayWindow* window = EmptyWindow();
+    ASSERT_NE(window, nullptr);
+    window->SetMovesText(QStringLiteral("3"));
+    const int writes = window->StatusWriteCount();
+    window->SetMovesText(QStringLiteral("3"));
+    window->SetStackText(QString());
+    window->ResetStatusText();
+    EXPECT_EQ(window->StatusWriteCount(), writes);
+    window->SetMovesText(QStringLiteral("4"));
+    EXPECT_EQ(window->StatusWriteCount(), writes + 1);
+}
+
+TEST_F(StatusLine, TheTimerPartComesBackAsLastSet)
+{
+    PlayWindow* window = EmptyWindow();
+    ASSERT_NE(window, nullptr);
+    window->SetTimerText(QStringLiteral("0:07"));
+    Prefs().SetShowTimer(false);
+    window->ResetStatusText();
+    EXPECT_FALSE(window->StatusText()->text().contains(QStringLiteral("Time:")));
+    Prefs().SetShowTimer(true);
+    window->ResetStatusText();
+    EXPECT_TRUE(window->StatusText()->text().contains(QStringLiteral("Time: 0:07") + B8));
+}
+
+TEST_F(StatusLine, TheRedealTokenShowsTheRedealsLeft)
+{
+    ASSERT_NE(Open(QStringLiteral("Klondike Deal 3"), 9), nullptr);
+    PlayWindow* window = Window();
+    window->SetStackText(QStringLiteral("Redeals left: <REDEAL_TEXT>."));
+    EXPECT_TRUE(window->StatusText()->text().endsWith(QStringLiteral("Redeals left: 0.")));
+    EXPECT_EQ(window->mStackText, QStringLiteral("Redeals left: 0."));
+}
+
+TEST_F(StatusLine, AGameWithoutAStockShowsNoStockPart)
+{
+    ASSERT_NE(Open(QStringLiteral("Klondike Deal 1"), 21), nullptr);
+    EXPECT_TRUE(Window()->StatusText()->text().contains(QStringLiteral("Stock: 24") + B8));
+    // The next game, Free Cell, has no stock: the old count goes.
+    Table()->NewGame(QStringLiteral("Free Cell"), 21);
+    Settle();
+    EXPECT_FALSE(Window()->StatusText()->text().contains(QStringLiteral("Stock")));
+    EXPECT_TRUE(Window()->mStockText.isEmpty());
+    // And Spider brings its own.
+    Table()->NewGame(QStringLiteral("Spider"), 21);
+    Settle();
+    EXPECT_TRUE(Window()->StatusText()->text().contains(QStringLiteral("Stock: 50") + B8));
+}
+
+TEST_F(StatusLine, TheHelpTextOfTheStackUnderThePointer)
+{
+    ASSERT_NE(Open(QStringLiteral("Free Cell"), 3), nullptr);
+    const StackRef reserve = Stack(12);
+    const RectClass area = reserve->GetRectangle();
+    Move(QPoint(area.mPosX + area.mWidth / 2, area.mPosY + area.mHeight / 2));
+    EXPECT_FALSE(reserve->mHelpText.isEmpty());
+    EXPECT_TRUE(Window()->StatusText()->text().endsWith(reserve->mHelpText));
+    // Leaving the table empties it.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Table(), &leave);
+    EXPECT_TRUE(Window()->StatusText()->text().endsWith(B8));
+}
+
+TEST_F(StatusLine, TheTitleShowsInTheWindowAndItsMenuEntry)
+{
+    PlayWindow* window = EmptyWindow();
+    ASSERT_NE(window, nullptr);
+    window->SetTitle(QStringLiteral("Spider - Deal #123"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Spider - Deal #123"));
+    EXPECT_EQ(window->mWindowMenuItem->Text(), QStringLiteral("Spider - Deal #123"));
+}
+
+TEST_F(StatusLine, ScoreModeAndTablePreferencesApplyAtOnce)
+{
+    // A running total of 100 from earlier games; this deal costs 52.
+    StatClass stats = Database().GetStats(QStringLiteral("Klondike Deal 1"));
+    stats.mScore = 100;
+    Database().SetStats(QStringLiteral("Klondike Deal 1"), stats);
+    ASSERT_NE(Open(QStringLiteral("Klondike Deal 1"), 4), nullptr);
+    PlayWindow* window = Window();
+
+    // The table colour: the next paint shows it.
+    const QColor red(0x59, 0x12, 0x12);
+    Prefs().SetBackgroundColor(red);
+    window->ApplyTableColor(red);
+    EXPECT_EQ(Table()->Buffer().pixelColor(2, Table()->height() - 3), red);
+
+    // The card back: the stock's top card is face down.
+    Prefs().SetCardBack(2);
+    window->ApplyCardBack(2);
+    EXPECT_EQ(Table()->mCardback->mCardback, 2);
+
+    // Cumulative score on and off.
+    EXPECT_TRUE(window->StatusText()->text().contains(QStringLiteral("Score: 48") + B8))
+        << window->StatusText()->text().toStdString();
+    Prefs().SetShowScoreCumulative(false);
+    window->ApplyScoreDisplay();
+    EXPECT_TRUE(window->StatusText()->text().contains(QStringLiteral("Score: -52") + B8))
+        << window->StatusText()->text().toStdString();
+}
+
+} // namespace
