@@ -408,8 +408,10 @@ bool App::_WindowResetAlltoDefaultPositions_Action()
 
     StoreFrame(PrefKeys::kPlayWindowPosX, PrefKeys::kPlayWindowPosY, PrefKeys::kPlayWindowWidth,
                PrefKeys::kPlayWindowHeight, frames.play);
-    if (Globals::gPlayWindow)
-        Globals::gPlayWindow->Window()->setGeometry(frames.play);
+    // The play window's frame is its content area, below the menu bar and
+    // the toolbar.
+    if (PlayWindow* play = Globals::PlayWindowObject())
+        play->SetFrame(frames.play);
 
     StoreFrame(PrefKeys::kGameFinderWindowPosX, PrefKeys::kGameFinderWindowPosY, PrefKeys::kGameFinderWindowWidth,
                PrefKeys::kGameFinderWindowHeight, frames.finder);

@@ -131,7 +131,7 @@ TEST_F(ShellDefaultFrames, OpenWindowsMoveAtOnceAndOthersStay)
     QScreen* screen = QGuiApplication::primaryScreen();
     const DefaultWindowFrames frames =
         DefaultWindowFrames::Compute(screen->availableGeometry(), screen->geometry().size());
-    EXPECT_EQ(Globals::PlayWindowObject()->geometry(), frames.play);
+    EXPECT_EQ(Globals::PlayWindowObject()->Frame(), frames.play);
     EXPECT_EQ(Globals::GameFinderWindowObject()->geometry(), frames.finder);
     EXPECT_EQ(Globals::gHelpWindow->geometry(), frames.help);
     EXPECT_EQ(guide->geometry(), guideFrame);

@@ -33,7 +33,7 @@ TEST_F(ShellQuit, FramesThenPreferencesThenTheDatabaseCloses)
     Globals::GameFinderWindowObject()->setGeometry(120, 130, 500, 420);
     Globals::GameFinderWindowObject()->SetTab(2);
     Globals::gHelpWindow->setGeometry(300, 200, 520, 330);
-    Globals::PlayWindowObject()->setGeometry(40, 60, 800, 560);
+    Globals::PlayWindowObject()->SetFrame(QRect(40, 60, 800, 560));
     QPointer<QWidget> finder = Globals::GameFinderWindowObject();
     QPointer<QWidget> help = Globals::gHelpWindow.data();
     QPointer<QWidget> play = Globals::PlayWindowObject();
