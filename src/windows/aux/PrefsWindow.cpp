@@ -1,11 +1,7 @@
 #include "windows/aux/PrefsWindow.h"
 
-#include "cards/CardbackClass.h"
 #include "engine/EngineGlobals.h"
-#include "engine/GameClass.h"
-#include "engine/GameScoreClass.h"
 #include "engine/PlayWindowInterface.h"
-#include "engine/TableClass.h"
 #include "platform/MainMenuBar.h"
 #include "resources/Resources.h"
 #include "store/GlobalPrefsClass.h"
@@ -15,6 +11,7 @@
 #include "windows/aux/ColorWell.h"
 #include "windows/aux/ProgrammableCheckboxClass.h"
 #include "windows/aux/ProgrammableRadioButtonClass.h"
+#include "windows/play/PlayWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,25 +59,21 @@ GlobalPrefsClass* Prefs()
     return Globals::gPrefs.get();
 }
 
-// --- What the window applies at once, each skipped while its object is
-// absent (the stored value applies when the object is next made). ---------
+// --- What the window applies at once, through the play window (the table
+// lives in it). Each is skipped while there is no play window: the table
+// and the status line read the stored values when they are next made. ------
 
 void ShowTableColor(const QColor& color)
 {
-    if (TableClass* table = Globals::gTable) {
-        table->SetBackgroundColor(color);
-        table->Draw(true);
-    }
+    if (PlayWindow* play = PlayWindow::Instance())
+        play->ApplyTableColor(color);
 }
 
 void ShowTableCardback()
 {
-    TableClass* table = Globals::gTable;
-    if (!table || !Prefs())
-        return;
-    if (table->mCardback)
-        table->mCardback->ChangeCardback(Prefs()->GetCardBack());
-    table->Draw(true);
+    PlayWindow* play = PlayWindow::Instance();
+    if (play && Prefs())
+        play->ApplyCardBack(Prefs()->GetCardBack());
 }
 
 void RebuildStatusLine()
@@ -91,9 +84,14 @@ void RebuildStatusLine()
 
 void RefreshScoreDisplay()
 {
-    TableClass* table = Globals::gTable;
-    if (table && table->mCurrentGame && table->mCurrentGame->mScore)
-        table->mCurrentGame->mScore->UpdateDisplay();
+    if (PlayWindow* play = PlayWindow::Instance())
+        play->ApplyScoreDisplay();
+}
+
+void ApplyClickLock()
+{
+    if (PlayWindow* play = PlayWindow::Instance())
+        play->ApplyClickLock();
 }
 
 } // namespace
@@ -467,8 +465,7 @@ void PrefsWindow::UseClickLockCheckBox_Action()
     if (Prefs())
         Prefs()->SetUseClickLock(UseClickLockCheckBox->isChecked());
     // Turned off while a run waits for its second click: the run goes back.
-    if (TableClass* table = Globals::gTable)
-        table->ClickLockPreferenceChanged();
+    ApplyClickLock();
 }
 
 void PrefsWindow::ConfirmNewGameCheckBox_Action()

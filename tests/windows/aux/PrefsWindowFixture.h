@@ -1,0 +1,245 @@
+#pragma once
+
+// The preferences window tests' fixture: the real preferences store in the
+// test's own configuration folder (released and made again for a restart),
+// the real play window on a real Klondike deal, the real menu bar, a
+// stepping tick source, scripted answers for sheets and for the colour
+// picker, and a released mouse button.
+
+#include "cards/CardClass.h"
+#include "cards/CardbackClass.h"
+#include "cards/DeckClass.h"
+#include "cards/StackClass.h"
+#include "engine/EngineGlobals.h"
+#include "engine/GameClass.h"
+#include "engine/TableClass.h"
+#include "platform/MainMenuBar.h"
+#include "platform/MessageDialog.h"
+#include "platform/Mouse.h"
+#include "platform/Ticks.h"
+#include "resources/Resources.h"
+#include "rules/klondike_freecell/Klondike1Class.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/PrefKeys.h"
+#include "store/StoreGlobals.h"
+#include "windows/aux/AuxGlobals.h"
+#include "windows/aux/ColorWell.h"
+#include "windows/aux/PrefsWindow.h"
+#include "windows/play/PlayWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace PrefsTest {
+
+class Fixture : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        mConfig = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(mConfig->isValid());
+        qputenv("XDG_CONFIG_HOME", mConfig->path().toUtf8());
+        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
+            mSheets.push_back(dialog);
+            return Platform::MessageAnswer::Action;
+        });
+        ColorWell::SetColorPicker([this](const QColor& start, QWidget*) -> std::optional<QColor> {
+            mPickerStarts.push_back(start);
+            if (mPicks.empty())
+                return std::nullopt;
+            const std::optional<QColor> pick = mPicks.front();
+            mPicks.pop_front();
+            return pick;
+        });
+        Platform::SetMouseButtonOverride(false);
+        Platform::SetTickSource(&mTicks);
+        Globals::CreateGameObjectFromName = [](const QString& name) -> std::unique_ptr<GameClass> {
+            if (name != QLatin1String("Klondike Deal 1"))
+                return nullptr;
+            auto game = std::make_unique<Klondike1Class>();
+            game->Construct();
+            return game;
+        };
+        Globals::ShowPlayWindow = [] {
+            if (!Globals::gPlayWindow) {
+                Globals::gPlayWindow = new PlayWindow();
+                return;
+            }
+            Globals::gPlayWindow->Show();
+        };
+        Globals::MainMenuBar = [] { return static_cast<MenuBar*>(MainMenuBar::Instance()); };
+        StartStore();
+    }
+
+    void TearDown() override
+    {
+        CloseWindows();
+        Globals::ReleaseStore();
+        Globals::CreateGameObjectFromName = std::function<std::unique_ptr<GameClass>(const QString&)>();
+        Globals::ShowPlayWindow = std::function<void()>();
+        Globals::MainMenuBar = std::function<MenuBar*()>();
+        MainMenuBar::Release();
+        ColorWell::SetColorPicker({});
+        Platform::SetTickSource(nullptr);
+        Platform::SetMessageAnswerer({});
+        Platform::SetMouseButtonOverride(std::nullopt);
+    }
+
+    // --- Store ------------------------------------------------------------------
+
+    static void StartStore()
+    {
+        ASSERT_NE(Globals::CreateStore(), PrefsDatabaseClass::OpenStatus::OpenFailed);
+    }
+
+    // Quits and starts again: every window closes, the store is released
+    // (the preferences write themselves, the file closes) and made again
+    // from the same file.
+    static void Restart()
+    {
+        CloseWindows();
+        Globals::ReleaseStore();
+        StartStore();
+    }
+
+    // Stores rows as a previous run left them; the typed preferences read
+    // them again.
+    static void Prepare(const std::vector<std::pair<const char*, QVariant>>& rows)
+    {
+        for (const auto& [key, value] : rows)
+            Globals::gPrefsDatabase->SetPref(QLatin1String(key), value);
+        Globals::gPrefs->LoadPrefs();
+    }
+
+    // The stored row of a preference as text; empty when it has no row.
+    static QString Stored(const char* key)
+    {
+        return PrefsDatabaseClass::PrefToText(Globals::gPrefsDatabase->GetPref(QLatin1String(key)));
+    }
+    static bool IsStored(const char* key)
+    {
+        return Globals::gPrefsDatabase->GetPref(QLatin1String(key)).isValid();
+    }
+
+    // --- Windows ------------------------------------------------------------------
+
+    // The preferences window, as Preferences… opens it.
+    static PrefsWindow* OpenPrefs()
+    {
+        if (!Globals::gPrefsWindow)
+            Globals::gPrefsWindow = new PrefsWindow();
+        Settle();
+        return Globals::gPrefsWindow;
+    }
+
+    // A play window on a Klondike deal, as the game finder starts one.
+    static PlayWindow* OpenPlay(int number = 7)
+    {
+        Globals::ShowPlayWindow();
+        EXPECT_NE(Globals::gTable, nullptr);
+        if (Globals::gTable)
+            Globals::gTable->NewGame(QStringLiteral("Klondike Deal 1"), number);
+        Settle();
+        return PlayWindow::Instance();
+    }
+
+    static void CloseWindows()
+    {
+        if (PlayWindow* play = PlayWindow::Instance())
+            play->AllowClose();
+        QApplication::closeAllWindows();
+        Settle();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("PlayWindow") || widget->inherits("PrefsWindow"))
+                delete widget;
+        Globals::gPlayWindow = nullptr;
+        Globals::gTable = nullptr;
+        Globals::gPrefsWindow = nullptr;
+    }
+
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    static TableClass* Table() { return Globals::gTable; }
+    static QString StatusLine()
+    {
+        PlayWindow* play = PlayWindow::Instance();
+        return play && play->StatusText() ? play->StatusText()->text() : QString();
+    }
+
+    // A press as the player makes it, at a point of the widget.
+    static void Press(QWidget* widget, QPoint at)
+    {
+        QTest::mousePress(widget, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+        Settle();
+    }
+    // A click on the box of a check box or radio button.
+    static void Tick(QWidget* button) { Press(button, QPoint(8, button->height() / 2)); }
+
+    // --- Table pictures ---------------------------------------------------------------
+
+    // The colour of the table's buffer where no card lies (its bottom right
+    // corner).
+    static QRgb TableBackgroundPixel()
+    {
+        const QImage& buffer = Table()->Buffer();
+        return buffer.pixel(buffer.width() - 2, buffer.height() - 2) & 0xFFFFFF;
+    }
+
+    // A face-down card lying on top of its stack (the stock's).
+    static CardRef FaceDownTopCard()
+    {
+        for (const CardRef& card : Table()->mDeck->mDeck) {
+            StackClass* stack = card->GetStack();
+            if (card->mFace == 2 && stack && stack->mTopCard == card)
+                return card;
+        }
+        return nullptr;
+    }
+
+    // True when the table's buffer shows the back of that number on the
+    // face-down top card (a row through its middle, compared pixel by
+    // pixel with the back picture).
+    static bool TableShowsBack(int back)
+    {
+        const CardRef card = FaceDownTopCard();
+        if (!card)
+            return false;
+        const QImage picture = Resources::Picture(CardbackClass::ItemName(back, Table()->mCardSize));
+        const QImage& buffer = Table()->Buffer();
+        const int y = picture.height() / 2;
+        for (int x = 8; x < picture.width() - 8; ++x)
+            if (buffer.pixel(card->mPosX + x, card->mPosY + y) != picture.pixel(x, y))
+                return false;
+        return true;
+    }
+
+    std::unique_ptr<QTemporaryDir> mConfig;
+    Platform::SteppingTickSource mTicks{1};
+    std::vector<Platform::MessageDialog> mSheets;
+    std::deque<std::optional<QColor>> mPicks;
+    std::vector<QColor> mPickerStarts;
+};
+
+} // namespace PrefsTest
