@@ -1,0 +1,311 @@
+// Starting games from the game finder in the running program, playing them
+// in the real play window with drags on the table, and what the finder shows
+// afterwards - also after the program is started again.
+#include "FinderTestSupport.h"
+
+#include "cards/CardClass.h"
+#include "cards/StackClass.h"
+#include "platform/PlatformGlobals.h"
+#include "platform/Random.h"
+#include "store/PrefKeys.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A won game of Free Cell deal 6, one card per drag: stack IDs are the
+// foundations 0-3, the columns 4-11 and the free cells 12-15; the first ace
+// goes to foundation 0, the next new suit to 1, and so on.
+constexpr int kWinnableDeal = 6;
+const char* const kWinningDrags =
+    "6>8 11>12 11>0 6>0 5>0 9>13 9>1 4>6 9>14 9>4 9>1 14>1 9>5 4>9 4>5 9>5 12>9 4>9 4>12 4>0 8>0 10>4 8>5 8>2 "
+    "10>2 10>14 10>7 10>0 14>0 4>0 4>6 4>3 11>3 12>4 13>6 8>6 8>2 7>2 8>12 8>2 11>2 12>8 4>8 5>4 5>2 5>11 5>0 "
+    "5>9 5>8 5>12 5>1 5>3 12>3 7>3 4>3 6>3 6>2 11>3 11>2 11>3 9>3 6>4 6>2 6>3 6>11 6>2 5>2 6>5 6>1 10>1 7>1 "
+    "5>1 4>1 7>1 8>1 11>1 7>4 7>5 7>2 7>0 9>0 8>0 4>0 8>1 9>3 5>3";
+
+// The deal as it lies: each column from the bottom card up.
+const char* const kDeal6Columns[] = {
+    "AH 9D 4C QC JC 8H TS",
+    "QS 3H 4D 4H JD TH 3C",
+    "5D 8D JS QD JH 2C 5C",
+    "TC KS KH KC TD 7D 5H",
+    "5S KD 3S 7H AS 6H",
+    "9C 2D 7S 3D AD 8S",
+    "6D 6C 4S 7C 2S 8C",
+    "9H 9S 6S 2H AC QH",
+};
+
+class PlayFromFinder : public FinderTest::Fixture
+{
+public:
+    static TableClass* Table() { return Globals::gTable; }
+    static GameClass* Game() { return Table() ? Table()->mCurrentGame.get() : nullptr; }
+    static PlayWindow* Play() { return Globals::PlayWindowObject(); }
+    static StackRef Stack(int id) { return Table()->GetStackFromID(id); }
+
+    static QString CardName(const CardClass* card)
+    {
+        static const char* const kRanks[] = {"", "A", "2", "3", "4", "5", "6", "7", "8", "9", "T", "J", "Q", "K"};
+        static const char* const kSuits[] = {"", "C", "D", "H", "S"};
+        return QLatin1String(kRanks[card->mRank]) + QLatin1String(kSuits[card->mSuit]);
+    }
+    static QString Column(int id)
+    {
+        QStringList cards;
+        for (const CardClass* c = Stack(id)->mBottomCard.get(); c; c = c->mNextCard.get())
+            cards << CardName(c);
+        return cards.join(QLatin1Char(' '));
+    }
+
+    static void SendMouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(p), QPointF(Table()->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(Table(), &event);
+    }
+
+    // Drags the top card of one stack to where the other takes its next card,
+    // as the player's hand does: press on the card, move, release.
+    void DragTopCard(int fromId, int toId)
+    {
+        const CardRef card = Stack(fromId)->mTopCard;
+        ASSERT_TRUE(card) << "stack " << fromId << " is empty";
+        const QPoint grab(card->mPosX + card->mWidth / 2, card->mPosY + card->mHeight / 2);
+        int x = 0, y = 0;
+        Stack(toId)->GetNextTopCardPosition(x, y);
+        const QPoint drop = grab + QPoint(x - card->mPosX, y - card->mPosY);
+        mTicks.mNow += 120;  // well apart from the last click: never a double-click
+        SendMouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(QEvent::MouseMove, grab + (drop - grab) / 2, Qt::NoButton, Qt::LeftButton);
+        SendMouse(QEvent::MouseMove, drop, Qt::NoButton, Qt::LeftButton);
+        SendMouse(QEvent::MouseButtonRelease, drop, Qt::LeftButton, Qt::NoButton);
+        Settle();
+    }
+
+    // Plays the whole winning sequence; every drag must land.
+    void PlayDeal6ToAWin()
+    {
+        for (int column = 0; column < 8; ++column)
+            ASSERT_EQ(Column(4 + column), QString::fromLatin1(kDeal6Columns[column])) << "column " << column + 1;
+        const QStringList drags = QString::fromLatin1(kWinningDrags).split(QLatin1Char(' '));
+        int step = 0;
+        for (const QString& drag : drags) {
+            ++step;
+            const int from = drag.section(QLatin1Char('>'), 0, 0).toInt();
+            const int to = drag.section(QLatin1Char('>'), 1, 1).toInt();
+            const int before = Stack(to)->GetNumCards(3);
+            DragTopCard(from, to);
+            ASSERT_EQ(Stack(to)->GetNumCards(3), before + 1) << "drag " << step << ": " << drag.toStdString();
+        }
+    }
+
+    static int DealNumberInTitle()
+    {
+        static const QRegularExpression pattern(QStringLiteral(" - Deal #(\\d+)$"));
+        const QRegularExpressionMatch match = pattern.match(Play()->windowTitle());
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+};
+
+TEST_F(PlayFromFinder, PlayStartsARandomDealOfTheShownGame)
+{
+    ASSERT_TRUE(Start());
+    GameFinderWindow* finder = Finder();
+    ChooseGame(QStringLiteral("Spider Two Suits"));
+    QTest::mouseClick(finder->PlayButton, Qt::LeftButton);
+    Settle();
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_TRUE(Play()->isVisible());
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->mName, "Spider Two Suits");
+    EXPECT_TRUE(Play()->windowTitle().startsWith("Spider Two Suits - Deal #"));
+    const int first = DealNumberInTitle();
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, 999999999);
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kCurrentGame)).toString(), "Spider Two Suits");
+    EXPECT_TRUE(finder->isVisible());  // the finder stays open
+    EXPECT_EQ(Finder(), finder);
+
+    // Return is the finder's default button.
+    ChooseGame(QStringLiteral("Free Cell"));
+    QApplication::setActiveWindow(finder);
+    QTest::keyClick(finder, Qt::Key_Return);
+    Settle();
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->mName, "Free Cell");
+    EXPECT_TRUE(Play()->windowTitle().startsWith("Free Cell - Deal #"));
+}
+
+TEST_F(PlayFromFinder, ANewFinderShowsTheGameOnTheTable)
+{
+    ASSERT_TRUE(Start());
+    ChooseGame(QStringLiteral("Spider"));
+    Finder()->PlayButton_Action();
+    Settle();
+    ASSERT_NE(Game(), nullptr);
+    Finder()->close();
+    Settle();
+    Store()->SetPref(QLatin1String(PrefKeys::kCurrentGame), QStringLiteral("Free Cell"));
+    Globals::ShowGameFinderWindow(-1);
+    EXPECT_EQ(Finder()->mSelectedGame, "Spider");
+    EXPECT_EQ(Finder()->GamesListPopupMenu->currentText(), "Spider");
+}
+
+TEST_F(PlayFromFinder, PlayWinnableStartsAnUnwonDealOfTheList)
+{
+    ASSERT_TRUE(Start());
+    const QString game = QStringLiteral("Klondike Deal 3");
+    Store()->AddWinnableGames(game, {1111, 2222, 3333});
+    Store()->MarkWinnableGameAsWon(game, 2222);
+    ChooseGame(game);
+    Finder()->SetTab(2);
+    ASSERT_TRUE(Finder()->PlayWinnableButton->isEnabled());
+    std::set<int> started;
+    Globals::gRandom = std::make_unique<Random>(20261212);
+    for (int i = 0; i < 40; ++i) {
+        QTest::mouseClick(Finder()->PlayWinnableButton, Qt::LeftButton);
+        Settle();
+        ASSERT_NE(Game(), nullptr);
+        EXPECT_EQ(Game()->mName, game);
+        EXPECT_TRUE(Game()->mWinnable);
+        started.insert(DealNumberInTitle());
+    }
+    // Either unwon deal, and only those.
+    EXPECT_EQ(started, std::set<int>({1111, 3333}));
+    EXPECT_TRUE(Finder()->isVisible());
+}
+
+TEST_F(PlayFromFinder, AWinnableDealWonIsMarkedAndCountedInTheStatistics)
+{
+    ASSERT_TRUE(Start());
+    const QString game = QStringLiteral("Free Cell");
+    Store()->AddWinnableGames(game, {kWinnableDeal});
+    ChooseGame(game);
+    Finder()->SetTab(2);
+    EXPECT_TRUE(Finder()->WinnableDealsEditField->toPlainText().contains("You have not played it."));
+    QTest::mouseClick(Finder()->PlayWinnableButton, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(Play()->windowTitle(), "Free Cell - Deal #6");
+    mMessages.clear();
+    PlayDeal6ToAWin();
+    ASSERT_TRUE(Game()->mWon);
+    EXPECT_TRUE(MessageTexts().contains("You won Free Cell!"));
+
+    // The win brings the finder forward on the statistics of the game won.
+    EXPECT_EQ(Finder()->mSelectedGame, game);
+    EXPECT_EQ(Finder()->SelectedTab(), 1);
+    EXPECT_EQ(Statistic("Games Played"), "1");
+    EXPECT_EQ(Statistic("Games Won"), "1");
+    EXPECT_EQ(Statistic("Percent Won"), "100.00%");
+    EXPECT_EQ(Statistic("Winnable Deals Won"), "1");
+    EXPECT_EQ(Statistic("Current Streak"), "1 win");
+    EXPECT_EQ(Statistic("Fewest Winning Moves"), "86");
+    // The deal is won in the list: nothing is left to play.
+    EXPECT_EQ(Store()->GetWinnableGameUnwonCount(game), 0);
+    EXPECT_EQ(Store()->GetUnsyncedWinnableGameCount(game), 0);
+    ChooseGame(QStringLiteral("Spider"));
+    ChooseGame(game);
+    EXPECT_TRUE(Finder()->WinnableDealsEditField->toPlainText().contains("You have played it."));
+    EXPECT_FALSE(Finder()->PlayWinnableButton->isEnabled());
+}
+
+TEST_F(PlayFromFinder, ALostGameShowsAtOnceInTheStatistics)
+{
+    ASSERT_TRUE(Start());
+    const QString game = QStringLiteral("Free Cell");
+    Store()->AddWinnableGames(game, {kWinnableDeal});
+    ChooseGame(game);
+    Finder()->SetTab(1);
+    Finder()->PlayWinnableButton_Action();
+    Settle();
+    DragTopCard(6, 8);  // the first move starts the game
+    ASSERT_TRUE(Game()->mStarted);
+    // A new deal of the same game, confirmed: the one in progress is lost.
+    mMessages.clear();
+    QTest::mouseClick(Finder()->PlayButton, Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(MessageTexts().contains("Are you sure you want to play a new game of Free Cell?"));
+    const QStringList expectedPlays = {"[Plays]", "Games Played=1", "Games Won=0", "Games Lost=1",
+                                       "Percent Won=0.00%", "Wins without Undo=0", "Winnable Deals Won=0"};
+    EXPECT_EQ(StatisticsLines().mid(0, 7), expectedPlays);
+    EXPECT_EQ(Statistic("Current Streak"), "1 loss");
+    EXPECT_EQ(Statistic("Longest Loss Streak"), "1");
+    EXPECT_EQ(Statistic("Average Win Time"), "0m 0s");
+}
+
+TEST_F(PlayFromFinder, ResetDuringAGameOfThatGameIsNotUndoneWhenTheGameEnds)
+{
+    ASSERT_TRUE(Start());
+    const QString game = QStringLiteral("Free Cell");
+    StatClass old;
+    old.mTotal = 50;
+    old.mWins = 20;
+    old.mScore = 300;
+    Store()->SetStats(game, old);
+    ChooseGame(game);
+    Finder()->SetTab(1);
+    Finder()->PlayButton_Action();
+    Settle();
+    DragTopCard(4, 12);  // into a free cell: the game is under way
+    ASSERT_TRUE(Game()->mStarted);
+    QTest::mouseClick(Finder()->StatisticsResetButton, Qt::LeftButton);  // answered "Reset"
+    EXPECT_EQ(Statistic("Games Played"), "0");
+    // The game in progress ends as a loss: one game, not fifty-one.
+    Finder()->PlayButton_Action();
+    Settle();
+    EXPECT_EQ(Store()->GetStats(game).mTotal, 1);
+    EXPECT_EQ(Store()->GetStats(game).mWins, 0);
+    EXPECT_EQ(Statistic("Games Played"), "1");
+}
+
+// The whole road, as a player takes it: a first start on an empty
+// configuration, Free Cell chosen in the finder, a deal played to a win by
+// hand, and the win found in the statistics after the program is started
+// again.
+TEST_F(PlayFromFinder, FromAnEmptyConfigurationToAWinThatSurvivesARestart)
+{
+    ASSERT_FALSE(QFile::exists(PrefsDatabaseClass::FilePath()));
+    ASSERT_TRUE(Start());
+    GameFinderWindow* finder = Finder();
+    EXPECT_EQ(finder->mSelectedGame, "Klondike Deal 1");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kRanOnce)).toString(), "Yes");
+    // A deal the exchange has brought as winnable.
+    Store()->AddWinnableGames(QStringLiteral("Free Cell"), {kWinnableDeal});
+
+    ChooseGame(QStringLiteral("Free Cell"));
+    EXPECT_EQ(finder->GameNameStaticText->text(), "Free Cell");
+    finder->SetTab(2);
+    QTest::mouseClick(finder->PlayWinnableButton, Qt::LeftButton);
+    Settle();
+    ASSERT_NE(Play(), nullptr);
+    ASSERT_TRUE(Play()->isVisible());
+    ASSERT_EQ(Play()->windowTitle(), "Free Cell - Deal #6");
+    PlayDeal6ToAWin();
+    ASSERT_TRUE(Game()->mWon);
+    EXPECT_EQ(Finder()->SelectedTab(), 1);
+
+    ASSERT_TRUE(Restart());
+    // The finder opens on the game last played, on the tab it was left on.
+    EXPECT_EQ(Finder()->mSelectedGame, "Free Cell");
+    EXPECT_EQ(Finder()->SelectedTab(), 1);
+    EXPECT_TRUE(Finder()->StatisticsListBox->isVisible());
+    EXPECT_EQ(Statistic("Games Played"), "1");
+    EXPECT_EQ(Statistic("Games Won"), "1");
+    EXPECT_EQ(Statistic("Games Lost"), "0");
+    EXPECT_EQ(Statistic("Percent Won"), "100.00%");
+    EXPECT_EQ(Statistic("Winnable Deals Won"), "1");
+    EXPECT_EQ(Statistic("Current Streak"), "1 win");
+    EXPECT_EQ(Statistic("Longest Win Streak"), "1");
+    EXPECT_EQ(Statistic("Most Winning Moves"), "86");
+    Finder()->SetTab(2);
+    EXPECT_TRUE(Finder()->WinnableDealsEditField->toPlainText().contains("You have played it."));
+}
+
+} // namespace
