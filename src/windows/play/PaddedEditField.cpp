@@ -160,6 +160,9 @@ void PaddedEditField::SetStyledText(const QString& text)
     }
     if (at < styled.text.size())
         cursor.insertText(styled.text.mid(at), plain);
+    // The area's own cursor went along to the end of the inserted text; at
+    // the start it never pulls the view down.
+    mEditField->setTextCursor(QTextCursor(document));
     ResetScrollbar(true);
 }
 

@@ -1,6 +1,7 @@
 #include "windows/play/PlayWindow.h"
 
 #include "cards/CardbackClass.h"
+#include "cards/StackClass.h"
 #include "engine/EngineGlobals.h"
 #include "engine/GameClass.h"
 #include "engine/GameDetailsClass.h"
@@ -34,6 +35,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -394,6 +396,61 @@ void PlayWindow::SetTableWidth(int width)
     mTable->resize(width, mTable->height());
 }
 
+int PlayWindow::NeededTableWidth() const
+{
+    GameClass* game = CurrentGame();
+    if (!game || !mTable)
+        return 0;
+    game->SetStackPositions();
+    const int cardWidth = mTable->GetCardWidth();
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (const StackRef& stack : mTable->mStacks) {
+        // Stacks kept off the table (cards set aside) lie at negative places.
+        if (!stack || stack->mPosX < 0 || stack->mPosY < 0)
+            continue;
+        left = std::min(left, stack->mPosX);
+        right = std::max(right, stack->mPosX + cardWidth);
+    }
+    if (left > right)
+        return 0;
+    constexpr int kMargin = 5;  // the layouts keep stacks this far from the edges
+    return right - left + 2 * kMargin;
+}
+
+void PlayWindow::MakeRoomForTable()
+{
+    if (!mTable || isMinimized() || isMaximized() || isFullScreen())
+        return;
+    const int needed = NeededTableWidth();
+    if (needed <= 0)
+        return;
+    const bool sidebar = mRulesPaddedEditField->isVisibleTo(this);
+    const int wanted = needed + (sidebar ? mRulesPaddedEditField->width() : 0);
+    const QRect frame = Frame();
+    if (frame.width() >= wanted)
+        return;
+    // Wider, as far as the screen allows (with the window's own frame
+    // around it); moved left when the right edge would leave the screen.
+    const QRect outer = geometry();
+    const QRect framed = frameGeometry();
+    const int leftMargin = std::max(0, outer.left() - framed.left());
+    const int rightMargin = std::max(0, framed.right() - outer.right());
+    const QRect available = WindowFramePrefs::AvailableAreaFor(outer);
+    int width = wanted;
+    int x = outer.x();
+    if (!available.isEmpty()) {
+        const int room = available.width() - leftMargin - rightMargin;
+        width = std::min(width, std::max(outer.width(), room));
+        const int rightmost = available.right() + 1 - rightMargin - width;
+        if (x > rightmost)
+            x = std::max(available.left() + leftMargin, rightmost);
+    }
+    if (width <= outer.width())
+        return;
+    SetFrame(QRect(x, frame.y(), width, frame.height()));
+}
+
 void PlayWindow::LayoutContent(const QSize& size)
 {
     const int w = size.width();
@@ -535,8 +592,7 @@ bool PlayWindow::_ViewSmallCards_Action()
 {
     if (RefusedWhileMouseDown())
         return false;
-    if (CurrentGame())
-        mTable->ChangeCardSize(1);
+    ChangeCardSize(1);
     return false;
 }
 
@@ -544,8 +600,7 @@ bool PlayWindow::_ViewMediumCards_Action()
 {
     if (RefusedWhileMouseDown())
         return false;
-    if (CurrentGame())
-        mTable->ChangeCardSize(2);
+    ChangeCardSize(2);
     return false;
 }
 
@@ -553,8 +608,7 @@ bool PlayWindow::_ViewLargeCards_Action()
 {
     if (RefusedWhileMouseDown())
         return false;
-    if (CurrentGame())
-        mTable->ChangeCardSize(3);
+    ChangeCardSize(3);
     return false;
 }
 
@@ -735,6 +789,8 @@ void PlayWindow::SetTitle(const QString& title)
     setWindowTitle(title);
     if (mWindowMenuItem)
         mWindowMenuItem->SetText(title);
+    // The table titles the window once a game is laid out.
+    MakeRoomForTable();
 }
 
 void PlayWindow::SetMovesText(const QString& text)
@@ -905,11 +961,11 @@ void PlayWindow::PlayWindowToolbar_Action(QAction* item)
         if (game)
             mTable->NewGame(QString(game->mName), 0);
     } else if (name == QLatin1String("CardsSmallToolItem")) {
-        mTable->ChangeCardSize(1);
+        ChangeCardSize(1);
     } else if (name == QLatin1String("CardsMediumToolItem")) {
-        mTable->ChangeCardSize(2);
+        ChangeCardSize(2);
     } else if (name == QLatin1String("CardsLargeToolItem")) {
-        mTable->ChangeCardSize(3);
+        ChangeCardSize(3);
     } else if (name == QLatin1String("UndoToolItem")) {
         if (game)
             mTable->GameUndo();
@@ -935,9 +991,19 @@ void PlayWindow::ToggleRulesDrawer()
         ShowRulesDrawer();
 }
 
+void PlayWindow::ChangeCardSize(int size)
+{
+    if (!CurrentGame())
+        return;
+    mTable->ChangeCardSize(size);
+    MakeRoomForTable();
+}
+
 void PlayWindow::ShowRulesDrawer()
 {
     mRulesPaddedEditField->setVisible(true);
+    // The table keeps the room its game needs beside the sidebar.
+    MakeRoomForTable();
     StoreShowRulesSidebar(true);
     {
         const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);

@@ -93,6 +93,7 @@ public:
     QWidget* Window() override { return this; }
     void Show() override;
     // The window title and the text of its Window-menu entry.
+    // Also makes room for the game that has just been laid out.
     void SetTitle(const QString& title) override;
     // Each sets its part of the status line ("Moves: " + text, ...) and
     // rebuilds the line when the part changed. An empty stock text empties
@@ -121,6 +122,10 @@ public:
     void ApplyCardBack(int back);
     void ApplyScoreDisplay();
     void ApplyClickLock();
+
+    // The card size of the View menu and the toolbar (1 small, 2 medium,
+    // 3 large): the table's ChangeCardSize, then room for the new layout.
+    void ChangeCardSize(int size);
 
     // --- Rules sidebar ------------------------------------------------------------
 
@@ -182,6 +187,14 @@ public:
     // Sets the table's width (never below 0); later resizes keep the gap it
     // leaves at the right.
     void SetTableWidth(int width);
+    // The width the current game's layout needs at the current card size:
+    // its stacks side by side with the 5-pixel margins; 0 without a game.
+    int NeededTableWidth() const;
+    // Widens the window, as far as the screen allows, when the table (with
+    // the sidebar beside it when that is open or opening) is narrower than
+    // the game needs. Done when a game starts, when the card size changes and
+    // when the sidebar opens; a narrower window the player makes stays so.
+    void MakeRoomForTable();
 
     // --- Read access ---------------------------------------------------------------------
 

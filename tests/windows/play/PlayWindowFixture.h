@@ -30,6 +30,7 @@
 #include "windows/play/PlayWindow.h"
 #include "windows/play/PaddedEditField.h"
 #include "windows/play/PlayWindowToolbarClass.h"
+#include "windows/play/RulesSidebarTimerClass.h"
 
 #include <QAction>
 #include <QApplication>

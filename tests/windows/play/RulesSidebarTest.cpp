@@ -12,7 +12,17 @@
 
 namespace {
 
-using RulesSidebar = PlayTest::Fixture;
+// Klondike with small cards: the game and the sidebar fit the designed
+// window, so the window keeps its width while the sidebar slides.
+class RulesSidebar : public PlayTest::Fixture
+{
+public:
+    PlayWindow* OpenKlondike(int number)
+    {
+        Database().SetCardSize(QStringLiteral("Klondike Deal 1"), 1);
+        return Open(QStringLiteral("Klondike Deal 1"), number);
+    }
+};
 
 bool SidebarPref()
 {
@@ -34,7 +44,7 @@ std::vector<int> RunSlide(PlayWindow* window)
 
 TEST_F(RulesSidebar, OpensAndShutsInFourStepsAndRemembersIt)
 {
-    PlayWindow* window = Open(QStringLiteral("Free Cell"), 10);
+    PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
     EXPECT_EQ(window->TableWidth(), 780);
@@ -65,7 +75,7 @@ TEST_F(RulesSidebar, OpensAndShutsInFourStepsAndRemembersIt)
     // The next window opens with it open, at once, the button pressed.
     window->close();
     Settle();
-    window = Open(QStringLiteral("Free Cell"), 11);
+    window = OpenKlondike(11);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());
     EXPECT_EQ(window->TableWidth(), 520);
@@ -85,7 +95,7 @@ TEST_F(RulesSidebar, ItSlidesWithTheRealTimer)
 
 TEST_F(RulesSidebar, AToggleDuringASlide)
 {
-    PlayWindow* window = Open(QStringLiteral("Free Cell"), 10);
+    PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
     RulesSidebarTimerClass* timer = window->RulesSidebarTimer();
 
@@ -113,7 +123,7 @@ TEST_F(RulesSidebar, AToggleDuringASlide)
 
 TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheTableNeverBelowNothing)
 {
-    PlayWindow* window = Open(QStringLiteral("Free Cell"), 10);
+    PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
     window->ToggleRulesDrawer();
     RunSlide(window);
@@ -146,7 +156,7 @@ TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheTableNeverBelowNothing)
 
 TEST_F(RulesSidebar, ASidebarWidthThatIsNoMultipleOfFourLandsExactly)
 {
-    PlayWindow* window = Open(QStringLiteral("Free Cell"), 10);
+    PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
     window->RulesPaddedEditField()->resize(250, window->RulesPaddedEditField()->height());
     window->ToggleRulesDrawer();

@@ -1,0 +1,102 @@
+// Pictures of the play window for a person to look at: a Klondike, a Free
+// Cell and a Spider deal at each card size, with the rules sidebar open and
+// shut, and the deal-number sheet. Runs only when QUINTELL_SCREENSHOT_DIR
+// names a folder; run it on a real display, for example:
+//
+//   QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots \
+//     xvfb-run -a -s "-screen 0 1280x900x24" \
+//     build/bin/windows_play_tests --gtest_filter='PlayWindowScreenshots.*'
+
+#include "PlayWindowFixture.h"
+
+#include "windows/play/PlayGameNumberWindow.h"
+#include "windows/play/RulesSidebarTimerClass.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+using PlayWindowScreenshots = PlayTest::Fixture;
+
+QString ShotFolder()
+{
+    return qEnvironmentVariable("QUINTELL_SCREENSHOT_DIR");
+}
+
+void Save(QWidget* widget, const QString& name)
+{
+    const QString path = QDir(ShotFolder()).filePath(name + QStringLiteral(".png"));
+    EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+}
+
+void Wait(int ms)
+{
+    QTest::qWait(ms);
+    PlayTest::Fixture::Settle();
+}
+
+TEST_F(PlayWindowScreenshots, EveryCardSizeOfThreeGames)
+{
+    if (ShotFolder().isEmpty())
+        GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
+    QDir().mkpath(ShotFolder());
+    const struct {
+        const char* game;
+        const char* file;
+        int number;
+    } games[] = {{"Klondike Deal 1", "klondike", 1}, {"Free Cell", "freecell", 2}, {"Spider", "spider", 3}};
+    for (const auto& g : games) {
+        PlayWindow* window = Open(QLatin1String(g.game), g.number);
+        ASSERT_NE(window, nullptr);
+        Wait(200);
+        for (int size = 1; size <= 3; ++size) {
+            Table()->ChangeCardSize(size);
+            // Open and shut sidebar; a pointer over the first stack for its help.
+            for (const bool open : {true, false}) {
+                if (window->RulesPaddedEditField()->isVisibleTo(window) != open) {
+                    window->ToggleRulesDrawer();
+                    while (window->RulesSidebarTimer()->isActive())
+                        window->RulesSidebarTimer()->Event_Action();
+                }
+                Wait(100);
+                const RectClass first = Stack(0)->GetRectangle();
+                Move(QPoint(first.mPosX + 5, first.mPosY + 5));
+                Wait(50);
+                Save(window, QStringLiteral("%1-size%2-%3").arg(QLatin1String(g.file)).arg(size)
+                                 .arg(open ? QStringLiteral("sidebar") : QStringLiteral("nosidebar")));
+            }
+        }
+        window->close();
+        Settle();
+    }
+}
+
+TEST_F(PlayWindowScreenshots, TheDealNumberSheetAndALargerWindow)
+{
+    if (ShotFolder().isEmpty())
+        GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
+    QDir().mkpath(ShotFolder());
+    PlayWindow* window = Open(QStringLiteral("Klondike Deal 3"), 4);
+    ASSERT_NE(window, nullptr);
+    window->SetFrame(QRect(window->Frame().topLeft(), QSize(1100, 700)));
+    Table()->ChangeCardSize(3);
+    window->ToggleRulesDrawer();
+    while (window->RulesSidebarTimer()->isActive())
+        window->RulesSidebarTimer()->Event_Action();
+    Wait(200);
+    Save(window, QStringLiteral("klondike3-large-window"));
+
+    QTimer::singleShot(300, [] {
+        PlayGameNumberWindow* sheet = PlayGameNumberWindow::Current();
+        ASSERT_NE(sheet, nullptr);
+        QTest::keyClicks(sheet->GameNumberEditField, QStringLiteral("123456"));
+        QTest::qWait(100);
+        Save(sheet, QStringLiteral("deal-number-sheet"));
+        sheet->reject();
+    });
+    window->_GamePlayGameNumber_Action();
+}
+
+} // namespace
