@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kContentWidth = 354;
@@ -215,7 +217,14 @@ void PrefsWindow::_CreateControls0()
         palette.setColor(QPalette::WindowText, Qt::black);
         SaveGamesStaticText->setPalette(palette);
     }
-    Place(SaveGamesStaticText, GameGroupBox, 32, 40, 67, 20);
+    {
+        // Right-aligned against the popup: where the desktop's font needs
+        // more than the designed 67 pixels, the label grows to the left.
+        const int right = 32 + 67;
+        const int needed = SaveGamesStaticText->fontMetrics().horizontalAdvance(SaveGamesStaticText->text()) + 2;
+        const int left = std::max(GameGroupBox->x() + 4, std::min(32, right - needed));
+        Place(SaveGamesStaticText, GameGroupBox, left, 40, right - left, 20);
+    }
     SaveGamesPopupMenu = makePopup("SaveGamesPopupMenu",
                                    {QStringLiteral("Always"), QStringLiteral("Never"), QStringLiteral("Ask me")},
                                    GameGroupBox, 107, 41, 80);

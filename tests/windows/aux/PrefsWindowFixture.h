@@ -23,8 +23,11 @@
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
 #include "windows/aux/AuxGlobals.h"
+#include "windows/aux/CanvasControl.h"
 #include "windows/aux/ColorWell.h"
 #include "windows/aux/PrefsWindow.h"
+#include "windows/aux/ProgrammableCheckboxClass.h"
+#include "windows/aux/ProgrammableRadioButtonClass.h"
 #include "windows/play/PlayWindow.h"
 
 #include <QApplication>

@@ -1,0 +1,76 @@
+// Pictures of the preferences window, the quick-start window and the about
+// box for a person to look at. Runs only when QUINTELL_SCREENSHOT_DIR names a
+// folder; run it on a real display, for example:
+//
+//   QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots \
+//     xvfb-run -a -s "-screen 0 1280x900x24" \
+//     build/bin/windows_aux_tests --gtest_filter='AuxScreenshots.*'
+
+#include "PrefsWindowFixture.h"
+
+#include "windows/aux/AboutQuintellWindow.h"
+#include "windows/aux/QuickStartWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+
+namespace {
+
+using AuxScreenshots = PrefsTest::Fixture;
+
+QString ShotFolder()
+{
+    return qEnvironmentVariable("QUINTELL_SCREENSHOT_DIR");
+}
+
+void Save(QWidget* widget, const QString& name)
+{
+    const QString path = QDir(ShotFolder()).filePath(name + QStringLiteral(".png"));
+    EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+}
+
+void Wait(int ms)
+{
+    QTest::qWait(ms);
+    PrefsTest::Fixture::Settle();
+}
+
+TEST_F(AuxScreenshots, PreferencesQuickStartAndAbout)
+{
+    if (ShotFolder().isEmpty())
+        GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
+    QDir().mkpath(ShotFolder());
+
+    PrefsWindow* prefs = OpenPrefs();
+    Wait(200);
+    Save(prefs, QStringLiteral("prefs-defaults"));
+
+    // A played-with state: a custom colour, the blue back, score per game
+    // and the timer off, beside a play window that shows them.
+    PlayWindow* play = OpenPlay(3);
+    prefs->activateWindow();
+    mPicks.push_back(QColor(0x5A3A6E));
+    prefs->BackgroundColorWell->click();
+    Press(prefs->CardbackSelectCanvas, QPoint(250, 40));
+    prefs->ShowScorePopupMenu->setCurrentIndex(1);
+    Tick(prefs->ShowTimerCheckBox);
+    prefs->SaveGamesPopupMenu->setCurrentIndex(0);
+    Wait(200);
+    Save(prefs, QStringLiteral("prefs-changed"));
+    Save(play, QStringLiteral("play-after-prefs"));
+    Tick(prefs->ShowScoreCheckBox);
+    Wait(100);
+    Save(prefs, QStringLiteral("prefs-score-off"));
+
+    QuickStartWindow* guide = QuickStartWindow::Instance();
+    guide->Show();
+    Wait(200);
+    Save(guide, QStringLiteral("quickstart"));
+
+    AboutQuintellWindow* about = AboutQuintellWindow::Instance();
+    about->Show();
+    Wait(200);
+    Save(about, QStringLiteral("about"));
+}
+
+} // namespace
