@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 QPointer<PlayGameNumberWindow> PlayGameNumberWindow::sInstance;
 
 namespace {
@@ -50,6 +52,13 @@ PlayGameNumberWindow::PlayGameNumberWindow(QWidget* parent)
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setGeometry(20, 20, 114, 22);
     StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Right-aligned against the field: a font wider than the design's takes
+    // room to the left rather than losing its first letters.
+    const int textWidth = StaticText1->fontMetrics().horizontalAdvance(StaticText1->text()) + 2;
+    if (textWidth > StaticText1->width()) {
+        const int left = std::max(4, StaticText1->geometry().right() + 1 - textWidth);
+        StaticText1->setGeometry(left, 20, StaticText1->geometry().right() + 1 - left, 22);
+    }
 
     GameNumberEditField = new QLineEdit(this);
     GameNumberEditField->setObjectName(QStringLiteral("GameNumberEditField"));

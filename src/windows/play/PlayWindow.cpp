@@ -1,5 +1,6 @@
 #include "windows/play/PlayWindow.h"
 
+#include "cards/CardClass.h"
 #include "cards/CardbackClass.h"
 #include "cards/StackClass.h"
 #include "engine/EngineGlobals.h"
@@ -396,59 +397,74 @@ void PlayWindow::SetTableWidth(int width)
     mTable->resize(width, mTable->height());
 }
 
-int PlayWindow::NeededTableWidth() const
+QSize PlayWindow::NeededTableSize() const
 {
     GameClass* game = CurrentGame();
     if (!game || !mTable)
-        return 0;
+        return QSize();
     game->SetStackPositions();
     const int cardWidth = mTable->GetCardWidth();
+    const int cardHeight = mTable->GetCardHeight();
     int left = INT_MAX;
     int right = INT_MIN;
+    int bottom = INT_MIN;
     for (const StackRef& stack : mTable->mStacks) {
         // Stacks kept off the table (cards set aside) lie at negative places.
         if (!stack || stack->mPosX < 0 || stack->mPosY < 0)
             continue;
+        // The pile with its fan at full steps, as it lies when there is room.
+        const StackClass::FanSteps steps = stack->GetFanSteps(cardWidth, cardHeight);
+        int x = stack->mPosX;
+        int y = stack->mPosY;
+        for (const CardClass* card = stack->mBottomCard.get(); card && card->mNextCard; card = card->mNextCard.get()) {
+            x += card->mFace == 1 ? steps.upX : steps.downX;
+            y += card->mFace == 1 ? steps.upY : steps.downY;
+        }
         left = std::min(left, stack->mPosX);
-        right = std::max(right, stack->mPosX + cardWidth);
+        right = std::max(right, x + cardWidth);
+        bottom = std::max(bottom, y + cardHeight);
     }
     if (left > right)
-        return 0;
+        return QSize();
     constexpr int kMargin = 5;  // the layouts keep stacks this far from the edges
-    return right - left + 2 * kMargin;
+    return QSize(right - left + 2 * kMargin, bottom + kMargin);
 }
 
 void PlayWindow::MakeRoomForTable()
 {
     if (!mTable || isMinimized() || isMaximized() || isFullScreen())
         return;
-    const int needed = NeededTableWidth();
-    if (needed <= 0)
+    const QSize needed = NeededTableSize();
+    if (needed.isEmpty())
         return;
     const bool sidebar = mRulesPaddedEditField->isVisibleTo(this);
-    const int wanted = needed + (sidebar ? mRulesPaddedEditField->width() : 0);
+    const int wantedWidth = needed.width() + (sidebar ? mRulesPaddedEditField->width() : 0);
+    const int wantedHeight = needed.height() + kSidebarBottomGap;
     const QRect frame = Frame();
-    if (frame.width() >= wanted)
+    if (frame.width() >= wantedWidth && frame.height() >= wantedHeight)
         return;
-    // Wider, as far as the screen allows (with the window's own frame
-    // around it); moved left when the right edge would leave the screen.
+    // Larger, as far as the screen allows (with the window's own frame
+    // around it); moved left or up when an edge would leave the screen.
     const QRect outer = geometry();
     const QRect framed = frameGeometry();
-    const int leftMargin = std::max(0, outer.left() - framed.left());
-    const int rightMargin = std::max(0, framed.right() - outer.right());
-    const QRect available = WindowFramePrefs::AvailableAreaFor(outer);
-    int width = wanted;
+    const QMargins margins(std::max(0, outer.left() - framed.left()), std::max(0, outer.top() - framed.top()),
+                           std::max(0, framed.right() - outer.right()),
+                           std::max(0, framed.bottom() - outer.bottom()));
+    const int extra = TopExtra();
+    int width = std::max(outer.width(), wantedWidth);
+    int height = std::max(outer.height(), wantedHeight + extra);
     int x = outer.x();
+    int y = outer.y();
+    const QRect available = WindowFramePrefs::AvailableAreaFor(outer).marginsRemoved(margins);
     if (!available.isEmpty()) {
-        const int room = available.width() - leftMargin - rightMargin;
-        width = std::min(width, std::max(outer.width(), room));
-        const int rightmost = available.right() + 1 - rightMargin - width;
-        if (x > rightmost)
-            x = std::max(available.left() + leftMargin, rightmost);
+        width = std::min(width, std::max(outer.width(), available.width()));
+        height = std::min(height, std::max(outer.height(), available.height()));
+        x = std::max(available.left(), std::min(x, available.right() + 1 - width));
+        y = std::max(available.top(), std::min(y, available.bottom() + 1 - height));
     }
-    if (width <= outer.width())
+    if (width == outer.width() && height == outer.height())
         return;
-    SetFrame(QRect(x, frame.y(), width, frame.height()));
+    setGeometry(x, y, width, height);
 }
 
 void PlayWindow::LayoutContent(const QSize& size)

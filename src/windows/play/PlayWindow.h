@@ -187,13 +187,14 @@ public:
     // Sets the table's width (never below 0); later resizes keep the gap it
     // leaves at the right.
     void SetTableWidth(int width);
-    // The width the current game's layout needs at the current card size:
-    // its stacks side by side with the 5-pixel margins; 0 without a game.
-    int NeededTableWidth() const;
-    // Widens the window, as far as the screen allows, when the table (with
-    // the sidebar beside it when that is open or opening) is narrower than
+    // The room the current game's layout needs at the current card size:
+    // its stacks side by side, each pile fanned out in full, with the
+    // 5-pixel margins; an empty size without a game.
+    QSize NeededTableSize() const;
+    // Enlarges the window, as far as the screen allows, when the table (with
+    // the sidebar beside it when that is open or opening) is smaller than
     // the game needs. Done when a game starts, when the card size changes and
-    // when the sidebar opens; a narrower window the player makes stays so.
+    // when the sidebar opens; a smaller window the player makes stays so.
     void MakeRoomForTable();
 
     // --- Read access ---------------------------------------------------------------------

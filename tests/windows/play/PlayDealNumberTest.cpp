@@ -51,7 +51,12 @@ TEST_F(PlayDealNumber, TheSheetAsDesigned)
         EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
         EXPECT_EQ(sheet->parentWidget(), PlayWindow::Instance());
         EXPECT_EQ(sheet->StaticText1->text(), QStringLiteral("Play deal number:"));
-        EXPECT_EQ(sheet->StaticText1->geometry(), QRect(20, 20, 114, 22));
+        // Its right edge as designed; the whole text shows.
+        EXPECT_EQ(sheet->StaticText1->geometry().right(), 20 + 114 - 1);
+        EXPECT_EQ(sheet->StaticText1->y(), 20);
+        EXPECT_LE(sheet->StaticText1->x(), 20);
+        EXPECT_GE(sheet->StaticText1->width(),
+                  sheet->StaticText1->fontMetrics().horizontalAdvance(sheet->StaticText1->text()));
         EXPECT_EQ(sheet->GameNumberEditField->geometry(), QRect(143, 20, 83, 22));
         EXPECT_EQ(sheet->PlayPushButton->geometry(), QRect(146, 54, 80, 20));
         EXPECT_EQ(sheet->CancelPushButton->geometry(), QRect(54, 54, 80, 20));
