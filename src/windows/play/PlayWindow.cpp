@@ -805,8 +805,15 @@ void PlayWindow::SetTitle(const QString& title)
     setWindowTitle(title);
     if (mWindowMenuItem)
         mWindowMenuItem->SetText(title);
-    // The table titles the window once a game is laid out.
-    MakeRoomForTable();
+    // The table titles the window once a new game is laid out (and again
+    // after every undo, which must not resize the window).
+    GameClass* game = CurrentGame();
+    const QString dealt = game ? game->mName + QLatin1Char('#') + QString::number(game->mGameNumber) : QString();
+    if (game && (game != mRoomMadeFor || dealt != mRoomMadeForDeal)) {
+        mRoomMadeFor = game;
+        mRoomMadeForDeal = dealt;
+        MakeRoomForTable();
+    }
 }
 
 void PlayWindow::SetMovesText(const QString& text)

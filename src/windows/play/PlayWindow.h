@@ -93,7 +93,7 @@ public:
     QWidget* Window() override { return this; }
     void Show() override;
     // The window title and the text of its Window-menu entry.
-    // Also makes room for the game that has just been laid out.
+    // Also makes room for a game that has just been dealt or resumed.
     void SetTitle(const QString& title) override;
     // Each sets its part of the status line ("Moves: " + text, ...) and
     // rebuilds the line when the part changed. An empty stock text empties
@@ -264,4 +264,6 @@ private:
     bool mClosed = false;
     bool mEverShown = false;     // a window never shown has no frame to keep
     bool mNumberSheetShowing = false;
+    const GameClass* mRoomMadeFor = nullptr;  // the game the window last made room for
+    QString mRoomMadeForDeal;
 };
