@@ -12,9 +12,11 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace {
@@ -114,8 +116,7 @@ QTextEdit* MakeTextArea(QWidget* parent, const char* name, const QString& text)
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     area->setPalette(palette);
     area->setUndoRedoEnabled(false);
-    Globals::SetStyledText(text, area);
-    DesignFont::PointsAsPixels(area->document());
+    HelpWindow::ShowStyledText(text, area);
     return area;
 }
 
@@ -141,6 +142,25 @@ QString HelpWindow::TopicText(int tab, const QString& caption)
         if (caption == QLatin1String(topic.caption))
             return Resources::Text(QString::fromLatin1(topic.item));
     return QString();
+}
+
+void HelpWindow::ShowStyledText(const QString& markup, QTextEdit* area)
+{
+    if (!area)
+        return;
+    auto* document = new QTextDocument(area);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(area->font());
+    Globals::SetStyledText(markup, document);
+    DesignFont::PointsAsPixels(document);
+    // The area deletes a document of its own when it takes another; one
+    // given earlier by this function is deleted here.
+    QPointer<QTextDocument> previous = area->document();
+    area->setDocument(document);
+    if (previous && previous->parent() == area)
+        delete previous.data();
+    area->moveCursor(QTextCursor::Start);
+    area->verticalScrollBar()->setValue(0);
 }
 
 HelpWindow::HelpWindow()
@@ -285,9 +305,7 @@ void HelpWindow::ShowTopic(int tab, const QString& caption)
     QTextEdit* area = TextOfTab(tab);
     if (!area)
         return;
-    Globals::SetStyledText(TopicText(tab, caption), area);
-    DesignFont::PointsAsPixels(area->document());
-    area->verticalScrollBar()->setValue(0);
+    ShowStyledText(TopicText(tab, caption), area);
 }
 
 void HelpWindow::ListBox_Change(int tab)

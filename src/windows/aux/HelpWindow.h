@@ -43,6 +43,11 @@ public:
     // caption the tab does not have.
     static QString TopicText(int tab, const QString& caption);
 
+    // Shows a styled text ("<b>" marks bold) in a text area at the design's
+    // 12-pixel size, from its top. The text is built apart and then given to
+    // the area, so the area lays it out once. Also used by the game finder.
+    static void ShowStyledText(const QString& markup, QTextEdit* area);
+
     // Adds the Window-menu entry, builds the window, restores its frame,
     // fills the three lists (no topic selected) and shows it.
     HelpWindow();

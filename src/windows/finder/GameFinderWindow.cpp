@@ -68,14 +68,6 @@ QTextEdit* MakeTextArea(QWidget* parent, const char* name)
     return area;
 }
 
-// The styled text in the area, at the design's text size, from the top.
-void ShowStyledText(const QString& markup, QTextEdit* area)
-{
-    Globals::SetStyledText(markup, area);
-    DesignFont::PointsAsPixels(area->document());
-    area->verticalScrollBar()->setValue(0);
-}
-
 QPushButton* MakeSmallButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* button = new QPushButton(text, parent);
@@ -439,7 +431,7 @@ void GameFinderWindow::SetGameInfo(const QString& name)
     GameDetailsClass details;
     details.SetGameDetails(name);
     GameNameStaticText->setText(name);
-    ShowStyledText(details.mRules, RulesEditField);
+    HelpWindow::ShowStyledText(details.mRules, RulesEditField);
     SetStatistics();
     SetWinnableDeals();
     // The popup names the game shown, whoever chose it.
@@ -616,7 +608,7 @@ void GameFinderWindow::SetWinnableDeals()
         unwon = database->GetWinnableGameUnwonCount(mSelectedGame);
         queued = database->GetUnsyncedWinnableGameCount(mSelectedGame);
     }
-    ShowStyledText(GameFinderTexts::WinnableDealsText(mSelectedGame, total, unwon, queued),
-                   WinnableDealsEditField);
+    HelpWindow::ShowStyledText(GameFinderTexts::WinnableDealsText(mSelectedGame, total, unwon, queued),
+                               WinnableDealsEditField);
     PlayWinnableButton->setEnabled(unwon != 0);
 }
