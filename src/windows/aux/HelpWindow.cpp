@@ -11,7 +11,10 @@
 
 #include <QCloseEvent>
 #include <QListWidget>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QtMath>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -398,6 +401,13 @@ void HelpWindow::PaintRowBackgrounds(QListWidget* list)
 
 void HelpWindow::Event_Open()
 {
+    // Without a stored place: centred across the main screen, a third of
+    // the way down, where Window › Reset All to Default Positions puts it.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect full = screen->geometry();
+        move(full.x() + qFloor(full.width() / 2.0 - width() / 2.0),
+             full.y() + qFloor((full.height() - height()) / 3.0));
+    }
     WindowFramePrefs::Restore(this, WindowFramePrefs::kHelpWindow);
     SetHowToPlayTopicList();
     SetDefinitionsTopicList();

@@ -6,7 +6,10 @@
 #include "resources/StyledText.h"
 #include "store/PrefKeys.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
+#include <QtMath>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -59,6 +62,10 @@ TEST_F(Help, FirstOpeningShowsTheHowToPlayTopicsWithNoneSelected)
     EXPECT_EQ(help->windowTitle(), "Quintell Help");
     EXPECT_EQ(help->size(), QSize(500, 320));
     EXPECT_EQ(help->minimumSize(), QSize(400, 320));
+    // Placed as Window › Reset All to Default Positions places it.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(help->geometry().topLeft(), screen.topLeft() + QPoint(qFloor(screen.width() / 2.0 - 250),
+                                                                    qFloor((screen.height() - 320) / 3.0)));
     ASSERT_EQ(help->HelpTabPanel->count(), 3);
     EXPECT_EQ(help->HelpTabPanel->tabText(0), "How to Play");
     EXPECT_EQ(help->HelpTabPanel->tabText(1), "Definitions");
