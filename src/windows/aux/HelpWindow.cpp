@@ -405,8 +405,8 @@ void HelpWindow::Event_Open()
     // the way down, where Window › Reset All to Default Positions puts it.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect full = screen->geometry();
-        move(full.x() + qFloor(full.width() / 2.0 - width() / 2.0),
-             full.y() + qFloor((full.height() - height()) / 3.0));
+        setGeometry(full.x() + qFloor(full.width() / 2.0 - width() / 2.0),
+                    full.y() + qFloor((full.height() - height()) / 3.0), width(), height());
     }
     WindowFramePrefs::Restore(this, WindowFramePrefs::kHelpWindow);
     SetHowToPlayTopicList();
