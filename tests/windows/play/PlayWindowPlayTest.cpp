@@ -148,6 +148,21 @@ TEST_F(PlayWindowPlay, CardSizesFromTheToolbarAndTheViewMenu)
     }
 }
 
+TEST_F(PlayWindowPlay, KeyboardShortcutsReachTheWindow)
+{
+    ASSERT_NE(Open(QStringLiteral("Free Cell"), 606), nullptr);
+    DragTopCard(kFirstColumn, kFirstReserve);
+    ASSERT_EQ(CardCount(kFirstReserve), 1);
+    QApplication::setActiveWindow(Window());
+    Settle();
+    QTest::keyClick(Window(), Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(CardCount(kFirstReserve), 0);
+    QTest::keyClick(Window(), Qt::Key_1, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Table()->mCardSize, 1);
+}
+
 TEST_F(PlayWindowPlay, MenuItemsFollowTheGame)
 {
     ASSERT_NE(Open(QStringLiteral("Spider"), 5), nullptr);
