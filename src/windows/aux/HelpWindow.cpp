@@ -76,7 +76,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem wider = option;
-        wider.rect.adjust(-2, 0, 2, 0);
+        wider.rect.adjust(-1, 0, 3, 0);
         QStyledItemDelegate::paint(painter, wider, index);
     }
 };
