@@ -5,6 +5,7 @@
 #include "platform/WindowFunctions.h"
 #include "resources/Resources.h"
 #include "windows/aux/CanvasControl.h"
+#include "windows/aux/MainScreenPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,6 +96,7 @@ void AboutQuintellWindow::Layout()
     setCentralWidget(content);
     // The designed size is the content's; the menu bar stands above it.
     setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
+    Placement::CentreOnMainScreen(this);
 }
 
 void AboutQuintellWindow::CreateControls()

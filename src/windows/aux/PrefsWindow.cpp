@@ -8,6 +8,7 @@
 #include "store/StoreGlobals.h"
 #include "windows/aux/AuxGlobals.h"
 #include "windows/aux/CanvasControl.h"
+#include "windows/aux/MainScreenPlacement.h"
 #include "windows/aux/ColorWell.h"
 #include "windows/aux/ProgrammableCheckboxClass.h"
 #include "windows/aux/ProgrammableRadioButtonClass.h"
@@ -121,6 +122,7 @@ void PrefsWindow::Layout()
     setCentralWidget(mContent);
     // The designed size is the content's; the menu bar stands above it.
     setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
+    Placement::CentreOnMainScreen(this);
 }
 
 void PrefsWindow::CreateControls()

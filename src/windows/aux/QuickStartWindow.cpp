@@ -5,6 +5,7 @@
 #include "platform/WindowMenuItem.h"
 #include "resources/Resources.h"
 #include "windows/aux/CanvasControl.h"
+#include "windows/aux/MainScreenPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,6 +82,7 @@ void QuickStartWindow::Layout()
     setCentralWidget(content);
     // The designed size is the content's; the menu bar stands above it.
     setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
+    Placement::CentreOnMainScreen(this);
 }
 
 void QuickStartWindow::CreateControls()

@@ -13,6 +13,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -71,6 +73,10 @@ TEST_F(AuxScreenshots, PreferencesQuickStartAndAbout)
     about->Show();
     Wait(200);
     Save(about, QStringLiteral("about"));
+
+    // The whole screen: where the windows open.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        EXPECT_TRUE(screen->grabWindow(0).save(QDir(ShotFolder()).filePath(QStringLiteral("screen.png"))));
 }
 
 } // namespace
