@@ -190,6 +190,25 @@ TEST_F(AuxWindows, AboutBoxOpensOnceWithoutWindowMenuEntry)
     EXPECT_TRUE(again->isVisible());
 }
 
+TEST_F(AuxWindows, CtrlWClosesTheWindowInFront)
+{
+    QPointer<QuickStartWindow> guide = QuickStartWindow::Instance();
+    QPointer<AboutQuintellWindow> about = AboutQuintellWindow::Instance();
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about, Qt::Key_W, Qt::ControlModifier);
+    Settle();
+    EXPECT_FALSE(about);
+    ASSERT_TRUE(guide);
+
+    guide->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(guide));
+    QTest::keyClick(guide, Qt::Key_W, Qt::ControlModifier);
+    Settle();
+    EXPECT_FALSE(guide);
+    EXPECT_EQ(WindowMenuTexts(), kFixedWindowMenu);
+}
+
 TEST_F(AuxWindows, AboutBoxShowsVersionLinkAndCopyright)
 {
     AboutQuintellWindow* about = AboutQuintellWindow::Instance();
