@@ -41,6 +41,11 @@ function(quintell_test name)
   target_link_libraries(${name} PRIVATE testsupport ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM quintell_test_pch)
+  # The tests' own code needs no heavy optimisation (the code under test is
+  # built with the libraries' flags), and it is most of the build.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   add_dependencies(${name} resources_files)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
