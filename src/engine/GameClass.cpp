@@ -217,8 +217,13 @@ void GameClass::SaveStats()
 void GameClass::ClearStats()
 {
     mStats = StatClass();
-    if (mScore)
+    if (mScore) {
+        // The running total starts again from 0; the game in progress keeps
+        // its own score, so the single-game display does not jump.
+        const qint32 ownScore = mScore->mScore - mScore->mStartingScore;
+        mScore->mStartingScore = -ownScore;
         mScore->SetScore(0);
+    }
     if (mMoves)
         mMoves->SetMoves(0);
     if (Globals::gPrefsDatabase)
