@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
+#include "platform/Termination.h"
 #include "platform/WebSite.h"
 #include "platform/WindowFunctions.h"
 #include "resources/ItemNames.h"
@@ -96,6 +97,20 @@ void App::_NewAppInstance()
     bar->SetQuitHandler([] {
         if (App* app = App::Instance(); app && app->Quit())
             QCoreApplication::exit(0);
+    });
+}
+
+void App::QuitOnTerminationSignals()
+{
+    // A logout or shutdown quits the way the Quit command does, without
+    // questions: a game in progress is kept as the preferences say, saved
+    // where they would have asked.
+    Platform::InstallTerminationHandler([] {
+        Platform::SetSessionEnding(true);
+        if (App* app = App::Instance(); app && app->Quit())
+            QCoreApplication::exit(0);
+        else
+            Platform::SetSessionEnding(false);
     });
 }
 

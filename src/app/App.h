@@ -60,6 +60,9 @@ public:
     // On true every window is closed and Event_Close has run; the caller ends
     // the event loop.
     bool Quit();
+    // SIGTERM, SIGHUP and SIGINT run Quit without questions; main installs
+    // this once start-up has succeeded.
+    static void QuitOnTerminationSignals();
 
     // The card pictures of Globals::PreloadPictures whose files (or mask
     // files) are not in the resource folder.

@@ -10,8 +10,10 @@ int main(int argc, char* argv[])
 
     App* app = App::Startup();
     int code = app->Event_Open();
-    if (code == 0)
+    if (code == 0) {
+        App::QuitOnTerminationSignals();
         code = application.exec();
+    }
     App::Shutdown();
     return code;
 }

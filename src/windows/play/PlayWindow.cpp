@@ -10,6 +10,7 @@
 #include "engine/TableClass.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
+#include "platform/Termination.h"
 #include "platform/Mouse.h"
 #include "platform/Sound.h"
 #include "platform/WindowFunctions.h"
@@ -764,6 +765,13 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     // why) falls back to asking, so the game is never dropped unsaved.
     if (saveGames == 0 && mTable->SaveGame())
         return false;
+    // The session is ending: nobody can answer a question now, so the game
+    // is saved rather than lost.
+    if (Platform::SessionEnding()) {
+        if (saveGames != 0)
+            mTable->SaveGame();
+        return false;
+    }
 
     QPointer<PlayWindow> self(this);
     for (;;) {
