@@ -16,7 +16,7 @@ namespace {
 
 using ShellCommands = ShellTest::Fixture;
 
-int CountWindows(const char* className)
+int CountVisibleWindows(const char* className)
 {
     int count = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -48,7 +48,7 @@ TEST_F(ShellCommands, EachRefusesWithABeepWhileTheMouseButtonIsDownAndActsOnceRe
     };
     const std::vector<Command> commands = {
         {"AppleAboutQuintell", &App::_AppleAboutQuintell_Action,
-         [](ShellCommands*) { return CountWindows("AboutQuintellWindow") == 1; }},
+         [](ShellCommands*) { return CountVisibleWindows("AboutQuintellWindow") == 1; }},
         {"WindowBringAlltoFront", &App::_WindowBringAlltoFront_Action, [](ShellCommands*) { return true; }},
         {"WindowGameFinder", &App::_WindowGameFinder_Action,
          [](ShellCommands*) { return Globals::gGameFinderWindow != nullptr; }},
@@ -59,7 +59,7 @@ TEST_F(ShellCommands, EachRefusesWithABeepWhileTheMouseButtonIsDownAndActsOnceRe
         {"OnlineVisitQuintell", &App::_OnlineVisitQuintell_Action, opened("https://quintell.example/")},
         {"HelpContactCorvane", &App::_HelpContactCorvane_Action, opened("https://quintell.example/contact/")},
         {"HelpQuickStartGuide", &App::_HelpQuickStartGuide_Action,
-         [](ShellCommands*) { return CountWindows("QuickStartWindow") == 1; }},
+         [](ShellCommands*) { return CountVisibleWindows("QuickStartWindow") == 1; }},
         {"OnlineTellFriends", &App::_OnlineTellFriends_Action, opened("https://quintell.example/share/")},
         {"OnlineGetUpgradeNotices", &App::_OnlineGetUpgradeNotices_Action, opened("https://quintell.example/elist/")},
         {"OnlineCheckforUpdate", &App::_OnlineCheckforUpdate_Action,
@@ -112,11 +112,11 @@ TEST_F(ShellCommands, AboutAndQuickStartChosenTwiceBringTheSameWindowForward)
     QWidget* about = AboutQuintellWindow::Instance();
     app->_AppleAboutQuintell_Action();
     EXPECT_EQ(AboutQuintellWindow::Instance(), about);
-    EXPECT_EQ(CountWindows("AboutQuintellWindow"), 1);
+    EXPECT_EQ(CountVisibleWindows("AboutQuintellWindow"), 1);
 
     app->_HelpQuickStartGuide_Action();
     app->_HelpQuickStartGuide_Action();
-    EXPECT_EQ(CountWindows("QuickStartWindow"), 1);
+    EXPECT_EQ(CountVisibleWindows("QuickStartWindow"), 1);
     EXPECT_EQ(WindowMenuTexts().count("Quick Start Guide"), 1);
 }
 

@@ -180,7 +180,7 @@ public:
     bool mRestartDisabled = false;
 };
 
-void Activate(QWidget* window)
+void ShowAndActivate(QWidget* window)
 {
     window->show();
     window->activateWindow();
@@ -192,7 +192,7 @@ TEST_F(ShellMenuBar, EnablingFollowsTheFrontWindowAndItsOwnDisablingWins)
     App::Startup();
     MainMenuBar* bar = MainMenuBar::Instance();
     CommandWindow window;
-    Activate(&window);
+    ShowAndActivate(&window);
     window.mRestartDisabled = true;
 
     bar->Refresh();
@@ -232,7 +232,7 @@ TEST_F(ShellMenuBar, WithTheHelpWindowInFrontNewIsDisabledAndCloseWindowEnabled)
 {
     App::Startup();
     Globals::ShowHelpWindow();
-    Activate(Globals::gHelpWindow);
+    ShowAndActivate(Globals::gHelpWindow);
     MainMenuBar* bar = MainMenuBar::Instance();
     bar->Refresh();
     EXPECT_FALSE(bar->FindItem("GameMenu", "GameNew")->Enabled());
@@ -252,7 +252,7 @@ TEST_F(ShellMenuBar, HelpKeysReachTheApplicationsHelpCommand)
         SetUp();
         App::Startup();
         CommandWindow window;
-        Activate(&window);
+        ShowAndActivate(&window);
         QTest::keyClick(&window, key, modifiers);
         EXPECT_FALSE(Globals::gHelpWindow.isNull()) << "key " << key;
     }
@@ -263,7 +263,7 @@ TEST_F(ShellMenuBar, TheFinderDisablesTheCommandOfTheTabItShows)
     App::Startup();
     Globals::ShowGameFinderWindow(1);
     GameFinderWindow* finder = Globals::GameFinderWindowObject();
-    Activate(finder);
+    ShowAndActivate(finder);
     MainMenuBar* bar = MainMenuBar::Instance();
 
     bar->Refresh();

@@ -15,6 +15,7 @@
 #include "platform/WindowFunctions.h"
 #include "resources/Resources.h"
 #include "store/PrefsDatabaseClass.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
@@ -29,11 +30,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace ShellTest {
 

@@ -1,4 +1,6 @@
 // Card sizes, stack creation and painting.
+#include "EngineTestSupport.h"
+
 #include "support/TableHarness.h"
 #include "support/TestRulesClass.h"
 
@@ -17,9 +19,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace EngineTest;
 
-const QString kKlondike = QStringLiteral("Klondike Deal 1");
+namespace {
 
 // A menu bar with the View menu's three card-size items.
 struct ViewMenu

@@ -1,4 +1,6 @@
 // Starting games: settling the game in progress, dealing, refusals.
+#include "EngineTestSupport.h"
+
 #include "support/TableHarness.h"
 #include "support/TestRulesClass.h"
 
@@ -13,21 +15,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace EngineTest;
 using Platform::MessageAnswer;
 
 namespace {
-
-const QString kKlondike = QStringLiteral("Klondike Deal 1");
-const QString kFreeCell = QStringLiteral("Free Cell");
-
-bool HasSavedGame(TableHarness& h, const QString& name)
-{
-    QByteArray data;
-    QDateTime at;
-    qint32 number = 0;
-    bool winnable = false;
-    return h.Database().GetSaveGame(name, data, at, number, winnable);
-}
 
 // A Klondike game in progress: dealt, pressed once (started), one move.
 GameClass* GameInProgress(TableHarness& h)

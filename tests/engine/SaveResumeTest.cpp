@@ -1,4 +1,6 @@
 // Saving a game in progress and resuming it.
+#include "EngineTestSupport.h"
+
 #include "support/TableHarness.h"
 #include "support/TestRulesClass.h"
 
@@ -12,26 +14,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace EngineTest;
 using Platform::MessageAnswer;
 
-namespace {
-
-const QString kKlondike = QStringLiteral("Klondike Deal 1");
-const QString kFreeCell = QStringLiteral("Free Cell");
-
-bool HasSavedGame(TableHarness& h, const QString& name, QByteArray* bytes = nullptr)
-{
-    QByteArray data;
-    QDateTime at;
-    qint32 number = 0;
-    bool winnable = false;
-    const bool has = h.Database().GetSaveGame(name, data, at, number, winnable);
-    if (bytes)
-        *bytes = data;
-    return has;
-}
-
-} // namespace
 
 TEST(SaveResume, SwitchGameAndComeBackToTheSameGame)
 {

@@ -1,4 +1,6 @@
 // The win: counted, bookkept and announced once.
+#include "EngineTestSupport.h"
+
 #include "support/TableHarness.h"
 #include "support/TestRulesClass.h"
 
@@ -9,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace EngineTest;
 
-const QString kKlondike = QStringLiteral("Klondike Deal 1");
+namespace {
 
 // A deal one move from its win: stack 0 holds one card, stack 1 none.
 TestRulesClass* NearWin(TableHarness& h, int number = 1)

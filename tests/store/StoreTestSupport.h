@@ -6,6 +6,7 @@
 
 #include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
+#include "support/QStringPrinter.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -18,12 +19,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace StoreTest {
 

@@ -46,6 +46,7 @@
 #include "engine/PlayWindowInterface.h"
 #include "platform/MessageDialog.h"
 #include "platform/Ticks.h"
+#include "support/QStringPrinter.h"
 
 #include <QAction>
 #include <QPoint>
@@ -66,12 +67,6 @@ class TableClass;
 class GlobalPrefsClass;
 class PrefsDatabaseClass;
 class Random;
-
-// Test failures print texts as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // The play window as the engine sees it, recording what it is told.
 class FakePlayWindow : public PlayWindowInterface

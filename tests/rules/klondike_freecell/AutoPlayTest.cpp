@@ -89,7 +89,7 @@ void RunRows(const char* game, const std::vector<AutoRow>& rows, int restStack, 
     }
 }
 
-std::vector<AutoRow> KlondikeRows()
+std::vector<AutoRow> KlondikeAutoRows()
 {
     return {
         {"two aces: the lower column's to the first foundation", {{kT2, "AH"}, {kT5, "AS"}}, AutoPlay(),
@@ -126,7 +126,7 @@ std::vector<AutoRow> KlondikeRows()
 
 TEST(PatienceAutoPlay, TurnOne)
 {
-    std::vector<AutoRow> rows = KlondikeRows();
+    std::vector<AutoRow> rows = KlondikeAutoRows();
     // The stock is never drawn from.
     rows.push_back({"the stock is never drawn from", {{kStock, "#AS"}}, AutoPlay(), {{kStock, "#AS"}}, 0, 0, 0,
                     false, kT1});
@@ -135,7 +135,7 @@ TEST(PatienceAutoPlay, TurnOne)
 
 TEST(PatienceAutoPlay, TurnThree)
 {
-    std::vector<AutoRow> rows = KlondikeRows();
+    std::vector<AutoRow> rows = KlondikeAutoRows();
     rows.push_back({"the fan's top card, not the waste's", {{kWaste, "AD"}, {kFan, "2C AS"}}, AutoPlay(),
                     {{kF1, "AS"}, {kFan, "2C"}, {kWaste, "AD"}}, 3, 1, 1});
     rows.push_back({"the fan's only card, then the waste's", {{kWaste, "3C 2C"}, {kFan, "AC"}}, AutoPlay(),

@@ -12,7 +12,7 @@ using namespace PatienceTest;
 
 namespace {
 
-struct MoveRow
+struct FreeCellMoveRow
 {
     const char* what;
     std::vector<Pile> position;  // every other card face up on tableau8, kings on top
@@ -26,7 +26,7 @@ struct MoveRow
 
 TEST(FreeCellMoves, MoveTable)
 {
-    const std::vector<MoveRow> rows = {
+    const std::vector<FreeCellMoveRow> rows = {
         {"a column's top card on a fitting card", {{fT1, "9H"}, {fT2, "10S"}}, fT1, 0, fT2, true, 0, 1, 1,
          {{fT1, ""}, {fT2, "10S 9H"}}},
         {"a card on a card of its colour", {{fT1, "9H"}, {fT2, "10D"}}, fT1, 0, fT2, false, 0, 0, 0, {}},
@@ -64,7 +64,7 @@ TEST(FreeCellMoves, MoveTable)
     TableHarness h;
     UseRules(h);
     h.NewGame("Free Cell", 1);
-    for (const MoveRow& r : rows) {
+    for (const FreeCellMoveRow& r : rows) {
         SCOPED_TRACE(r.what);
         Arrange(h, r.position, fT8, 1);
         const State before = Snapshot(h);

@@ -13,7 +13,7 @@ using namespace PatienceTest;
 
 namespace {
 
-struct MoveRow
+struct KlondikeMoveRow
 {
     const char* what;
     std::vector<Pile> position;  // every other card face down in the stock
@@ -23,9 +23,9 @@ struct MoveRow
     std::vector<Pile> after;
 };
 
-const std::vector<MoveRow>& KlondikeRows()
+const std::vector<KlondikeMoveRow>& KlondikeMoveRows()
 {
-    static const std::vector<MoveRow> rows = {
+    static const std::vector<KlondikeMoveRow> rows = {
         {"red nine on a black ten", {{kT1, "#2C 9H"}, {kT2, "10S"}}, kT1, 1, kT2, true, 0, 1, 1,
          {{kT1, "2C"}, {kT2, "10S 9H"}}},
         {"red nine on a red ten", {{kT1, "9H"}, {kT2, "10D"}}, kT1, 0, kT2, false, 0, 0, 0, {{kT2, "10D"}}},
@@ -75,7 +75,7 @@ void RunRows(const char* game)
     TableHarness h;
     UseRules(h);
     h.NewGame(game, 1);
-    for (const MoveRow& r : KlondikeRows()) {
+    for (const KlondikeMoveRow& r : KlondikeMoveRows()) {
         SCOPED_TRACE(testing::Message() << game << ": " << r.what);
         Arrange(h, r.position, kStock, 2);
         const State before = Snapshot(h);

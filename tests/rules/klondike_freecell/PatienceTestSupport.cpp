@@ -130,6 +130,12 @@ QPoint TopPoint(TableHarness& h, int stackId)
     return h.CardPoint(stackId, n > 0 ? n - 1 : 0);
 }
 
+void ClickStock(TableHarness& h)
+{
+    const QPoint p = TopPoint(h, kStock);
+    h.Click(p.x(), p.y());
+}
+
 State Snapshot(TableHarness& h)
 {
     return State{h.Dump(), h.Score(), h.Moves()};

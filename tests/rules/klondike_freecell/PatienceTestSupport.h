@@ -50,6 +50,9 @@ QPoint ReleaseFor(TableHarness& h, int stackId, int index, int x, int y);
 // A point on the top card of the stack (or on the empty stack).
 QPoint TopPoint(TableHarness& h, int stackId);
 
+// A click on the top card of the Klondike stock (or on the empty stock).
+void ClickStock(TableHarness& h);
+
 // Everything a move changes or must leave alone: the stacks, the score and
 // the move count.
 struct State

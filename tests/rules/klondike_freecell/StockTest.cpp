@@ -13,12 +13,6 @@ using namespace PatienceTest;
 
 namespace {
 
-void ClickStock(TableHarness& h)
-{
-    const QPoint p = TopPoint(h, kStock);
-    h.Click(p.x(), p.y());
-}
-
 // The stock of deal 1, bottom to top.
 const char* const kDealOneStock = "#6C #JC #7C #2H #8C #KS #6S #5D #AS #6D #3H #8H #4H #8S #8D #KH #3D #2C #KC "
                                   "#AD #9H #10S #10D #JS";

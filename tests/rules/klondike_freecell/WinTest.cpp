@@ -87,12 +87,6 @@ void ExpectWonOnce(TableHarness& h, const char* game, bool played = true)
     EXPECT_EQ(Snapshot(h), won);
 }
 
-void ClickStock(TableHarness& h)
-{
-    const QPoint p = TopPoint(h, kStock);
-    h.Click(p.x(), p.y());
-}
-
 } // namespace
 
 // Columns hold the aces to sevens so that each top card is the next to

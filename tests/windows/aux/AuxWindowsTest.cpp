@@ -9,6 +9,7 @@
 #include "platform/MainMenuBar.h"
 #include "platform/WebSite.h"
 #include "resources/Resources.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,11 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

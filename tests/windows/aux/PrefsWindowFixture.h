@@ -29,6 +29,7 @@
 #include "windows/aux/ProgrammableCheckboxClass.h"
 #include "windows/aux/ProgrammableRadioButtonClass.h"
 #include "windows/play/PlayWindow.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,11 +43,6 @@
 #include <optional>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace PrefsTest {
 

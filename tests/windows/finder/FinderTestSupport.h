@@ -16,6 +16,7 @@
 #include "platform/Ticks.h"
 #include "platform/WebSite.h"
 #include "resources/Resources.h"
+#include "resources/StyledText.h"
 #include "store/PrefsDatabaseClass.h"
 #include "store/StoreGlobals.h"
 #include "windows/aux/AuxGlobals.h"
@@ -23,6 +24,7 @@
 #include "platform/WindowMenuItem.h"
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
+#include "support/QStringPrinter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,12 +39,13 @@
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace FinderTest {
+
+// The plain text a styled text item reads as.
+inline QString PlainText(const QString& markup)
+{
+    return Globals::ParseStyledText(markup).text;
+}
 
 class Fixture : public ::testing::Test
 {

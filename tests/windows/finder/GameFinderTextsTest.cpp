@@ -3,16 +3,12 @@
 #include "resources/StyledText.h"
 #include "store/StatClass.h"
 #include "windows/finder/GameFinderTexts.h"
+#include "support/QStringPrinter.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

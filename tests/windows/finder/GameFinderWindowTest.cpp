@@ -24,15 +24,10 @@
 namespace {
 
 using FinderTest::Fixture;
+using FinderTest::PlainText;
 
 const QStringList kGames = {"Klondike Deal 1", "Klondike Deal 3", "Free Cell",
                             "Spider",          "Spider One Suit", "Spider Two Suits"};
-
-// The plain text a styled text item reads as.
-QString PlainText(const QString& markup)
-{
-    return Globals::ParseStyledText(markup).text;
-}
 
 QString RulesItemText(const QString& game)
 {

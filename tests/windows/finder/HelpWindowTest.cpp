@@ -19,11 +19,7 @@
 namespace {
 
 using FinderTest::Fixture;
-
-QString PlainText(const QString& markup)
-{
-    return Globals::ParseStyledText(markup).text;
-}
+using FinderTest::PlainText;
 
 QStringList Captions(QListWidget* list)
 {

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kFirstColumn = 4;
-constexpr int kFirstReserve = 12;
+using PlayTest::kFirstColumn;
+using PlayTest::kFirstReserve;
 const QString kFreeCell = QStringLiteral("Free Cell");
 const QString kPrompt = QStringLiteral("Do you want to save Free Cell before closing?");
 

@@ -31,6 +31,7 @@
 #include "windows/play/PaddedEditField.h"
 #include "windows/play/PlayWindowToolbarClass.h"
 #include "windows/play/RulesSidebarTimerClass.h"
+#include "support/QStringPrinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,12 +46,11 @@
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace PlayTest {
+
+// Free Cell's stacks: foundations 0..3, columns 4..11, reserves 12..15.
+constexpr int kFirstColumn = 4;
+constexpr int kFirstReserve = 12;
 
 // The game finder as the play window sees it.
 class FakeFinder : public GameFinderInterface

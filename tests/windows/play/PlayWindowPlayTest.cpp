@@ -14,9 +14,8 @@ namespace {
 
 using PlayWindowPlay = PlayTest::Fixture;
 
-// Free Cell: foundations 0..3, columns 4..11, reserves 12..15.
-constexpr int kFirstColumn = 4;
-constexpr int kFirstReserve = 12;
+using PlayTest::kFirstColumn;
+using PlayTest::kFirstReserve;
 
 TEST_F(PlayWindowPlay, DragUndoAndRestartThroughMenusAndToolbar)
 {
