@@ -79,6 +79,8 @@ TEST(Statistics, CountGameCases)
     }
 }
 
+#undef F
+
 TEST(Statistics, SaveStatsStoresAndClearStatsResets)
 {
     TableHarness h;
