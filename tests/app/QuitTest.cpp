@@ -7,7 +7,14 @@
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
 
+#include "engine/GameClass.h"
+#include "engine/TableClass.h"
+#include "platform/Termination.h"
+
+#include <QDateTime>
 #include <QPointer>
+
+#include <csignal>
 
 namespace {
 
@@ -142,6 +149,36 @@ TEST_F(ShellQuit, TheQuitCommandQuits)
     EXPECT_EQ(Globals::gPrefsDatabase, nullptr);
     EXPECT_EQ(Globals::gGameFinderWindow, nullptr);
     EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
+}
+
+TEST_F(ShellQuit, ATerminationSignalQuitsAndSavesTheGameWithoutAsking)
+{
+    // "Ask me" would put a question to nobody at a logout: the game is saved.
+    Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}});
+    ASSERT_EQ(Open(), 0);
+    App::QuitOnTerminationSignals();
+    Globals::ShowPlayWindow();
+    Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
+    Settle();
+    Globals::gTable->mCurrentGame->Start();
+    ASSERT_TRUE(Globals::gTable->mCurrentGame->IsInProgress());
+    const std::size_t messagesBefore = mMessages.size();
+
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Globals::gPrefsDatabase == nullptr; }, 5000));
+    Platform::SetSessionEnding(false);
+
+    EXPECT_EQ(mMessages.size(), messagesBefore);
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_NE(FindRow(PrefRows(), "UseClickLock"), nullptr);
+    PrefsDatabaseClass database(DatabasePath());
+    QByteArray data;
+    QDateTime when;
+    qint32 number = 0;
+    bool winnable = false;
+    ASSERT_TRUE(database.GetSaveGame(QStringLiteral("Free Cell"), data, when, number, winnable));
+    EXPECT_EQ(number, 2024);
+    EXPECT_FALSE(data.isEmpty());
 }
 
 } // namespace
