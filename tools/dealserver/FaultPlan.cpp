@@ -31,21 +31,21 @@ std::string Unescape(const std::string& text)
 
 } // namespace
 
-bool FaultPlan::Add(const std::string& spec, std::string& error)
+bool FaultPlan::Add(const std::string& ruleText, std::string& error)
 {
-    const std::size_t first = spec.find(':');
-    const std::size_t second = first == std::string::npos ? first : spec.find(':', first + 1);
+    const std::size_t first = ruleText.find(':');
+    const std::size_t second = first == std::string::npos ? first : ruleText.find(':', first + 1);
     if (second == std::string::npos) {
         error = "a fault is WHICH:N:KIND";
         return false;
     }
     Rule rule;
-    rule.mWhich = spec.substr(0, first);
+    rule.mWhich = ruleText.substr(0, first);
     if (rule.mWhich != "upload" && rule.mWhich != "count" && rule.mWhich != "page" && rule.mWhich != "any") {
         error = "WHICH is upload, count, page or any";
         return false;
     }
-    std::string n = spec.substr(first + 1, second - first - 1);
+    std::string n = ruleText.substr(first + 1, second - first - 1);
     if (n == "*") {
         rule.mFirst = 1;
     } else {
@@ -58,7 +58,7 @@ bool FaultPlan::Add(const std::string& spec, std::string& error)
         }
         rule.mLast = onward ? INT_MAX : rule.mFirst;
     }
-    const std::string kind = spec.substr(second + 1);
+    const std::string kind = ruleText.substr(second + 1);
     Fault& fault = rule.mFault;
     if (kind.rfind("status=", 0) == 0) {
         fault.mKind = Fault::Kind::Status;

@@ -38,7 +38,7 @@ struct Fault
 class FaultPlan
 {
 public:
-    bool Add(const std::string& spec, std::string& error);
+    bool Add(const std::string& ruleText, std::string& error);
     // Counts the request (kind "upload", "count", "page" or "other") and
     // gives the fault that hits it, if any.
     std::optional<Fault> Next(const std::string& kind);

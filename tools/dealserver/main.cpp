@@ -386,11 +386,11 @@ bool ParseOptions(int argc, char* argv[])
         } else if (arg == "--publish-uploads") {
             gOptions.mPublishUploads = true;
         } else if (arg == "--fault") {
-            std::string spec, error;
-            if (!value(spec))
+            std::string ruleText, error;
+            if (!value(ruleText))
                 return false;
-            if (!gFaults.Add(spec, error)) {
-                std::fprintf(stderr, "dealserver: --fault %s: %s\n", spec.c_str(), error.c_str());
+            if (!gFaults.Add(ruleText, error)) {
+                std::fprintf(stderr, "dealserver: --fault %s: %s\n", ruleText.c_str(), error.c_str());
                 return false;
             }
         } else {
