@@ -47,6 +47,12 @@ constexpr SchemaObject kSchema[] = {
 const QString kInsertVersion =
     QStringLiteral("INSERT INTO Version (VersionNumber, Timestamp) VALUES ('1.0', ?)");
 
+// Stores one preference: key, Timestamp, value in its text form.
+const QString kUpsertPref =
+    QStringLiteral("INSERT INTO Prefs (PrefName, Timestamp, PrefValue) VALUES (?, ?, ?) "
+                   "ON CONFLICT(PrefName) DO UPDATE SET Timestamp=excluded.Timestamp, "
+                   "PrefValue=excluded.PrefValue");
+
 // ---- statistics columns ----------------------------------------------------
 // Column order of the Stats table; each holds the field of the same name.
 struct StatColumn
@@ -307,24 +313,21 @@ void PrefsDatabaseClass::Disconnect()
 
 bool PrefsDatabaseClass::CreateSchema()
 {
-    if (!Begin())
-        return false;
-    bool ok = true;
-    {
-        QSqlQuery query(mDB);
-        for (const SchemaObject& object : kSchema) {
-            ok = Run(query, QLatin1String(object.statement));
-            if (ok && qstrcmp(object.name, "Version") == 0)
-                ok = Run(query, kInsertVersion, {NowText()});
-            if (!ok)
-                break;
-        }
+    return InTransaction([this] { return RunSchema({}); });
+}
+
+bool PrefsDatabaseClass::RunSchema(const QSet<QString>& present)
+{
+    QSqlQuery query(mDB);
+    for (const SchemaObject& object : kSchema) {
+        if (present.contains(QLatin1String(object.name)))
+            continue;
+        if (!Run(query, QLatin1String(object.statement)))
+            return false;
+        if (qstrcmp(object.name, "Version") == 0 && !Run(query, kInsertVersion, {NowText()}))
+            return false;
     }
-    if (ok)
-        ok = Commit();
-    else
-        Rollback();
-    return ok;
+    return true;
 }
 
 // Reads the names of the file's tables and indexes and makes those that are
@@ -353,25 +356,7 @@ bool PrefsDatabaseClass::AddMissingSchema()
 
     // A repair that fails (a read-only file, duplicate rows under a missing
     // unique index) is reported; the file stays as it is.
-    if (!Begin())
-        return true;
-    bool ok = true;
-    {
-        QSqlQuery query(mDB);
-        for (const SchemaObject& object : kSchema) {
-            if (present.contains(QLatin1String(object.name)))
-                continue;
-            ok = Run(query, QLatin1String(object.statement));
-            if (ok && qstrcmp(object.name, "Version") == 0)
-                ok = Run(query, kInsertVersion, {NowText()});
-            if (!ok)
-                break;
-        }
-    }
-    if (ok)
-        Commit();
-    else
-        Rollback();
+    InTransaction([this, &present] { return RunSchema(present); });
     return true;
 }
 
@@ -385,12 +370,19 @@ void PrefsDatabaseClass::Release()
 
 // ---- statements --------------------------------------------------------------
 
-bool PrefsDatabaseClass::Run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values)
+bool PrefsDatabaseClass::Prepare(QSqlQuery& query, const QString& sql)
 {
     if (!query.prepare(sql)) {
         NoteError(query.lastError());
         return false;
     }
+    return true;
+}
+
+bool PrefsDatabaseClass::Run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values)
+{
+    if (!Prepare(query, sql))
+        return false;
     for (const QVariant& value : values)
         query.addBindValue(value);
     return RunPrepared(query);
@@ -429,6 +421,58 @@ void PrefsDatabaseClass::Rollback()
     mDB.rollback();
 }
 
+bool PrefsDatabaseClass::InTransaction(const std::function<bool()>& statements)
+{
+    if (!Begin())
+        return false;
+    // The statements' queries are gone when they return, before the commit.
+    if (!statements()) {
+        Rollback();
+        return false;
+    }
+    return Commit();
+}
+
+bool PrefsDatabaseClass::Write(const QString& sql, std::initializer_list<QVariant> values)
+{
+    if (!IsOpen())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(mDB);
+        ok = Run(query, sql, values);
+    }
+    ReportError();
+    return ok;
+}
+
+bool PrefsDatabaseClass::ReadRow(const QString& sql, std::initializer_list<QVariant> values,
+                                 const std::function<void(const QSqlQuery&)>& read)
+{
+    QSqlQuery query(mDB);
+    query.setForwardOnly(true);
+    if (!Run(query, sql, values))
+        return false;
+    if (!query.next()) {
+        NoteError(query.lastError());
+        return false;
+    }
+    read(query);
+    return true;
+}
+
+void PrefsDatabaseClass::ReadRows(const QString& sql, std::initializer_list<QVariant> values,
+                                  const std::function<void(const QSqlQuery&)>& read)
+{
+    QSqlQuery query(mDB);
+    query.setForwardOnly(true);
+    if (!Run(query, sql, values))
+        return;
+    while (query.next())
+        read(query);
+    NoteError(query.lastError());
+}
+
 void PrefsDatabaseClass::NoteError(const QSqlError& error)
 {
     if (!mError.isValid() && error.isValid())
@@ -453,19 +497,7 @@ void PrefsDatabaseClass::ReportError()
 
 bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
 {
-    if (!IsOpen())
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery query(mDB);
-        ok = Run(query,
-                 QStringLiteral("INSERT INTO Prefs (PrefName, Timestamp, PrefValue) VALUES (?, ?, ?) "
-                                "ON CONFLICT(PrefName) DO UPDATE SET Timestamp=excluded.Timestamp, "
-                                "PrefValue=excluded.PrefValue"),
-                 {key, NowText(), PrefTextForm(value)});
-    }
-    ReportError();
-    return ok;
+    return Write(kUpsertPref, {key, NowText(), PrefTextForm(value)});
 }
 
 QVariant PrefsDatabaseClass::GetPref(const QString& key)
@@ -480,18 +512,12 @@ QVariant PrefsDatabaseClass::GetPref(const QString& key, bool* failed)
     if (!IsOpen())
         return QVariant();
     QVariant result;
-    {
-        QSqlQuery query(mDB);
-        query.setForwardOnly(true);
-        if (Run(query, QStringLiteral("SELECT PrefValue FROM Prefs WHERE PrefName = ?"), {key})) {
-            if (query.next()) {
+    ReadRow(QStringLiteral("SELECT PrefValue FROM Prefs WHERE PrefName = ?"), {key},
+            [&result](const QSqlQuery& query) {
                 const QVariant value = query.value(0);
                 if (value.isValid() && !value.isNull())
                     result = value;
-            } else
-                NoteError(query.lastError());
-        }
-    }
+            });
     if (failed)
         *failed = mError.isValid();
     ReportError();
@@ -571,14 +597,13 @@ bool PrefsDatabaseClass::SetStats(const QString& game, const StatClass& stat)
     bool ok = false;
     {
         QSqlQuery query(mDB);
-        if (query.prepare(statement)) {
+        if (Prepare(query, statement)) {
             query.addBindValue(game);
             query.addBindValue(NowText());
             for (const StatColumn& column : kStatColumns)
                 query.addBindValue(static_cast<int>(stat.*column.field));
             ok = RunPrepared(query);
-        } else
-            NoteError(query.lastError());
+        }
     }
     ReportError();
     return ok;
@@ -591,18 +616,11 @@ StatClass PrefsDatabaseClass::GetStats(const QString& game)
         return stat;
     static const QString statement =
         QStringLiteral("SELECT %1 FROM Stats WHERE GameName = ?").arg(StatColumnList());
-    {
-        QSqlQuery query(mDB);
-        query.setForwardOnly(true);
-        if (Run(query, statement, {game})) {
-            if (query.next()) {
-                int i = 0;
-                for (const StatColumn& column : kStatColumns)
-                    stat.*column.field = ToInt32Or(query.value(i++), 0);
-            } else
-                NoteError(query.lastError());
-        }
-    }
+    ReadRow(statement, {game}, [&stat](const QSqlQuery& query) {
+        int i = 0;
+        for (const StatColumn& column : kStatColumns)
+            stat.*column.field = ToInt32Or(query.value(i++), 0);
+    });
     ReportError();
     return stat;
 }
@@ -616,21 +634,14 @@ bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data
 {
     if (!IsOpen() || data.isNull())
         return false;
-    bool ok = Begin();
-    if (ok) {
-        {
-            QSqlQuery query(mDB);
-            ok = Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game})
-                 && Run(query,
-                        QStringLiteral("INSERT INTO SaveGame (GameName, Timestamp, GameData, GameNumber, "
-                                       "IsWinnable) VALUES (?, ?, ?, ?, ?)"),
-                        {game, NowText(), EncodeGameData(data), number, winnable ? 1 : 0});
-        }
-        if (ok)
-            ok = Commit();
-        else
-            Rollback();
-    }
+    const bool ok = InTransaction([&] {
+        QSqlQuery query(mDB);
+        return Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game})
+               && Run(query,
+                      QStringLiteral("INSERT INTO SaveGame (GameName, Timestamp, GameData, GameNumber, "
+                                     "IsWinnable) VALUES (?, ?, ?, ?, ?)"),
+                      {game, NowText(), EncodeGameData(data), number, winnable ? 1 : 0});
+    });
     ReportError();
     return ok;
 }
@@ -643,57 +654,32 @@ bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDat
     number = 0;
     if (!IsOpen())
         return false;
-    bool found = false;
-    {
-        QSqlQuery query(mDB);
-        query.setForwardOnly(true);
-        if (Run(query,
-                QStringLiteral("SELECT GameData, Timestamp, GameNumber, IsWinnable FROM SaveGame "
-                               "WHERE GameName = ?"),
-                {game})) {
-            if (query.next()) {
-                found = true;
-                // Line breaks (and anything else outside the alphabet) are skipped.
-                data = QByteArray::fromBase64(query.value(0).toByteArray());
-                savedAt = QDateTime::fromString(query.value(1).toString(), kDateTimeFormat);
-                number = ToInt32Or(query.value(2), 0);
-                winnable = ToInt32Or(query.value(3), 0) != 0;
-            } else
-                NoteError(query.lastError());
-        }
-    }
+    const bool found = ReadRow(
+        QStringLiteral("SELECT GameData, Timestamp, GameNumber, IsWinnable FROM SaveGame WHERE GameName = ?"),
+        {game}, [&](const QSqlQuery& query) {
+            // Line breaks (and anything else outside the alphabet) are skipped.
+            data = QByteArray::fromBase64(query.value(0).toByteArray());
+            savedAt = QDateTime::fromString(query.value(1).toString(), kDateTimeFormat);
+            number = ToInt32Or(query.value(2), 0);
+            winnable = ToInt32Or(query.value(3), 0) != 0;
+        });
     ReportError();
     return found;
 }
 
 bool PrefsDatabaseClass::ClearSaveGame(const QString& game)
 {
-    if (!IsOpen())
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery query(mDB);
-        ok = Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game});
-    }
-    ReportError();
-    return ok;
+    return Write(QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game});
 }
 
 bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
 {
-    if (!IsOpen() || size < 1 || size > 3)
+    if (size < 1 || size > 3)
         return false;
-    bool ok = false;
-    {
-        QSqlQuery query(mDB);
-        ok = Run(query,
-                 QStringLiteral("INSERT INTO CardSizes (GameName, Timestamp, CardSize) VALUES (?, ?, ?) "
+    return Write(QStringLiteral("INSERT INTO CardSizes (GameName, Timestamp, CardSize) VALUES (?, ?, ?) "
                                 "ON CONFLICT(GameName) DO UPDATE SET CardSize=excluded.CardSize, "
                                 "Timestamp=excluded.Timestamp"),
                  {game, NowText(), size});
-    }
-    ReportError();
-    return ok;
 }
 
 qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
@@ -701,16 +687,8 @@ qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
     if (!IsOpen())
         return 0;
     qint32 size = 0;
-    {
-        QSqlQuery query(mDB);
-        query.setForwardOnly(true);
-        if (Run(query, QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {game})) {
-            if (query.next())
-                size = ToInt32Or(query.value(0), 0);
-            else
-                NoteError(query.lastError());
-        }
-    }
+    ReadRow(QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {game},
+            [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
     ReportError();
     return size >= 1 && size <= 3 ? size : 0;
 }
@@ -719,16 +697,8 @@ qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
 
 bool PrefsDatabaseClass::AddUnsyncedWinnableGame(const QString& game, qint32 number)
 {
-    if (!IsOpen())
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery query(mDB);
-        ok = Run(query, QStringLiteral("INSERT INTO UnsyncedWinnableGames (GameName, Code1) VALUES (?, ?)"),
+    return Write(QStringLiteral("INSERT INTO UnsyncedWinnableGames (GameName, Code1) VALUES (?, ?)"),
                  {game, EncodeQueuedNumber(number)});
-    }
-    ReportError();
-    return ok;
 }
 
 QList<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGames(const QString& game)
@@ -744,21 +714,13 @@ QList<PrefsDatabaseClass::UnsyncedWinnableGame> PrefsDatabaseClass::GetUnsyncedW
     QList<UnsyncedWinnableGame> rows;
     if (!IsOpen())
         return rows;
-    {
-        QSqlQuery query(mDB);
-        query.setForwardOnly(true);
-        if (Run(query,
-                QStringLiteral("SELECT rowid, Code1 FROM UnsyncedWinnableGames WHERE GameName = ? ORDER BY rowid"),
-                {game})) {
-            while (query.next()) {
-                UnsyncedWinnableGame row;
-                row.mRowId = query.value(0).toLongLong();
-                if (DecodeQueuedNumber(query.value(1), row.mNumber))
-                    rows.append(row);
-            }
-            NoteError(query.lastError());
-        }
-    }
+    ReadRows(QStringLiteral("SELECT rowid, Code1 FROM UnsyncedWinnableGames WHERE GameName = ? ORDER BY rowid"),
+             {game}, [&rows](const QSqlQuery& query) {
+                 UnsyncedWinnableGame row;
+                 row.mRowId = query.value(0).toLongLong();
+                 if (DecodeQueuedNumber(query.value(1), row.mNumber))
+                     rows.append(row);
+             });
     ReportError();
     return rows;
 }
@@ -769,23 +731,17 @@ bool PrefsDatabaseClass::DeleteUnsyncedWinnableGameRows(const QList<qint64>& row
         return false;
     if (rowIds.isEmpty())
         return true;
-    bool ok = Begin();
-    if (ok) {
-        {
-            QSqlQuery query(mDB);
-            ok = query.prepare(QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE rowid = ?"));
-            if (!ok)
-                NoteError(query.lastError());
-            for (qsizetype i = 0; ok && i < rowIds.size(); ++i) {
-                query.bindValue(0, rowIds[i]);
-                ok = RunPrepared(query);
-            }
+    const bool ok = InTransaction([&] {
+        QSqlQuery query(mDB);
+        if (!Prepare(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE rowid = ?")))
+            return false;
+        for (const qint64 rowId : rowIds) {
+            query.bindValue(0, rowId);
+            if (!RunPrepared(query))
+                return false;
         }
-        if (ok)
-            ok = Commit();
-        else
-            Rollback();
-    }
+        return true;
+    });
     ReportError();
     return ok;
 }
@@ -796,25 +752,7 @@ bool PrefsDatabaseClass::AddWinnableGames(const QString& game, const QList<qint3
         return false;
     if (numbers.isEmpty())
         return true;
-    bool ok = Begin();
-    if (ok) {
-        {
-            QSqlQuery query(mDB);
-            ok = query.prepare(QStringLiteral(
-                "INSERT OR IGNORE INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 0)"));
-            if (!ok)
-                NoteError(query.lastError());
-            for (qsizetype i = 0; ok && i < numbers.size(); ++i) {
-                query.bindValue(0, game);
-                query.bindValue(1, numbers[i]);
-                ok = RunPrepared(query);
-            }
-        }
-        if (ok)
-            ok = Commit();
-        else
-            Rollback();
-    }
+    const bool ok = InTransaction([&] { return InsertUnwonDeals(game, numbers); });
     ReportError();
     return ok;
 }
@@ -824,48 +762,35 @@ bool PrefsDatabaseClass::AddWinnableGamesPage(const QString& game, const QList<q
 {
     if (!IsOpen())
         return false;
-    bool ok = Begin();
-    if (ok) {
-        {
-            QSqlQuery query(mDB);
-            ok = query.prepare(QStringLiteral(
-                "INSERT OR IGNORE INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 0)"));
-            if (!ok)
-                NoteError(query.lastError());
-            for (qsizetype i = 0; ok && i < numbers.size(); ++i) {
-                query.bindValue(0, game);
-                query.bindValue(1, numbers[i]);
-                ok = RunPrepared(query);
-            }
-        }
-        if (ok) {
-            QSqlQuery query(mDB);
-            ok = Run(query,
-                     QStringLiteral("INSERT INTO Prefs (PrefName, Timestamp, PrefValue) VALUES (?, ?, ?) "
-                                    "ON CONFLICT(PrefName) DO UPDATE SET Timestamp=excluded.Timestamp, "
-                                    "PrefValue=excluded.PrefValue"),
-                     {PrefKeys::HighestServerIDKey(game), NowText(), PrefTextForm(QVariant(highestServerID))});
-        }
-        if (ok)
-            ok = Commit();
-        else
-            Rollback();
-    }
+    const bool ok = InTransaction([&] {
+        if (!InsertUnwonDeals(game, numbers))
+            return false;
+        QSqlQuery query(mDB);
+        return Run(query, kUpsertPref,
+                   {PrefKeys::HighestServerIDKey(game), NowText(), PrefTextForm(QVariant(highestServerID))});
+    });
     ReportError();
     return ok;
 }
 
+bool PrefsDatabaseClass::InsertUnwonDeals(const QString& game, const QList<qint32>& numbers)
+{
+    QSqlQuery query(mDB);
+    if (!Prepare(query,
+                 QStringLiteral("INSERT OR IGNORE INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 0)")))
+        return false;
+    for (const qint32 number : numbers) {
+        query.bindValue(0, game);
+        query.bindValue(1, number);
+        if (!RunPrepared(query))
+            return false;
+    }
+    return true;
+}
+
 bool PrefsDatabaseClass::DeleteUnsyncedWinnableGames()
 {
-    if (!IsOpen())
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery query(mDB);
-        ok = Run(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames"));
-    }
-    ReportError();
-    return ok;
+    return Write(QStringLiteral("DELETE FROM UnsyncedWinnableGames"));
 }
 
 qint32 PrefsDatabaseClass::Count(const QString& sql, const QString& game)
@@ -873,16 +798,7 @@ qint32 PrefsDatabaseClass::Count(const QString& sql, const QString& game)
     if (!IsOpen())
         return 0;
     qint32 count = 0;
-    {
-        QSqlQuery query(mDB);
-        query.setForwardOnly(true);
-        if (Run(query, sql, {game})) {
-            if (query.next())
-                count = ToInt32Or(query.value(0), 0);
-            else
-                NoteError(query.lastError());
-        }
-    }
+    ReadRow(sql, {game}, [&count](const QSqlQuery& query) { count = ToInt32Or(query.value(0), 0); });
     ReportError();
     return count;
 }
@@ -892,17 +808,11 @@ QList<qint32> PrefsDatabaseClass::NumberColumn(const QString& sql, const QString
     QList<qint32> numbers;
     if (!IsOpen())
         return numbers;
-    {
-        QSqlQuery query(mDB);
-        query.setForwardOnly(true);
-        if (Run(query, sql, {game})) {
-            qint32 n = 0;
-            while (query.next())
-                if (ToInt32(query.value(0), n))
-                    numbers.append(n);
-            NoteError(query.lastError());
-        }
-    }
+    ReadRows(sql, {game}, [&numbers](const QSqlQuery& query) {
+        qint32 n = 0;
+        if (ToInt32(query.value(0), n))
+            numbers.append(n);
+    });
     ReportError();
     return numbers;
 }
@@ -929,19 +839,10 @@ qint32 PrefsDatabaseClass::GetWinnableGameUnwonCount(const QString& game)
 
 bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qint32 won)
 {
-    if (!IsOpen())
-        return false;
-    bool ok = false;
-    {
-        // A deal already listed keeps its row; adding it as won marks it won.
-        QSqlQuery query(mDB);
-        ok = Run(query,
-                 QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, ?) "
+    // A deal already listed keeps its row; adding it as won marks it won.
+    return Write(QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, ?) "
                                 "ON CONFLICT(GameName, GameNumber) DO UPDATE SET IsWon=1 WHERE excluded.IsWon=1"),
                  {game, number, won != 0 ? 1 : 0});
-    }
-    ReportError();
-    return ok;
 }
 
 QList<qint32> PrefsDatabaseClass::GetWinnableGames(const QString& game)
@@ -953,30 +854,13 @@ QList<qint32> PrefsDatabaseClass::GetWinnableGames(const QString& game)
 
 bool PrefsDatabaseClass::MarkWinnableGameAsWon(const QString& game, qint32 number)
 {
-    if (!IsOpen())
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery query(mDB);
-        ok = Run(query,
-                 QStringLiteral("UPDATE OR IGNORE WinnableGames SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
+    return Write(QStringLiteral("UPDATE OR IGNORE WinnableGames SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
                  {game, number});
-    }
-    ReportError();
-    return ok;
 }
 
 bool PrefsDatabaseClass::ClearWinnableGamesWon(const QString& game)
 {
-    if (!IsOpen())
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery query(mDB);
-        ok = Run(query, QStringLiteral("UPDATE WinnableGames SET IsWon=0 WHERE GameName = ? AND IsWon=1"), {game});
-    }
-    ReportError();
-    return ok;
+    return Write(QStringLiteral("UPDATE WinnableGames SET IsWon=0 WHERE GameName = ? AND IsWon=1"), {game});
 }
 
 qint32 PrefsDatabaseClass::GetUnsyncedWinnableGameCount(const QString& game)
@@ -987,13 +871,5 @@ qint32 PrefsDatabaseClass::GetUnsyncedWinnableGameCount(const QString& game)
 
 bool PrefsDatabaseClass::DeleteUnsyncedWinnableGamesForGame(const QString& game)
 {
-    if (!IsOpen())
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery query(mDB);
-        ok = Run(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE GameName = ?"), {game});
-    }
-    ReportError();
-    return ok;
+    return Write(QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE GameName = ?"), {game});
 }

@@ -6,12 +6,14 @@
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 class QSqlQuery;
@@ -165,15 +167,37 @@ private:
     void Disconnect();
     bool CreateSchema();
     bool AddMissingSchema();
+    // Makes the schema's tables and indexes, in order, except those named in
+    // present; false at the first failure.
+    bool RunSchema(const QSet<QString>& present);
     bool CreateInMemory();
 
     // Prepares sql, binds the values in order and runs it; a failure is kept
     // for the report at the end of the operation.
     bool Run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values = {});
+    bool Prepare(QSqlQuery& query, const QString& sql);
     bool RunPrepared(QSqlQuery& query);
     bool Begin();
     bool Commit();
     void Rollback();
+    // Runs statements (which make their queries and return false on a
+    // failure) in one transaction: committed when they succeed, rolled back
+    // whole otherwise. False when anything failed.
+    bool InTransaction(const std::function<bool()>& statements);
+
+    // A whole write operation of one statement: false while no database is
+    // open; a failure is reported before it returns.
+    bool Write(const QString& sql, std::initializer_list<QVariant> values = {});
+    // Runs a query and gives its first row to read: true when there was one.
+    // Any failure is kept for the report.
+    bool ReadRow(const QString& sql, std::initializer_list<QVariant> values,
+                 const std::function<void(const QSqlQuery&)>& read);
+    // The same for every row of the query.
+    void ReadRows(const QString& sql, std::initializer_list<QVariant> values,
+                  const std::function<void(const QSqlQuery&)>& read);
+    // Adds the numbers as unwon deals of the game (a number the game already
+    // has keeps its row), inside the caller's transaction.
+    bool InsertUnwonDeals(const QString& game, const QList<qint32>& numbers);
     void NoteError(const QSqlError& error);
     // The database error report: shows the kept error, once, and clears it.
     void ReportError();
