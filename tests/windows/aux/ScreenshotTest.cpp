@@ -7,12 +7,12 @@
 //     build/bin/windows_aux_tests --gtest_filter='AuxScreenshots.*'
 
 #include "PrefsWindowFixture.h"
+#include "support/Screenshots.h"
 
 #include "windows/aux/AboutQuintellWindow.h"
 #include "windows/aux/QuickStartWindow.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -20,15 +20,9 @@ namespace {
 
 using AuxScreenshots = PrefsTest::Fixture;
 
-QString ShotFolder()
-{
-    return qEnvironmentVariable("QUINTELL_SCREENSHOT_DIR");
-}
-
 void Save(QWidget* widget, const QString& name)
 {
-    const QString path = QDir(ShotFolder()).filePath(name + QStringLiteral(".png"));
-    EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+    EXPECT_TRUE(Screenshots::Save(widget, name));
 }
 
 void Wait(int ms)
@@ -39,9 +33,8 @@ void Wait(int ms)
 
 TEST_F(AuxScreenshots, PreferencesQuickStartAndAbout)
 {
-    if (ShotFolder().isEmpty())
+    if (!Screenshots::Wanted())
         GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
-    QDir().mkpath(ShotFolder());
 
     PrefsWindow* prefs = OpenPrefs();
     Wait(200);
@@ -76,7 +69,7 @@ TEST_F(AuxScreenshots, PreferencesQuickStartAndAbout)
 
     // The whole screen: where the windows open.
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        EXPECT_TRUE(screen->grabWindow(0).save(QDir(ShotFolder()).filePath(QStringLiteral("screen.png"))));
+        EXPECT_TRUE(Screenshots::Save(screen->grabWindow(0), QStringLiteral("screen")));
 }
 
 } // namespace

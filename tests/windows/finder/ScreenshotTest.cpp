@@ -2,8 +2,8 @@
 // them as a player would. Runs only when QUINTELL_SCREENSHOT_DIR names a
 // folder to write them into (under a real display: xvfb-run).
 #include "FinderTestSupport.h"
+#include "support/Screenshots.h"
 
-#include <QDir>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -14,9 +14,8 @@ class FinderScreenshots : public FinderTest::Fixture
 public:
     void SetUp() override
     {
-        mFolder = qEnvironmentVariable("QUINTELL_SCREENSHOT_DIR");
-        if (mFolder.isEmpty())
-            GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR not set";
+        if (!Screenshots::Wanted())
+            GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
         Fixture::SetUp();
     }
 
@@ -26,14 +25,8 @@ public:
         window->activateWindow();
         for (int i = 0; i < 5; ++i)
             Settle();
-        QDir().mkpath(mFolder);
-        // The whole window with its frame when a window manager draws one;
-        // the window itself otherwise.
-        QPixmap picture = window->grab();
-        ASSERT_TRUE(picture.save(mFolder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        ASSERT_TRUE(Screenshots::Save(window, name));
     }
-
-    QString mFolder;
 };
 
 TEST_F(FinderScreenshots, FinderTabsAndHelpWindow)

@@ -8,11 +8,11 @@
 //     build/bin/windows_play_tests --gtest_filter='PlayWindowScreenshots.*'
 
 #include "PlayWindowFixture.h"
+#include "support/Screenshots.h"
 
 #include "windows/play/PlayGameNumberWindow.h"
 #include "windows/play/RulesSidebarTimerClass.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -20,15 +20,9 @@ namespace {
 
 using PlayWindowScreenshots = PlayTest::Fixture;
 
-QString ShotFolder()
-{
-    return qEnvironmentVariable("QUINTELL_SCREENSHOT_DIR");
-}
-
 void Save(QWidget* widget, const QString& name)
 {
-    const QString path = QDir(ShotFolder()).filePath(name + QStringLiteral(".png"));
-    EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+    EXPECT_TRUE(Screenshots::Save(widget, name));
 }
 
 void Wait(int ms)
@@ -39,9 +33,8 @@ void Wait(int ms)
 
 TEST_F(PlayWindowScreenshots, EveryCardSizeOfThreeGames)
 {
-    if (ShotFolder().isEmpty())
+    if (!Screenshots::Wanted())
         GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
-    QDir().mkpath(ShotFolder());
     const struct {
         const char* game;
         const char* file;
@@ -75,9 +68,8 @@ TEST_F(PlayWindowScreenshots, EveryCardSizeOfThreeGames)
 
 TEST_F(PlayWindowScreenshots, TheDealNumberSheetAndALargerWindow)
 {
-    if (ShotFolder().isEmpty())
+    if (!Screenshots::Wanted())
         GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
-    QDir().mkpath(ShotFolder());
     PlayWindow* window = Open(QStringLiteral("Klondike Deal 3"), 4);
     ASSERT_NE(window, nullptr);
     window->SetFrame(QRect(window->Frame().topLeft(), QSize(1100, 700)));
