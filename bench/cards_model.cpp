@@ -3,9 +3,10 @@
 //
 //   build/bin/bench_cards_model
 
+#include "BenchPictures.h"
+
 #include "cards/BufferedCanvasClass.h"
 #include "cards/CardClass.h"
-#include "cards/CardPictures.h"
 #include "cards/CardTableInterface.h"
 #include "cards/CardbackClass.h"
 #include "cards/CardsGlobals.h"
@@ -14,48 +15,15 @@
 #include "cards/PlaceholderClass.h"
 #include "cards/StackClass.h"
 #include "cards/StackFullMarkerClass.h"
-#include "resources/Resources.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QHash>
-#include <QPainter>
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-// The pictures the build draws when the resource folder holds them;
-// otherwise plain pictures of the real sizes with rounded corners, so that
-// the benchmark still runs (and still honours masks) without artwork.
-QImage BenchPicture(const QString& name)
-{
-    static QHash<QString, QImage> cache;
-    auto it = cache.find(name);
-    if (it != cache.end())
-        return *it;
-    QSize size(110, 150);
-    if (name.endsWith(QStringLiteral("_60")))
-        size = QSize(60, 82);
-    else if (name.endsWith(QStringLiteral("_80")))
-        size = QSize(80, 109);
-    if (name.startsWith(QStringLiteral("stackFullMarker")))
-        size = QSize(24, 24);
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        // Rounded corners, so that the mask is really honoured.
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor::fromHsv(int(qHash(name) % 360), 80, 240));
-        p.setPen(Qt::black);
-        p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 6, 6);
-    }
-    cache.insert(name, picture);
-    return picture;
-}
 
 class BenchTable : public BufferedCanvasClass, public CardTableInterface
 {
@@ -247,10 +215,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const bool artwork = !Resources::Picture(QStringLiteral("cardMask_110")).isNull();
-    if (!artwork)
-        CardPictures::SetSource(BenchPicture);
-    benchmark::AddCustomContext("pictures", artwork ? "resource folder" : "plain stand-ins");
+    BenchPictures::Install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,52 +8,24 @@
 // Goals (those of the card model): shuffle and deal under 20 us per 104
 // cards, so 80 us for the 416 cards here; a full large-card draw under 3 ms.
 
+#include "BenchPictures.h"
+
 #include "app/GameFactory.h"
-#include "cards/CardPictures.h"
 #include "cards/DeckClass.h"
 #include "cards/StackClass.h"
 #include "engine/EngineGlobals.h"
 #include "engine/GameClass.h"
 #include "engine/TableClass.h"
 #include "resources/PreloadPictures.h"
-#include "resources/Resources.h"
 #include "rules/spider/SpiderOneSuitClass.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPainter>
 
 #include <memory>
 
 namespace {
-
-// Plain pictures of the real sizes, for a build without artwork.
-QImage BenchPicture(const QString& name)
-{
-    static QHash<QString, QImage> cache;
-    auto it = cache.find(name);
-    if (it != cache.end())
-        return *it;
-    QSize size(110, 150);
-    if (name.endsWith(QStringLiteral("_60")))
-        size = QSize(60, 82);
-    else if (name.endsWith(QStringLiteral("_80")))
-        size = QSize(80, 109);
-    if (name.startsWith(QStringLiteral("stackFullMarker")))
-        size = QSize(24, 24);
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor::fromHsv(int(qHash(name) % 360), 80, 240));
-        p.setPen(Qt::black);
-        p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 6, 6);
-    }
-    cache.insert(name, picture);
-    return picture;
-}
 
 const QString kGame = QStringLiteral("Spider One Suit");
 
@@ -179,12 +151,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const bool artwork = !Resources::Picture(QStringLiteral("cardMask_110")).isNull();
-    if (artwork)
+    if (BenchPictures::Install())
         Globals::PreloadPictures();
-    else
-        CardPictures::SetSource(BenchPicture);
-    benchmark::AddCustomContext("pictures", artwork ? "resource folder" : "plain stand-ins");
     // The program's own factory makes the rules objects.
     GameFactory::Install();
     benchmark::Initialize(&argc, argv);
