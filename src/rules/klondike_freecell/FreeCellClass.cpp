@@ -45,8 +45,7 @@ void FreeCellClass::InitialDeal()
 
 void FreeCellClass::MouseDown(int x, int y)
 {
-    for (const StackRef* column :
-         {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7, &tableau8})
+    for (const StackRef* column : Columns())
         if ((*column)->IsPointInside(x, y))
             return MouseDownTableau(x, y, *column);
     for (const StackRef* reserve : {&reserve1, &reserve2, &reserve3, &reserve4})
@@ -90,28 +89,13 @@ void FreeCellClass::MouseDownReserve(int, int, const StackRef& stack)
 
 // --- Release ---------------------------------------------------------------------------
 
-void FreeCellClass::MouseUp(int x, int y)
+bool FreeCellClass::MouseUpStack(int x, int y, const StackRef& stack)
 {
-    TableClass* table = Globals::gTable;
-    if (!table)
-        return;
-    std::vector<StackRef> candidates;
-    table->GetStacksOverlappedByDragStack(candidates);
-    while (!candidates.empty()) {
-        const StackRef target = candidates.back();
-        candidates.pop_back();
-        const StackClass* s = target.get();
-        bool accepted = false;
-        if (PatienceRules::IsOneOf(s, {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7,
-                                       &tableau8}))
-            accepted = MouseUpTableau(x, y, target);
-        else if (PatienceRules::IsFoundation(s, Foundations()))
-            accepted = MouseUpFoundation(x, y, target);
-        else if (PatienceRules::IsOneOf(s, {&reserve1, &reserve2, &reserve3, &reserve4}))
-            accepted = MouseUpReserve(x, y, target);
-        if (accepted)
-            return;
-    }
+    if (PatienceGameClass::MouseUpStack(x, y, stack))
+        return true;
+    if (PatienceRules::IsOneOf(stack.get(), {&reserve1, &reserve2, &reserve3, &reserve4}))
+        return MouseUpReserve(x, y, stack);
+    return false;
 }
 
 void FreeCellClass::MoveRunTo(const StackRef& stack)
@@ -165,102 +149,24 @@ bool FreeCellClass::MouseUpReserve(int, int, const StackRef& stack)
     return true;
 }
 
-// --- Automatic play ------------------------------------------------------------------------
-
-void FreeCellClass::AutoPlay()
-{
-    if (mWon)
-        return;
-    UndoSave();
-    bool movedAny = false;
-    for (;;) {
-        bool moved = false;
-        for (const StackRef* pile : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7,
-                                     &tableau8, &reserve1, &reserve2, &reserve3, &reserve4}) {
-            if (CheckCardForAutoPlay((*pile)->mTopCard)) {
-                moved = true;
-                break;
-            }
-        }
-        if (!moved)
-            break;
-        movedAny = true;
-    }
-    if (!movedAny)
-        UndoCancel();
-    Start();
-    CheckForWin();
-}
-
-bool FreeCellClass::CheckCardForAutoPlay(const CardRef& cardIn)
-{
-    // A copy: callers pass a pile's own top-card link, which the move changes.
-    const CardRef card = cardIn;
-    const StackRef foundation = PatienceRules::AutoPlayFoundation(card, Foundations());
-    if (!foundation)
-        return false;
-    PatienceRules::PlayToFoundation(*this, card, foundation);
-    return true;
-}
-
-void FreeCellClass::MouseDoubleClick(int x, int y)
-{
-    if (mWon)
-        return;
-    UndoSave();
-    bool moved = false;
-    for (const StackRef* pile : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7,
-                                 &tableau8, &reserve1, &reserve2, &reserve3, &reserve4}) {
-        if ((*pile)->IsPointInside(x, y)) {
-            moved = CheckCardForAutoPlay((*pile)->mTopCard);
-            break;
-        }
-    }
-    if (!moved)
-        UndoCancel();
-    CheckForWin();
-}
-
-// --- Win ----------------------------------------------------------------------------------------
-
-void FreeCellClass::CheckForWin()
-{
-    if (mWon)
-        return;
-    for (const StackRef* s : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7,
-                              &tableau8, &reserve1, &reserve2, &reserve3, &reserve4})
-        if (!(*s)->IsEmpty())
-            return;
-    mWon = true;
-    if (Globals::gTable)
-        Globals::gTable->ShowWin();
-}
-
 // --- Stacks and layout --------------------------------------------------------------------------
 
-void FreeCellClass::Initialize()
+std::vector<StackRef*> FreeCellClass::Columns()
 {
-    TableClass* table = Globals::gTable;
-    if (!table)
-        return;
-    table->InitializeStacks();
-    for (StackRef* f : {&foundation1, &foundation2, &foundation3, &foundation4}) {
-        *f = table->CreateStack(1);
-        (*f)->mHelpText = QString::fromLatin1(PatienceRules::kFoundationHelp);
-        (*f)->mFullNumCards = 13;
-    }
-    for (StackRef* t : {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7, &tableau8}) {
-        *t = table->CreateStack(0);
-        (*t)->mFaceUpDisplaceY = 0.26;
-        (*t)->mFaceDownDisplaceY = 0.07;
-        (*t)->mHelpText = QString::fromLatin1(PatienceRules::kTableauHelp);
-        (*t)->mAutoFlip = true;
-    }
+    return {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7, &tableau8};
+}
+
+int FreeCellClass::ColumnPlaceholder() const
+{
+    return 0;
+}
+
+void FreeCellClass::CreateOwnStacks(TableClass& table)
+{
     for (StackRef* r : {&reserve1, &reserve2, &reserve3, &reserve4}) {
-        *r = table->CreateStack(16);
+        *r = table.CreateStack(16);
         (*r)->mHelpText = QString::fromLatin1(kReserveHelp);
     }
-    SetStackPositions();
 }
 
 std::vector<QPoint> FreeCellClass::Layout(int tableWidth, int cw, int ch)
@@ -277,19 +183,9 @@ std::vector<QPoint> FreeCellClass::Layout(int tableWidth, int cw, int ch)
     return at;
 }
 
-void FreeCellClass::SetStackPositions()
+std::vector<QPoint> FreeCellClass::StackPositions(int tableWidth, int cardWidth, int cardHeight) const
 {
-    TableClass* table = Globals::gTable;
-    if (!table)
-        return;
-    const std::vector<QPoint> at = Layout(table->width(), table->GetCardWidth(), table->GetCardHeight());
-    const std::vector<StackRef> stacks = StacksInIdOrder();
-    for (std::size_t i = 0; i < stacks.size() && i < at.size(); ++i) {
-        if (!stacks[i])
-            continue;
-        stacks[i]->mPosX = at[i].x();
-        stacks[i]->mPosY = at[i].y();
-    }
+    return Layout(tableWidth, cardWidth, cardHeight);
 }
 
 void FreeCellClass::SetDataAfterRestore()
@@ -297,15 +193,14 @@ void FreeCellClass::SetDataAfterRestore()
     PatienceRules::ClearStockCount();
 }
 
-// --- Helpers ----------------------------------------------------------------------------------------
-
-PatienceRules::Foundations FreeCellClass::Foundations() const
-{
-    return {foundation1, foundation2, foundation3, foundation4};
-}
-
 std::vector<StackRef> FreeCellClass::StacksInIdOrder() const
 {
     return {foundation1, foundation2, foundation3, foundation4, tableau1, tableau2, tableau3, tableau4,
             tableau5,    tableau6,    tableau7,    tableau8,    reserve1, reserve2, reserve3, reserve4};
+}
+
+std::vector<const StackRef*> FreeCellClass::TopCardPiles() const
+{
+    return {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7, &tableau8,
+            &reserve1, &reserve2, &reserve3, &reserve4};
 }

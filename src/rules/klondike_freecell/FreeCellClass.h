@@ -1,8 +1,7 @@
 #pragma once
 
 #include "cards/CardsTypes.h"
-#include "engine/GameClass.h"
-#include "rules/klondike_freecell/PatienceRules.h"
+#include "rules/klondike_freecell/PatienceGameClass.h"
 
 #include <QPoint>
 
@@ -22,8 +21,9 @@
 // tableau1..8 (4..11), reserve1..4 (12..15).
 //
 // Scoring: 3 points for every card reaching a foundation; nothing leaves a
-// foundation.
-class FreeCellClass : public GameClass
+// foundation. Automatic play and a double-click take the column tops, then
+// the reserves.
+class FreeCellClass : public PatienceGameClass
 {
 public:
     // --- The game object's operations, in their table order ----------------
@@ -34,23 +34,6 @@ public:
     void InitialDeal() override;
     // The columns, then the reserves; the foundations take no press.
     void MouseDown(int x, int y) override;
-    // Plays every card that fits to the foundations from the column tops and
-    // the reserves, pass after pass, as one undo level; starts the clock;
-    // tests for a win. Nothing on a won game.
-    void AutoPlay() override;
-
-protected:
-    bool CheckCardForAutoPlay(const CardRef& card) override;
-
-public:
-    // Won when every column and reserve is empty; announced once.
-    void CheckForWin() override;
-    void Initialize() override;
-    // Offers the dragged run to the overlapped columns, foundations and
-    // reserves, largest overlap first.
-    void MouseUp(int x, int y) override;
-    void MouseDoubleClick(int x, int y) override;
-    void SetStackPositions() override;
     // No stock: keeps the status line's stock part empty.
     void SetDataAfterRestore() override;
 
@@ -59,7 +42,6 @@ public:
 
     // --- Stacks, refreshed by every Initialize -----------------------------------
 
-    StackRef foundation1, foundation2, foundation3, foundation4;
     StackRef tableau1, tableau2, tableau3, tableau4, tableau5, tableau6, tableau7, tableau8;
     StackRef reserve1, reserve2, reserve3, reserve4;
 
@@ -71,14 +53,25 @@ protected:
     // Picks up the card under the point when the cards on it descend in
     // alternating colours and are no more than the free spaces.
     virtual void MouseDownTableau(int x, int y, const StackRef& stack);
-    virtual bool MouseUpTableau(int x, int y, const StackRef& stack);
-    virtual bool MouseUpFoundation(int x, int y, const StackRef& stack);
+    bool MouseUpTableau(int x, int y, const StackRef& stack) override;
+    bool MouseUpFoundation(int x, int y, const StackRef& stack) override;
     virtual void MouseDownReserve(int x, int y, const StackRef& stack);
     virtual bool MouseUpReserve(int x, int y, const StackRef& stack);
+    // Columns and foundations as in every game, and the reserves.
+    bool MouseUpStack(int x, int y, const StackRef& stack) override;
+
+    // --- PatienceGameClass ------------------------------------------------------------
+
+    std::vector<StackRef*> Columns() override;
+    int ColumnPlaceholder() const override;
+    // The reserves.
+    void CreateOwnStacks(TableClass& table) override;
+    std::vector<StackRef> StacksInIdOrder() const override;
+    std::vector<QPoint> StackPositions(int tableWidth, int cardWidth, int cardHeight) const override;
+    // The column tops, then the reserves.
+    std::vector<const StackRef*> TopCardPiles() const override;
 
 private:
-    PatienceRules::Foundations Foundations() const;
-    std::vector<StackRef> StacksInIdOrder() const;
     // Empty reserves plus empty columns, leaving out `notCounted`.
     int FreeSpaces(const StackClass* notCounted) const;
     // The dragged run onto the stack: undo level, move, one move counted.
