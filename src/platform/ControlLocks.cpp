@@ -1,6 +1,10 @@
 #include "platform/ControlLocks.h"
 
+#include "platform/DesignFont.h"
+
 #include <QEvent>
+#include <QMainWindow>
+#include <QTabWidget>
 #include <QWidget>
 
 ControlLocks::ControlLocks(QWidget* container, QSize designSize)
@@ -9,12 +13,37 @@ ControlLocks::ControlLocks(QWidget* container, QSize designSize)
     container->installEventFilter(this);
 }
 
+ControlLocks* ControlLocks::ForNewContent(QMainWindow* window, const char* name, QSize designSize)
+{
+    auto* content = new QWidget(window);
+    content->setObjectName(QLatin1String(name));
+    window->setCentralWidget(content);
+    content->resize(designSize);
+    return new ControlLocks(content, designSize);
+}
+
 void ControlLocks::Add(QWidget* control, const QRect& design, int locks)
 {
     if (!control)
         return;
     mEntries.push_back({control, design, locks});
     control->setGeometry(Place(design, locks, mDesignSize, mContainer->size()));
+}
+
+QTabWidget* ControlLocks::AddTabPanel(const char* name, std::initializer_list<const char*> titles,
+                                      const QRect& design, int locks)
+{
+    auto* panel = new QTabWidget(mContainer);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFont(DesignFont::SmallSystem());
+    for (const char* title : titles) {
+        auto* page = new QWidget(panel);
+        page->setFocusPolicy(Qt::NoFocus);
+        panel->addTab(page, QString::fromLatin1(title));
+    }
+    panel->setCurrentIndex(0);
+    Add(panel, design, locks);
+    return panel;
 }
 
 QRect ControlLocks::Place(const QRect& design, int locks, QSize designSize, QSize size)

@@ -5,8 +5,11 @@
 #include <QRect>
 #include <QSize>
 
+#include <initializer_list>
 #include <vector>
 
+class QMainWindow;
+class QTabWidget;
 class QWidget;
 
 // Keeps the controls of a fixed-layout window in place when the window is
@@ -34,9 +37,21 @@ public:
 
     ControlLocks(QWidget* container, QSize designSize);
 
+    // Gives the window a content area (its central widget, named `name`, at
+    // the designed size) and returns the locks of the controls placed in it.
+    static ControlLocks* ForNewContent(QMainWindow* window, const char* name, QSize designSize);
+
+    QWidget* Container() const { return mContainer; }
+
     // Places the control at its rectangle for the container's present size
     // and keeps it there from now on.
     void Add(QWidget* control, const QRect& design, int locks);
+
+    // Adds a tab panel (SmallSystem font, the first tab in front) whose pages
+    // stay empty: the window's controls for each tab are placed over the
+    // panel as its siblings and shown with their tab.
+    QTabWidget* AddTabPanel(const char* name, std::initializer_list<const char*> titles, const QRect& design,
+                            int locks);
 
     // The rectangle a control designed at `design` with `locks` takes in a
     // container of `size`.

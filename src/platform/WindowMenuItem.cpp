@@ -2,6 +2,8 @@
 
 #include "platform/WindowFunctions.h"
 
+#include <QEvent>
+
 WindowMenuItem::WindowMenuItem(QWidget* window) : mWindow(window)
 {
 }
@@ -18,4 +20,19 @@ void WindowMenuItem::RemoveFromMenu()
     mWindow = nullptr;
     if (MenuItem* menu = Parent())
         menu->Remove(this);
+}
+
+void WindowMenuItem::FollowWindow(const QWidget* window, const QEvent* event, MenuItem* entry, bool& minimized)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (entry)
+            entry->SetChecked(window->isActiveWindow() && !window->isMinimized());
+    } else if (event->type() == QEvent::WindowStateChange) {
+        if (window->isMinimized()) {
+            if (entry)
+                entry->SetChecked(false);
+            minimized = true;
+        } else
+            minimized = false;
+    }
 }

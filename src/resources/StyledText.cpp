@@ -1,6 +1,9 @@
 #include "resources/StyledText.h"
 
+#include "platform/DesignFont.h"
+
 #include <QFont>
+#include <QPalette>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -79,6 +82,27 @@ void SetStyledText(const QString& markup, QTextEdit* area)
         return;
     SetStyledText(markup, area->document());
     area->moveCursor(QTextCursor::Start);
+}
+
+QTextEdit* MakeStyledTextArea(QWidget* parent, const char* name)
+{
+    auto* area = new QTextEdit(parent);
+    area->setObjectName(QLatin1String(name));
+    area->setFont(DesignFont::System(12));
+    area->setReadOnly(true);
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    area->setTabChangesFocus(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setLineWrapMode(QTextEdit::WidgetWidth);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    area->setPalette(palette);
+    area->setUndoRedoEnabled(false);
+    return area;
 }
 
 } // namespace Globals

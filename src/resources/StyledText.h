@@ -6,6 +6,7 @@
 
 class QTextDocument;
 class QTextEdit;
+class QWidget;
 
 // The one markup of help, rules and summary texts: "<b>" and "</b>" around
 // the parts shown in bold; the whole text is shown at 12 points. The marks
@@ -37,5 +38,11 @@ StyledText ParseStyledText(const QString& markup);
 // marked parts bold. The area's font family and colours are left as they are.
 void SetStyledText(const QString& markup, QTextEdit* area);
 void SetStyledText(const QString& markup, QTextDocument* document);
+
+// A read-only area for styled texts, named `name`: white, black text at the
+// design's 12-pixel size, a vertical scroll bar only, lines wrapped at its
+// width, no undo; Tab moves the focus on, and the selection is hidden while
+// the window is inactive.
+QTextEdit* MakeStyledTextArea(QWidget* parent, const char* name);
 
 } // namespace Globals

@@ -103,22 +103,7 @@ QListWidget* MakeTopicList(QWidget* parent, const char* name)
 
 QTextEdit* MakeTextArea(QWidget* parent, const char* name, const QString& text)
 {
-    auto* area = new QTextEdit(parent);
-    area->setObjectName(QLatin1String(name));
-    area->setFont(DesignFont::System(12));
-    area->setReadOnly(true);
-    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    area->setTabChangesFocus(true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setLineWrapMode(QTextEdit::WidgetWidth);
-    QPalette palette = area->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-    area->setPalette(palette);
-    area->setUndoRedoEnabled(false);
+    QTextEdit* area = Globals::MakeStyledTextArea(parent, name);
     HelpWindow::ShowStyledText(text, area);
     return area;
 }
@@ -195,22 +180,11 @@ HelpWindow::~HelpWindow()
 
 void HelpWindow::CreateControls()
 {
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("HelpContent"));
-    setCentralWidget(content);
-    content->resize(kDesignSize);
-    mLocks = new ControlLocks(content, kDesignSize);
+    mLocks = ControlLocks::ForNewContent(this, "HelpContent", kDesignSize);
+    QWidget* content = mLocks->Container();
 
-    HelpTabPanel = new QTabWidget(content);
-    HelpTabPanel->setObjectName(QStringLiteral("HelpTabPanel"));
-    HelpTabPanel->setFont(DesignFont::SmallSystem());
-    for (const char* title : {"How to Play", "Definitions", "Preferences"}) {
-        auto* page = new QWidget(HelpTabPanel);
-        page->setFocusPolicy(Qt::NoFocus);
-        HelpTabPanel->addTab(page, QString::fromLatin1(title));
-    }
-    HelpTabPanel->setCurrentIndex(kHowToPlayTab);
-    mLocks->Add(HelpTabPanel, QRect(20, 14, 460, 286), L::kAll);
+    HelpTabPanel = mLocks->AddTabPanel("HelpTabPanel", {"How to Play", "Definitions", "Preferences"},
+                                       QRect(20, 14, 460, 286), L::kAll);
 
     const QString selectTopic = QStringLiteral("Please select a help topic.");
     HelpHowListBox = MakeTopicList(content, "HelpHowListBox");
@@ -436,16 +410,5 @@ void HelpWindow::Event_Close()
 void HelpWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (mWindowMenuItem)
-            mWindowMenuItem->SetChecked(isActiveWindow() && !isMinimized());
-    } else if (event->type() == QEvent::WindowStateChange) {
-        if (isMinimized()) {
-            mMinimized = true;
-            if (mWindowMenuItem)
-                mWindowMenuItem->SetChecked(false);
-        } else if (mMinimized) {
-            mMinimized = false;
-        }
-    }
+    WindowMenuItem::FollowWindow(this, event, mWindowMenuItem.get(), mMinimized);
 }

@@ -153,43 +153,10 @@ void QuickStartWindow::Event_Close()
         gOpenQuickStart = nullptr;
 }
 
-void QuickStartWindow::Event_Activate()
-{
-    if (mWindowMenuItem)
-        mWindowMenuItem->SetChecked(true);
-}
-
-void QuickStartWindow::Event_Deactivate()
-{
-    if (mWindowMenuItem)
-        mWindowMenuItem->SetChecked(false);
-}
-
-void QuickStartWindow::Event_Minimize()
-{
-    if (mWindowMenuItem)
-        mWindowMenuItem->SetChecked(false);
-    mMinimized = true;
-}
-
-void QuickStartWindow::Event_Restore()
-{
-    // The check mark comes back with the next activation.
-    mMinimized = false;
-}
-
 void QuickStartWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow() && !isMinimized())
-            Event_Activate();
-        else
-            Event_Deactivate();
-    } else if (event->type() == QEvent::WindowStateChange) {
-        if (isMinimized() && !mMinimized)
-            Event_Minimize();
-        else if (!isMinimized() && mMinimized)
-            Event_Restore();
-    }
+    // Activate, Deactivate, Minimize and Restore: the Window-menu entry and
+    // mMinimized follow the window.
+    WindowMenuItem::FollowWindow(this, event, mWindowMenuItem.get(), mMinimized);
 }

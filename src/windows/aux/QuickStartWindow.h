@@ -48,10 +48,6 @@ private:
     void CreateControls();
     void _CreateControls0();
     void AddMenuHandlers();
-    void Event_Activate();
-    void Event_Deactivate();
-    void Event_Minimize();
-    void Event_Restore();
     void Event_Close();
     bool _GameCloseWindow_Action();
 

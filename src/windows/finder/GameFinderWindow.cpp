@@ -11,6 +11,7 @@
 #include "platform/MessageDialog.h"
 #include "platform/PlatformGlobals.h"
 #include "platform/Random.h"
+#include "platform/WindowMenuItem.h"
 #include "resources/Resources.h"
 #include "resources/StyledText.h"
 #include "store/PrefKeys.h"
@@ -43,30 +44,6 @@ const QColor kOddRowColor(0xF2, 0xF2, 0xF2);
 const QColor kEvenRowColor(0xFF, 0xFF, 0xFF);
 
 using L = ControlLocks;
-
-// A read-only styled text area: white, black text, vertical scroll bar only,
-// Tab moves the focus on.
-QTextEdit* MakeTextArea(QWidget* parent, const char* name)
-{
-    auto* area = new QTextEdit(parent);
-    area->setObjectName(QLatin1String(name));
-    area->setReadOnly(true);
-    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    area->setTabChangesFocus(true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setLineWrapMode(QTextEdit::WidgetWidth);
-    area->setFont(DesignFont::System(12));
-    area->setUndoRedoEnabled(false);
-    QPalette palette = area->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    // The selection is hidden while the window is inactive.
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-    area->setPalette(palette);
-    return area;
-}
 
 QPushButton* MakeSmallButton(QWidget* parent, const char* name, const QString& text)
 {
@@ -118,24 +95,13 @@ GameFinderWindow::~GameFinderWindow()
 
 void GameFinderWindow::CreateControls()
 {
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("GameFinderContent"));
-    setCentralWidget(content);
-    content->resize(kDesignSize);
-    mLocks = new ControlLocks(content, kDesignSize);
+    mLocks = ControlLocks::ForNewContent(this, "GameFinderContent", kDesignSize);
+    QWidget* content = mLocks->Container();
 
-    GameFinderTabPanel = new QTabWidget(content);
-    GameFinderTabPanel->setObjectName(QStringLiteral("GameFinderTabPanel"));
-    GameFinderTabPanel->setFont(DesignFont::SmallSystem());
-    for (const char* title : {"Rules", "Statistics", "Winnable Deals"}) {
-        auto* page = new QWidget(GameFinderTabPanel);
-        page->setFocusPolicy(Qt::NoFocus);
-        GameFinderTabPanel->addTab(page, QString::fromLatin1(title));
-    }
-    GameFinderTabPanel->setCurrentIndex(kRulesTab);
-    mLocks->Add(GameFinderTabPanel, QRect(20, 88, 410, 263), L::kAll);
+    GameFinderTabPanel = mLocks->AddTabPanel("GameFinderTabPanel", {"Rules", "Statistics", "Winnable Deals"},
+                                             QRect(20, 88, 410, 263), L::kAll);
 
-    RulesEditField = MakeTextArea(content, "RulesEditField");
+    RulesEditField = Globals::MakeStyledTextArea(content, "RulesEditField");
     mLocks->Add(RulesEditField, QRect(36, 119, 378, 185), L::kAll);
 
     StatisticsListBox = new QTableWidget(0, 2, content);
@@ -167,7 +133,7 @@ void GameFinderWindow::CreateControls()
     StatisticsResetButton = MakeSmallButton(content, "StatisticsResetButton", QStringLiteral("Reset..."));
     mLocks->Add(StatisticsResetButton, QRect(354, 316, 58, 17), L::kRight | L::kBottom);
 
-    WinnableDealsEditField = MakeTextArea(content, "WinnableDealsEditField");
+    WinnableDealsEditField = Globals::MakeStyledTextArea(content, "WinnableDealsEditField");
     mLocks->Add(WinnableDealsEditField, QRect(36, 119, 378, 185), L::kAll);
 
     PlayWinnableButton = MakeSmallButton(content, "PlayWinnableButton", QStringLiteral("Play Winnable"));
@@ -356,44 +322,12 @@ void GameFinderWindow::Event_Close()
         Globals::gGameFinderWindow = nullptr;
 }
 
-void GameFinderWindow::Event_Activate()
-{
-    if (mWindowMenuItem)
-        mWindowMenuItem->SetChecked(true);
-}
-
-void GameFinderWindow::Event_Deactivate()
-{
-    if (mWindowMenuItem)
-        mWindowMenuItem->SetChecked(false);
-}
-
-void GameFinderWindow::Event_Minimize()
-{
-    if (mWindowMenuItem)
-        mWindowMenuItem->SetChecked(false);
-    mMinimized = true;
-}
-
-void GameFinderWindow::Event_Restore()
-{
-    mMinimized = false;
-}
-
 void GameFinderWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow() && !isMinimized())
-            Event_Activate();
-        else
-            Event_Deactivate();
-    } else if (event->type() == QEvent::WindowStateChange) {
-        if (isMinimized())
-            Event_Minimize();
-        else if (mMinimized)
-            Event_Restore();
-    }
+    // Activate, Deactivate, Minimize and Restore: the Window-menu entry and
+    // mMinimized follow the window.
+    WindowMenuItem::FollowWindow(this, event, mWindowMenuItem, mMinimized);
 }
 
 // --- Game choice ------------------------------------------------------------------------------------

@@ -128,10 +128,6 @@ private:
 
     void Event_Open();
     void Event_Close();
-    void Event_Activate();
-    void Event_Deactivate();
-    void Event_Minimize();
-    void Event_Restore();
 
     ControlLocks* mLocks = nullptr;
     bool mClosed = false;
