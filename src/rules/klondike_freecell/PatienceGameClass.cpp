@@ -1,6 +1,5 @@
 #include "rules/klondike_freecell/PatienceGameClass.h"
 
-#include "cards/CardClass.h"
 #include "cards/StackClass.h"
 #include "engine/EngineGlobals.h"
 #include "engine/TableClass.h"

@@ -143,6 +143,23 @@ StackRef PatienceRules::AutoPlayFoundation(const CardRef& card, const Foundation
 
 // --- Moves -----------------------------------------------------------------------------
 
+namespace {
+
+// The accepted drop of the dragged run: an undo level, the move and one move
+// counted. The stack the run came from, for the score.
+StackRef MoveDraggedRun(GameClass& game, TableClass& table, DragStackClass& drag, const StackRef& to)
+{
+    game.UndoSave();
+    // The move drops the drag stack: read its source first.
+    const StackRef from = drag.mStackFrom;
+    table.MoveSelectedCardTo(to);
+    if (game.mMoves)
+        game.mMoves->AddMove();
+    return from;
+}
+
+} // namespace
+
 void PatienceRules::PlayToFoundation(GameClass& game, const CardRef& cardIn, const StackRef& foundation)
 {
     // A copy: callers pass a stack's own top-card link, which the move changes.
@@ -172,12 +189,7 @@ bool PatienceRules::KlondikeDropOnColumn(GameClass& game, const StackRef& column
     if (!fits)
         return false;
 
-    game.UndoSave();
-    // The move drops the drag stack: read its source first.
-    const StackRef from = drag->mStackFrom;
-    table->MoveSelectedCardTo(column);
-    if (game.mMoves)
-        game.mMoves->AddMove();
+    const StackRef from = MoveDraggedRun(game, *table, *drag, column);
     if (IsFoundation(from.get(), foundations) && game.mScore)
         game.mScore->SubtractCard();
     return true;
@@ -193,11 +205,7 @@ bool PatienceRules::KlondikeDropOnFoundation(GameClass& game, const StackRef& fo
     if (!FitsOnFoundation(drag->mBottomCard.get(), *foundation))
         return false;
 
-    game.UndoSave();
-    const StackRef from = drag->mStackFrom;
-    table->MoveSelectedCardTo(foundation);
-    if (game.mMoves)
-        game.mMoves->AddMove();
+    const StackRef from = MoveDraggedRun(game, *table, *drag, foundation);
     if (!IsFoundation(from.get(), foundations) && game.mScore)
         game.mScore->AddCard();
     game.CheckForWin();
