@@ -13,6 +13,8 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -30,32 +32,6 @@ SavedGlobals& Saved()
 {
     static SavedGlobals saved;
     return saved;
-}
-
-int ParseRank(const QString& text)
-{
-    if (text == QLatin1String("A"))
-        return 1;
-    if (text == QLatin1String("J"))
-        return 11;
-    if (text == QLatin1String("Q"))
-        return 12;
-    if (text == QLatin1String("K"))
-        return 13;
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    return ok && n >= 2 && n <= 10 ? n : 0;
-}
-
-int ParseSuit(QChar c)
-{
-    switch (c.toUpper().toLatin1()) {
-    case 'C': return 1;
-    case 'D': return 2;
-    case 'H': return 3;
-    case 'S': return 4;
-    default: return 0;
-    }
 }
 
 } // namespace
@@ -215,13 +191,16 @@ GameClass* TableHarness::DealInOrder(const QString& name, const QStringList& car
     for (const QString& text : cardsDrawnFirst) {
         const int rank = ParseRank(text.left(text.size() - 1));
         const int suit = text.isEmpty() ? 0 : ParseSuit(text.back());
+        bool found = false;
         for (auto it = rest.begin(); it != rest.end(); ++it) {
             if ((*it)->mRank == rank && (*it)->mSuit == suit) {
                 first.push_back(*it);
                 rest.erase(it);
+                found = true;
                 break;
             }
         }
+        EXPECT_TRUE(found) << "no card left for " << text.toStdString();
     }
     // DrawCard hands out from the end of the list.
     std::vector<CardRef> order = rest;
@@ -382,6 +361,32 @@ void TableHarness::OnSheet(std::function<Platform::MessageAnswer(const Platform:
 QString TableHarness::CardName(int rank, int suit)
 {
     return CardPictures::RankLetters(rank) + CardPictures::SuitLetter(suit);
+}
+
+int TableHarness::ParseRank(const QString& text)
+{
+    if (text == QLatin1String("A"))
+        return 1;
+    if (text == QLatin1String("J"))
+        return 11;
+    if (text == QLatin1String("Q"))
+        return 12;
+    if (text == QLatin1String("K"))
+        return 13;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 2 && n <= 10 ? n : 0;
+}
+
+int TableHarness::ParseSuit(QChar c)
+{
+    switch (c.toUpper().toLatin1()) {
+    case 'C': return 1;
+    case 'D': return 2;
+    case 'H': return 3;
+    case 'S': return 4;
+    default: return 0;
+    }
 }
 
 QString TableHarness::StackDump(int stackId) const

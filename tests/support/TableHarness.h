@@ -42,10 +42,10 @@
 // they take the same road as a player's. Points are the table's own
 // pixels.
 
-#include "engine/GameFinderInterface.h"
 #include "engine/PlayWindowInterface.h"
 #include "platform/MessageDialog.h"
 #include "platform/Ticks.h"
+#include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
 
 #include <QAction>
@@ -95,25 +95,6 @@ public:
     QAction mUndoButton;
     QString mTitle, mMovesText, mScoreText, mTimerText, mStockText, mStackText, mRulesText;
     bool mUndoEnabled = false;
-    int mShowCount = 0;
-};
-
-// The game finder as the engine sees it.
-class FakeGameFinder : public GameFinderInterface
-{
-public:
-    QString SelectedGame() const override { return mSelected; }
-    void SetStatistics() override { ++mSetStatisticsCount; }
-    void SelectGame(const QString& name) override
-    {
-        if (!name.isEmpty())
-            mSelected = name;
-    }
-    void SetTab(int index) override { mTab = index; }
-
-    QString mSelected;
-    int mSetStatisticsCount = 0;
-    int mTab = -1;
     int mShowCount = 0;
 };
 
@@ -211,8 +192,12 @@ public:
     // marked with '#': "0: #7S AH\n1: \n2: KD QC".
     QString Dump() const;
     QString StackDump(int stackId) const;
-    // The card name ("AS", "10H") of a card.
+    // The card name ("AS", "10H") of a card, and back: the rank of "A",
+    // "2".."10", "J", "Q", "K" and the suit of 'C', 'D', 'H', 'S' (0 for
+    // anything else).
     static QString CardName(int rank, int suit);
+    static int ParseRank(const QString& text);
+    static int ParseSuit(QChar c);
     int Score() const;
     int Moves() const;
     int UndoLevels() const;

@@ -17,24 +17,6 @@ namespace PatienceTest {
 
 namespace {
 
-int RankOf(const QString& text)
-{
-    if (text == QLatin1String("A"))
-        return 1;
-    if (text == QLatin1String("J"))
-        return 11;
-    if (text == QLatin1String("Q"))
-        return 12;
-    if (text == QLatin1String("K"))
-        return 13;
-    return text.toInt();
-}
-
-int SuitOf(QChar c)
-{
-    return QStringLiteral("CDHS").indexOf(c) + 1;
-}
-
 bool IsKlondike(const GameClass* game)
 {
     return game && (game->mName == QLatin1String("Klondike Deal 1") || game->mName == QLatin1String("Klondike Deal 3"));
@@ -77,8 +59,8 @@ void Arrange(TableHarness& h, const std::vector<Pile>& piles, int restStack, int
         for (const QString& token : QString::fromLatin1(pile.second).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const bool down = token.startsWith(QLatin1Char('#'));
             const QString name = down ? token.mid(1) : token;
-            const int rank = RankOf(name.left(name.size() - 1));
-            const int suit = SuitOf(name.back());
+            const int rank = TableHarness::ParseRank(name.left(name.size() - 1));
+            const int suit = TableHarness::ParseSuit(name.back());
             for (const CardRef& card : deck.mDeck) {
                 if (card->mRank == rank && card->mSuit == suit && !used.count(card.get())) {
                     used.insert(card.get());

@@ -68,31 +68,6 @@ inline std::unique_ptr<GameClass> MakeSpider(const QString& name)
     return nullptr;
 }
 
-inline int ParseRank(const QString& text)
-{
-    if (text == QLatin1String("A"))
-        return 1;
-    if (text == QLatin1String("J"))
-        return 11;
-    if (text == QLatin1String("Q"))
-        return 12;
-    if (text == QLatin1String("K"))
-        return 13;
-    const int n = text.toInt();
-    return n >= 2 && n <= 10 ? n : 0;
-}
-
-inline int ParseSuit(QChar c)
-{
-    switch (c.toUpper().toLatin1()) {
-    case 'C': return 1;
-    case 'D': return 2;
-    case 'H': return 3;
-    case 'S': return 4;
-    default: return 0;
-    }
-}
-
 // A table (1280 x 800 unless told) playing the Spider games, with the
 // program's own card pictures.
 class SpiderTable
@@ -138,8 +113,8 @@ public:
         std::vector<CardRef> rest = deck.mDeck;
         std::vector<CardRef> first;
         for (const QString& text : order) {
-            const int rank = ParseRank(text.left(text.size() - 1));
-            const int suit = ParseSuit(text.back());
+            const int rank = TableHarness::ParseRank(text.left(text.size() - 1));
+            const int suit = TableHarness::ParseSuit(text.back());
             bool found = false;
             for (auto it = rest.begin(); it != rest.end(); ++it) {
                 if ((*it)->mRank == rank && (*it)->mSuit == suit) {
@@ -200,8 +175,8 @@ public:
             for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 const bool down = token.startsWith(QLatin1Char('#'));
                 const QString name = down ? token.mid(1) : token;
-                const int rank = ParseRank(name.left(name.size() - 1));
-                const int suit = ParseSuit(name.back());
+                const int rank = TableHarness::ParseRank(name.left(name.size() - 1));
+                const int suit = TableHarness::ParseSuit(name.back());
                 CardRef pick;
                 // A played card first; one set aside only when asked for.
                 for (int pass = 0; pass < 2 && !pick; ++pass)

@@ -11,7 +11,6 @@
 #include "cards/StackClass.h"
 #include "engine/EngineGlobals.h"
 #include "engine/GameClass.h"
-#include "engine/GameFinderInterface.h"
 #include "engine/TableClass.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
@@ -31,6 +30,7 @@
 #include "windows/play/PaddedEditField.h"
 #include "windows/play/PlayWindowToolbarClass.h"
 #include "windows/play/RulesSidebarTimerClass.h"
+#include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
 
 #include <QAction>
@@ -51,25 +51,6 @@ namespace PlayTest {
 // Free Cell's stacks: foundations 0..3, columns 4..11, reserves 12..15.
 constexpr int kFirstColumn = 4;
 constexpr int kFirstReserve = 12;
-
-// The game finder as the play window sees it.
-class FakeFinder : public GameFinderInterface
-{
-public:
-    QString SelectedGame() const override { return mSelected; }
-    void SetStatistics() override { ++mSetStatisticsCount; }
-    void SelectGame(const QString& name) override
-    {
-        if (!name.isEmpty())
-            mSelected = name;
-    }
-    void SetTab(int index) override { mTab = index; }
-
-    QString mSelected;
-    int mSetStatisticsCount = 0;
-    int mTab = -1;
-    int mShowCount = 0;
-};
 
 template <typename Rules>
 std::unique_ptr<GameClass> Make()
@@ -311,7 +292,7 @@ public:
 
     std::unique_ptr<QTemporaryDir> mConfig;
     Platform::SteppingTickSource mTicks{1};
-    FakeFinder mFinder;
+    FakeGameFinder mFinder;
     std::deque<Platform::MessageAnswer> mAnswers;
     std::vector<Platform::MessageDialog> mSheets;
     std::vector<bool> mSheetFlags;
