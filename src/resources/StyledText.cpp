@@ -51,14 +51,20 @@ StyledText ParseStyledText(const QString& markup)
 
 void SetStyledText(const QString& markup, QTextDocument* document)
 {
-    if (!document)
-        return;
-    const StyledText styled = ParseStyledText(markup);
-    document->clear();
     QTextCharFormat plain;
     plain.setFontPointSize(12);
     QTextCharFormat bold = plain;
     bold.setFontWeight(QFont::Bold);
+    SetStyledText(markup, document, plain, bold);
+}
+
+void SetStyledText(const QString& markup, QTextDocument* document, const QTextCharFormat& plain,
+                   const QTextCharFormat& bold)
+{
+    if (!document)
+        return;
+    const StyledText styled = ParseStyledText(markup);
+    document->clear();
 
     // The text goes in piece by piece with its format, so that line ends
     // (which the document turns into block breaks) cannot shift a run.

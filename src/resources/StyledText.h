@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QWidget;
@@ -38,6 +39,9 @@ StyledText ParseStyledText(const QString& markup);
 // marked parts bold. The area's font family and colours are left as they are.
 void SetStyledText(const QString& markup, QTextEdit* area);
 void SetStyledText(const QString& markup, QTextDocument* document);
+// The same with formats of the caller's own for the plain and bold parts.
+void SetStyledText(const QString& markup, QTextDocument* document, const QTextCharFormat& plain,
+                   const QTextCharFormat& bold);
 
 // A read-only area for styled texts, named `name`: white, black text at the
 // design's 12-pixel size, a vertical scroll bar only, lines wrapped at its

@@ -141,25 +141,14 @@ void PaddedEditField::SetStyledText(const QString& text)
 {
     // The marked-up text built run by run: nothing in it is read as markup
     // but "<b>" and "</b>".
-    const Globals::StyledText styled = Globals::ParseStyledText(text);
-    QTextDocument* document = mEditField->document();
-    document->clear();
-    QTextCursor cursor(document);
     QTextCharFormat plain;
     plain.setFont(TextFont(false));
     plain.setForeground(Qt::black);
     QTextCharFormat bold = plain;
     bold.setFont(TextFont(true));
     bold.setForeground(Qt::black);
-    int at = 0;
-    for (const Globals::BoldRun& run : styled.bold) {
-        if (run.start > at)
-            cursor.insertText(styled.text.mid(at, run.start - at), plain);
-        cursor.insertText(styled.text.mid(run.start, run.length), bold);
-        at = run.start + run.length;
-    }
-    if (at < styled.text.size())
-        cursor.insertText(styled.text.mid(at), plain);
+    QTextDocument* document = mEditField->document();
+    Globals::SetStyledText(text, document, plain, bold);
     // The area's own cursor went along to the end of the inserted text; at
     // the start it never pulls the view down.
     mEditField->setTextCursor(QTextCursor(document));
