@@ -73,3 +73,37 @@ function(quintell_test_at_ratio_two name)
     ${q_filter}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 600)
 endfunction()
+
+# A GoogleTest executable whose tests run on a private X display under a real
+# window manager (tests/support/with-window-manager), once for each screen
+# named in SCREENS: "WxH" or "WxH+P" for a panel P pixels high along the top.
+# Each screen is one CTest test, named <name>/<screen>, running the whole
+# program; inside, every test of it sees that screen.
+function(quintell_test_under_window_manager name)
+  cmake_parse_arguments(Q "" "" "LIBS;SOURCES;SCREENS" ${ARGN})
+  add_executable(${name} ${Q_SOURCES})
+  target_link_libraries(${name} PRIVATE testsupport ${Q_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_precompile_headers(${name} REUSE_FROM quintell_test_pch)
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
+  add_dependencies(${name} resources_files)
+  foreach(q_screen IN LISTS Q_SCREENS)
+    string(REGEX MATCH "^([0-9]+x[0-9]+)(\\+([0-9]+))?$" q_match "${q_screen}")
+    if(NOT q_match)
+      message(FATAL_ERROR "quintell_test_under_window_manager: bad screen ${q_screen}")
+    endif()
+    set(q_size ${CMAKE_MATCH_1})
+    set(q_panel 0)
+    if(CMAKE_MATCH_3)
+      set(q_panel ${CMAKE_MATCH_3})
+    endif()
+    add_test(NAME ${name}/${q_screen}
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-window-manager
+                     --screen ${q_size} --top-panel ${q_panel} -- $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}/${q_screen} PROPERTIES
+                         ENVIRONMENT "QUINTELL_TEST_SCREEN=${q_size};QUINTELL_TEST_PANEL=${q_panel}"
+                         TIMEOUT 600)
+  endforeach()
+endfunction()
