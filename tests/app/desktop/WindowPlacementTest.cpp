@@ -74,6 +74,15 @@ public:
         EXPECT_TRUE(Screenshots::Save(QGuiApplication::primaryScreen()->grabWindow(0), screen + "-" + name));
     }
 
+    // The play window with deal 1 of the game on it.
+    static PlayWindow* Play(const QString& game)
+    {
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(game, 1);
+        Settle();
+        return Globals::PlayWindowObject();
+    }
+
     static void ChooseMenuItem(const char* menu, const char* item)
     {
         MenuItem* found = MainMenuBar::Instance()->FindItem(QLatin1String(menu), QLatin1String(item));
@@ -98,8 +107,7 @@ TEST_F(Desktop, EveryGameAtEveryCardSizeWithTheRulesSidebarOpenAndShutStaysOnThe
 {
     Prepare({{"RanOnce", "Yes"}});
     ASSERT_EQ(Open(), 0);
-    Globals::ShowPlayWindow();
-    PlayWindow* play = Globals::PlayWindowObject();
+    PlayWindow* play = Play(QStringLiteral("Klondike Deal 1"));
     ASSERT_NE(play, nullptr);
     QWidget* sidebarButton = play->Toolbar()->ButtonWidget(QStringLiteral("RulesSidebarToolItem"));
     ASSERT_NE(sidebarButton, nullptr);
@@ -107,8 +115,7 @@ TEST_F(Desktop, EveryGameAtEveryCardSizeWithTheRulesSidebarOpenAndShutStaysOnThe
 
     for (const char* game :
          {"Klondike Deal 1", "Klondike Deal 3", "Free Cell", "Spider", "Spider One Suit", "Spider Two Suits"}) {
-        Globals::gTable->NewGame(QLatin1String(game), 1);
-        Settle();
+        ASSERT_EQ(Play(QLatin1String(game)), play);
         ASSERT_TRUE(QTest::qWaitForWindowActive(play)) << game;
         ExpectWhollyOnTheScreen(play, std::string(game) + ", as dealt");
         for (const bool sidebar : {false, true}) {
@@ -167,10 +174,7 @@ TEST_F(Desktop, FramesStoredOnALargerScreenComeBackWhollyOnThisOne)
     ExpectWhollyOnTheScreen(Globals::GameFinderWindowObject(), "game finder");
     Globals::ShowHelpWindow();
     ExpectWhollyOnTheScreen(Globals::gHelpWindow, "help");
-    Globals::ShowPlayWindow();
-    Globals::gTable->NewGame(QStringLiteral("Spider"), 1);
-    Settle();
-    ExpectWhollyOnTheScreen(Globals::PlayWindowObject(), "play");
+    ExpectWhollyOnTheScreen(Play(QStringLiteral("Spider")), "play");
     Picture(QStringLiteral("stored-on-a-larger-screen"));
 }
 
@@ -179,10 +183,7 @@ TEST_F(Desktop, ResetAllToDefaultPositionsGivesTheDesignedFramesWhereTheyFit)
     Prepare({{"RanOnce", "Yes"}});
     ASSERT_EQ(Open(), 0);
     Globals::ShowHelpWindow();
-    Globals::ShowPlayWindow();
-    Globals::gTable->NewGame(QStringLiteral("Free Cell"), 1);
-    Settle();
-    PlayWindow* play = Globals::PlayWindowObject();
+    PlayWindow* play = Play(QStringLiteral("Free Cell"));
     GameFinderWindow* finder = Globals::GameFinderWindowObject();
     HelpWindow* help = Globals::gHelpWindow;
     for (QWidget* window : {static_cast<QWidget*>(play), static_cast<QWidget*>(finder), static_cast<QWidget*>(help)})
