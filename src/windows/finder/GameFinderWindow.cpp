@@ -12,16 +12,17 @@
 #include "platform/PlatformGlobals.h"
 #include "platform/Random.h"
 #include "platform/WindowMenuItem.h"
+#include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "resources/StyledText.h"
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
+#include "store/WindowFramePrefs.h"
 #include "sync/SyncWindow.h"
 #include "windows/aux/AuxGlobals.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/PictureItemLabel.h"
 #include "windows/finder/GameFinderTexts.h"
-#include "windows/play/WindowFramePrefs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -81,7 +82,7 @@ GameFinderWindow::GameFinderWindow()
     CreateControls();
     // The designed size is the content's, below the menu bar.
     mLocks->Container()->setMinimumSize(kDesignSize);
-    resize(kDesignSize.width(), kDesignSize.height() + WindowFramePrefs::TopExtra(this));
+    resize(kDesignSize.width(), kDesignSize.height() + WindowPlacement::TopExtra(this));
     AddMenuHandlers();
     Event_Open();
     show();
@@ -292,7 +293,7 @@ void GameFinderWindow::Event_Open()
 {
     mWindowMenuItem = MainMenuBar::Instance()->FindItem(QStringLiteral("WindowMenu"), QStringLiteral("WindowGameFinder"));
     WindowFramePrefs::Restore(this, WindowFramePrefs::kGameFinderWindow);
-    WindowFramePrefs::KeepInsideWhenShown(this);
+    WindowPlacement::Track(this, WindowPlacement::Rule::KeepInside);
     if (!Globals::gPrefsDatabase)
         return;
     const QVariant stored = Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex));
