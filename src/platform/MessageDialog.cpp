@@ -45,12 +45,10 @@ MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
     box.setText(dialog.message);
     if (!dialog.explanation.isEmpty())
         box.setInformativeText(dialog.explanation);
-    if (parent) {
-        box.setWindowModality(Qt::WindowModal);
-    } else {
-        box.setWindowModality(Qt::ApplicationModal);
-        box.setWindowTitle(SystemInfo::ProgramName());
-    }
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // A sheet has no title of its own: window lists and title bars name it
+    // after the program.
+    box.setWindowTitle(SystemInfo::ProgramName());
 
     QPushButton* action = box.addButton(dialog.actionText, QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;

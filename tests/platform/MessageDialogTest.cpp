@@ -78,6 +78,8 @@ TEST(MessageDialog, ShowsTheIconItNamesAndReturnChoosesTheDefaultButton)
         EXPECT_EQ(seen.icon, c.shownIcon);
         EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
         EXPECT_EQ(seen.modality, Qt::WindowModal);
+        // A sheet has no title of its own: it is named after the program.
+        EXPECT_EQ(seen.windowTitle, QStringLiteral("Quintell"));
     }
 }
 
