@@ -4,6 +4,7 @@
 #include "platform/Termination.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -45,6 +46,13 @@ MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
     box.setText(dialog.message);
     if (!dialog.explanation.isEmpty())
         box.setInformativeText(dialog.explanation);
+    if (dialog.selectableText) {
+        // The message and the explanation are labels of their own.
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
+    }
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     // A sheet has no title of its own: window lists and title bars name it
     // after the program.
