@@ -78,8 +78,6 @@ App* App::Instance()
 App* App::Startup()
 {
     if (!gApp) {
-        // Window lists name untitled windows (sheets) by this.
-        QGuiApplication::setApplicationDisplayName(SystemInfo::ProgramName());
         gApp = new App();
         gApp->_NewAppInstance();
         gApp->_ApplicationAddMenuHandlers();

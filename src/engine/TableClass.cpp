@@ -451,6 +451,10 @@ void TableClass::MouseDoubleClick(int x, int y)
 {
     if (!mCurrentGame || mCurrentGame->mWon)
         return;
+    // A contextual click opens no click cycle, so no press has started the
+    // game: a card it plays must count as play (clock, question on closing,
+    // statistics), as one played by dragging does.
+    mCurrentGame->Start();
     QPointer<TableClass> self(this);
     mCurrentGame->MouseDoubleClick(x, y);
     if (!self)

@@ -24,10 +24,12 @@
 #include "windows/aux/PictureItemLabel.h"
 #include "windows/finder/GameFinderTexts.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -190,6 +192,10 @@ void GameFinderWindow::CreateControls()
     GamesListPopupMenu->setFont(DesignFont::SmallSystem());
     mLocks->Add(GamesListPopupMenu, QRect(59, 364, 120, 20), L::kLeft | L::kBottom);
 
+    // Return and Enter in the open list choose the game there, as a click
+    // does; the list takes them before the window's default button can.
+    GamesListPopupMenu->view()->installEventFilter(this);
+
     // The window's default button answers Return and Enter.
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -237,6 +243,13 @@ bool GameFinderWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (StatisticsListBox && watched == StatisticsListBox->viewport() && event->type() == QEvent::Resize)
         FitStatisticsColumns();
+    if (GamesListPopupMenu && watched == GamesListPopupMenu->view() && event->type() == QEvent::ShortcutOverride) {
+        // The list closes on the key while the shortcut is looked up: taken
+        // here, the key never reaches the Play button's shortcut.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            event->accept();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -164,23 +164,30 @@ TEST(PatienceAutoPlay, FreeCell)
     RunRows("Free Cell", rows, fT8, 1);
 }
 
-// Auto Play starts the clock even when nothing moves; a double-click does
-// not. A sweep that moves nothing leaves the undo levels, and the Undo
-// button, as they were.
+// Auto Play starts the clock even when nothing moves; so does a contextual
+// click, as a press does. A sweep that moves nothing leaves the undo levels,
+// and the Undo button, as they were.
 TEST(PatienceAutoPlay, ClockAndUndoButton)
 {
     for (const char* game : {"Klondike Deal 1", "Klondike Deal 3", "Free Cell"}) {
         SCOPED_TRACE(game);
         TableHarness h;
         UseRules(h);
-        GameClass* g = h.NewGame(game, 1);
         const bool klondike = QLatin1String(game) != QLatin1String("Free Cell");
         const int t1 = klondike ? int(kT1) : int(fT1);
-        Arrange(h, {{t1, "5H"}, {t1 + 1, "6S"}}, klondike ? int(kStock) : int(fT8), klondike ? 2 : 1);
+        auto arrange = [&] {
+            Arrange(h, {{t1, "5H"}, {t1 + 1, "6S"}}, klondike ? int(kStock) : int(fT8), klondike ? 2 : 1);
+        };
+        GameClass* g = h.NewGame(game, 1);
+        arrange();
         const QPoint p = TopPoint(h, t1);
-        h.ContextClick(p.x(), p.y());
+        h.ContextClick(p.x(), p.y());  // the five fits nowhere
+        EXPECT_TRUE(g->mStarted);
+        EXPECT_TRUE(g->mTimer->IsRunning());
+
+        g = h.NewGame(game, 1);
+        arrange();
         EXPECT_FALSE(g->mStarted);
-        EXPECT_FALSE(g->mTimer->IsRunning());
         h.AutoPlay();
         EXPECT_TRUE(g->mStarted);
         EXPECT_TRUE(g->mTimer->IsRunning());
