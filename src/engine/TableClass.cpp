@@ -23,6 +23,7 @@
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 #include "platform/Termination.h"
+#include "platform/Termination.h"
 #include "platform/Ticks.h"
 #include "resources/Resources.h"
 #include "store/GlobalPrefsClass.h"
@@ -606,7 +607,9 @@ void TableClass::Slide(int fx, int fy, int tx, int ty, int ticks, Step step)
     const qint32 dx = tx - fx;
     const qint32 dy = ty - fy;
     const qint64 start = Platform::Ticks();
-    while (Platform::Ticks() < start + ticks) {
+    // A termination request ends the slide at once: the object lands on
+    // its target and the quit waiting on the event loop runs.
+    while (!Platform::TerminationRequested() && Platform::Ticks() < start + ticks) {
         // Elapsed ticks, never past the end: the object never overshoots.
         const qint64 e = std::min<qint64>(Platform::Ticks() - start, ticks);
         const int ox = int(double(qint64(dx) * e) / ticks);

@@ -3,6 +3,7 @@
 #include "cards/StackClass.h"
 #include "engine/EngineGlobals.h"
 #include "engine/TableClass.h"
+#include "platform/Termination.h"
 
 // --- Release ---------------------------------------------------------------------------
 
@@ -40,7 +41,9 @@ void PatienceGameClass::AutoPlay()
         return;
     UndoSave();
     bool movedAny = false;
-    for (;;) {
+    // A termination request stops the play between two moves: every move
+    // made is whole, and the quit saves the position they reached.
+    while (!Platform::TerminationRequested()) {
         bool moved = false;
         for (const StackRef* pile : TopCardPiles()) {
             if (CheckCardForAutoPlay((*pile)->mTopCard)) {
