@@ -53,6 +53,11 @@ bool GameClass::CheckPosition(const StackPiles&, QString*)
     return true;
 }
 
+bool GameClass::IsFinishedPosition(const StackPiles&)
+{
+    return true;
+}
+
 bool GameClass::Refuse(QString* error, const QString& why)
 {
     if (error)

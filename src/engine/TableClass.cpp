@@ -23,7 +23,6 @@
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 #include "platform/Termination.h"
-#include "platform/Termination.h"
 #include "platform/Ticks.h"
 #include "resources/Resources.h"
 #include "store/GlobalPrefsClass.h"
@@ -53,6 +52,11 @@ PlayWindowInterface* PlayWindow()
 SavedGameRecord::PositionCheck PositionRulesOf(GameClass* game)
 {
     return [game](const StackPiles& piles, QString* error) { return game->CheckPosition(piles, error); };
+}
+
+SavedGameRecord::FinishedCheck FinishedPositionOf(GameClass* game)
+{
+    return [game](const StackPiles& piles) { return game->IsFinishedPosition(piles); };
 }
 
 } // namespace
@@ -1023,7 +1027,8 @@ bool TableClass::LoadGame(const QString& name)
         DiscardUnrestorableGame(name);
         return false;
     }
-    if (!record->Check(details.mNumDecks, int(mStacks.size()), nullptr, PositionRulesOf(mCurrentGame.get()))) {
+    if (!record->Check(details.mNumDecks, int(mStacks.size()), nullptr, PositionRulesOf(mCurrentGame.get()),
+                       FinishedPositionOf(mCurrentGame.get()))) {
         mCurrentGame.reset();
         DiscardUnrestorableGame(name);
         return false;
