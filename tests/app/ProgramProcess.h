@@ -47,6 +47,16 @@ public:
     // Starts the program; withKeyboard: on the VNC platform, connected to it.
     bool Start(bool withKeyboard = false)
     {
+        Launch(withKeyboard);
+        if (!mProcess.waitForStarted(10000))
+            return false;
+        return !withKeyboard || ConnectKeyboard();
+    }
+
+    // Starts the program without waiting for it: several launched one after
+    // the other start at (nearly) the same instant. WaitForStart waits.
+    void Launch(bool withKeyboard = false)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mConfigFolder);
         QString platform = QStringLiteral("offscreen");
@@ -59,10 +69,8 @@ public:
         mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         mProcess.setStandardOutputFile(QProcess::nullDevice());
         mProcess.start(QStringLiteral(QUINTELL_PROGRAM), {});
-        if (!mProcess.waitForStarted(10000))
-            return false;
-        return !withKeyboard || ConnectKeyboard();
     }
+    bool WaitForStart() { return mProcess.waitForStarted(10000); }
 
     QProcess& Process() { return mProcess; }
     bool Running() const { return mProcess.state() == QProcess::Running; }
