@@ -36,7 +36,7 @@ public:
     ~ProgramProcess()
     {
         if (mProcess.state() != QProcess::NotRunning) {
-            ::kill(pid_t(mProcess.processId()), SIGCONT);
+            Signal(SIGCONT);
             mProcess.kill();
             mProcess.waitForFinished(5000);
         }
@@ -74,7 +74,13 @@ public:
 
     QProcess& Process() { return mProcess; }
     bool Running() const { return mProcess.state() == QProcess::Running; }
-    void Signal(int signal) { ::kill(pid_t(mProcess.processId()), signal); }
+    // Only to the program: a process id of 0 (none yet, or no more) would
+    // signal the whole process group, the test runner included.
+    void Signal(int signal)
+    {
+        if (const qint64 pid = mProcess.processId(); pid > 0)
+            ::kill(pid_t(pid), signal);
+    }
 
     // The lock file of the configuration folder.
     QString LockFile() const

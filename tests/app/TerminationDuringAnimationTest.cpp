@@ -71,6 +71,7 @@ TEST_P(TerminationDuringAnimation, EndsTheProgramAtOnceWithTheGameSaved)
     ASSERT_FALSE(output.contains("E\n")) << "the animation ended before the signal";
     ASSERT_EQ(child.state(), QProcess::Running);
 
+    ASSERT_GT(child.processId(), 0);
     ::kill(pid_t(child.processId()), SIGTERM);
     clock.restart();
     const bool ended = child.waitForFinished(2000);
