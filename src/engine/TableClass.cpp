@@ -54,6 +54,11 @@ SavedGameRecord::PositionCheck PositionRulesOf(GameClass* game)
     return [game](const StackPiles& piles, QString* error) { return game->CheckPosition(piles, error); };
 }
 
+SavedGameRecord::FinishedCheck FinishedPositionOf(GameClass* game)
+{
+    return [game](const StackPiles& piles) { return game->IsFinishedPosition(piles); };
+}
+
 } // namespace
 
 // =============================================================================
@@ -610,7 +615,9 @@ void TableClass::Slide(int fx, int fy, int tx, int ty, int ticks, Step step)
     const qint32 dx = tx - fx;
     const qint32 dy = ty - fy;
     const qint64 start = Platform::Ticks();
-    while (Platform::Ticks() < start + ticks) {
+    // A termination request ends the slide at once: the object lands on
+    // its target and the quit waiting on the event loop runs.
+    while (!Platform::TerminationRequested() && Platform::Ticks() < start + ticks) {
         // Elapsed ticks, never past the end: the object never overshoots.
         const qint64 e = std::min<qint64>(Platform::Ticks() - start, ticks);
         const int ox = int(double(qint64(dx) * e) / ticks);
@@ -1024,7 +1031,8 @@ bool TableClass::LoadGame(const QString& name)
         DiscardUnrestorableGame(name);
         return false;
     }
-    if (!record->Check(details.mNumDecks, int(mStacks.size()), nullptr, PositionRulesOf(mCurrentGame.get()))) {
+    if (!record->Check(details.mNumDecks, int(mStacks.size()), nullptr, PositionRulesOf(mCurrentGame.get()),
+                       FinishedPositionOf(mCurrentGame.get()))) {
         mCurrentGame.reset();
         DiscardUnrestorableGame(name);
         return false;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +17,10 @@ namespace Platform {
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
+// Set by the signal handler, read on the event-loop thread: a lock-free
+// atomic is safe in both places.
+std::atomic<bool> gTerminationRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 bool gSessionEnding = false;
 int gAnswerWaits = 0;
 bool gTerminating = false;
@@ -30,6 +35,7 @@ constexpr int kLookAgainMs = 5;
 // does the rest.
 void OnSignal(int)
 {
+    gTerminationRequested.store(true);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
 }
@@ -48,6 +54,8 @@ void TerminateAfterWaits(const std::function<void()>& onTerminate, const QElapse
     }
     gTerminating = false;
     onTerminate();
+    // The program goes on (the quit was refused): animations run again.
+    gTerminationRequested.store(false);
 }
 
 } // namespace
@@ -89,6 +97,16 @@ bool SessionEnding()
 void SetSessionEnding(bool ending)
 {
     gSessionEnding = ending;
+}
+
+bool TerminationRequested()
+{
+    return gTerminationRequested.load();
+}
+
+void SetTerminationRequested(bool requested)
+{
+    gTerminationRequested.store(requested);
 }
 
 AnswerWait::AnswerWait()

@@ -23,6 +23,13 @@ void InstallTerminationHandler(std::function<void()> onTerminate);
 bool SessionEnding();
 void SetSessionEnding(bool ending);
 
+// True from the moment a termination signal arrives (set by the signal
+// handler itself) until its quit has run. Loops that hold the event loop,
+// such as the table's slides, look at it and end at once, so that the quit
+// waiting on the event loop can run. Tests set and clear it directly.
+bool TerminationRequested();
+void SetTerminationRequested(bool requested);
+
 // Marks a wait for the player's answer in a nested event loop for as long as
 // it lives:
 //     { const Platform::AnswerWait wait; result = dialog.exec(); }
