@@ -10,81 +10,66 @@ namespace Resources {
 
 namespace {
 
-// The source pixels that make up one target pixel along one axis, with their
-// weights in 1/65536, summing to 65536.
+// The source pixels that make up one target pixel along one axis, with
+// their weights, summing to 1.
 struct Taps
 {
     int first = 0;
-    std::vector<quint32> weights;
+    int count = 0;
+    float weights[4] = {};
 };
 
 // For each of `target` pixels along an axis, its taps among `source` pixels,
-// `step` source pixels making one target pixel.
+// `step` source pixels (at most 2: ratios from 1 up) making one target pixel.
 std::vector<Taps> AxisTaps(int source, int target, double step)
 {
     std::vector<Taps> taps(static_cast<std::size_t>(target));
     for (int i = 0; i < target; ++i) {
-        const double from = i * step;
-        const double to = std::min(double(source), (i + 1) * step);
         Taps& t = taps[std::size_t(i)];
-        if (to <= from) {
-            // Wholly beyond the picture: the last pixel.
-            t.first = source - 1;
-            t.weights.push_back(65536);
-            continue;
-        }
-        t.first = std::min(source - 1, int(std::floor(from + 1e-9)));
-        const int last = std::min(source - 1, int(std::ceil(to - 1e-9)) - 1);
-        const double span = to - from;
-        quint32 total = 0;
-        for (int s = t.first; s <= last; ++s) {
+        const double from = std::min(i * step, source - 1.0);
+        const double to = std::min(double(source), std::max((i + 1) * step, from + 1e-9));
+        t.first = int(std::floor(from + 1e-9));
+        const int last = std::max(t.first, std::min(source - 1, int(std::ceil(to - 1e-9)) - 1));
+        t.count = std::min(4, last - t.first + 1);
+        for (int k = 0; k < t.count; ++k) {
+            const int s = t.first + k;
             const double covered = std::min<double>(s + 1, to) - std::max<double>(s, from);
-            const quint32 w = quint32(std::lround(std::max(0.0, covered) / span * 65536.0));
-            t.weights.push_back(w);
-            total += w;
+            t.weights[k] = float(std::max(0.0, covered) / (to - from));
         }
-        // The rounding of the weights goes to the largest one.
-        auto largest = std::max_element(t.weights.begin(), t.weights.end());
-        *largest += 65536 - total;
     }
     return taps;
 }
 
-// Resamples `channels` 8-bit channels per pixel (1 or 4).
-void Resample(const QImage& in, QImage& out, int channels, const std::vector<Taps>& across,
-              const std::vector<Taps>& down)
+// Resamples pictures of `channels` 8-bit channels per pixel (1 or 4): down
+// each column first (whole rows at a time), then across each row.
+template <int channels>
+void Resample(const QImage& in, QImage& out, const std::vector<Taps>& across, const std::vector<Taps>& down)
 {
-    const int width = out.width();
-    // Rows of the source taken across first, in 1/65536.
-    std::vector<std::vector<quint32>> acrossRows(std::size_t(in.height()));
-    std::vector<bool> done(std::size_t(in.height()), false);
-    const auto rowAcross = [&](int y) -> const std::vector<quint32>& {
-        std::vector<quint32>& row = acrossRows[std::size_t(y)];
-        if (done[std::size_t(y)])
-            return row;
-        done[std::size_t(y)] = true;
-        row.assign(std::size_t(width) * std::size_t(channels), 0);
-        const uchar* line = in.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const Taps& t = across[std::size_t(x)];
-            for (int c = 0; c < channels; ++c) {
-                quint64 sum = 0;
-                for (std::size_t k = 0; k < t.weights.size(); ++k)
-                    sum += quint64(line[(t.first + int(k)) * channels + c]) * t.weights[k];
-                row[std::size_t(x * channels + c)] = quint32(sum >> 8);  // in 1/256
-            }
-        }
-        return row;
-    };
+    const int inWidth = in.width() * channels;
+    std::vector<float> column(static_cast<std::size_t>(inWidth));
     for (int y = 0; y < out.height(); ++y) {
         const Taps& t = down[std::size_t(y)];
+        float* sum = column.data();
+        const uchar* first = in.constScanLine(t.first);
+        const float w0 = t.weights[0];
+        for (int i = 0; i < inWidth; ++i)
+            sum[i] = w0 * first[i];
+        for (int k = 1; k < t.count; ++k) {
+            const uchar* line = in.constScanLine(t.first + k);
+            const float w = t.weights[k];
+            for (int i = 0; i < inWidth; ++i)
+                sum[i] += w * line[i];
+        }
         uchar* line = out.scanLine(y);
-        for (int i = 0; i < width * channels; ++i) {
-            quint64 sum = 0;
-            for (std::size_t k = 0; k < t.weights.size(); ++k)
-                sum += quint64(rowAcross(t.first + int(k))[std::size_t(i)]) * t.weights[k];
-            // 8 bits of fraction from across and 16 from down.
-            line[i] = uchar(std::min<quint64>(255, (sum + (quint64(1) << 23)) >> 24));
+        for (int x = 0; x < out.width(); ++x) {
+            const Taps& a = across[std::size_t(x)];
+            const float* from = sum + a.first * channels;
+            float value[channels] = {};
+            for (int k = 0; k < a.count; ++k)
+                for (int c = 0; c < channels; ++c)
+                    value[c] += a.weights[k] * from[k * channels + c];
+            for (int c = 0; c < channels; ++c)
+                line[x * channels + c] = uchar(std::min(255.0f, value[c] + 0.5f));
         }
     }
 }
@@ -105,8 +90,12 @@ QImage ScaleToRatio(const QImage& doublePicture, qreal ratio)
     const double step = 2.0 / ratio;
     // A premultiplied pixel's four bytes are averaged alike, whatever their
     // order in memory: the average of premultiplied pixels is one.
-    Resample(in, out, grey ? 1 : 4, AxisTaps(in.width(), size.width(), step),
-             AxisTaps(in.height(), size.height(), step));
+    const std::vector<Taps> across = AxisTaps(in.width(), size.width(), step);
+    const std::vector<Taps> down = AxisTaps(in.height(), size.height(), step);
+    if (grey)
+        Resample<1>(in, out, across, down);
+    else
+        Resample<4>(in, out, across, down);
     out.setDevicePixelRatio(ratio);
     return out;
 }

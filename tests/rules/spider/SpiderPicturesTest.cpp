@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace SpiderTest;
 
@@ -37,14 +38,16 @@ QImage ReferencePicture(const QImage& twice, qreal ratio)
             const double right = std::min<double>(in.width(), (x + 1) * step);
             double sum[4] = {};
             double total = 0;
-            for (int sy = int(std::floor(top)); sy < bottom; ++sy)
+            for (int sy = int(std::floor(top)); sy < bottom; ++sy) {
+                const uchar* line = in.constScanLine(sy);
                 for (int sx = int(std::floor(left)); sx < right; ++sx) {
                     const double weight = (std::min<double>(sx + 1, right) - std::max<double>(sx, left))
                                           * (std::min<double>(sy + 1, bottom) - std::max<double>(sy, top));
                     for (int c = 0; c < channels; ++c)
-                        sum[c] += weight * in.constScanLine(sy)[sx * channels + c];
+                        sum[c] += weight * line[sx * channels + c];
                     total += weight;
                 }
+            }
             for (int c = 0; c < channels; ++c)
                 out.scanLine(y)[x * channels + c] = uchar(std::lround(sum[c] / total));
         }
@@ -58,18 +61,19 @@ QImage ReferencePicture(const QImage& twice, qreal ratio)
 QString ColumnsUnlike(const QImage& shown, const QImage& expected)
 {
     QString columns;
-    for (int x = 0; x < shown.width(); ++x) {
-        int unlike = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            const QRgb a = shown.pixel(x, y);
-            const QRgb b = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2
-                || std::abs(qBlue(a) - qBlue(b)) > 2 || std::abs(qAlpha(a) - qAlpha(b)) > 2)
-                ++unlike;
-        }
-        if (unlike > 0 && columns.size() < 400)
-            columns += QStringLiteral("%1 (%2) ").arg(x).arg(unlike);
+    std::vector<int> unlike(std::size_t(shown.width()), 0);
+    for (int y = 0; y < shown.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            if (a[x] != b[x]
+                && (std::abs(qRed(a[x]) - qRed(b[x])) > 2 || std::abs(qGreen(a[x]) - qGreen(b[x])) > 2
+                    || std::abs(qBlue(a[x]) - qBlue(b[x])) > 2 || std::abs(qAlpha(a[x]) - qAlpha(b[x])) > 2))
+                ++unlike[std::size_t(x)];
     }
+    for (int x = 0; x < shown.width(); ++x)
+        if (unlike[std::size_t(x)] > 0 && columns.size() < 400)
+            columns += QStringLiteral("%1 (%2) ").arg(x).arg(unlike[std::size_t(x)]);
     return columns;
 }
 
@@ -82,7 +86,8 @@ TEST(SpiderTablePictures, EveryColumnShowsItsPicturesOnTheScreensPixelGrid)
     SpiderTable table;
     TableClass& t = table.Table();
     const qreal ratio = t.BufferPixelRatio();
-    table.NewGame(QStringLiteral("Spider"), 3);
+    // One suit: thirteen faces a size to work out, and columns as in Spider.
+    table.NewGame(QStringLiteral("Spider One Suit"), 3);
     ASSERT_NE(t.GetStackFromID(Column(1))->mBottomCard->mFace, 1) << "face-down cards in the columns";
 
     QHash<QString, QImage> references;
