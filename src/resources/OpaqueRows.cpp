@@ -20,6 +20,14 @@ OpaqueRows OpaqueRows::Of(const QImage& picture)
     rows.mSpans.reserve(std::size_t(height));
     for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        // Most rows of a card are opaque all across: one quick pass tells.
+        QRgb all = 0xffffffffu;
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+        if (qAlpha(all) == 255) {
+            rows.mSpans.emplace_back(0, width);
+            continue;
+        }
         int first = 0;
         int last = width;
         while (first < last && qAlpha(line[first]) != 255)

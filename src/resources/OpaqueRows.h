@@ -10,8 +10,8 @@ namespace Resources {
 
 // Where a picture is fully opaque, row by row: for each row the span of
 // opaque pixels, and the rows that are opaque all across (a card but for its
-// rounded corners). The catalogue finds it once, when it reads or scales a
-// picture for a high-density screen, and keeps it beside the picture
+// rounded corners). The catalogue finds it once for each masked picture it
+// gives for a high-density screen and keeps it beside the picture
 // (Resources::PictureOpaqueRows); the drawing surface copies such rows over
 // an erased background instead of filling the background and drawing over
 // it.

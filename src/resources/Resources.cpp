@@ -23,9 +23,10 @@ struct Catalogue
     QString folderOverride;
     QHash<QString, QImage> pictures;  // items that hold their picture
     // Pictures at other ratios, by ratio in hundredths and item name; the
-    // opaque rows of those with a mask, by the picture's cache key; and the
-    // items whose "@2x" picture could not be had at a ratio.
+    // cache keys of those with a mask, with their opaque rows once asked
+    // for; and the items whose "@2x" picture could not be had at a ratio.
     QHash<QPair<int, QString>, QImage> ratioPictures;
+    QSet<qint64> maskedRatioPictures;
     QHash<qint64, OpaqueRows> opaqueRows;
     QSet<QPair<int, QString>> doubleMissing;
     QHash<QString, QString> texts;    // text items already asked for
@@ -152,15 +153,21 @@ QImage Picture(const QString& name, qreal devicePixelRatio)
         picture = ScaleToRatio(picture, key.first / 100.0);
     state.ratioPictures.insert(key, picture);
     if (picture.format() == QImage::Format_ARGB32_Premultiplied)
-        state.opaqueRows.insert(picture.cacheKey(), OpaqueRows::Of(picture));
+        state.maskedRatioPictures.insert(picture.cacheKey());
     return picture;
 }
 
 const OpaqueRows* PictureOpaqueRows(const QImage& picture)
 {
-    const Catalogue& state = State();
-    const auto found = state.opaqueRows.constFind(picture.cacheKey());
-    return found == state.opaqueRows.constEnd() ? nullptr : &found.value();
+    Catalogue& state = State();
+    const qint64 key = picture.cacheKey();
+    auto found = state.opaqueRows.constFind(key);
+    if (found == state.opaqueRows.constEnd()) {
+        if (!state.maskedRatioPictures.contains(key))
+            return nullptr;
+        found = state.opaqueRows.insert(key, OpaqueRows::Of(picture));
+    }
+    return &found.value();
 }
 
 QSize LogicalSize(const QImage& picture)
@@ -196,6 +203,7 @@ void ClearCache()
 {
     State().pictures.clear();
     State().ratioPictures.clear();
+    State().maskedRatioPictures.clear();
     State().opaqueRows.clear();
     State().doubleMissing.clear();
     State().texts.clear();

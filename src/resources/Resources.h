@@ -47,9 +47,10 @@ QImage Picture(const QString& name, qreal devicePixelRatio);
 
 class OpaqueRows;
 // The rows in which a masked picture that Picture(name, ratio) gave at a
-// ratio above 1 is opaque, found once when it was read or scaled (the
-// drawing surface copies those rows as they are). Null for any other picture:
-// one the catalogue did not give, a plain one, one at ratio 1.
+// ratio above 1 is opaque (the drawing surface copies those rows as they
+// are): found once, at the first call for that picture, and kept beside it
+// until the cache is cleared. Null for any other picture: one the catalogue
+// did not give (a save-under picture), a plain one, one at ratio 1.
 const OpaqueRows* PictureOpaqueRows(const QImage& picture);
 
 // The logical size of a picture: its pixels over its device pixel ratio,

@@ -1,6 +1,7 @@
 #include "TestResourceFolder.h"
 
 #include "resources/ItemNames.h"
+#include "resources/OpaqueRows.h"
 #include "resources/Resources.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +305,33 @@ TEST_F(Pictures, FractionalRatiosPutEveryEdgeOnTheScreensPixelGrid)
             EXPECT_EQ(unlike, 0) << "back";
         }
     }
+}
+
+// The opaque rows of a masked picture for a dense screen are kept beside it
+// in the catalogue, for the drawing surface: bands of rows opaque all across
+// a part of the picture, or not. Any other picture has none.
+TEST_F(Pictures, MaskedPicturesAtHighDensityCarryTheirOpaqueRows)
+{
+    for (int scale : {1, 2}) {
+        folder.WriteItem(QStringLiteral("cardAS_60"), scale);
+        folder.WriteItem(QStringLiteral("cardMask_60"), scale);
+    }
+    const QImage face = Picture(QStringLiteral("cardAS_60"), 2.0);
+    const Resources::OpaqueRows* rows = Resources::PictureOpaqueRows(face);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(Resources::PictureOpaqueRows(Picture(QStringLiteral("cardAS_60"), 2.0)), rows) << "found once";
+    using Bands = std::vector<std::pair<int, bool>>;
+    // The mask hides the top-left pixel and half hides the one beside it.
+    EXPECT_EQ(rows->Bands(face.rect()), (Bands{{1, false}, {164, true}}));
+    EXPECT_EQ(rows->Bands(QRect(2, 0, 10, 5)), (Bands{{5, true}}));
+    EXPECT_EQ(rows->Bands(QRect(0, 0, 3, 3)), (Bands{{1, false}, {3, true}}));
+
+    EXPECT_NE(Resources::PictureOpaqueRows(Picture(QStringLiteral("cardAS_60"), 1.5)), nullptr);
+    EXPECT_EQ(Resources::PictureOpaqueRows(Picture(QStringLiteral("cardAS_60"))), nullptr) << "ratio 1";
+    EXPECT_EQ(Resources::PictureOpaqueRows(Picture(QStringLiteral("cardMask_60"), 2.0)), nullptr) << "plain";
+    EXPECT_EQ(Resources::PictureOpaqueRows(face.copy()), nullptr) << "a picture of the caller's own";
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::PictureOpaqueRows(face), nullptr);
 }
 
 // A missing "@2x" file falls back to the 1x picture, and the catalogue
