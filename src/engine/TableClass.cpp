@@ -192,14 +192,7 @@ void TableClass::Event_PixelRatioChanged()
 {
     // The window went to a screen of another density: every picture is taken
     // again at the new ratio; the redraw that follows shows them.
-    if (mDeck)
-        mDeck->ChangeCardSize(mCardSize);
-    if (mCardback)
-        mCardback->Reload();
-    if (mStackFullMarker)
-        mStackFullMarker->Reload();
-    for (const auto& placeholder : mPlaceholders)
-        placeholder->ChangeSize(mCardSize);
+    CardPictures::TakeAllAgain(mDeck.get(), mCardback.get(), mStackFullMarker.get(), mPlaceholders, mCardSize);
     if (mDragStack)
         mDragStack->mBuffer = QImage();
 }
