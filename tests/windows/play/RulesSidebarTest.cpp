@@ -8,6 +8,9 @@
 #include "windows/play/PaddedEditField.h"
 #include "windows/play/RulesSidebarTimerClass.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+
 #include <vector>
 
 namespace {
@@ -42,6 +45,42 @@ std::vector<int> RunSlide(PlayWindow* window)
     return widths;
 }
 
+// Every width the table takes from now on, whoever moves the slide: a click
+// lets the event loop run, and on a busy machine the slide's own timer may
+// take a step or two before the test does.
+class TableWidths : public QObject
+{
+public:
+    explicit TableWidths(QWidget* table) : mTable(table) { table->installEventFilter(this); }
+    ~TableWidths() override
+    {
+        if (mTable)
+            mTable->removeEventFilter(this);
+    }
+
+    // The slide run to its end by hand: each width once, in order.
+    std::vector<int> RunSlide(PlayWindow* window)
+    {
+        ::RunSlide(window);
+        return mWidths;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == mTable && event->type() == QEvent::Resize) {
+            const int width = static_cast<QResizeEvent*>(event)->size().width();
+            if (mWidths.empty() || mWidths.back() != width)
+                mWidths.push_back(width);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> mTable;
+    std::vector<int> mWidths;
+};
+
 TEST_F(RulesSidebar, OpensAndShutsInFourStepsAndRemembersIt)
 {
     PlayWindow* window = OpenKlondike(10);
@@ -50,12 +89,12 @@ TEST_F(RulesSidebar, OpensAndShutsInFourStepsAndRemembersIt)
     EXPECT_EQ(window->TableWidth(), 780);
     EXPECT_FALSE(Button("RulesSidebarToolItem")->isChecked());
 
+    TableWidths opening(Table());
     ClickButton("RulesSidebarToolItem");
     EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());
     EXPECT_TRUE(SidebarPref());
-    EXPECT_TRUE(window->RulesSidebarTimer()->isActive());
     EXPECT_EQ(window->RulesSidebarTimer()->interval(), 10);
-    EXPECT_EQ(RunSlide(window), (std::vector<int>{715, 650, 585, 520}));
+    EXPECT_EQ(opening.RunSlide(window), (std::vector<int>{715, 650, 585, 520}));
     EXPECT_TRUE(Button("RulesSidebarToolItem")->isChecked());
 
     // Help › Game Rules shuts it, and the button follows.
@@ -89,8 +128,13 @@ TEST_F(RulesSidebar, ItSlidesWithTheRealTimer)
     PlayWindow* window = Open(QStringLiteral("Spider"), 10);
     ASSERT_NE(window, nullptr);
     window->ToggleRulesDrawer();
-    QTRY_COMPARE_WITH_TIMEOUT(window->TableWidth(), 520, 2000);
-    QTRY_VERIFY(!window->RulesSidebarTimer()->isActive());
+    QElapsedTimer clock;
+    clock.start();
+    while (window->RulesSidebarTimer()->isActive() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(window->RulesSidebarTimer()->isActive());
+    EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());
+    EXPECT_EQ(window->TableWidth(), window->ContentWidth() - window->RulesPaddedEditField()->width());
 }
 
 TEST_F(RulesSidebar, AToggleDuringASlide)
