@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@ namespace {
 
 int gSignalPipe[2] = {-1, -1};
 bool gSessionEnding = false;
+QElapsedTimer gSessionEndClock; // since the session began to end
 int gAnswerWaits = 0;
 bool gTerminating = false;
 
@@ -25,6 +27,9 @@ bool gTerminating = false;
 // anyway.
 constexpr qint64 kWaitsReturnMs = 1000;
 constexpr int kLookAgainMs = 5;
+// What the quit needs after its waits (closing windows, releasing the
+// services, leaving the process).
+constexpr qint64 kQuitMarginMs = 400;
 
 // Only async-signal-safe work here: one byte into the pipe; the event loop
 // does the rest.
@@ -88,7 +93,16 @@ bool SessionEnding()
 
 void SetSessionEnding(bool ending)
 {
+    if (ending && !gSessionEnding)
+        gSessionEndClock.start();
     gSessionEnding = ending;
+}
+
+qint64 SessionTimeLeft()
+{
+    if (!gSessionEnding)
+        return -1;
+    return std::max<qint64>(0, kSessionEndMs - kQuitMarginMs - gSessionEndClock.elapsed());
 }
 
 AnswerWait::AnswerWait()

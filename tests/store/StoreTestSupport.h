@@ -1,28 +1,33 @@
 #pragma once
 
-// Helpers of the store tests: a recorder of message boxes, a second plain
-// connection to a database file (to look at or tamper with what the store
-// wrote), and a fixture with a fresh database file of its own.
+// Helpers of the store tests: a recorder of message boxes and of the store's
+// reports, a second plain connection to a database file (to look at or
+// tamper with what the store wrote), and a fixture with a fresh database
+// file of its own.
 
 #include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
 #include "support/QStringPrinter.h"
+#include "support/StoreReportPrinter.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <ostream>
 
 namespace StoreTest {
 
-// Answers every message box with its default button and keeps its text.
+// Answers every message box with its default button and keeps its text;
+// keeps every report of the store (which shows nothing itself).
 class MessageRecorder
 {
 public:
@@ -33,8 +38,17 @@ public:
             mDialogs << dialog;
             return Platform::MessageAnswer::Action;
         });
+        PrefsDatabaseClass::SetReportHandler([this](const StoreReport& report) { mReports << report; });
     }
-    ~MessageRecorder() { Platform::SetMessageAnswerer({}); }
+    ~MessageRecorder()
+    {
+        Platform::SetMessageAnswerer({});
+        PrefsDatabaseClass::SetReportHandler({});
+    }
+
+    // The store's reports since the last TakeReports.
+    const QList<StoreReport>& Reports() const { return mReports; }
+    QList<StoreReport> TakeReports() { return std::exchange(mReports, {}); }
 
     QStringList Take()
     {
@@ -50,7 +64,32 @@ public:
 private:
     QStringList mMessages;
     QList<Platform::MessageDialog> mDialogs;
+    QList<StoreReport> mReports;
 };
+
+// The one report the store made since the last take: of this kind and
+// outcome, naming the file.
+inline void ExpectOneReport(MessageRecorder& recorder, StoreReport::Kind kind, StoreReport::Outcome outcome,
+                            bool atOpening, const QString& file)
+{
+    const QList<StoreReport> reports = recorder.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].kind, kind) << reports[0];
+    EXPECT_EQ(reports[0].outcome, outcome) << reports[0];
+    EXPECT_EQ(reports[0].atOpening, atOpening) << reports[0];
+    EXPECT_EQ(reports[0].file, QFileInfo(file).absoluteFilePath()) << reports[0];
+}
+
+// The one report of a failed statement, with SQLite's code and text.
+inline void ExpectOneStatementReport(MessageRecorder& recorder, const QString& code, const QString& text)
+{
+    const QList<StoreReport> reports = recorder.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].kind, StoreReport::Kind::Statement) << reports[0];
+    EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::NotMade) << reports[0];
+    EXPECT_EQ(reports[0].code, code) << reports[0];
+    EXPECT_TRUE(reports[0].text.startsWith(text)) << reports[0];
+}
 
 // A plain connection of its own to a database file.
 class RawDatabase
@@ -137,6 +176,7 @@ protected:
             mDb->Release();
         mDb.reset();
         EXPECT_TRUE(mMessages.Messages().isEmpty()) << mMessages.Messages().join(" | ").toStdString();
+        EXPECT_TRUE(mMessages.Reports().isEmpty()) << ::testing::PrintToString(mMessages.Reports());
     }
 
     QString Path() const { return mDir.filePath(PrefsDatabaseClass::FileName()); }

@@ -52,6 +52,7 @@
 
 #include "engine/PlayWindowInterface.h"
 #include "platform/MenuTarget.h"
+#include "store/StoreReport.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -248,6 +249,9 @@ private:
     // Menu commands refuse (with a beep) while the mouse button is down.
     static bool RefusedWhileMouseDown();
     void RecordGameAsLost(GameClass* game);
+    // After a save the file did not take (why): asks until the game is
+    // saved, lost, or kept (true: the window stays open).
+    bool AskAfterFailedSave(GameClass* game, StoreReport why);
     // The toolbar follows a click-lock move: usable again once it ends.
     void UpdateToolbarForClickLock();
 
