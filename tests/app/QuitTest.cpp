@@ -17,6 +17,7 @@
 #include "store/StatClass.h"
 
 #include <QDateTime>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -346,6 +347,56 @@ TEST_F(ShellQuit, ATerminationSignalWhileASheetWaitsCancelsItAndSavesTheGame)
         CloseEveryWindow();
         Settle();
     }
+}
+
+// A dialog in a loop that is not ours: it takes no Cancel answer and will
+// not close, so its wait never returns by itself.
+class StubbornDialog : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// A logout while such a dialog holds the play window (its sheet flag up):
+// the window does not refuse, the game is saved and the program quits.
+TEST_F(ShellQuit, ALogoutNeverFindsThePlayWindowRefusing)
+{
+    Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", "Free Cell"}});
+    ASSERT_EQ(Open(), 0);
+    App::QuitOnTerminationSignals();
+    Globals::ShowPlayWindow();
+    Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
+    Settle();
+    Globals::gTable->mCurrentGame->Start();
+    PlayWindow* play = Globals::PlayWindowObject();
+    ASSERT_NE(play, nullptr);
+    const std::size_t messagesBefore = mMessages.size();
+
+    play->mModalDialogIsShowing = true;
+    StubbornDialog dialog(play);
+    dialog.setWindowModality(Qt::WindowModal);
+    QTimer::singleShot(20, [] { std::raise(SIGTERM); });
+    bool stillUp = false;
+    QTimer::singleShot(4000, &dialog, [&] {
+        stillUp = true;  // the fault: the quit was refused and nothing ends the wait
+        dialog.done(QDialog::Rejected);
+    });
+    {
+        const Platform::AnswerWait wait;
+        dialog.exec();
+    }
+    Platform::SetSessionEnding(false);
+
+    EXPECT_FALSE(stillUp) << "the logout did not end the program";
+    EXPECT_EQ(Globals::gPrefsDatabase, nullptr);
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_EQ(mMessages.size(), messagesBefore);
+    EXPECT_EQ(SavedDeal(QStringLiteral("Free Cell")), 2024);
+    EXPECT_NE(FindRow(PrefRows(), "UseClickLock"), nullptr);
 }
 
 // The same in the running program, typed as a player would: the saved
