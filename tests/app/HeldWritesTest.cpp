@@ -7,6 +7,7 @@
 // meanwhile. A logout ends the program all the same, within its time, and
 // saves the game when the file lets go in time.
 
+#include "ProgramProcess.h"
 #include "ShellTestSupport.h"
 
 #include "support/SmallDisk.h"
@@ -19,6 +20,7 @@
 #include "store/StoreTestSupport.h"
 #include "windows/play/PlayWindow.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSemaphore>
 
@@ -252,6 +254,49 @@ TEST_F(ShellHeldWrites, ALogoutWaitsForTheFileOnlyAsLongAsItsTimeAllows)
             ASSERT_FALSE(mMessages.empty());
             EXPECT_EQ(mMessages.back().message, QStringLiteral("Quintell could not save your latest changes."));
         }
+    }
+}
+
+// The same in the running program, at the real lock wait of 5 seconds: a
+// logout's SIGTERM ends it within its 2 seconds, exit code 0, with the game
+// saved when the other program lets go in time, and not when it does not.
+TEST_F(ShellHeldWrites, ALogoutOfTheRunningProgramEndsWithinItsTime)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    for (const int letGoAfter : {300, -1}) {
+        SCOPED_TRACE(letGoAfter);
+        TearDown();
+        SetUp();
+        // A saved Free Cell game, made by the program's own code.
+        Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
+        ASSERT_EQ(Open(), 0);
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(kFreeCell, 2024);
+        Settle();
+        Globals::gTable->mCurrentGame->Start();
+        ASSERT_TRUE(App::Instance()->Quit());  // "Save"
+        App::Shutdown();
+        Settle();
+        ASSERT_EQ(SavedDeal(kFreeCell), 2024);
+
+        ShellTest::ProgramProcess program(mConfig->path());
+        ASSERT_TRUE(program.Start(true));
+        ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+        program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
+        EXPECT_TRUE(QTest::qWaitFor([] { return SavedDeal(kFreeCell) == -1; }, 20000)) << "not resumed";
+        {
+            OtherProgram other(DatabasePath(), letGoAfter);
+            QElapsedTimer clock;
+            clock.start();
+            program.Signal(SIGTERM);
+            const bool ended = program.WaitForEnd(Platform::kSessionEndMs);
+            RecordProperty(letGoAfter > 0 ? "msToEndLetGo" : "msToEndHeld", int(clock.elapsed()));
+            EXPECT_TRUE(ended) << "still running 2 s after SIGTERM";
+            program.WaitForEnd(10000);
+        }
+        EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.Process().exitCode(), 0);
+        EXPECT_EQ(SavedDeal(kFreeCell), letGoAfter > 0 ? 2024 : -1);
     }
 }
 
