@@ -25,9 +25,12 @@ class QSqlQuery;
 // lists and the upload queue. The only code of the program that issues SQL.
 // Every value reaches SQL as a bound parameter.
 //
-// Every write is committed (and so in the file) when the call returns; a
-// write made of several statements is one transaction, rolled back whole on
-// failure.
+// Every write is one transaction, committed (and so in the file) when the
+// call returns, or rolled back whole on failure. A write returns true when
+// its change is made for the run: in the file, or kept for it while writes
+// are held (see below), or in the copy of a run that was told its changes
+// are not kept. A saved game is the exception: SetSaveGame is true only
+// when the game is in the file.
 //
 // The store words nothing and shows nothing: a problem is handed, as a
 // StoreReport, to the handler the shell installs (SetReportHandler), which

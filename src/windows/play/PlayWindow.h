@@ -26,7 +26,9 @@
 //                          is then refused by the table with a beep).
 //   Quitting (the shell)   Event_CancelClose(true): true keeps the window
 //                          (and the program) open; else AllowClose() and
-//                          close().
+//                          close(). While the session ends it is always
+//                          false: the game is saved as far as the file
+//                          takes it in the time left.
 //   Window positions       Frame() / SetFrame(): the content area below the
 //                          menu bar and the toolbar, in screen pixels (the
 //                          rectangle the frame preferences hold).
@@ -142,9 +144,11 @@ public:
 
     // Asked before the window closes (appQuitting when the program quits).
     // A game in progress gets its card size stored and is then saved,
-    // counted as lost or asked about, as the preferences say. True keeps
-    // the window open (and so stops a quit): the player cancelled, a save
-    // failed, or a sheet is showing on the window.
+    // counted as lost or asked about, as the preferences say; a save the
+    // file did not take is asked about with its reason. True keeps the
+    // window open (and so stops a quit): the player cancelled (also after
+    // a failed save), or a sheet is showing on the window. Never true while
+    // the session ends.
     bool Event_CancelClose(bool appQuitting);
     // The quit has asked Event_CancelClose already: the next close goes ahead.
     void AllowClose() { mCloseAllowed = true; }
