@@ -19,35 +19,10 @@
 
 namespace {
 
+using StoreTest::ReadAll;
+using StoreTest::WriteAll;
+
 using ShellDamagedFileStart = ShellTest::Fixture;
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-}
-
-// An earlier run's file, of 46 pages: preferences, statistics, and winnable
-// deals that fill the pages at its end.
-void MakeStoredFile(const QString& path)
-{
-    PrefsDatabaseClass db(path);
-    db.SetPref(QStringLiteral("RanOnce"), QStringLiteral("Yes"));
-    db.SetPref(QStringLiteral("CardBack"), 2);
-    QList<qint32> deals;
-    for (qint32 n = 1; n <= 9000; ++n)
-        deals << n;
-    db.AddWinnableGames(QStringLiteral("Spider"), deals);
-    db.Release();
-}
 
 struct StartCase
 {
@@ -87,7 +62,7 @@ TEST_F(ShellDamagedFileStart, AFileSQLiteCanReadAtAllRunsOnACopyOnlyNoDatabaseEn
         TearDown();
         SetUp();
         QDir().mkpath(QFileInfo(DatabasePath()).path());
-        MakeStoredFile(DatabasePath());
+        MakeStoredFile(DatabasePath(), 9000);
         std::shared_ptr<void> spoilt = c.spoil(DatabasePath());
         const QByteArray before = ReadAll(DatabasePath());
 

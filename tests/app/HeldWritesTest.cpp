@@ -33,18 +33,7 @@ namespace {
 const QString kFreeCell = QStringLiteral("Free Cell");
 const QString kNotSaved = QStringLiteral("Your game of Free Cell could not be saved.");
 
-class LockWait
-{
-public:
-    explicit LockWait(int milliseconds) : mOld(PrefsDatabaseClass::LockWait())
-    {
-        PrefsDatabaseClass::SetLockWait(milliseconds);
-    }
-    ~LockWait() { PrefsDatabaseClass::SetLockWait(mOld); }
-
-private:
-    int mOld;
-};
+using StoreTest::LockWait;
 
 // Another program that holds the file's write lock, on a thread of its own
 // (so that it can let go while the program waits for it), until Release or
@@ -86,6 +75,28 @@ private:
     QSemaphore mLetGo;
 };
 
+// The three ways a game in progress is to be saved, and what shows that
+// the game was kept when the save could not be made.
+struct SaveStep
+{
+    const char* what;
+    std::function<void()> run;
+    std::function<bool()> kept; // the game is still being played
+    std::function<bool()> done; // the step went ahead
+};
+
+const QList<SaveStep> kSteps = {
+    {"closing the window", [] { Globals::PlayWindowObject()->close(); },
+     [] { return Globals::PlayWindowObject() && Globals::PlayWindowObject()->isVisible(); },
+     [] { return Globals::gPlayWindow == nullptr; }},
+    {"quitting", [] { EXPECT_TRUE(MainMenuBar::Instance()->Choose(MainMenuBar::Instance()->FindItem("GameMenu", "FileQuit"))); },
+     [] { return Globals::gPrefsDatabase != nullptr && Globals::PlayWindowObject(); },
+     [] { return Globals::gPrefsDatabase == nullptr; }},
+    {"starting another game", [] { Globals::gTable->NewGame(QStringLiteral("Spider"), 5); },
+     [] { return Globals::gTable->mCurrentGame->mName == kFreeCell; },
+     [] { return Globals::gTable->mCurrentGame->mName == QStringLiteral("Spider"); }},
+};
+
 class ShellHeldWrites : public ShellTest::Fixture
 {
 protected:
@@ -117,6 +128,19 @@ protected:
         return number.isValid() ? number.toInt() : -1;
     }
 
+    // The file takes writes again: the same step goes ahead, saves the game
+    // and what the run changed meanwhile, and asks nothing.
+    void ExpectTheStepSavesTheGame(const SaveStep& step)
+    {
+        mMessages.clear();
+        step.run();
+        Settle();
+        EXPECT_TRUE(step.done());
+        EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+        EXPECT_EQ(SavedDeal(kFreeCell), 2024);
+        EXPECT_EQ(Stored(QStringLiteral("CardBack")), QStringLiteral("2"));
+    }
+
     QStringList Questions() const
     {
         QStringList questions;
@@ -125,28 +149,6 @@ protected:
                 questions << dialog.message;
         return questions;
     }
-};
-
-// The three ways a game in progress is to be saved, and what shows that
-// the game was kept when the save could not be made.
-struct SaveStep
-{
-    const char* what;
-    std::function<void()> run;
-    std::function<bool()> kept; // the game is still being played
-    std::function<bool()> done; // the step went ahead
-};
-
-const QList<SaveStep> kSteps = {
-    {"closing the window", [] { Globals::PlayWindowObject()->close(); },
-     [] { return Globals::PlayWindowObject() && Globals::PlayWindowObject()->isVisible(); },
-     [] { return Globals::gPlayWindow == nullptr; }},
-    {"quitting", [] { EXPECT_TRUE(MainMenuBar::Instance()->Choose(MainMenuBar::Instance()->FindItem("GameMenu", "FileQuit"))); },
-     [] { return Globals::gPrefsDatabase != nullptr && Globals::PlayWindowObject(); },
-     [] { return Globals::gPrefsDatabase == nullptr; }},
-    {"starting another game", [] { Globals::gTable->NewGame(QStringLiteral("Spider"), 5); },
-     [] { return Globals::gTable->mCurrentGame->mName == kFreeCell; },
-     [] { return Globals::gTable->mCurrentGame->mName == QStringLiteral("Spider"); }},
 };
 
 TEST_F(ShellHeldWrites, ABusyFileKeepsTheGameUntilTheOtherProgramLetsGo)
@@ -174,13 +176,7 @@ TEST_F(ShellHeldWrites, ABusyFileKeepsTheGameUntilTheOtherProgramLetsGo)
         EXPECT_EQ(SavedDeal(kFreeCell), -1);
 
         // The other program has let go: the same step saves the game.
-        mMessages.clear();
-        step.run();
-        Settle();
-        EXPECT_TRUE(step.done());
-        EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
-        EXPECT_EQ(SavedDeal(kFreeCell), 2024);
-        EXPECT_EQ(Stored(QStringLiteral("CardBack")), QStringLiteral("2"));
+        ExpectTheStepSavesTheGame(step);
         EXPECT_EQ(Stored(QStringLiteral("Other")), QStringLiteral("x"));
     }
 }
@@ -214,15 +210,9 @@ TEST_F(ShellHeldWrites, AFullDiskKeepsTheGameUntilThereIsRoom)
             << mMessages[0].explanation.toStdString();
         EXPECT_EQ(SavedDeal(kFreeCell), -1);
 
-        // Room again: the same step saves the game, and what changed meanwhile.
+        // Room again: the same step saves the game.
         disk.Free();
-        mMessages.clear();
-        step.run();
-        Settle();
-        EXPECT_TRUE(step.done());
-        EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
-        EXPECT_EQ(SavedDeal(kFreeCell), 2024);
-        EXPECT_EQ(Stored(QStringLiteral("CardBack")), QStringLiteral("2"));
+        ExpectTheStepSavesTheGame(step);
         TearDown();
     }
 }

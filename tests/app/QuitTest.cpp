@@ -160,16 +160,24 @@ TEST_F(ShellQuit, TheQuitCommandQuits)
     EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
 }
 
-TEST_F(ShellQuit, ATerminationSignalQuitsAndSavesTheGameWithoutAsking)
+// The program running with "Ask me", quitting at a termination signal, and
+// a Free Cell game in progress.
+void PlayFreeCellUntilALogout()
 {
-    // "Ask me" would put a question to nobody at a logout: the game is saved.
-    Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}});
-    ASSERT_EQ(Open(), 0);
+    ShellTest::Fixture::Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", "Free Cell"}});
+    App::Startup();
+    ASSERT_EQ(App::Instance()->Event_Open(), 0);
     App::QuitOnTerminationSignals();
     Globals::ShowPlayWindow();
     Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
-    Settle();
+    ShellTest::Fixture::Settle();
     Globals::gTable->mCurrentGame->Start();
+}
+
+TEST_F(ShellQuit, ATerminationSignalQuitsAndSavesTheGameWithoutAsking)
+{
+    // "Ask me" would put a question to nobody at a logout: the game is saved.
+    PlayFreeCellUntilALogout();
     ASSERT_TRUE(Globals::gTable->mCurrentGame->IsInProgress());
     const std::size_t messagesBefore = mMessages.size();
 
@@ -365,33 +373,26 @@ protected:
 // the window does not refuse, the game is saved and the program quits.
 TEST_F(ShellQuit, ALogoutNeverFindsThePlayWindowRefusing)
 {
-    Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", "Free Cell"}});
-    ASSERT_EQ(Open(), 0);
-    App::QuitOnTerminationSignals();
-    Globals::ShowPlayWindow();
-    Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
-    Settle();
-    Globals::gTable->mCurrentGame->Start();
+    PlayFreeCellUntilALogout();
     PlayWindow* play = Globals::PlayWindowObject();
     ASSERT_NE(play, nullptr);
     const std::size_t messagesBefore = mMessages.size();
 
     play->mModalDialogIsShowing = true;
-    StubbornDialog dialog(play);
-    dialog.setWindowModality(Qt::WindowModal);
+    // A sheet of the play window: it goes when the window goes.
+    QPointer<StubbornDialog> dialog = new StubbornDialog(play);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
     QTimer::singleShot(20, [] { std::raise(SIGTERM); });
-    bool stillUp = false;
-    QTimer::singleShot(4000, &dialog, [&] {
-        stillUp = true;  // the fault: the quit was refused and nothing ends the wait
-        dialog.done(QDialog::Rejected);
-    });
     {
+        // Its wait for an answer, in a loop of its own that nothing but the
+        // end of the program ends.
         const Platform::AnswerWait wait;
-        dialog.exec();
+        EXPECT_TRUE(QTest::qWaitFor([] { return Globals::gPrefsDatabase == nullptr; }, 5000))
+            << "the logout did not end the program";
     }
     Platform::SetSessionEnding(false);
 
-    EXPECT_FALSE(stillUp) << "the logout did not end the program";
     EXPECT_EQ(Globals::gPrefsDatabase, nullptr);
     EXPECT_EQ(Globals::gPlayWindow, nullptr);
     EXPECT_EQ(mMessages.size(), messagesBefore);

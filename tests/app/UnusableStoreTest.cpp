@@ -8,38 +8,17 @@
 #include "engine/TableClass.h"
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
+#include "store/StoreTestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
 
+using StoreTest::ReadAll;
+using StoreTest::WriteAll;
+
 using ShellUnusableStore = ShellTest::Fixture;
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-// The file a player's earlier runs left: preferences, statistics, a saved
-// game, and winnable deals that fill the pages at its end.
-void MakeStoredFile(const QString& path)
-{
-    PrefsDatabaseClass db(path);
-    db.SetPref(QStringLiteral("RanOnce"), QStringLiteral("Yes"));
-    db.SetPref(QStringLiteral("CurrentGame"), QStringLiteral("Spider"));
-    StatClass stat;
-    stat.mTotal = 4;
-    db.SetStats(QStringLiteral("Spider"), stat);
-    db.SetSaveGame(QStringLiteral("Klondike Deal 3"), QByteArray("not resumed in this test"), 5, false);
-    QList<qint32> deals;
-    for (qint32 n = 1; n <= 2000; ++n)
-        deals << n;
-    db.AddWinnableGames(QStringLiteral("Spider"), deals);
-    db.Release();
-}
 
 // A damaged file: each run says so once, plays fully on a copy of what it
 // could read, and leaves the file as it was. A game cannot be saved in a
@@ -52,9 +31,7 @@ TEST_F(ShellUnusableStore, EachRunSaysOnceWhatIsWrongPlaysFullyAndLeavesTheFileA
         QByteArray bytes = ReadAll(DatabasePath());
         for (qsizetype i = 4096; i < bytes.size(); ++i)
             bytes[i] = char(0x3C ^ (i * 13));
-        QFile out(DatabasePath());
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
+        WriteAll(DatabasePath(), bytes);
     }
     const QByteArray before = ReadAll(DatabasePath());
     const QString notSaved = QStringLiteral(" could not be saved.");

@@ -23,13 +23,6 @@ using Outcome = StoreReport::Outcome;
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
 // A file with a row in every table.
 void MakeStoredFile(const QString& path, int deals = 400)
 {
@@ -46,19 +39,6 @@ void MakeStoredFile(const QString& path, int deals = 400)
     db.AddWinnableGames("Spider", numbers);
     db.Release();
 }
-
-class LockWait
-{
-public:
-    explicit LockWait(int milliseconds) : mOld(PrefsDatabaseClass::LockWait())
-    {
-        PrefsDatabaseClass::SetLockWait(milliseconds);
-    }
-    ~LockWait() { PrefsDatabaseClass::SetLockWait(mOld); }
-
-private:
-    int mOld;
-};
 
 // What the run does while the file cannot take it: every write is made for
 // the run and read back; the save says why it is not in the file.
@@ -81,15 +61,7 @@ void PlayWhileHeld(PrefsDatabaseClass& db, Kind kind)
     EXPECT_TRUE(db.AddWinnableGames("Free Cell", {7, 8, 9}));
     EXPECT_EQ(db.GetWinnableGames("Free Cell"), (QList<qint32>{7, 8, 9}));
 
-    StoreReport why;
-    EXPECT_FALSE(db.SetSaveGame("Spider", "game in progress", 12, false, &why));
-    EXPECT_EQ(why.kind, kind) << why;
-    EXPECT_EQ(why.outcome, Outcome::NotMade) << why;
-    QByteArray data;
-    QDateTime savedAt;
-    qint32 number = 0;
-    bool winnable = false;
-    EXPECT_FALSE(db.GetSaveGame("Spider", data, savedAt, number, winnable));
+    ExpectNoSave(db, kind);
     EXPECT_TRUE(db.HoldsWrites());
 }
 

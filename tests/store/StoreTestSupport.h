@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -158,6 +160,52 @@ private:
     }
     QString mName;
 };
+
+// Sets how long the store waits for a lock, for as long as it lives.
+class LockWait
+{
+public:
+    explicit LockWait(int milliseconds)
+        : mOld(PrefsDatabaseClass::LockWait())
+    {
+        PrefsDatabaseClass::SetLockWait(milliseconds);
+    }
+    ~LockWait() { PrefsDatabaseClass::SetLockWait(mOld); }
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+
+private:
+    int mOld;
+};
+
+// A file's bytes, to compare before and after.
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+// A game cannot be saved now, and the save says why; none is stored.
+inline void ExpectNoSave(PrefsDatabaseClass& db, StoreReport::Kind why)
+{
+    StoreReport report;
+    EXPECT_FALSE(db.SetSaveGame("Spider", "game in progress", 12, false, &report));
+    EXPECT_EQ(report.kind, why) << report;
+    EXPECT_EQ(report.outcome, StoreReport::Outcome::NotMade) << report;
+    QByteArray data;
+    QDateTime savedAt;
+    qint32 number = 0;
+    bool winnable = false;
+    EXPECT_FALSE(db.GetSaveGame("Spider", data, savedAt, number, winnable));
+}
 
 // A fresh database file in a temporary folder, opened by the store; every
 // message box is recorded, and a test ends with none left unexamined.

@@ -38,6 +38,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 #include <climits>
 
 namespace {
@@ -764,7 +765,6 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     if (saveGames == 0)
         return mTable->SaveGame(&why) ? false : AskAfterFailedSave(game, why);
 
-    QPointer<PlayWindow> self(this);
     Platform::MessageDialog dialog;
     dialog.icon = Platform::MessageIcon::Question;
     dialog.message = QStringLiteral("Do you want to save ") + game->mName + QStringLiteral(" before closing?");
@@ -772,14 +772,10 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     dialog.actionText = QStringLiteral("Save");
     dialog.alternateText = QStringLiteral("Lose");
     dialog.cancelText = QStringLiteral("Cancel");
-    mModalDialogIsShowing = true;
-    const Platform::MessageAnswer answer = Platform::ShowMessageDialog(this, dialog);
-    if (!self)
+    const std::optional<Platform::MessageAnswer> answer = AskAboutGame(game, dialog);
+    if (!answer)
         return false;
-    mModalDialogIsShowing = false;
-    if (CurrentGame() != game)
-        return false;
-    switch (answer) {
+    switch (*answer) {
     case Platform::MessageAnswer::Action:
         return mTable->SaveGame(&why) ? false : AskAfterFailedSave(game, why);
     case Platform::MessageAnswer::Cancel:
@@ -791,27 +787,35 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     return false;
 }
 
+std::optional<Platform::MessageAnswer> PlayWindow::AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog)
+{
+    QPointer<PlayWindow> self(this);
+    mModalDialogIsShowing = true;
+    const Platform::MessageAnswer answer = Platform::ShowMessageDialog(this, dialog);
+    if (!self)
+        return std::nullopt;
+    mModalDialogIsShowing = false;
+    if (CurrentGame() != game)
+        return std::nullopt;
+    return answer;
+}
+
 bool PlayWindow::AskAfterFailedSave(GameClass* game, StoreReport why)
 {
     // Not saved: the player hears why, and tries again (after making room,
     // say), loses the game, or keeps the window open.
-    QPointer<PlayWindow> self(this);
     for (;;) {
-        const Platform::MessageDialog dialog = StoreProblemText::SaveFailed(
-            game->mName, why, QStringLiteral("Lose"),
-            QStringLiteral("If you close the window without saving, the current game will be lost."));
-        mModalDialogIsShowing = true;
-        const Platform::MessageAnswer answer = Platform::ShowMessageDialog(this, dialog);
-        if (!self)
-            return false;
-        mModalDialogIsShowing = false;
-        if (CurrentGame() != game)
+        const std::optional<Platform::MessageAnswer> answer = AskAboutGame(
+            game, StoreProblemText::SaveFailed(
+                      game->mName, why, QStringLiteral("Lose"),
+                      QStringLiteral("If you close the window without saving, the current game will be lost.")));
+        if (!answer)
             return false;
         // A logout answered the sheet: its quit saves the game as far as the
         // file lets it, and closes the window.
-        if (answer == Platform::MessageAnswer::Cancel || Platform::SessionEnding())
+        if (*answer == Platform::MessageAnswer::Cancel || Platform::SessionEnding())
             return true;
-        if (answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
+        if (*answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
             RecordGameAsLost(game);
             return false;
         }

@@ -54,6 +54,7 @@
 
 #include "engine/PlayWindowInterface.h"
 #include "platform/MenuTarget.h"
+#include "platform/MessageDialog.h"
 #include "store/StoreReport.h"
 
 #include <QColor>
@@ -61,6 +62,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 
 class GameClass;
 class PaddedEditField;
@@ -253,6 +255,9 @@ private:
     // Menu commands refuse (with a beep) while the mouse button is down.
     static bool RefusedWhileMouseDown();
     void RecordGameAsLost(GameClass* game);
+    // Shows the question about the game on the window, its sheet flag up:
+    // the answer, or none when the window or its game went meanwhile.
+    std::optional<Platform::MessageAnswer> AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog);
     // After a save the file did not take (why): asks until the game is
     // saved, lost, or kept (true: the window stays open).
     bool AskAfterFailedSave(GameClass* game, StoreReport why);
