@@ -640,13 +640,16 @@ bool PrefsDatabaseClass::LoadCutShort(QSqlDatabase& memory) const
 
 // Every row that can be read, table by table; a table that fails part way
 // keeps the rows read before the failure.
-void PrefsDatabaseClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target)
+bool PrefsDatabaseClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target)
 {
+    bool whole = true;
     for (const auto& [table, columns] : CopiedTables()) {
         QSqlQuery read(source);
         read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, table)))
+        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, table))) {
+            whole = false;
             continue;
+        }
         const int count = int(columns.count(QLatin1Char(',')) + 1);
         QStringList placeholders;
         for (int i = 0; i < count; ++i)
@@ -663,9 +666,11 @@ void PrefsDatabaseClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target)
                     break;
             }
         }
+        whole = whole && !read.lastError().isValid() && !write.lastError().isValid();
         write.finish();
         QSqlQuery(target).exec(QStringLiteral("COMMIT"));
     }
+    return whole;
 }
 
 bool PrefsDatabaseClass::HoldWrites(FileProblem problem, bool atOpening)
@@ -680,7 +685,14 @@ bool PrefsDatabaseClass::HoldWrites(FileProblem problem, bool atOpening)
     // The file's own connection reads it: a reader can read while another
     // program holds the write lock, and the file's rows are the run's.
     SetWait(mDB, WaitNow(kCopyLockWait));
-    CopyRows(mDB, copy);
+    if (!CopyRows(mDB, copy) && atOpening) {
+        // The run must not start from less than the file holds: its writes
+        // (the typed preferences at the end, say) would replace what it did
+        // not read.
+        Close(copy);
+        mError = QSqlError();
+        return false;
+    }
     mFile = mDB;
     mDB = copy;
     mHeldProblem = problem;
@@ -713,6 +725,12 @@ bool PrefsDatabaseClass::WriteHeld(int wait, const Statements* also)
         return true;
     }
     const FileProblem problem = ProblemOf(error);
+    if (problem == FileProblem::None && also) {
+        // The new write failed for a reason of its own: what was kept may
+        // still land without it (and the write is then reported as failed).
+        WriteHeld(wait, nullptr);
+        return false;
+    }
     if (problem == FileProblem::Damaged) {
         MoveToMemoryCopy();
         Report(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
@@ -1260,11 +1278,11 @@ bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data
     if (HoldsWrites()) {
         if (WriteHeld(WaitNow(gLockWait), &save))
             return true;
-        if (!HoldsWrites())
-            return failed(mOpenStatus == OpenStatus::InMemoryCopy ? StoreReport::Kind::Damaged
-                                                                  : StoreReport::Kind::Statement,
-                          QSqlError());
-        return failed(KindOf(mHeldProblem), QSqlError());
+        if (HoldsWrites())
+            return failed(KindOf(mHeldProblem), QSqlError());
+        if (mOpenStatus == OpenStatus::InMemoryCopy)
+            return failed(mCopyKind, QSqlError());
+        // Back on the file without it: the save alone says why it fails.
     }
     SetWait(mDB, WaitNow(gLockWait));
     if (InTransaction(mDB, save))

@@ -261,7 +261,8 @@ private:
     // Loads the file's bytes into the in-memory database, its header's page
     // count made what the bytes hold. False when they are no database.
     bool LoadCutShort(QSqlDatabase& memory) const;
-    static void CopyRows(QSqlDatabase& source, QSqlDatabase& target);
+    // Copies every row that can be read; false when some could not be.
+    static bool CopyRows(QSqlDatabase& source, QSqlDatabase& target);
     // Starts holding writes: the file stays connected, reads go to a copy in
     // memory of what it holds. False when no copy could be made.
     bool HoldWrites(FileProblem problem, bool atOpening);

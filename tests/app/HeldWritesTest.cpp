@@ -247,6 +247,30 @@ TEST_F(ShellHeldWrites, ALogoutWaitsForTheFileOnlyAsLongAsItsTimeAllows)
     }
 }
 
+// A logout on a full disk: the program ends, the game is not in the file,
+// and nothing asks or claims otherwise (the loss goes to the log).
+TEST_F(ShellHeldWrites, ALogoutOnAFullDiskEndsWithoutClaimingTheGameSaved)
+{
+    SmallDisk disk(1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    StartPlaying(disk.Path());
+    App::QuitOnTerminationSignals();
+    disk.Fill();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Globals::gPrefsDatabase == nullptr; }, 5000));
+    Platform::SetSessionEnding(false);
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_TRUE(Questions().isEmpty()) << MessageTexts().join(" | ").toStdString();
+    disk.Free();
+    EXPECT_EQ(SavedDeal(kFreeCell), -1);
+    ASSERT_FALSE(mMessages.empty());
+    EXPECT_EQ(mMessages.back().message, QStringLiteral("Quintell could not save your latest changes."));
+    EXPECT_TRUE(mMessages.back().explanation.startsWith(QStringLiteral("The disk that holds")))
+        << mMessages.back().explanation.toStdString();
+    TearDown();
+}
+
 // The same in the running program, at the real lock wait of 5 seconds: a
 // logout's SIGTERM ends it within its 2 seconds, exit code 0, with the game
 // saved when the other program lets go in time, and not when it does not.
