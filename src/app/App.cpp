@@ -1,8 +1,8 @@
 #include "app/App.h"
 
-#include "app/DefaultWindowFrames.h"
 #include "app/Globals.h"
 #include "app/StoreNotices.h"
+#include "platform/DefaultWindowFrames.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
 #include "platform/Mouse.h"
@@ -13,18 +13,19 @@
 #include "platform/Termination.h"
 #include "platform/WebSite.h"
 #include "platform/WindowFunctions.h"
+#include "platform/WindowPlacement.h"
 #include "resources/ItemNames.h"
 #include "resources/PreloadPictures.h"
 #include "resources/Resources.h"
 #include "store/GlobalPrefsClass.h"
 #include "store/PrefKeys.h"
+#include "store/WindowFramePrefs.h"
 #include "windows/aux/AboutQuintellWindow.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/PrefsWindow.h"
 #include "windows/aux/QuickStartWindow.h"
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
-#include "windows/play/WindowFramePrefs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,8 +79,6 @@ App* App::Instance()
 App* App::Startup()
 {
     if (!gApp) {
-        // Window lists name untitled windows (sheets) by this.
-        QGuiApplication::setApplicationDisplayName(SystemInfo::ProgramName());
         gApp = new App();
         gApp->_NewAppInstance();
         gApp->_ApplicationAddMenuHandlers();
@@ -483,7 +482,7 @@ bool App::_WindowResetAlltoDefaultPositions_Action()
 {
     if (RefusedWhileMouseDown())
         return false;
-    const WindowFramePrefs::ScreenMetrics screen = WindowFramePrefs::MainScreen();
+    const WindowPlacement::ScreenMetrics screen = WindowPlacement::MainScreen();
     if (screen.available.isEmpty())
         return false;
     // Frames are content areas: what stands above them (menu bar, toolbar)
@@ -493,9 +492,9 @@ bool App::_WindowResetAlltoDefaultPositions_Action()
     GameFinderWindow* finder = Globals::GameFinderWindowObject();
     HelpWindow* help = Globals::gHelpWindow;
     DefaultWindowFrames::TopExtras extras;
-    extras.play = WindowFramePrefs::TopExtra(play);
-    extras.finder = WindowFramePrefs::TopExtra(finder);
-    extras.help = WindowFramePrefs::TopExtra(help);
+    extras.play = WindowPlacement::TopExtra(play);
+    extras.finder = WindowPlacement::TopExtra(finder);
+    extras.help = WindowPlacement::TopExtra(help);
     const DefaultWindowFrames frames =
         DefaultWindowFrames::Compute(screen.available, screen.geometry.size(), extras);
 
@@ -503,7 +502,7 @@ bool App::_WindowResetAlltoDefaultPositions_Action()
     // its minimum) and stores where it went.
     auto reset = [](QMainWindow* window, const QRect& frame, const WindowFrameKeys& keys) {
         if (window) {
-            WindowFramePrefs::SetContentFrame(window, frame);
+            WindowPlacement::SetContentFrame(window, frame);
             WindowFramePrefs::Store(window, keys);
         } else {
             WindowFramePrefs::StoreRect(frame, keys);

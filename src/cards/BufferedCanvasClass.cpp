@@ -1,8 +1,8 @@
 #include "cards/BufferedCanvasClass.h"
 
+#include "resources/OpaqueRows.h"
 #include "resources/Resources.h"
 
-#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -51,136 +51,30 @@ QRect BufferedCanvasClass::DeviceCover(int x, int y, int width, int height) cons
     return QRect(left, top, right - left, bottom - top);
 }
 
-namespace {
-
-// The span of fully opaque pixels of each row of a picture: [first, last);
-// and the rows [wholeTop, wholeBottom) that are opaque all across (a card
-// but for its rounded corners).
-struct OpaqueRows
+void BufferedCanvasClass::FillPendingErase(const QRect& area)
 {
-    std::vector<std::pair<int, int>> spans;
-    int wholeTop = 0;
-    int wholeBottom = 0;
-};
-
-OpaqueRows FindOpaqueRows(const QImage& picture)
-{
-    const QImage pixels = picture.format() == QImage::Format_ARGB32_Premultiplied
-        ? picture
-        : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    OpaqueRows rows;
-    rows.spans.reserve(std::size_t(pixels.height()));
-    for (int y = 0; y < pixels.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        int first = 0;
-        int last = pixels.width();
-        while (first < last && qAlpha(line[first]) != 255)
-            ++first;
-        while (last > first && qAlpha(line[last - 1]) != 255)
-            --last;
-        for (int x = first; x < last; ++x)
-            if (qAlpha(line[x]) != 255) {
-                last = first;  // a hole: no span worth keeping
-                break;
-            }
-        rows.spans.emplace_back(first, last);
-    }
-    const auto whole = [&](int y) { return rows.spans[std::size_t(y)] == std::make_pair(0, pixels.width()); };
-    int top = 0;
-    while (top < pixels.height() && !whole(top))
-        ++top;
-    int bottom = top;
-    while (bottom < pixels.height() && whole(bottom))
-        ++bottom;
-    rows.wholeTop = top;
-    rows.wholeBottom = bottom;
-    return rows;
-}
-
-} // namespace
-
-std::vector<std::pair<int, bool>> BufferedCanvasClass::OpaqueBands(const QImage& picture, const QRect& source)
-{
-    if (!picture.hasAlphaChannel())
-        return {{source.bottom() + 1, true}};
-    // The catalogue's pictures are few and shared: their rows are looked at
-    // once.
-    static QHash<qint64, OpaqueRows> known;
-    auto found = known.constFind(picture.cacheKey());
-    if (found == known.constEnd()) {
-        if (known.size() > 1024)
-            known.clear();
-        found = known.insert(picture.cacheKey(), FindOpaqueRows(picture));
-    }
-    const OpaqueRows& rows = *found;
-    std::vector<std::pair<int, bool>> bands;
-    const auto add = [&](int end, bool opaque) {
-        if (!bands.empty() && bands.back().second == opaque)
-            bands.back().first = end;
-        else
-            bands.emplace_back(end, opaque);
-    };
-    for (int y = source.top(); y <= source.bottom(); ++y) {
-        if (y >= rows.wholeTop && y < rows.wholeBottom) {
-            // Opaque all across down to wholeBottom: one step.
-            y = std::min(rows.wholeBottom, source.bottom() + 1) - 1;
-            add(y + 1, true);
-            continue;
-        }
-        const auto& [first, last] = rows.spans[std::size_t(y)];
-        add(y + 1, first <= source.left() && last > source.right());
-    }
-    return bands;
-}
-
-namespace {
-
-// Notes a rectangle in a list that stands for the union of its rectangles;
-// the parts of a fanned column, drawn one after the other, stay one or two
-// rectangles.
-void NoteRect(std::vector<QRect>& list, const QRect& rect)
-{
-    const std::size_t recent = std::min<std::size_t>(list.size(), 3);
-    for (std::size_t i = list.size() - recent; i < list.size(); ++i)
-        if (list[i].contains(rect))
-            return;
-    for (std::size_t i = list.size(); i-- > list.size() - recent;) {
-        QRect& earlier = list[i];
-        if (earlier.left() == rect.left() && earlier.right() == rect.right() && rect.top() >= earlier.top()
-            && rect.top() <= earlier.bottom() + 1) {
-            earlier.setBottom(std::max(earlier.bottom(), rect.bottom()));
-            return;
-        }
-    }
-    list.push_back(rect);
-}
-
-} // namespace
-
-void BufferedCanvasClass::SettleDrawnAreas() const
-{
-    for (const QRect& covered : mCoveredSinceSettled)
-        mPendingErase -= covered;
-    for (const QRect& drawn : mDrawnSinceSettled)
-        mKnownBackground -= drawn;
-    mCoveredSinceSettled.clear();
-    mDrawnSinceSettled.clear();
-}
-
-void BufferedCanvasClass::FillPendingErase(const QRect& area) const
-{
-    if (mPendingErase.isEmpty() || !mBufferGraphics)
+    if (!mBufferGraphics || !mDeferredFill.HasPending())
         return;
-    SettleDrawnAreas();
-    const QRegion fill = area.isNull() ? mPendingErase : mPendingErase.intersected(area);
+    const QRegion fill = mDeferredFill.TakeFill(area);
     if (fill.isEmpty())
         return;
     mBufferGraphics->setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : fill)
         mBufferGraphics->fillRect(r, mBackgroundColor);
     mBufferGraphics->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    mKnownBackground += fill;
-    mPendingErase -= fill;
+}
+
+void BufferedCanvasClass::CopyOpaqueRows(const QImage& picture, int originX, int originY, const QRect& part)
+{
+    const QRect inside = part.translated(originX, originY) & mBuffer.rect();
+    if (inside.isEmpty())
+        return;
+    uchar* bits = mBuffer.bits();
+    const qsizetype stride = mBuffer.bytesPerLine();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        std::memcpy(bits + y * stride + inside.left() * 4,
+                    picture.constScanLine(y - originY) + (inside.left() - originX) * 4,
+                    std::size_t(inside.width()) * 4);
 }
 
 void BufferedCanvasClass::DrawDevicePixels(const QImage& picture, int originX, int originY, QRect source)
@@ -192,37 +86,32 @@ void BufferedCanvasClass::DrawDevicePixels(const QImage& picture, int originX, i
     QRect target;
     if (scale == 1.0) {
         target = source.translated(originX, originY);
-        if (!mPendingErase.isEmpty() && mPendingErase.intersects(target)) {
-            // Where the picture's rows are opaque nothing of the erased
-            // background shows through: it need not be filled there, and the
-            // rows are copied as they are, which is quicker than drawing
-            // them. Under the other rows (a card's rounded corners) it is
-            // filled and the picture drawn over it.
+        // Where a catalogue picture's rows are opaque nothing of an erased
+        // background shows through: it need not be filled there, and the
+        // rows are copied as they are, which is quicker than drawing them.
+        // Under the other rows (a card's rounded corners) it is filled and
+        // the picture drawn over it.
+        const Resources::OpaqueRows* rows = mDeferredFill.MayBePending(target)
+                                                && picture.format() == QImage::Format_ARGB32_Premultiplied
+            ? Resources::PictureOpaqueRows(picture)
+            : nullptr;
+        if (rows) {
             int top = source.top();
-            const bool copyable = picture.format() == QImage::Format_ARGB32_Premultiplied;
-            for (const auto& [end, opaque] : OpaqueBands(picture, source)) {
+            for (const auto& [end, opaque] : rows->Bands(source)) {
                 const QRect part(source.left(), top, source.width(), end - top);
-                const QRect band = part.translated(originX, originY);
                 if (opaque) {
-                    NoteRect(mCoveredSinceSettled, band);
-                    const QRect inside = band & mBuffer.rect();
-                    if (copyable && !inside.isEmpty()) {
-                        uchar* bits = mBuffer.bits();
-                        const qsizetype stride = mBuffer.bytesPerLine();
-                        for (int y = inside.top(); y <= inside.bottom(); ++y)
-                            std::memcpy(bits + y * stride + inside.left() * 4,
-                                        picture.constScanLine(y - originY) + (inside.left() - originX) * 4,
-                                        std::size_t(inside.width()) * 4);
-                    } else if (!copyable) {
-                        mBufferGraphics->drawImage(band, picture, part);
-                    }
+                    mDeferredFill.Cover(part.translated(originX, originY));
+                    CopyOpaqueRows(picture, originX, originY, part);
                 } else {
+                    const QRect band = part.translated(originX, originY);
                     FillPendingErase(band);
                     mBufferGraphics->drawImage(band, picture, part);
                 }
                 top = end;
             }
         } else {
+            if (mDeferredFill.MayBePending(target))
+                FillPendingErase(target);
             mBufferGraphics->drawImage(target, picture, source);
         }
     } else {
@@ -236,8 +125,7 @@ void BufferedCanvasClass::DrawDevicePixels(const QImage& picture, int originX, i
         FillPendingErase(target);
         mBufferGraphics->drawImage(target, picture, source);
     }
-    if (!mKnownBackground.isEmpty())
-        NoteRect(mDrawnSinceSettled, target);
+    mDeferredFill.Drawn(target);
 }
 
 void BufferedCanvasClass::DrawPicture(const QImage& picture, int x, int y)
@@ -299,8 +187,7 @@ void BufferedCanvasClass::EraseRect(int x, int y, int width, int height)
         } else {
             // Noted, filled when needed; what holds the background already
             // needs nothing (see the header).
-            SettleDrawnAreas();
-            mPendingErase += QRegion(DeviceCover(x, y, width, height).intersected(mBuffer.rect())) - mKnownBackground;
+            mDeferredFill.Erase(DeviceCover(x, y, width, height).intersected(mBuffer.rect()));
         }
     }
     AddDirtyRect(x, y, width, height);
@@ -347,10 +234,6 @@ void BufferedCanvasClass::FlipBuffer()
 void BufferedCanvasClass::InitializeBuffer()
 {
     mBufferGraphics.reset();
-    mPendingErase = QRegion();
-    mKnownBackground = QRegion();
-    mCoveredSinceSettled.clear();
-    mDrawnSinceSettled.clear();
     const qreal before = mPixelRatio;
     const bool hadBuffer = mHasHadBuffer;
     mHasHadBuffer = true;
@@ -371,9 +254,8 @@ void BufferedCanvasClass::InitializeBuffer()
     if (!mBuffer.isNull()) {
         mBuffer.fill(mBackgroundColor);
         mBufferGraphics = std::make_unique<QPainter>(&mBuffer);
-        if (mPixelRatio != 1.0)
-            mKnownBackground = QRegion(mBuffer.rect());
     }
+    mDeferredFill.Reset(mPixelRatio != 1.0 ? mBuffer.rect() : QRect());
     // A control without area keeps a null buffer and no drawing context;
     // drawing then only marks dirty areas.
     if (hadBuffer && mPixelRatio != before)
@@ -383,14 +265,12 @@ void BufferedCanvasClass::InitializeBuffer()
 void BufferedCanvasClass::SetBackgroundColor(const QColor& color)
 {
     FillPendingErase();  // erased before: in the colour of then
-    if (color != mBackgroundColor) {
-        SettleDrawnAreas();
-        mKnownBackground = QRegion();
-    }
+    if (color != mBackgroundColor)
+        mDeferredFill.ForgetBackground();
     mBackgroundColor = color;
 }
 
-void BufferedCanvasClass::CopyBufferToPicture(QImage& picture, const RectClass& rect) const
+void BufferedCanvasClass::CopyBufferToPicture(QImage& picture, const RectClass& rect)
 {
     if (picture.isNull() || mBuffer.isNull())
         return;
@@ -466,7 +346,13 @@ bool BufferedCanvasClass::SaveUnderFits(const QImage& picture, int width, int he
            && picture.height() >= int(std::ceil(height * mPixelRatio)) + 1;
 }
 
-QRgb BufferedCanvasClass::BufferPixel(int x, int y) const
+const QImage& BufferedCanvasClass::Buffer()
+{
+    FillPendingErase();
+    return mBuffer;
+}
+
+QRgb BufferedCanvasClass::BufferPixel(int x, int y)
 {
     FillPendingErase();
     const QPoint device(ToDevice(x), ToDevice(y));

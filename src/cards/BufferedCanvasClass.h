@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cards/DeferredFillClass.h"
 #include "cards/RectClass.h"
 
 #include <QColor>
@@ -9,7 +10,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QPainter;
 class QPaintEvent;
@@ -37,12 +37,14 @@ class QPaintEvent;
 // Above ratio 1 the buffer holds ratio² times the pixels (four times at 2),
 // and filling it with the background before the cards cover much of it
 // again would be most of a redraw's work: there an erase only notes its
-// area, less what holds the background colour already (filled since and
-// drawn over by nothing); the opaque rows of pictures drawn over the noted
-// area are copied in and take their pixels out of it; and the rest is
-// filled when it is first needed (a translucent picture drawn over it, a
-// copy out of the buffer, a flip, a look at the buffer). Every reader sees
-// exactly what filling at once would have given. Ratio 1 fills at once.
+// area, less what holds the background colour already (DeferredFillClass
+// keeps that account); the opaque rows of the catalogue's pictures drawn
+// over the noted area (Resources::PictureOpaqueRows) are copied in and take
+// their pixels out of it; and the rest is filled when it is first needed (a
+// translucent picture drawn over it, a copy out of the buffer, a flip, a
+// look at the buffer). Every reader sees exactly what filling at once would
+// have given: the readers that may have to fill first (Buffer, BufferPixel,
+// CopyBufferToPicture) are not const. Ratio 1 fills at once.
 //
 // The surface works without being shown: a hidden or never-shown surface
 // draws into its buffer as usual and FlipBuffer only forgets the dirty area,
@@ -98,7 +100,8 @@ public:
     // Nothing happens for a null picture. Marks nothing dirty. A picture of
     // the buffer's ratio (as CreateSaveUnderPicture makes) takes the device
     // pixels as they are; another one gets them scaled to its own ratio.
-    void CopyBufferToPicture(QImage& picture, const RectClass& rect) const;
+    // Fills what is still to be filled under rect first.
+    void CopyBufferToPicture(QImage& picture, const RectClass& rect);
 
     // A clear picture, at the buffer's ratio, that holds what the buffer
     // shows under a rectangle of that logical size wherever the rectangle
@@ -109,18 +112,15 @@ public:
 
     // Read access for the table and for tests. The buffer holds device
     // pixels; its width and height here are logical, those of the control
-    // when it was made.
-    const QImage& Buffer() const
-    {
-        FillPendingErase();
-        return mBuffer;
-    }
+    // when it was made. Buffer and BufferPixel fill whatever is still to be
+    // filled first, so they show what every erase gave.
+    const QImage& Buffer();
     int BufferWidth() const { return mBufferWidth; }
     int BufferHeight() const { return mBufferHeight; }
     qreal BufferPixelRatio() const { return mPixelRatio; }
     // The buffer's pixel at the logical point (x, y): the device pixel at
     // its top left corner. Transparent outside the buffer.
-    QRgb BufferPixel(int x, int y) const;
+    QRgb BufferPixel(int x, int y);
     const std::optional<RectClass>& DirtyRect() const { return mDirtyRect; }
     QColor BackgroundColor() const { return mBackgroundColor; }
 
@@ -128,11 +128,6 @@ public:
     // was dirty), and how many flips there were.
     const RectClass& LastFlipArea() const { return mLastFlipArea; }
     int FlipCount() const { return mFlipCount; }
-
-    // The drawing context of mBuffer: open for the buffer's whole life. It
-    // draws in device pixels; above ratio 1 an erase may still be waiting to
-    // be filled, so everything draws through the operations above.
-    std::unique_ptr<QPainter> mBufferGraphics;
 
 protected:
     // Called by a paint event the surface did not cause itself, before the
@@ -163,27 +158,22 @@ private:
     // The deferred background fill (above ratio 1): fills what erases left
     // pending within `area` (all of it for a null area); nothing is pending
     // there afterwards.
-    void FillPendingErase(const QRect& area = QRect()) const;
-    // The rows of `source` in bands, top down: each band's end row (past its
-    // last) and whether the picture is opaque all across `source` there.
-    static std::vector<std::pair<int, bool>> OpaqueBands(const QImage& picture, const QRect& source);
-    // Takes the areas drawn since the last call out of the pending erase
-    // (the opaque ones) and out of the known background (all of them).
-    void SettleDrawnAreas() const;
+    void FillPendingErase(const QRect& area = QRect());
+    // Copies the `part` rows of the picture, with its origin on the device
+    // point (originX, originY), into the buffer as they are.
+    void CopyOpaqueRows(const QImage& picture, int originX, int originY, const QRect& part);
 
     QImage mBuffer;
+    // The drawing context of mBuffer: open for the buffer's whole life; it
+    // draws in device pixels.
+    std::unique_ptr<QPainter> mBufferGraphics;
     int mBufferWidth = 0;
     int mBufferHeight = 0;
     qreal mPixelRatio = 1.0;
     int mWholeRatio = 1;         // the ratio when it is a whole number, else 0
     bool mHasHadBuffer = false;
-    // Above ratio 1: device pixels erased but not yet filled; device pixels
-    // known to hold the background colour; the picture areas drawn since
-    // these were last brought up to date (opaque ones, and all).
-    mutable QRegion mPendingErase;
-    mutable QRegion mKnownBackground;
-    mutable std::vector<QRect> mCoveredSinceSettled;
-    mutable std::vector<QRect> mDrawnSinceSettled;
+    // Above ratio 1: what erases left to fill, in device pixels.
+    DeferredFillClass mDeferredFill;
     std::optional<RectClass> mDirtyRect;
     RectClass mLastFlipArea;
     int mFlipCount = 0;

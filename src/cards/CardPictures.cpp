@@ -1,7 +1,11 @@
 #include "cards/CardPictures.h"
 
 #include "cards/BufferedCanvasClass.h"
+#include "cards/CardbackClass.h"
 #include "cards/CardsGlobals.h"
+#include "cards/DeckClass.h"
+#include "cards/PlaceholderClass.h"
+#include "cards/StackFullMarkerClass.h"
 
 #include "resources/Resources.h"
 
@@ -31,6 +35,19 @@ qreal PixelRatio()
 void SetSource(Source source)
 {
     CurrentSource() = std::move(source);
+}
+
+void TakeAllAgain(DeckClass* deck, CardbackClass* cardback, StackFullMarkerClass* marker,
+                  const std::vector<std::unique_ptr<PlaceholderClass>>& placeholders, int cardSize)
+{
+    if (deck)
+        deck->ChangeCardSize(cardSize);
+    if (cardback)
+        cardback->Reload();
+    if (marker)
+        marker->Reload();
+    for (const auto& placeholder : placeholders)
+        placeholder->ChangeSize(cardSize);
 }
 
 QString RankLetters(int rank)

@@ -4,6 +4,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class CardbackClass;
+class DeckClass;
+class PlaceholderClass;
+class StackFullMarkerClass;
 
 // Where the card model takes its pictures from: card faces, card backs,
 // placeholder outlines and the stack-full marker, by resource item name
@@ -26,6 +33,14 @@ qreal PixelRatio();
 
 // An empty source restores the resource catalogue.
 void SetSource(Source source);
+
+// Takes every picture of a table's card model again, from the source and at
+// PixelRatio(): the faces of the deck's cards, the card back, the stack-full
+// marker and the placeholders, all of that card size code. What the table
+// does when its buffer changes ratio (the window went to a screen of another
+// density). Null objects are skipped.
+void TakeAllAgain(DeckClass* deck, CardbackClass* cardback, StackFullMarkerClass* marker,
+                  const std::vector<std::unique_ptr<PlaceholderClass>>& placeholders, int cardSize);
 
 // The letters of the item names: rank 1 "A", 2..10 their number, 11 "J",
 // 12 "Q", 13 "K"; suit 1 "C", 2 "D", 3 "H", 4 "S". Empty when out of range.

@@ -53,6 +53,11 @@ bool GameClass::CheckPosition(const StackPiles&, QString*)
     return true;
 }
 
+bool GameClass::IsFinishedPosition(const StackPiles&)
+{
+    return true;
+}
+
 bool GameClass::Refuse(QString* error, const QString& why)
 {
     if (error)
@@ -258,11 +263,11 @@ void GameClass::SaveStats()
     const qint32 moves = mMoves ? mMoves->mNumMoves : 0;
     // What this game did to the running total since the statistics were
     // read (or cleared).
-    const qint32 scoreChange = (mScore ? mScore->GetScore() : 0) - mStats.mScore;
+    const qint64 scoreChange = qint64(mScore ? mScore->GetScore() : 0) - mStats.mScore;
     // By value: the store keeps it to count the game into the file's row
     // later when the file cannot take the write now.
     const auto count = [=](StatClass& s) {
-        CountGame(s, won, usedUndo, winnable, seconds, s.mScore + scoreChange, moves);
+        CountGame(s, won, usedUndo, winnable, seconds, GameScoreClass::Bounded(s.mScore + scoreChange), moves);
     };
     // The store adds this game to its row as it is at the time of the write;
     // without a store (or when the write failed and said so) the game is
@@ -280,8 +285,8 @@ void GameClass::ClearStats()
     if (mScore) {
         // The running total starts again from 0; the game in progress keeps
         // its own score, so the single-game display does not jump.
-        const qint32 ownScore = mScore->mScore - mScore->mStartingScore;
-        mScore->mStartingScore = -ownScore;
+        const qint64 ownScore = qint64(mScore->mScore) - mScore->mStartingScore;
+        mScore->mStartingScore = GameScoreClass::Bounded(-ownScore);
         mScore->SetScore(0);
     }
     if (mMoves)

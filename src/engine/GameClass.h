@@ -130,6 +130,10 @@ public:
     // and the places have been checked already. On refusal *error (when
     // given) says what is wrong. Any layout by default.
     virtual bool CheckPosition(const StackPiles& piles, QString* error = nullptr);
+    // True when the layout (as for CheckPosition) is a finished game, one
+    // the win test reports: asked of a saved game marked won. Any layout by
+    // default.
+    virtual bool IsFinishedPosition(const StackPiles& piles);
     // Starts the timer (keeping its count) and sets mStarted.
     virtual void Start();
     virtual qint32 GetNumRedealsLeft() { return 0; }

@@ -19,7 +19,8 @@ void GameMovesClass::UpdateDisplay()
 
 void GameMovesClass::AddMove()
 {
-    ++mNumMoves;
+    if (mNumMoves < kMaxMoves)
+        ++mNumMoves;
     UpdateDisplay();
 }
 

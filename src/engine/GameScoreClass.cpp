@@ -7,12 +7,20 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 bool TableHasGame()
 {
     return Globals::gTable && Globals::gTable->mCurrentGame;
 }
 } // namespace
+
+qint32 GameScoreClass::Bounded(qint64 sum)
+{
+    return qint32(std::clamp<qint64>(sum, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
 
 void GameScoreClass::Constructor()
 {
@@ -24,14 +32,14 @@ void GameScoreClass::SubtractDecks()
     qint32 packs = 0;
     if (Globals::gTable && Globals::gTable->mDeck)
         packs = Globals::gTable->mDeck->mNumCardDecks;
-    mScore -= 52 * packs;
+    mScore = Bounded(qint64(mScore) - 52 * qint64(packs));
     UpdateDisplay();
 }
 
 qint32 GameScoreClass::ShownScore() const
 {
     const bool cumulative = Globals::gPrefs ? Globals::gPrefs->GetShowScoreCumulative() : true;
-    return cumulative ? mScore : mScore - mStartingScore;
+    return cumulative ? mScore : Bounded(qint64(mScore) - mStartingScore);
 }
 
 void GameScoreClass::UpdateDisplay()
@@ -45,7 +53,7 @@ void GameScoreClass::AddCard()
 {
     if (!TableHasGame())
         return;
-    mScore += 3;
+    mScore = Bounded(qint64(mScore) + 3);
     UpdateDisplay();
 }
 
@@ -53,7 +61,7 @@ void GameScoreClass::SubtractCard()
 {
     if (!TableHasGame())
         return;
-    mScore -= 3;
+    mScore = Bounded(qint64(mScore) - 3);
     UpdateDisplay();
 }
 
@@ -65,12 +73,12 @@ void GameScoreClass::SetScore(qint32 n)
 
 void GameScoreClass::AddToScore(qint32 n)
 {
-    mScore += n;
+    mScore = Bounded(qint64(mScore) + n);
     UpdateDisplay();
 }
 
 void GameScoreClass::SubtractFromScore(qint32 n)
 {
-    mScore -= n;
+    mScore = Bounded(qint64(mScore) - n);
     UpdateDisplay();
 }

@@ -8,9 +8,15 @@
 // play window's status line, as the running total or as this game's score,
 // whichever the preference ShowScoreCumulative asks for. Without a play
 // window the score still counts and shows nothing.
+//
+// Every change stops at the ends of the 32-bit range instead of wrapping
+// round to the other sign, so a saved game may hold any score.
 class GameScoreClass
 {
 public:
+    // The sum, held at the ends of the 32-bit range.
+    static qint32 Bounded(qint64 sum);
+
     GameScoreClass() { Constructor(); }
     virtual ~GameScoreClass() = default;
 

@@ -17,7 +17,8 @@ void GameTimerClass::Constructor()
 
 void GameTimerClass::Event_Action()
 {
-    ++mElapsedSeconds;
+    if (mElapsedSeconds < kMaxSeconds)
+        ++mElapsedSeconds;
     UpdateDisplay();
 }
 

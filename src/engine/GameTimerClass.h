@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <limits>
+
 // The elapsed time of one game: a repeating one-second timer whose firings
 // are counted. The time is the number of firings while the timer is
 // enabled, not a reading of the clock, so time while it is disabled (before
@@ -11,11 +13,15 @@
 class GameTimerClass : public QTimer
 {
 public:
+    // The clock stops here instead of wrapping to a negative time; a saved
+    // game may hold any count from 0 up to it.
+    static constexpr qint32 kMaxSeconds = std::numeric_limits<qint32>::max();
+
     // Stopped, 0 seconds, shown as 0:00.
     GameTimerClass() { Constructor(); }
     ~GameTimerClass() override = default;
 
-    // One firing: one more second, shown.
+    // One firing: one more second (none past kMaxSeconds), shown.
     virtual void Event_Action();
     // 0 seconds, shown; the timer is set to fire every 1000 ms and disabled.
     virtual void Constructor();

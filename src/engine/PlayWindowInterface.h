@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAction;
+class QColor;
 class QWidget;
 
 // What the table, the game object and the counters use of the play window:
@@ -38,6 +39,14 @@ public:
     // shown with the bold markup and scrolled to the top.
     virtual int RulesSidebarWidth() = 0;
     virtual void SetRulesText(const QString& styledText) = 0;
+
+    // What the preferences window changes at once: the table's colour and
+    // card back (redrawn), the score shown (running total or this game's)
+    // and the click lock.
+    virtual void ApplyTableColor(const QColor& color) = 0;
+    virtual void ApplyCardBack(int back) = 0;
+    virtual void ApplyScoreDisplay() = 0;
+    virtual void ApplyClickLock() = 0;
 
     // True while a flagged sheet shows on the window; the new-game routine
     // refuses (with a beep) while it is set.

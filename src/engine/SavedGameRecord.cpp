@@ -206,23 +206,33 @@ bool SavedGameRecord::CheckCards(const UndoDeckClass& deck, int numDecks, int nu
     if (!rules)
         return true;
 
-    StackPiles piles(static_cast<std::size_t>(numStacks));
-    for (const int i : byPlace) {
-        const UndoCardClass& card = deck.mUndoDeck[std::size_t(i)];
-        piles[std::size_t(card.mStackID)].push_back(card);
-    }
     QString why;
-    if (!rules(piles, &why))
+    if (!rules(PilesOf(deck, numStacks), &why))
         return Fail(error, why.isEmpty() ? QStringLiteral("the game's rules cannot reach the position") : why);
     return true;
 }
 
-bool SavedGameRecord::Check(int numDecks, int numStacks, QString* error, const PositionCheck& rules) const
+StackPiles SavedGameRecord::PilesOf(const UndoDeckClass& deck, int numStacks)
+{
+    StackPiles piles(static_cast<std::size_t>(numStacks));
+    for (const UndoCardClass& card : deck.mUndoDeck)
+        piles[std::size_t(card.mStackID)].push_back(card);
+    for (std::vector<UndoCardClass>& pile : piles)
+        std::sort(pile.begin(), pile.end(),
+                  [](const UndoCardClass& a, const UndoCardClass& b) { return a.mStackOrder < b.mStackOrder; });
+    return piles;
+}
+
+bool SavedGameRecord::Check(int numDecks, int numStacks, QString* error, const PositionCheck& rules,
+                            const FinishedCheck& finished) const
 {
     if (mElapsedSeconds < 0 || mMoves < 0)
         return Fail(error, QStringLiteral("the time or the move count is negative"));
     if (!CheckCards(mCards, numDecks, numStacks, error, rules))
         return false;
+    // A game is marked won by its winning move, which finishes it.
+    if (mWon && finished && !finished(PilesOf(mCards, numStacks)))
+        return Fail(error, QStringLiteral("the game is marked won but is not finished"));
     for (const UndoSnapshot& level : mUndo) {
         if (level.moves < 0)
             return Fail(error, QStringLiteral("an undo level's move count is negative"));

@@ -39,6 +39,9 @@ public:
     // places have passed the card check (GameClass::CheckPosition): true
     // when its rules can reach it; on refusal *error (when given) says why.
     using PositionCheck = std::function<bool(const StackPiles& piles, QString* error)>;
+    // The game's judgement whether a layout is a finished game
+    // (GameClass::IsFinishedPosition).
+    using FinishedCheck = std::function<bool(const StackPiles& piles)>;
 
     static constexpr int kCardRecordSize = 20;
     static constexpr int kHeaderSize = 22;  // up to and including N
@@ -61,9 +64,13 @@ public:
     // faces 1 or 2, ranks 1..13, suits 1..4, stack IDs 0..numStacks - 1,
     // and the places of each stack's cards 0..k - 1, each taken once; the
     // elapsed seconds and the moves of the record and of every level not
-    // negative. With `rules`, the cards and every level must be layouts the
-    // game can reach as well (numStacks is then the game's stack count).
-    bool Check(int numDecks, int numStacks, QString* error = nullptr, const PositionCheck& rules = {}) const;
+    // negative (the clock and the move count stop at the largest count the
+    // record holds, so every other count is one the program writes). With
+    // `rules`, the cards and every level must be layouts the game can reach
+    // as well (numStacks is then the game's stack count); with `finished`,
+    // a record marked won must hold a finished game.
+    bool Check(int numDecks, int numStacks, QString* error = nullptr, const PositionCheck& rules = {},
+               const FinishedCheck& finished = {}) const;
 
     // The card part of the check, shared with undo: records for exactly the
     // cards of numDecks packs, each placed on one of numStacks stacks, the
@@ -80,4 +87,9 @@ public:
     qint32 mExtraData = 0;
     UndoDeckClass mCards;
     std::vector<UndoSnapshot> mUndo;
+
+private:
+    // The cards of a deck that has passed the card check, stack by stack,
+    // each stack's cards bottom card first.
+    static StackPiles PilesOf(const UndoDeckClass& deck, int numStacks);
 };

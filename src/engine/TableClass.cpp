@@ -55,6 +55,11 @@ SavedGameRecord::PositionCheck PositionRulesOf(GameClass* game)
     return [game](const StackPiles& piles, QString* error) { return game->CheckPosition(piles, error); };
 }
 
+SavedGameRecord::FinishedCheck FinishedPositionOf(GameClass* game)
+{
+    return [game](const StackPiles& piles) { return game->IsFinishedPosition(piles); };
+}
+
 } // namespace
 
 // =============================================================================
@@ -188,14 +193,7 @@ void TableClass::Event_PixelRatioChanged()
 {
     // The window went to a screen of another density: every picture is taken
     // again at the new ratio; the redraw that follows shows them.
-    if (mDeck)
-        mDeck->ChangeCardSize(mCardSize);
-    if (mCardback)
-        mCardback->Reload();
-    if (mStackFullMarker)
-        mStackFullMarker->Reload();
-    for (const auto& placeholder : mPlaceholders)
-        placeholder->ChangeSize(mCardSize);
+    CardPictures::TakeAllAgain(mDeck.get(), mCardback.get(), mStackFullMarker.get(), mPlaceholders, mCardSize);
     if (mDragStack)
         mDragStack->mBuffer = QImage();
 }
@@ -452,6 +450,10 @@ void TableClass::MouseDoubleClick(int x, int y)
 {
     if (!mCurrentGame || mCurrentGame->mWon)
         return;
+    // A contextual click opens no click cycle, so no press has started the
+    // game: a card it plays must count as play (clock, question on closing,
+    // statistics), as one played by dragging does.
+    mCurrentGame->Start();
     QPointer<TableClass> self(this);
     mCurrentGame->MouseDoubleClick(x, y);
     if (!self)
@@ -607,7 +609,9 @@ void TableClass::Slide(int fx, int fy, int tx, int ty, int ticks, Step step)
     const qint32 dx = tx - fx;
     const qint32 dy = ty - fy;
     const qint64 start = Platform::Ticks();
-    while (Platform::Ticks() < start + ticks) {
+    // A termination request ends the slide at once: the object lands on
+    // its target and the quit waiting on the event loop runs.
+    while (!Platform::TerminationRequested() && Platform::Ticks() < start + ticks) {
         // Elapsed ticks, never past the end: the object never overshoots.
         const qint64 e = std::min<qint64>(Platform::Ticks() - start, ticks);
         const int ox = int(double(qint64(dx) * e) / ticks);
@@ -1043,7 +1047,8 @@ bool TableClass::LoadGame(const QString& name)
         DiscardUnrestorableGame(name);
         return false;
     }
-    if (!record->Check(details.mNumDecks, int(mStacks.size()), nullptr, PositionRulesOf(mCurrentGame.get()))) {
+    if (!record->Check(details.mNumDecks, int(mStacks.size()), nullptr, PositionRulesOf(mCurrentGame.get()),
+                       FinishedPositionOf(mCurrentGame.get()))) {
         mCurrentGame.reset();
         DiscardUnrestorableGame(name);
         return false;

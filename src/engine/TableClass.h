@@ -124,6 +124,7 @@ public:
 
     // Slides a picture from (fx, fy) to (tx, ty) in `ticks` ticks, drawing
     // and flipping at every step; the last step lies exactly on the target.
+    // While a termination is requested only that last step is drawn.
     // Afterwards the buffer holds the background again, the screen still
     // shows the picture until the next flip.
     void AnimatePicture(const QImage& picture, int fx, int fy, int tx, int ty, int ticks);

@@ -143,6 +143,8 @@ void MainMenuBar::BuildWindowMenu()
             QStringLiteral("Reset All to Default Positions"));
     AddItem(m, Plain(), QStringLiteral("UntitledMenu2"), true, kSeparator);
     AddItem(m, Plain(), QStringLiteral("WindowGameFinder"), true, QStringLiteral("Game Finder"), QStringLiteral("Cmd+F"));
+    // The game finder's entry: marked while the finder is the front window.
+    Child(m)->Child(QStringLiteral("WindowGameFinder"))->SetMarkOnlyWhenChecked(true);
 }
 
 void MainMenuBar::BuildHelpMenu()

@@ -117,6 +117,15 @@ void MenuItem::SetChecked(bool checked)
     if (checked && !mAction->isCheckable())
         mAction->setCheckable(true);
     mAction->setChecked(checked);
+    if (!checked && mMarkOnlyWhenChecked)
+        mAction->setCheckable(false);
+}
+
+void MenuItem::SetMarkOnlyWhenChecked(bool on)
+{
+    mMarkOnlyWhenChecked = on;
+    if (on && !mAction->isChecked())
+        mAction->setCheckable(false);
 }
 
 MenuItem* MenuItem::Child(const QString& name) const

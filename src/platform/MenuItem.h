@@ -56,6 +56,9 @@ public:
     void SetEnabled(bool enabled);
     bool Checked() const;
     void SetChecked(bool checked);
+    // For a mark that names one item among others (the front window in the
+    // Window menu): an unchecked item shows no empty check box beside it.
+    void SetMarkOnlyWhenChecked(bool on);
 
     // The direct child of that name (first one when several share it), or
     // null.
@@ -93,6 +96,7 @@ private:
     QString mText;
     QString mShortcut;
     bool mAutoEnable = true;
+    bool mMarkOnlyWhenChecked = false;
     MenuItem* mParent = nullptr;
     std::vector<std::shared_ptr<MenuItem>> mChildren;
     std::unique_ptr<QMenu> mMenu;

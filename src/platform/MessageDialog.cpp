@@ -4,6 +4,7 @@
 #include "platform/Termination.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -45,12 +46,17 @@ MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
     box.setText(dialog.message);
     if (!dialog.explanation.isEmpty())
         box.setInformativeText(dialog.explanation);
-    if (parent) {
-        box.setWindowModality(Qt::WindowModal);
-    } else {
-        box.setWindowModality(Qt::ApplicationModal);
-        box.setWindowTitle(SystemInfo::ProgramName());
+    if (dialog.selectableText) {
+        // The message and the explanation are labels of their own.
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty())
+                label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
     }
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // A sheet has no title of its own: window lists and title bars name it
+    // after the program.
+    box.setWindowTitle(SystemInfo::ProgramName());
 
     QPushButton* action = box.addButton(dialog.actionText, QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;

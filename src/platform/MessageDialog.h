@@ -25,6 +25,8 @@ struct MessageDialog
     // Return chooses Cancel instead of the action: for a question whose
     // action cannot be undone.
     bool cancelIsDefault = false;
+    // The texts can be selected and copied (an address to open by hand).
+    bool selectableText = false;
 };
 
 enum class MessageAnswer { Action, Cancel, Alternate };

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,9 +21,26 @@ const QByteArray kAnswer = QByteArrayLiteral("ok\n");
 // the holder may be between taking the lock and listening, or just killed.
 constexpr int kHolderStartMs = 1000;
 // How long a start waits for the running copy's answer. The running copy
-// answers from its event loop, which a sheet or an animation does not stop.
+// answers from its event loop, which a sheet or an animation does not stop;
+// a copy that has only just taken the lock (two starts at once) answers once
+// its own start-up is done, so it is given until that long after it took
+// the lock.
 constexpr int kConnectMs = 500;
 constexpr int kAnswerMs = 3000;
+constexpr qint64 kStartUpMs = 10000;
+
+// How long ago the lock file was made (written), as far as can be told.
+qint64 SinceTakenMs(const QString& lockFilePath)
+{
+    const QDateTime taken = QFileInfo(lockFilePath).lastModified();
+    return taken.isValid() ? taken.msecsTo(QDateTime::currentDateTime()) : kStartUpMs;
+}
+
+// The wait for the answer of the copy that holds the lock file.
+int AnswerWaitMs(const QString& lockFilePath)
+{
+    return int(std::clamp<qint64>(kStartUpMs - SinceTakenMs(lockFilePath), kAnswerMs, kStartUpMs));
+}
 
 enum class Reply { Answered, NotListening, Silent };
 
@@ -82,7 +102,9 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
     QDir().mkpath(QFileInfo(mLockFilePath).absolutePath());
     mLock = std::make_unique<QLockFile>(mLockFilePath);
     // Held as long as the program runs: only a holder that is gone makes the
-    // lock stale, never its age.
+    // lock stale, never its age. With no stale time, QLockFile's own try
+    // removes the file only when the process it names is gone from this
+    // host (or the host has started again since).
     mLock->setStaleLockTime(0);
 
     const QString name = ServerName(mLockFilePath);
@@ -99,7 +121,7 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
             mLock.reset();
             return Claim::Running;
         }
-        switch (Ask(name, kConnectMs, kAnswerMs)) {
+        switch (Ask(name, kConnectMs, AnswerWaitMs(mLockFilePath))) {
         case Reply::Answered:
             mLock.reset();
             return Claim::HandedOver;
@@ -110,12 +132,11 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
         case Reply::NotListening:
             break;
         }
-        // Nobody listens. A lock file that no live process holds locked
-        // (its holder was killed, perhaps before it wrote its process id)
-        // is removed; a live holder keeps it.
-        if (mLock->removeStaleLockFile())
-            continue;
-        if (clock.elapsed() >= kHolderStartMs) {
+        // Nobody listens yet. The holder named in the file is alive (the try
+        // above would have removed it otherwise), or it has not written its
+        // name yet: a copy that has just taken the lock listens in a moment,
+        // so the start waits for it, a while after the lock was taken too.
+        if (clock.elapsed() >= kHolderStartMs && SinceTakenMs(mLockFilePath) >= kHolderStartMs) {
             mLock.reset();
             return Claim::NoAnswer;
         }

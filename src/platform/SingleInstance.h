@@ -15,8 +15,9 @@ class QLockFile;
 // window forward.
 //
 // A lock left by a copy that was killed is taken over: the lock file names
-// the process that holds it, and a file whose process is gone (or that no
-// process holds locked any more) is stale.
+// the process that holds it, and a file whose process is gone from this host
+// is stale. A live holder keeps its lock however old it is, also while it
+// does not answer yet (it has just taken the lock and is about to listen).
 //
 // The request is the line "raise\n", the answer "ok\n"; anything else from
 // either side ends the connection.
@@ -41,7 +42,8 @@ public:
     // Takes the folder, or asks the copy that holds it to come forward. On
     // Running, onRaise runs on the event loop for every later start that
     // asks. Waits a little at most (the holder may be starting, or just
-    // killed); never more than a few seconds.
+    // killed): a few seconds for the answer of a copy that has run for a
+    // while, up to ten seconds after a copy took the lock for its answer.
     Claim Take(std::function<void()> onRaise);
     // Stops listening, then gives the lock back (in this order, so that the
     // next copy's socket is never removed by this one). Safe to call twice.

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,10 @@ namespace Platform {
 namespace {
 
 int gSignalPipe[2] = {-1, -1};
+// Set by the signal handler, read on the event-loop thread: a lock-free
+// atomic is safe in both places.
+std::atomic<bool> gTerminationRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 bool gSessionEnding = false;
 QElapsedTimer gSessionEndClock; // since the session began to end
 int gAnswerWaits = 0;
@@ -35,6 +40,7 @@ constexpr qint64 kQuitMarginMs = 400;
 // does the rest.
 void OnSignal(int)
 {
+    gTerminationRequested.store(true);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
 }
@@ -53,6 +59,8 @@ void TerminateAfterWaits(const std::function<void()>& onTerminate, const QElapse
     }
     gTerminating = false;
     onTerminate();
+    // The program goes on (the quit was refused): animations run again.
+    gTerminationRequested.store(false);
 }
 
 } // namespace
@@ -96,6 +104,16 @@ void SetSessionEnding(bool ending)
     if (ending && !gSessionEnding)
         gSessionEndClock.start();
     gSessionEnding = ending;
+}
+
+bool TerminationRequested()
+{
+    return gTerminationRequested.load();
+}
+
+void SetTerminationRequested(bool requested)
+{
+    gTerminationRequested.store(requested);
 }
 
 qint64 SessionTimeLeft()

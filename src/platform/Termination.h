@@ -23,6 +23,13 @@ void InstallTerminationHandler(std::function<void()> onTerminate);
 bool SessionEnding();
 void SetSessionEnding(bool ending);
 
+// True from the moment a termination signal arrives (set by the signal
+// handler itself) until its quit has run. Loops that hold the event loop,
+// such as the table's slides, look at it and end at once, so that the quit
+// waiting on the event loop can run. Tests set and clear it directly.
+bool TerminationRequested();
+void SetTerminationRequested(bool requested);
+
 // A logout leaves the program this long, from the signal to its end.
 constexpr int kSessionEndMs = 2000;
 // While the session ends: how many milliseconds work that may wait (for a

@@ -16,10 +16,17 @@ QString Host();
 // ("/", "/contact/", "/upgrade/?version=1.2.1").
 QUrl PageUrl(const QString& path);
 
-// Opens the page in the browser without waiting for it. A page that cannot
-// be handed to the browser is reported, with its address, in a message box
-// on parent. False when it could not be opened.
+// Opens the page in the browser without waiting for it: the desktop's
+// opener (xdg-open) chooses the browser, or, without one, Qt's own search
+// for a browser. A page that cannot be opened is reported, with its address
+// as text the player can copy, in a caution sheet on parent (the desktop's
+// answer may come a moment later; the sheet then goes on parent while it
+// shows, else on the front window). False when the page is known to have
+// failed at once.
 bool OpenPage(const QString& path, QWidget* parent = nullptr);
+
+// The caution sheet for an address that could not be opened.
+void ReportUnopened(const QUrl& url, QWidget* parent);
 
 // Test hook: receives every address instead of the browser and answers
 // whether it was opened. Empty restores the browser.

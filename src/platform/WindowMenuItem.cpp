@@ -6,6 +6,8 @@
 
 WindowMenuItem::WindowMenuItem(QWidget* window) : mWindow(window)
 {
+    // Only the front window's entry carries a mark.
+    SetMarkOnlyWhenChecked(true);
 }
 
 bool WindowMenuItem::Event_Action()

@@ -1,12 +1,15 @@
 #include "resources/Resources.h"
 
 #include "resources/ItemNames.h"
+#include "resources/OpaqueRows.h"
 #include "resources/PictureMask.h"
+#include "resources/PictureScale.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace Resources {
@@ -19,8 +22,13 @@ struct Catalogue
 {
     QString folderOverride;
     QHash<QString, QImage> pictures;  // items that hold their picture
-    // Pictures at other ratios, by ratio in hundredths and item name.
+    // Pictures at other ratios, by ratio in hundredths and item name; the
+    // cache keys of those with a mask, with their opaque rows once asked
+    // for; and the items whose "@2x" picture could not be had at a ratio.
     QHash<QPair<int, QString>, QImage> ratioPictures;
+    QSet<qint64> maskedRatioPictures;
+    QHash<qint64, OpaqueRows> opaqueRows;
+    QSet<QPair<int, QString>> doubleMissing;
     QHash<QString, QString> texts;    // text items already asked for
     ReadObserver observer;
 };
@@ -117,18 +125,6 @@ QImage ReadDoublePicture(const PictureItem& item)
     return picture;
 }
 
-// The "@2x" picture scaled smoothly to `ratio`; grey stays grey.
-QImage Rescaled(const QImage& picture, qreal ratio)
-{
-    const QSize logical = LogicalSize(picture);
-    const QSize target(qMax(1, qRound(logical.width() * ratio)), qMax(1, qRound(logical.height() * ratio)));
-    QImage scaled = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (picture.format() == QImage::Format_Grayscale8 && scaled.format() != QImage::Format_Grayscale8)
-        scaled = scaled.convertToFormat(QImage::Format_Grayscale8);
-    scaled.setDevicePixelRatio(ratio);
-    return scaled;
-}
-
 } // namespace
 
 QImage Picture(const QString& name, qreal devicePixelRatio)
@@ -141,17 +137,37 @@ QImage Picture(const QString& name, qreal devicePixelRatio)
     const auto cached = state.ratioPictures.constFind(key);
     if (cached != state.ratioPictures.constEnd())
         return cached.value();
+    if (state.doubleMissing.contains(key))
+        return Picture(name);
 
     const PictureItem* item = FindPictureItem(name);
     if (!item)
         return QImage();
     QImage picture = ReadDoublePicture(*item);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        // Not looked for again at this ratio until the cache is cleared.
+        state.doubleMissing.insert(key);
         return Picture(name);
+    }
     if (!twice)
-        picture = Rescaled(picture, key.first / 100.0);
+        picture = ScaleToRatio(picture, key.first / 100.0);
     state.ratioPictures.insert(key, picture);
+    if (picture.format() == QImage::Format_ARGB32_Premultiplied)
+        state.maskedRatioPictures.insert(picture.cacheKey());
     return picture;
+}
+
+const OpaqueRows* PictureOpaqueRows(const QImage& picture)
+{
+    Catalogue& state = State();
+    const qint64 key = picture.cacheKey();
+    auto found = state.opaqueRows.constFind(key);
+    if (found == state.opaqueRows.constEnd()) {
+        if (!state.maskedRatioPictures.contains(key))
+            return nullptr;
+        found = state.opaqueRows.insert(key, OpaqueRows::Of(picture));
+    }
+    return &found.value();
 }
 
 QSize LogicalSize(const QImage& picture)
@@ -187,6 +203,9 @@ void ClearCache()
 {
     State().pictures.clear();
     State().ratioPictures.clear();
+    State().maskedRatioPictures.clear();
+    State().opaqueRows.clear();
+    State().doubleMissing.clear();
     State().texts.clear();
 }
 

@@ -34,14 +34,24 @@ QImage Picture(const QString& name);
 // - a ratio of 2: the item's "@2x" file (PictureFileName(name, 2)), read,
 //   masked (with the "@2x" picture of its mask item) and cached exactly as
 //   Picture(name) is at 1;
-// - any other ratio (1.25, 1.5, 1.75, 3 …): the "@2x" picture scaled
-//   smoothly, once, to the logical size times the ratio (each side rounded),
-//   and cached; the "@2x" picture itself is not kept for it. Grey pictures
-//   stay 8-bit grey.
+// - any other ratio (1.25, 1.5, 1.75, 3 …): the "@2x" picture scaled once
+//   to the logical size times the ratio (each side rounded) on the screen's
+//   own pixel grid (resources/PictureScale.h), and cached; the "@2x"
+//   picture itself is not kept for it. Grey pictures stay 8-bit grey.
 // While the "@2x" file (or its mask's) is missing or unreadable, the answer
-// is Picture(name), which a painter scales up; the "@2x" file is looked for
-// again at the next call.
+// is Picture(name), which a painter scales up. The catalogue remembers that
+// the "@2x" picture could not be had at that ratio and does not look for it
+// again there (a label that paints it many times touches no file); it looks
+// again at another ratio, and after ClearCache.
 QImage Picture(const QString& name, qreal devicePixelRatio);
+
+class OpaqueRows;
+// The rows in which a masked picture that Picture(name, ratio) gave at a
+// ratio above 1 is opaque (the drawing surface copies those rows as they
+// are): found once, at the first call for that picture, and kept beside it
+// until the cache is cleared. Null for any other picture: one the catalogue
+// did not give (a save-under picture), a plain one, one at ratio 1.
+const OpaqueRows* PictureOpaqueRows(const QImage& picture);
 
 // The logical size of a picture: its pixels over its device pixel ratio,
 // each side rounded (60×82 for every card picture of the small size, at any

@@ -1098,6 +1098,28 @@ bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
     return Write(kUpsertPref, {key, NowText(), PrefTextForm(value)});
 }
 
+bool PrefsDatabaseClass::SetPrefs(const QList<std::pair<QString, QVariant>>& prefs)
+{
+    if (!IsOpen())
+        return false;
+    const bool ok = InTransaction([&] {
+        QSqlQuery query(mDB);
+        if (!Prepare(query, kUpsertPref))
+            return false;
+        const QString now = NowText();
+        for (const auto& [key, value] : prefs) {
+            query.bindValue(0, key);
+            query.bindValue(1, now);
+            query.bindValue(2, PrefTextForm(value));
+            if (!RunPrepared(query))
+                return false;
+        }
+        return true;
+    });
+    ReportError();
+    return ok;
+}
+
 QVariant PrefsDatabaseClass::GetPref(const QString& key)
 {
     return GetPref(key, nullptr);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QSqlQuery;
 
@@ -129,6 +130,9 @@ public:
     // Timestamp. Values are kept in one text form: Integer as decimal text,
     // Boolean as "True"/"False", Color (QColor) as "#RRGGBB", String as is.
     bool SetPref(const QString& key, const QVariant& value);
+    // Stores several preferences as SetPref does, in one transaction: all of
+    // them or, on a failure, none.
+    bool SetPrefs(const QList<std::pair<QString, QVariant>>& prefs);
     // The stored value (a QString for every value SetPref wrote), or an
     // invalid QVariant when the key has no row.
     QVariant GetPref(const QString& key);

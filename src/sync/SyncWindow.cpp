@@ -1,6 +1,7 @@
 #include "sync/SyncWindow.h"
 
 #include "engine/GameList.h"
+#include "platform/SystemInfo.h"
 #include "sync/MasterGameSyncClass.h"
 #include "sync/SyncTexts.h"
 
@@ -63,6 +64,9 @@ SyncWindow::SyncWindow(QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
+    // No title of its own: window lists and title bars name it after the
+    // program.
+    setWindowTitle(SystemInfo::ProgramName());
     setFixedSize(350, 190);
     setSizeGripEnabled(false);
     CreateControls();

@@ -1,80 +1,23 @@
-// Window › "Reset All to Default Positions": the designed frames, the frames
-// kept inside the available area, and what the command changes.
+// Window › "Reset All to Default Positions": what the command changes, and
+// where the windows go after it (the frames themselves are tested in
+// tests/platform).
 
 #include "ShellTestSupport.h"
 
-#include "app/DefaultWindowFrames.h"
 #include "engine/TableClass.h"
+#include "platform/DefaultWindowFrames.h"
 #include "platform/Sound.h"
+#include "platform/WindowPlacement.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/QuickStartWindow.h"
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
-#include "windows/play/WindowFramePrefs.h"
 
 #include <QScreen>
 
 namespace {
 
 using ShellDefaultFrames = ShellTest::Fixture;
-
-TEST(ShellDefaultFramesTable, DesignedFrames)
-{
-    // Available areas whose left and top are 0 and 22.
-    const struct {
-        QRect available;
-        QSize screen;
-        QRect play;
-        QRect help;
-    } cases[] = {
-        {{0, 22, 1280, 778}, {1280, 800}, {250, 129, 780, 520}, {390, 160, 500, 320}},
-        {{0, 22, 1279, 778}, {1279, 800}, {249, 129, 780, 520}, {389, 160, 500, 320}},
-        {{0, 22, 700, 778}, {700, 800}, {0, 129, 780, 520}, {100, 160, 500, 320}},
-        {{0, 22, 1280, 500}, {1280, 522}, {250, 102, 780, 520}, {390, 67, 500, 320}},
-        {{0, 22, 1024, 746}, {1024, 768}, {122, 113, 780, 520}, {262, 149, 500, 320}},
-        {{0, 22, 480, 746}, {480, 768}, {0, 113, 780, 520}, {-10, 149, 500, 320}},
-    };
-    for (const auto& c : cases) {
-        const DefaultWindowFrames frames = DefaultWindowFrames::Designed(c.available, c.screen);
-        EXPECT_EQ(frames.play, c.play) << c.available.width() << "x" << c.available.height();
-        EXPECT_EQ(frames.finder, QRect(10, 50, 450, 400));
-        EXPECT_EQ(frames.help, c.help) << c.screen.width() << "x" << c.screen.height();
-    }
-}
-
-TEST(ShellDefaultFramesTable, FramesStayInsideTheAvailableArea)
-{
-    const struct {
-        QRect available;
-        QSize screen;
-        QRect play;
-        QRect finder;
-        QRect help;
-    } cases[] = {
-        // Room for everything: the designed frames.
-        {{0, 22, 1280, 778}, {1280, 800}, {250, 129, 780, 520}, {10, 50, 450, 400}, {390, 160, 500, 320}},
-        // Narrower than the play window: it takes the area's width.
-        {{0, 22, 700, 778}, {700, 800}, {0, 129, 700, 520}, {10, 50, 450, 400}, {100, 160, 500, 320}},
-        // Lower than the play window: it takes the area's height, at its top.
-        {{0, 22, 1280, 500}, {1280, 522}, {250, 22, 780, 500}, {10, 50, 450, 400}, {390, 67, 500, 320}},
-        // The help window would start left of the screen.
-        {{0, 22, 480, 746}, {480, 768}, {0, 113, 480, 520}, {10, 50, 450, 400}, {0, 149, 480, 320}},
-        // A panel on the left and one on top: nothing under them.
-        {{64, 40, 1216, 760}, {1280, 800}, {218, 120, 780, 520}, {64, 50, 450, 400}, {390, 160, 500, 320}},
-        // A second screen's area right of the first.
-        {{1280, 0, 1920, 1080}, {1920, 1080}, {1280, 280, 780, 520}, {1280, 50, 450, 400}, {1280, 253, 500, 320}},
-    };
-    for (const auto& c : cases) {
-        const DefaultWindowFrames frames = DefaultWindowFrames::Compute(c.available, c.screen);
-        SCOPED_TRACE(testing::Message() << c.available.x() << "," << c.available.y() << " "
-                                        << c.available.width() << "x" << c.available.height());
-        EXPECT_EQ(frames.play, c.play);
-        EXPECT_EQ(frames.finder, c.finder);
-        EXPECT_EQ(frames.help, c.help);
-        for (const QRect& frame : {frames.play, frames.finder, frames.help})
-            EXPECT_TRUE(c.available.contains(frame));
-    }
-}
 
 QRect StoredFrame(const char* prefix)
 {
@@ -112,9 +55,9 @@ TEST_F(ShellDefaultFrames, WithNoWindowOpenOnlyTheTwelveKeysChange)
 
     // The next windows open there.
     Globals::ShowGameFinderWindow(-1);
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(Globals::GameFinderWindowObject()), frames.finder);
+    EXPECT_EQ(WindowPlacement::ContentFrame(Globals::GameFinderWindowObject()), frames.finder);
     Globals::ShowHelpWindow();
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(Globals::gHelpWindow), frames.help);
+    EXPECT_EQ(WindowPlacement::ContentFrame(Globals::gHelpWindow), frames.help);
 }
 
 TEST_F(ShellDefaultFrames, OpenWindowsMoveAtOnceAndOthersStay)
@@ -133,13 +76,13 @@ TEST_F(ShellDefaultFrames, OpenWindowsMoveAtOnceAndOthersStay)
     QScreen* screen = QGuiApplication::primaryScreen();
     DefaultWindowFrames::TopExtras extras;
     extras.play = Globals::PlayWindowObject()->TopExtra();
-    extras.finder = WindowFramePrefs::TopExtra(Globals::GameFinderWindowObject());
-    extras.help = WindowFramePrefs::TopExtra(Globals::gHelpWindow);
+    extras.finder = WindowPlacement::TopExtra(Globals::GameFinderWindowObject());
+    extras.help = WindowPlacement::TopExtra(Globals::gHelpWindow);
     const DefaultWindowFrames frames =
         DefaultWindowFrames::Compute(screen->availableGeometry(), screen->geometry().size(), extras);
     EXPECT_EQ(Globals::PlayWindowObject()->Frame(), frames.play);
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(Globals::GameFinderWindowObject()), frames.finder);
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(Globals::gHelpWindow), frames.help);
+    EXPECT_EQ(WindowPlacement::ContentFrame(Globals::GameFinderWindowObject()), frames.finder);
+    EXPECT_EQ(WindowPlacement::ContentFrame(Globals::gHelpWindow), frames.help);
     EXPECT_EQ(guide->geometry(), guideFrame);
     // What is stored is where they went.
     EXPECT_EQ(StoredFrame("PlayWindow"), frames.play);
@@ -151,14 +94,14 @@ TEST_F(ShellDefaultFrames, OpenWindowsMoveAtOnceAndOthersStay)
 // around it included.
 QRect WholeWindow(const QWidget* window)
 {
-    return window->geometry().marginsAdded(WindowFramePrefs::WindowSystemMargins(window));
+    return window->geometry().marginsAdded(WindowPlacement::WindowSystemMargins(window));
 }
 
 TEST_F(ShellDefaultFrames, OnSmallScreensEveryWindowLiesWhollyInsideAfterAResetAndOnOpening)
 {
     const struct {
         const char* name;
-        WindowFramePrefs::ScreenMetrics screen;
+        WindowPlacement::ScreenMetrics screen;
     } cases[] = {
         {"1024x600", {{0, 0, 1024, 600}, {0, 0, 1024, 600}}},
         {"1366x768 under a 32-pixel panel", {{0, 0, 1366, 768}, {0, 32, 1366, 736}}},
@@ -166,7 +109,7 @@ TEST_F(ShellDefaultFrames, OnSmallScreensEveryWindowLiesWhollyInsideAfterAResetA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WindowFramePrefs::SetScreenForTest(c.screen);
+        WindowPlacement::SetScreenForTest(c.screen);
         const QRect area = c.screen.available;
         ASSERT_EQ(Open(), 0);
         Globals::ShowHelpWindow();
@@ -212,7 +155,7 @@ TEST_F(ShellDefaultFrames, OnSmallScreensEveryWindowLiesWhollyInsideAfterAResetA
         ASSERT_TRUE(App::Instance()->Quit());
         App::Shutdown();
         Settle();
-        WindowFramePrefs::SetScreenForTest(std::nullopt);
+        WindowPlacement::SetScreenForTest(std::nullopt);
     }
 }
 

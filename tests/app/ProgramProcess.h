@@ -38,7 +38,7 @@ public:
     ~ProgramProcess()
     {
         if (mProcess.state() != QProcess::NotRunning) {
-            ::kill(pid_t(mProcess.processId()), SIGCONT);
+            Signal(SIGCONT);
             mProcess.kill();
             mProcess.waitForFinished(5000);
         }
@@ -53,6 +53,16 @@ public:
 
     // Starts the program; withKeyboard: on the VNC platform, connected to it.
     bool Start(bool withKeyboard = false)
+    {
+        Launch(withKeyboard);
+        if (!mProcess.waitForStarted(10000))
+            return false;
+        return !withKeyboard || ConnectKeyboard();
+    }
+
+    // Starts the program without waiting for it: several launched one after
+    // the other start at (nearly) the same instant. WaitForStart waits.
+    void Launch(bool withKeyboard = false)
     {
         if (mObeyPermissions)
             mProcess.setChildProcessModifier([] {
@@ -71,14 +81,18 @@ public:
         mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         mProcess.setStandardOutputFile(QProcess::nullDevice());
         mProcess.start(QStringLiteral(QUINTELL_PROGRAM), {});
-        if (!mProcess.waitForStarted(10000))
-            return false;
-        return !withKeyboard || ConnectKeyboard();
     }
+    bool WaitForStart() { return mProcess.waitForStarted(10000); }
 
     QProcess& Process() { return mProcess; }
     bool Running() const { return mProcess.state() == QProcess::Running; }
-    void Signal(int signal) { ::kill(pid_t(mProcess.processId()), signal); }
+    // Only to the program: a process id of 0 (none yet, or no more) would
+    // signal the whole process group, the test runner included.
+    void Signal(int signal)
+    {
+        if (const qint64 pid = mProcess.processId(); pid > 0)
+            ::kill(pid_t(pid), signal);
+    }
 
     // The lock file of the configuration folder.
     QString LockFile() const

@@ -9,11 +9,11 @@
 #include "windows/aux/PrefsWindow.h"
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
-#include "windows/play/WindowFramePrefs.h"
 
 #include "engine/GameClass.h"
 #include "engine/TableClass.h"
 #include "platform/Termination.h"
+#include "platform/WindowPlacement.h"
 #include "store/StatClass.h"
 
 #include <QDateTime>
@@ -47,9 +47,9 @@ TEST_F(ShellQuit, FramesThenPreferencesThenTheDatabaseCloses)
     Globals::ShowPlayWindow();
     ASSERT_NE(Globals::PlayWindowObject(), nullptr);
     ASSERT_TRUE(Globals::PlayWindowObject()->isVisible());
-    WindowFramePrefs::SetContentFrame(Globals::GameFinderWindowObject(), QRect(120, 130, 500, 420));
+    WindowPlacement::SetContentFrame(Globals::GameFinderWindowObject(), QRect(120, 130, 500, 420));
     Globals::GameFinderWindowObject()->SetTab(2);
-    WindowFramePrefs::SetContentFrame(Globals::gHelpWindow, QRect(270, 200, 520, 330));
+    WindowPlacement::SetContentFrame(Globals::gHelpWindow, QRect(270, 200, 520, 330));
     Globals::PlayWindowObject()->SetFrame(QRect(40, 60, 800, 560));
     QPointer<QWidget> finder = Globals::GameFinderWindowObject();
     QPointer<QWidget> help = Globals::gHelpWindow.data();
@@ -96,9 +96,9 @@ TEST_F(ShellQuit, FramesComeBackWhenTheWindowsOpenAgain)
 {
     ASSERT_EQ(Open(), 0);
     Globals::ShowHelpWindow();
-    WindowFramePrefs::SetContentFrame(Globals::GameFinderWindowObject(), QRect(100, 80, 600, 500));
+    WindowPlacement::SetContentFrame(Globals::GameFinderWindowObject(), QRect(100, 80, 600, 500));
     Globals::GameFinderWindowObject()->SetTab(2);
-    WindowFramePrefs::SetContentFrame(Globals::gHelpWindow, QRect(150, 180, 640, 400));
+    WindowPlacement::SetContentFrame(Globals::gHelpWindow, QRect(150, 180, 640, 400));
     ASSERT_TRUE(App::Instance()->Quit());
     App::Shutdown();
     Settle();
@@ -107,10 +107,10 @@ TEST_F(ShellQuit, FramesComeBackWhenTheWindowsOpenAgain)
     Globals::ShowHelpWindow();
     GameFinderWindow* finder = Globals::GameFinderWindowObject();
     ASSERT_NE(finder, nullptr);
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(finder), QRect(100, 80, 600, 500));
+    EXPECT_EQ(WindowPlacement::ContentFrame(finder), QRect(100, 80, 600, 500));
     EXPECT_EQ(finder->SelectedTab(), 2);
     ASSERT_FALSE(Globals::gHelpWindow.isNull());
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(Globals::gHelpWindow), QRect(150, 180, 640, 400));
+    EXPECT_EQ(WindowPlacement::ContentFrame(Globals::gHelpWindow), QRect(150, 180, 640, 400));
 }
 
 TEST_F(ShellQuit, OnlyTheStoredFrameValuesAreApplied)
@@ -119,7 +119,7 @@ TEST_F(ShellQuit, OnlyTheStoredFrameValuesAreApplied)
     ASSERT_EQ(Open(), 0);
     GameFinderWindow* finder = Globals::GameFinderWindowObject();
     ASSERT_NE(finder, nullptr);
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(finder).size(), QSize(610, 400));
+    EXPECT_EQ(WindowPlacement::ContentFrame(finder).size(), QSize(610, 400));
     EXPECT_EQ(finder->SelectedTab(), 0);
 }
 

@@ -7,13 +7,13 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
-#include "windows/play/WindowFramePrefs.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
 #include "platform/Mouse.h"
 #include "platform/SystemInfo.h"
 #include "platform/WebSite.h"
 #include "platform/WindowFunctions.h"
+#include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "store/PrefsDatabaseClass.h"
 #include "support/QStringPrinter.h"
@@ -74,7 +74,7 @@ public:
         WebSite::SetUrlOpener({});
         Platform::SetMouseButtonOverride(std::nullopt);
         SystemInfo::SetAnswersForTest(std::nullopt, std::nullopt);
-        WindowFramePrefs::SetScreenForTest(std::nullopt);
+        WindowPlacement::SetScreenForTest(std::nullopt);
         Resources::SetResourceFolder(QString());
         Resources::ClearCache();
     }

@@ -5,8 +5,15 @@
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -15,6 +22,33 @@ using ShellSingleCopy = ShellTest::Fixture;
 
 // Every start here is the real program on the test's own folder.
 constexpr int kStartMs = 20000;
+
+// For a failure: which of two running copies holds a lock file open (the
+// folder's, or one removed under it) and which process the folder's names.
+std::string LockHolders(ProgramProcess& a, ProgramProcess& b)
+{
+    std::string text;
+    QFile named(a.LockFile());
+    if (named.open(QIODevice::ReadOnly))
+        text += "the lock file names " + named.readLine().trimmed().toStdString() + ";";
+    for (ProgramProcess* copy : {&a, &b}) {
+        const QString pid = QString::number(copy->Process().processId());
+        text += " copy " + pid.toStdString() + " holds";
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        bool any = false;
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString target = fd.symLinkTarget();
+            if (target.contains(QStringLiteral(".lock"))) {
+                text += " " + target.toStdString();
+                any = true;
+            }
+        }
+        if (!any)
+            text += " no lock (waiting on a message?)";
+        text += ";";
+    }
+    return text;
+}
 
 TEST_F(ShellSingleCopy, ASecondStartBringsTheRunningCopyForwardAndEnds)
 {
@@ -56,6 +90,69 @@ TEST_F(ShellSingleCopy, ALockLeftByAKilledCopyDoesNotBlockTheNextStart)
     EXPECT_EQ(next.Process().exitCode(), 0);
 }
 
+// Two copies started at the same instant on one configuration, many times
+// over: each time exactly one runs and the other hands over to it (the
+// running copy answered) and ends with 0. The trials run a few at a time,
+// each on a folder of its own.
+TEST_F(ShellSingleCopy, TwoCopiesStartedAtOnceLeaveExactlyOneRunning)
+{
+    constexpr int kTrials = 200;
+    constexpr int kAtATime = 4;
+    struct Trial
+    {
+        QTemporaryDir folder;
+        std::unique_ptr<ProgramProcess> copies[2];
+    };
+    QElapsedTimer whole;
+    whole.start();
+    for (int first = 0; first < kTrials; first += kAtATime) {
+        std::vector<std::unique_ptr<Trial>> trials;
+        for (int i = 0; i < kAtATime; ++i) {
+            auto trial = std::make_unique<Trial>();
+            ASSERT_TRUE(trial->folder.isValid());
+            for (auto& copy : trial->copies)
+                copy = std::make_unique<ProgramProcess>(trial->folder.path());
+            trials.push_back(std::move(trial));
+        }
+        for (auto& trial : trials) {
+            trial->copies[0]->Launch();
+            trial->copies[1]->Launch();
+        }
+        for (std::size_t i = 0; i < trials.size(); ++i) {
+            SCOPED_TRACE("trial " + std::to_string(first + int(i)));
+            ProgramProcess& a = *trials[i]->copies[0];
+            ProgramProcess& b = *trials[i]->copies[1];
+            ASSERT_TRUE(a.WaitForStart());
+            ASSERT_TRUE(b.WaitForStart());
+            // One of them hands over and ends; the other runs on.
+            QElapsedTimer clock;
+            clock.start();
+            while (a.Running() && b.Running() && clock.elapsed() < kStartMs) {
+                a.WaitForEnd(20);
+                b.WaitForEnd(20);
+            }
+            ASSERT_NE(a.Running(), b.Running()) << (a.Running() ? "both copies run: " + LockHolders(a, b)
+                                                                : std::string("neither copy runs"));
+            // It ended with 0 only once the other had answered it.
+            ProgramProcess& ended = a.Running() ? b : a;
+            EXPECT_EQ(ended.Process().exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(ended.Process().exitCode(), 0);
+        }
+        // The copies that ran are ended at once: their quit is tested
+        // elsewhere.
+        for (auto& trial : trials)
+            for (auto& copy : trial->copies)
+                if (copy->Running())
+                    copy->Signal(SIGKILL);
+        for (auto& trial : trials)
+            for (auto& copy : trial->copies)
+                copy->WaitForEnd(kStartMs);
+        if (HasFailure())
+            return;
+    }
+    RecordProperty("ms", int(whole.elapsed()));
+}
+
 // The running copy is stopped (as a hung program is): the second start waits
 // for its answer for a few seconds, says so and ends with its own code.
 TEST_F(ShellSingleCopy, ACopyThatDoesNotAnswerIsReportedAndTheStartEnds)
@@ -64,6 +161,12 @@ TEST_F(ShellSingleCopy, ACopyThatDoesNotAnswerIsReportedAndTheStartEnds)
     ASSERT_TRUE(hung.Start());
     ASSERT_TRUE(hung.WaitUntilACopyAnswers(kStartMs));
     hung.Signal(SIGSTOP);
+    // It has run for a while: a copy that has just started is given longer.
+    {
+        QFile lock(hung.LockFile());
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
 
     ProgramProcess second(mConfig->path());
     ASSERT_TRUE(second.Start(true));

@@ -6,6 +6,7 @@
 
 #include "platform/WindowMenuItem.h"
 
+#include <QAction>
 #include <QMenu>
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/QuickStartWindow.h"
@@ -23,6 +24,19 @@ void Activate(QWidget* window)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// The Window menu's window entries (from "Game Finder" on) that show a check
+// box, checked or not: only the front window's may.
+QStringList EntriesWithACheckBox()
+{
+    QStringList texts;
+    MenuItem* menu = MainMenuBar::Instance()->Child("WindowMenu");
+    for (int i = kFixed.size() - 1; i < menu->Count(); ++i) {
+        if (menu->Item(i)->Action()->isCheckable())
+            texts << menu->Item(i)->Text();
+    }
+    return texts;
 }
 
 TEST_F(ShellWindowMenu, EntriesFollowTheWindowsInTheOrderTheyOpen)
@@ -76,24 +90,37 @@ TEST_F(ShellWindowMenu, OnlyTheActiveWindowsEntryIsChecked)
     GameFinderWindow* finder = Globals::GameFinderWindowObject();
     MenuItem* finderItem = MainMenuBar::Instance()->FindItem("WindowMenu", "WindowGameFinder");
 
+    EXPECT_TRUE(EntriesWithACheckBox().isEmpty());
+
     Activate(help);
     EXPECT_TRUE(help->mWindowMenuItem->Checked());
     EXPECT_FALSE(play->mWindowMenuItem->Checked());
     EXPECT_FALSE(finderItem->Checked());
+    EXPECT_EQ(EntriesWithACheckBox(), QStringList{"Quintell Help"});
 
     Activate(play);
     EXPECT_FALSE(help->mWindowMenuItem->Checked());
     EXPECT_TRUE(play->mWindowMenuItem->Checked());
+    // The window that was in front before shows no empty box.
+    EXPECT_EQ(EntriesWithACheckBox(), QStringList{"Quintell"});
 
     Activate(finder);
     EXPECT_TRUE(finderItem->Checked());
     EXPECT_FALSE(play->mWindowMenuItem->Checked());
+    EXPECT_EQ(EntriesWithACheckBox(), QStringList{"Game Finder"});
+
+    // Choosing the front window's entry leaves its mark alone.
+    EXPECT_TRUE(MainMenuBar::Instance()->Choose(finderItem));
+    Settle();
+    EXPECT_TRUE(finderItem->Checked());
+    EXPECT_EQ(EntriesWithACheckBox(), QStringList{"Game Finder"});
 
     // A minimised window's entry loses its mark.
     Activate(play);
     play->showMinimized();
     Settle();
     EXPECT_FALSE(play->mWindowMenuItem->Checked());
+    EXPECT_FALSE(EntriesWithACheckBox().contains("Quintell"));
 }
 
 TEST_F(ShellWindowMenu, ChoosingAnEntryBringsItsWindowForward)

@@ -41,7 +41,7 @@ protected:
 
     // Pixels of the table's buffer outside the logical rectangle `except`
     // that differ from `expected` (a copy of the buffer).
-    static int DifferingPixels(const TestTable& table, const QImage& expected, const RectClass& except)
+    static int DifferingPixels(TestTable& table, const QImage& expected, const RectClass& except)
     {
         const QImage& buffer = table.Buffer();
         const qreal ratio = table.BufferPixelRatio();

@@ -7,6 +7,7 @@
 
 #include "cards/BufferedCanvasClass.h"
 #include "cards/CardClass.h"
+#include "cards/CardPictures.h"
 #include "cards/CardTableInterface.h"
 #include "cards/CardbackClass.h"
 #include "cards/CardsGlobals.h"
@@ -187,17 +188,10 @@ protected:
         return BufferedCanvasClass::metric(metric);
     }
 
-    // What the real table does: every picture again at the new ratio.
+    // Every picture again at the new ratio, by the table's own road.
     void Event_PixelRatioChanged() override
     {
         ++mPixelRatioChanges;
-        if (mDeck)
-            mDeck->ChangeCardSize(mCardSize);
-        if (mCardback)
-            mCardback->Reload();
-        if (mStackFullMarker)
-            mStackFullMarker->Reload();
-        for (const auto& placeholder : mPlaceholders)
-            placeholder->ChangeSize(mCardSize);
+        CardPictures::TakeAllAgain(mDeck.get(), mCardback.get(), mStackFullMarker.get(), mPlaceholders, mCardSize);
     }
 };

@@ -7,9 +7,13 @@
 #include "cards/StackClass.h"
 #include "engine/GameClass.h"
 #include "engine/TableClass.h"
+#include "platform/Termination.h"
 #include "platform/Ticks.h"
+#include "support/TerminationTicks.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -112,4 +116,50 @@ TEST(Animation, MoveCardToStackAnimatedTurnsTheCardAsAsked)
     t.RedealStackToStack(t.mStacks[0], t.mStacks[1], 2);
     EXPECT_EQ(h.StackDump(0), "");
     EXPECT_EQ(h.StackDump(1), "#4D #5S 6H #3C #2H #AS");  // 6H turned up when 3C left
+}
+
+// A termination signal must not wait for a slide: the request ends it at
+// once, with the moved object exactly where the slide would have put it.
+TEST(Animation, ATerminationRequestLandsASlideAtOnce)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(TableHarness&)> slide;
+        std::function<void(TableHarness&)> check;
+    } cases[] = {
+        {"the drag stack",
+         [](TableHarness& h) {
+             LiftTopCard(h);
+             h.Table().AnimateDragStack(100, 50);
+         },
+         [](TableHarness& h) {
+             ASSERT_NE(h.Table().mDragStack, nullptr);
+             EXPECT_EQ(QPoint(h.Table().mDragStack->mPosX, h.Table().mDragStack->mPosY), QPoint(100, 50));
+         }},
+        {"a card moved to a stack",
+         [](TableHarness& h) {
+             h.DealInOrder("Klondike Deal 1", {"AS", "2H", "3C", "4D"});
+             TableClass& t = h.Table();
+             t.MoveCardToStackAnimated(t.mStacks[0]->mTopCard, t.mStacks[1], 1);
+         },
+         [](TableHarness& h) {
+             EXPECT_EQ(h.StackDump(0), "#AS 2H");
+             EXPECT_TRUE(h.StackDump(1).endsWith(" 3C")) << h.StackDump(1).toStdString();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableHarness h;
+        {
+            TerminationTicks ticks(3);
+            Platform::SetTickSource(&ticks);
+            c.slide(h);
+            Platform::SetTickSource(&h.Ticks());
+            EXPECT_TRUE(Platform::TerminationRequested());
+            // The reading that raised the request was the slide's last.
+            EXPECT_EQ(ticks.mReadings, ticks.mRequestAt);
+        }
+        c.check(h);
+    }
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(GameTimer, TimeTexts)
 {
     const struct { qint32 seconds; const char* text; } cases[] = {
@@ -136,4 +138,47 @@ TEST(GameDetails, TheSixGames)
     EXPECT_EQ(unknown.mNumDecks, 0);
     EXPECT_TRUE(unknown.mRules.isEmpty());
     EXPECT_FALSE(GameDetailsClass::IsGameName("free cell"));
+}
+
+// The counters stop at the ends of their range instead of wrapping round to
+// the other sign: a clock left running for decades, a move count or a
+// running score pushed to its limit.
+TEST(GameCounters, StopAtTheEndsOfTheirRange)
+{
+    TableHarness h;
+    h.NewGame("Klondike Deal 1", 3);  // the score counts cards only in a game
+
+    GameTimerClass timer;
+    timer.SetTime(GameTimerClass::kMaxSeconds - 1);
+    for (int i = 0; i < 3; ++i)
+        timer.Event_Action();
+    EXPECT_EQ(timer.mElapsedSeconds, GameTimerClass::kMaxSeconds);
+    EXPECT_EQ(h.Window().mTimerText, "596523:14:07");
+
+    GameMovesClass moves;
+    moves.SetMoves(GameMovesClass::kMaxMoves - 1);
+    for (int i = 0; i < 3; ++i)
+        moves.AddMove();
+    EXPECT_EQ(moves.mNumMoves, GameMovesClass::kMaxMoves);
+    EXPECT_EQ(h.Window().mMovesText, "2147483647");
+
+    const qint32 top = std::numeric_limits<qint32>::max();
+    const qint32 bottom = std::numeric_limits<qint32>::min();
+    GameScoreClass score;
+    score.SetScore(top - 1);
+    score.AddCard();
+    score.AddToScore(1000);
+    EXPECT_EQ(score.GetScore(), top);
+    score.SetScore(bottom + 1);
+    score.SubtractCard();
+    score.SubtractDecks();
+    score.SubtractFromScore(1000);
+    EXPECT_EQ(score.GetScore(), bottom);
+    // This game's own score, between the two ends of the range.
+    h.Prefs().SetShowScoreCumulative(false);
+    score.mStartingScore = top;
+    EXPECT_EQ(score.ShownScore(), bottom);
+    score.SetScore(top);
+    score.mStartingScore = bottom;
+    EXPECT_EQ(score.ShownScore(), top);
 }

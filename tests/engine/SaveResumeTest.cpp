@@ -282,3 +282,30 @@ TEST(SaveResume, AWonWinnableDealReplayedByNumberStaysWinnable)
     // A known deal is never queued for upload.
     EXPECT_TRUE(h.Database().GetUnsyncedWinnableGames(kKlondike).isEmpty());
 }
+
+// A game whose clock has run up to its end is saved as it stands and comes
+// back: the clock stops there instead of wrapping to a negative time that
+// the next start would refuse.
+TEST(SaveResume, CountersAtTheEndOfTheirRangeSaveAndResume)
+{
+    TableHarness h;
+    h.NewGame(kKlondike, 8);
+    GameClass* game = h.Game();
+    game->Start();
+    game->mTimer->SetTime(2147483646);
+    game->mMoves->SetMoves(GameMovesClass::kMaxMoves);
+    // Two seconds later, and a move more.
+    game->mTimer->Event_Action();
+    game->mTimer->Event_Action();
+    game->mMoves->AddMove();
+    EXPECT_EQ(game->mTimer->mElapsedSeconds, GameTimerClass::kMaxSeconds);
+    ASSERT_TRUE(h.Table().SaveGame());
+
+    h.Table().mCurrentGame.reset();
+    h.NewGame(kKlondike, 0);
+    ASSERT_FALSE(h.Sheets().empty());
+    EXPECT_EQ(h.Sheets().back().message, "Loaded a saved game of Klondike Deal 1.");
+    EXPECT_EQ(h.Game()->mGameNumber, 8);
+    EXPECT_EQ(h.Game()->mTimer->mElapsedSeconds, GameTimerClass::kMaxSeconds);
+    EXPECT_EQ(h.Game()->mMoves->mNumMoves, GameMovesClass::kMaxMoves);
+}

@@ -119,6 +119,21 @@ TEST(TableMouse, ContextualClickIsOneDoubleClickAtThePressPoint)
     EXPECT_FALSE(h.Table().ClickCycleInProgress());
 }
 
+TEST(TableMouse, AContextualClickStartsTheGameAsAPressDoes)
+{
+    // The contextual click opens no click cycle, so no press starts the
+    // game for it: the card it plays must still start the clock and make
+    // the game one in progress.
+    TableHarness h;
+    Deal(h);
+    ASSERT_FALSE(h.Game()->mStarted);
+    h.ContextClick(40, 50);
+    EXPECT_TRUE(h.Game()->mStarted);
+    EXPECT_TRUE(h.Game()->mTimer->IsRunning());
+    EXPECT_TRUE(h.Game()->IsInProgress());
+    EXPECT_EQ(MouseCalls(h), QStringList({"MouseDoubleClick 40,50"}));
+}
+
 TEST(TableMouse, DoubleClickWithinFivePixelsAndTheDoubleClickTime)
 {
     const struct { int dx; int dy; qint64 wait; bool doubled; } cases[] = {

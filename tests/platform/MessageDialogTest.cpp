@@ -1,6 +1,7 @@
 #include "platform/MessageDialog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -78,7 +79,36 @@ TEST(MessageDialog, ShowsTheIconItNamesAndReturnChoosesTheDefaultButton)
         EXPECT_EQ(seen.icon, c.shownIcon);
         EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
         EXPECT_EQ(seen.modality, Qt::WindowModal);
+        // A sheet has no title of its own: it is named after the program.
+        EXPECT_EQ(seen.windowTitle, QStringLiteral("Quintell"));
     }
+}
+
+TEST(MessageDialog, SelectableTextCanBeCopiedFromTheSheet)
+{
+    // An address in a sheet can be selected with the mouse or the keyboard
+    // and copied; Return still chooses the default button.
+    Platform::MessageDialog dialog;
+    dialog.icon = Platform::MessageIcon::Caution;
+    dialog.message = QStringLiteral("The web page https://quintell.example/contact/ could not be opened.");
+    dialog.explanation = QStringLiteral("Copy the address into your web browser.");
+    dialog.selectableText = true;
+    QWidget window;
+    window.show();
+    QStringList selectableTexts;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        const Qt::TextInteractionFlags selecting = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if ((label->textInteractionFlags() & selecting) == selecting)
+                selectableTexts << label->text();
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(Platform::ShowMessageDialog(&window, dialog), Platform::MessageAnswer::Action);
+    selectableTexts.sort();
+    EXPECT_EQ(selectableTexts, QStringList({dialog.explanation, dialog.message}));
 }
 
 TEST(MessageDialog, APlainMessageBoxIsACaution)

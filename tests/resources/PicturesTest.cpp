@@ -1,12 +1,16 @@
 #include "TestResourceFolder.h"
 
 #include "resources/ItemNames.h"
+#include "resources/OpaqueRows.h"
 #include "resources/Resources.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <algorithm>
+#include <cmath>
 
 using Resources::Picture;
 
@@ -225,29 +229,152 @@ TEST_F(Pictures, FractionalRatiosScaleTheDoublePictureOnceAndKeepTheLogicalSize)
     EXPECT_EQ(qAlpha(icon.pixel(20, 20)), 255);
 }
 
-TEST_F(Pictures, AMissingDoubleFileGivesTheSinglePictureAndIsLookedForAgain)
+// At a ratio other than 1 and 2 every edge of a design lands on the device
+// pixel its logical place falls in: a device pixel wholly on one side of an
+// edge shows only that side, and the pixel the edge crosses mixes the two by
+// how much of it each covers. (A picture stretched to its rounded pixel size,
+// or blurred across an edge, shows the field's colour a pixel beyond it: a
+// line down every fanned column of cards.) For each card size, a back whose
+// field ends at the shadow offset from either side, and the card mask, with
+// edges there across and down.
+TEST_F(Pictures, FractionalRatiosPutEveryEdgeOnTheScreensPixelGrid)
+{
+    struct Size { int code; int width; int height; int edge; };
+    const Size sizes[] = {{1, 60, 82, 3}, {2, 80, 109, 4}, {3, 110, 150, 5}};
+    const QRgb field = qRgb(200, 40, 60);
+    const QRgb margin = qRgb(250, 250, 250);
+    for (const Size& size : sizes) {
+        const QString back = Resources::BackItemName(0, size.code);
+        const QString mask = Resources::CardMaskItemName(size.code);
+        // Inside [edge, side - edge) each way: the field (black in the mask).
+        const auto inField = [&](int x, int y) {
+            return x >= 2 * size.edge && x < 2 * (size.width - size.edge) && y >= 2 * size.edge
+                   && y < 2 * (size.height - size.edge);
+        };
+        QImage picture(2 * size.width, 2 * size.height, QImage::Format_RGB32);
+        QImage grey(picture.size(), QImage::Format_Grayscale8);
+        grey.fill(0);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                picture.setPixel(x, y, inField(x, y) ? field : margin);
+                grey.scanLine(y)[x] = inField(x, y) ? 0 : 255;
+            }
+        folder.WriteImage(Resources::PictureFileName(back, 2), picture);
+        folder.WriteImage(Resources::PictureFileName(mask, 2), grey);
+        // The part of device pixel i (along one axis) inside the field.
+        const auto share = [&](qreal ratio, int i, int side) {
+            const double from = std::max<double>(i / ratio, size.edge);
+            const double to = std::min<double>((i + 1) / ratio, side - size.edge);
+            return std::clamp((to - from) * ratio, 0.0, 1.0);
+        };
+        const QImage allShown = [&] {
+            QImage shape(grey.size(), QImage::Format_Grayscale8);
+            shape.fill(0);
+            return shape;
+        }();
+
+        for (const qreal ratio : {1.25, 1.5, 1.75, 2.25, 2.5, 2.75, 3.0}) {
+            SCOPED_TRACE(QStringLiteral("size %1 at %2").arg(size.width).arg(ratio).toStdString());
+            const QImage greyScaled = Picture(mask, ratio);
+            ASSERT_EQ(greyScaled.format(), QImage::Format_Grayscale8);
+            int unlike = 0;
+            for (int y = 0; y < greyScaled.height(); ++y)
+                for (int x = 0; x < greyScaled.width(); ++x) {
+                    const double inside = share(ratio, x, size.width) * share(ratio, y, size.height);
+                    if (std::abs(greyScaled.constScanLine(y)[x] - 255.0 * (1.0 - inside)) > 1.0)
+                        ++unlike;
+                }
+            EXPECT_EQ(unlike, 0) << "mask";
+        }
+        // The back, shaped by an all-showing mask: the same for its colours.
+        folder.WriteImage(Resources::PictureFileName(mask, 2), allShown);
+        Resources::ClearCache();
+        for (const qreal ratio : {1.25, 1.5, 1.75, 2.25, 2.5, 2.75, 3.0}) {
+            SCOPED_TRACE(QStringLiteral("back %1 at %2").arg(size.width).arg(ratio).toStdString());
+            const QImage scaled = Picture(back, ratio);
+            ASSERT_EQ(scaled.devicePixelRatio(), ratio);
+            int unlike = 0;
+            for (int y = 0; y < scaled.height(); ++y)
+                for (int x = 0; x < scaled.width(); ++x) {
+                    const double inside = share(ratio, x, size.width) * share(ratio, y, size.height);
+                    const QRgb pixel = scaled.pixel(x, y);
+                    const double green = qGreen(field) * inside + qGreen(margin) * (1.0 - inside);
+                    if (qAlpha(pixel) != 255 || std::abs(qGreen(pixel) - green) > 1.0)
+                        ++unlike;
+                }
+            EXPECT_EQ(unlike, 0) << "back";
+        }
+    }
+}
+
+// The opaque rows of a masked picture for a dense screen are kept beside it
+// in the catalogue, for the drawing surface: bands of rows opaque all across
+// a part of the picture, or not. Any other picture has none.
+TEST_F(Pictures, MaskedPicturesAtHighDensityCarryTheirOpaqueRows)
+{
+    for (int scale : {1, 2}) {
+        folder.WriteItem(QStringLiteral("cardAS_60"), scale);
+        folder.WriteItem(QStringLiteral("cardMask_60"), scale);
+    }
+    const QImage face = Picture(QStringLiteral("cardAS_60"), 2.0);
+    const Resources::OpaqueRows* rows = Resources::PictureOpaqueRows(face);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(Resources::PictureOpaqueRows(Picture(QStringLiteral("cardAS_60"), 2.0)), rows) << "found once";
+    using Bands = std::vector<std::pair<int, bool>>;
+    // The mask hides the top-left pixel and half hides the one beside it.
+    EXPECT_EQ(rows->Bands(face.rect()), (Bands{{1, false}, {164, true}}));
+    EXPECT_EQ(rows->Bands(QRect(2, 0, 10, 5)), (Bands{{5, true}}));
+    EXPECT_EQ(rows->Bands(QRect(0, 0, 3, 3)), (Bands{{1, false}, {3, true}}));
+
+    EXPECT_NE(Resources::PictureOpaqueRows(Picture(QStringLiteral("cardAS_60"), 1.5)), nullptr);
+    EXPECT_EQ(Resources::PictureOpaqueRows(Picture(QStringLiteral("cardAS_60"))), nullptr) << "ratio 1";
+    EXPECT_EQ(Resources::PictureOpaqueRows(Picture(QStringLiteral("cardMask_60"), 2.0)), nullptr) << "plain";
+    EXPECT_EQ(Resources::PictureOpaqueRows(face.copy()), nullptr) << "a picture of the caller's own";
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::PictureOpaqueRows(face), nullptr);
+}
+
+// A missing "@2x" file falls back to the 1x picture, and the catalogue
+// remembers that it is missing at that ratio: a label painting the picture
+// over and over touches no file. It looks again at another ratio, and after
+// the cache is cleared.
+TEST_F(Pictures, AMissingDoubleFileGivesTheSinglePictureAndIsLookedForAgainOnlyAfterAChange)
 {
     folder.WriteItem(QStringLiteral("about"));
     for (const qreal ratio : {2.0, 1.5}) {
-        const QImage fallback = Picture(QStringLiteral("about"), ratio);
-        ASSERT_FALSE(fallback.isNull());
-        EXPECT_EQ(fallback.cacheKey(), Picture(QStringLiteral("about")).cacheKey());
-        EXPECT_EQ(fallback.devicePixelRatio(), 1.0);
+        SCOPED_TRACE(ratio);
+        for (int paint = 0; paint < 50; ++paint) {
+            const QImage fallback = Picture(QStringLiteral("about"), ratio);
+            ASSERT_FALSE(fallback.isNull());
+            EXPECT_EQ(fallback.cacheKey(), Picture(QStringLiteral("about")).cacheKey());
+            EXPECT_EQ(fallback.devicePixelRatio(), 1.0);
+        }
     }
-    EXPECT_EQ(folder.ReadsOf(QStringLiteral("about@2x.png")), 2);
+    EXPECT_EQ(folder.reads, (QStringList{QStringLiteral("about@2x.png"), QStringLiteral("about.png"),
+                                         QStringLiteral("about@2x.png")}))
+        << "one look for the missing file at each ratio, one read of the 1x file";
 
     // A masked item whose mask has no "@2x" file is not shaped by the
-    // smaller mask: it too stays at ratio 1.
+    // smaller mask: it too stays at ratio 1, and is not looked for again.
     for (int scale : {1, 2})
         folder.WriteItem(QStringLiteral("undoicon"), scale);
     folder.WriteItem(QStringLiteral("undoiconmask"));
-    EXPECT_EQ(Picture(QStringLiteral("undoicon"), 2.0).devicePixelRatio(), 1.0);
+    folder.reads.clear();
+    for (int paint = 0; paint < 20; ++paint)
+        EXPECT_EQ(Picture(QStringLiteral("undoicon"), 2.0).devicePixelRatio(), 1.0);
+    EXPECT_EQ(folder.ReadsOf(Resources::PictureFileName(QStringLiteral("undoicon"), 2)), 1);
+    EXPECT_EQ(folder.ReadsOf(Resources::PictureFileName(QStringLiteral("undoiconmask"), 2)), 1);
 
+    // The files turn up: at the ratios already asked nothing changes until
+    // the cache is cleared; a new ratio looks at once.
     folder.WriteItem(QStringLiteral("about"), 2);
     folder.WriteItem(QStringLiteral("undoiconmask"), 2);
+    EXPECT_EQ(Picture(QStringLiteral("about"), 2.0).devicePixelRatio(), 1.0);
+    EXPECT_EQ(Picture(QStringLiteral("about"), 1.75).devicePixelRatio(), 1.75);
+    Resources::ClearCache();
     EXPECT_EQ(Picture(QStringLiteral("about"), 2.0).devicePixelRatio(), 2.0);
     EXPECT_EQ(Picture(QStringLiteral("undoicon"), 2.0).size(), QSize(64, 64));
-    EXPECT_EQ(folder.ReadsOf(QStringLiteral("about@2x.png")), 3);
+    EXPECT_EQ(folder.ReadsOf(QStringLiteral("about@2x.png")), 2) << "at 1.75, and at 2 after the clearing";
 }
 
 TEST(ResourceFolder, IsBesideTheProgramsFolder)

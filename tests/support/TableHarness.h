@@ -89,6 +89,10 @@ public:
     QAction* GetToolbarButton(const QString& name) override;
     int RulesSidebarWidth() override { return 200; }
     void SetRulesText(const QString& styledText) override { mRulesText = styledText; }
+    void ApplyTableColor(const QColor&) override {}
+    void ApplyCardBack(int) override {}
+    void ApplyScoreDisplay() override {}
+    void ApplyClickLock() override {}
 
     std::unique_ptr<QWidget> mWidget;
     QAction mAutoPlayButton;

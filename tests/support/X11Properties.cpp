@@ -182,6 +182,41 @@ QString WindowName(const QWidget* widget)
     return name.isNull() ? Text(window, "WM_NAME") : name;
 }
 
+SizeHints NormalHints(std::uint32_t window)
+{
+    // flags, x, y, width, height, minimum width and height, maximum width
+    // and height, ...; PMinSize and PMaxSize say which sizes are given.
+    constexpr std::uint32_t kMinimumGiven = 1u << 4;
+    constexpr std::uint32_t kMaximumGiven = 1u << 5;
+    SizeHints hints;
+    const QList<std::uint32_t> values = Cardinals(window, "WM_NORMAL_HINTS");
+    if (values.size() < 9)
+        return hints;
+    if (values[0] & kMinimumGiven)
+        hints.minimum = QSize(int(values[5]), int(values[6]));
+    if (values[0] & kMaximumGiven)
+        hints.maximum = QSize(int(values[7]), int(values[8]));
+    return hints;
+}
+
+std::uint32_t TransientFor(std::uint32_t window)
+{
+    const QList<std::uint32_t> values = Cardinals(window, "WM_TRANSIENT_FOR");
+    return values.isEmpty() ? 0 : values[0];
+}
+
+bool MotifOffers(std::uint32_t window, MotifFunction function)
+{
+    // flags, functions, decorations, input mode, status. Flag bit 1 says the
+    // functions are given; their "all" bit (1) turns the list into the ones
+    // taken away.
+    const QList<std::uint32_t> values = Cardinals(window, "_MOTIF_WM_HINTS");
+    if (values.size() < 2 || !(values[0] & 1u))
+        return true;
+    const bool listed = values[1] & std::uint32_t(function);
+    return (values[1] & 1u) ? !listed : listed;
+}
+
 void Settle(int ms)
 {
     // A round trip: every request sent before it has been handled.

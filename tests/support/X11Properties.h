@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -39,6 +40,24 @@ QRect Frame(std::uint32_t window);
 // The same for a widget's top-level window (its native window must exist).
 QRect Frame(const QWidget* widget);
 QString WindowName(const QWidget* widget);
+
+// The minimum and maximum sizes a window gives in WM_NORMAL_HINTS; a size not
+// given is empty.
+struct SizeHints
+{
+    QSize minimum;
+    QSize maximum;
+};
+SizeHints NormalHints(std::uint32_t window);
+// The window WM_TRANSIENT_FOR names (0: none).
+std::uint32_t TransientFor(std::uint32_t window);
+
+// What a window asks the window manager to offer in _MOTIF_WM_HINTS, which
+// most desktops follow for their title-bar buttons (Openbox keeps its own
+// minimise and maximise buttons whatever a window asks). True when the hints
+// offer it: no functions given, or functions that leave it in.
+enum class MotifFunction : std::uint32_t { Resize = 2, Move = 4, Minimize = 8, Maximize = 16, Close = 32 };
+bool MotifOffers(std::uint32_t window, MotifFunction function);
 
 // Lets the event loop run for about `ms` after the X server has handled every
 // request sent so far, so that the window manager can act on them.

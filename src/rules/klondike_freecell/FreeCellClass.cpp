@@ -28,8 +28,7 @@ void FreeCellClass::InitialDeal()
     DeckClass& deck = *table->mDeck;
     const StackRef columns[] = {tableau1, tableau2, tableau3, tableau4, tableau5, tableau6, tableau7, tableau8};
     for (int k = 1; k <= 8; ++k) {
-        const int count = k <= 4 ? 7 : 6;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < CardsDealt(k); ++i) {
             const CardRef card = deck.DrawCard();
             if (!card)
                 break;
@@ -154,6 +153,11 @@ bool FreeCellClass::MouseUpReserve(int, int, const StackRef& stack)
 std::vector<StackRef*> FreeCellClass::Columns()
 {
     return {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7, &tableau8};
+}
+
+int FreeCellClass::CardsDealt(int column) const
+{
+    return column <= 4 ? 7 : 6;
 }
 
 int FreeCellClass::FaceDownDealt(int) const

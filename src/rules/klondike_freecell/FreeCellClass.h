@@ -36,8 +36,9 @@ public:
     void MouseDown(int x, int y) override;
     // No stock: keeps the status line's stock part empty.
     void SetDataAfterRestore() override;
-    // The common checks (no card is dealt face down), and each reserve
-    // holding at most one card, face up.
+    // The common checks (no card is dealt face down, a column holds its
+    // deal's cards and a run built on them), and each reserve holding at
+    // most one card, face up.
     bool CheckPosition(const StackPiles& piles, QString* error = nullptr) override;
 
     // The top-left corner of every stack in stack-ID order.
@@ -66,7 +67,8 @@ protected:
     // --- PatienceGameClass ------------------------------------------------------------
 
     std::vector<StackRef*> Columns() override;
-    // All 52 cards are dealt face up.
+    // Columns 1-4 get 7 cards, columns 5-8 get 6; all 52 are dealt face up.
+    int CardsDealt(int column) const override;
     int FaceDownDealt(int column) const override;
     int ColumnPlaceholder() const override;
     // The reserves.

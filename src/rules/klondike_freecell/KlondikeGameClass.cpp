@@ -22,7 +22,7 @@ void KlondikeGameClass::InitialDeal()
     for (int k = 1; k <= 7; ++k) {
         const StackRef& column = columns[k - 1];
         CardRef last;
-        for (int i = 0; i < k; ++i) {
+        for (int i = 0; i < CardsDealt(k); ++i) {
             last = deck.DrawCard();
             column->AddCard(last);
         }
@@ -100,6 +100,20 @@ bool KlondikeGameClass::CheckPosition(const StackPiles& piles, QString* error)
         return Refuse(error, QStringLiteral("a card of the stock is face up"));
     if (!AllFaces(PileOf(piles, wastepile), 1))
         return Refuse(error, QStringLiteral("a turned card is face down"));
+
+    // The stock and the turned cards hold the cards the deal put in the
+    // stock, less those played from there: never more.
+    int dealtToStock = 52;
+    const int columns = int(Columns().size());
+    for (int number = 1; number <= columns; ++number)
+        dealtToStock -= CardsDealt(number);
+    std::size_t inStock = 0;
+    const PatienceRules::Foundations foundations = Foundations();
+    for (const StackRef& stack : StacksInIdOrder())
+        if (!PatienceRules::IsFoundation(stack.get(), foundations) && !IsColumn(stack.get()))
+            inStock += PileOf(piles, stack).size();
+    if (inStock > std::size_t(dealtToStock))
+        return Refuse(error, QStringLiteral("the stock and the turned cards hold more cards than the deal left there"));
     return true;
 }
 
@@ -113,9 +127,14 @@ std::vector<StackRef*> KlondikeGameClass::Columns()
     return {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7};
 }
 
+int KlondikeGameClass::CardsDealt(int column) const
+{
+    return column;
+}
+
 int KlondikeGameClass::FaceDownDealt(int column) const
 {
-    return column - 1;
+    return CardsDealt(column) - 1;
 }
 
 int KlondikeGameClass::ColumnPlaceholder() const

@@ -35,7 +35,9 @@ public:
     // Shows the restored stock's count.
     void SetDataAfterRestore() override;
     // The common checks; the face-up cards of every column built down in
-    // alternating colour, the stock face down and the turned cards face up.
+    // alternating colour, the stock face down and the turned cards face up,
+    // and no more cards in the stock and the turned cards together than the
+    // deal left in the stock.
     bool CheckPosition(const StackPiles& piles, QString* error = nullptr) override;
 
     // --- Stacks, refreshed by every Initialize -----------------------------------
@@ -69,7 +71,8 @@ protected:
     // --- PatienceGameClass ------------------------------------------------------------
 
     std::vector<StackRef*> Columns() override;
-    // Column k gets k - 1 cards face down.
+    // Column k gets k cards, k - 1 of them face down.
+    int CardsDealt(int column) const override;
     int FaceDownDealt(int column) const override;
     int ColumnPlaceholder() const override;
     // The stock and the waste.

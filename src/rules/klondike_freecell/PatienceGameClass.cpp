@@ -3,6 +3,7 @@
 #include "cards/StackClass.h"
 #include "engine/EngineGlobals.h"
 #include "engine/TableClass.h"
+#include "platform/Termination.h"
 
 // --- Release ---------------------------------------------------------------------------
 
@@ -40,7 +41,9 @@ void PatienceGameClass::AutoPlay()
         return;
     UndoSave();
     bool movedAny = false;
-    for (;;) {
+    // A termination request stops the play between two moves: every move
+    // made is whole, and the quit saves the position they reached.
+    while (!Platform::TerminationRequested()) {
         bool moved = false;
         for (const StackRef* pile : TopCardPiles()) {
             if (CheckCardForAutoPlay((*pile)->mTopCard)) {
@@ -115,9 +118,25 @@ bool PatienceGameClass::CheckPosition(const StackPiles& piles, QString* error)
     int number = 0;
     for (const StackRef* column : Columns()) {
         ++number;
-        if (!IsColumnWithFaceDownBelow(PileOf(piles, *column), FaceDownDealt(number)))
+        const std::vector<UndoCardClass>& pile = PileOf(piles, *column);
+        if (!IsColumnWithFaceDownBelow(pile, FaceDownDealt(number)))
             return Refuse(error, QStringLiteral("a column has face-down cards the deal cannot have left there"));
+        // Past its deal a column grows only by building down: the cards
+        // added lie on the top card left of the deal (or fill the emptied
+        // column), in one run with it.
+        const std::size_t dealt = std::size_t(CardsDealt(number));
+        if (pile.size() > dealt && pile.size() - PatienceRules::BuiltRunLength(pile) >= dealt)
+            return Refuse(error, QStringLiteral("a column holds more cards than its deal and the run built on it"));
     }
+    return true;
+}
+
+bool PatienceGameClass::IsFinishedPosition(const StackPiles& piles)
+{
+    const PatienceRules::Foundations foundations = Foundations();
+    for (const StackRef& stack : StacksInIdOrder())
+        if (!PatienceRules::IsFoundation(stack.get(), foundations) && !PileOf(piles, stack).empty())
+            return false;
     return true;
 }
 

@@ -48,8 +48,12 @@ public:
     void SetStackPositions() override;
     // Every stack of the game, the foundations built up in suit from the
     // ace, the columns with face-down cards only under face-up ones and no
-    // more of them than the deal gave the column.
+    // more of them than the deal gave the column, and past its deal no card
+    // in a column but a run built down on the top card left of its deal
+    // (cards join a column only by building on it).
     bool CheckPosition(const StackPiles& piles, QString* error = nullptr) override;
+    // Every card on the foundations.
+    bool IsFinishedPosition(const StackPiles& piles) override;
 
     // --- Stacks, refreshed by every Initialize -----------------------------------
 
@@ -68,7 +72,9 @@ protected:
 
     // The column fields, in number order (tableau1 first).
     virtual std::vector<StackRef*> Columns() = 0;
-    // The face-down cards the deal gives the column of that number (1 first).
+    // The cards, and of them the face-down ones, the deal gives the column
+    // of that number (1 first).
+    virtual int CardsDealt(int column) const = 0;
     virtual int FaceDownDealt(int column) const = 0;
     // The placeholder kind of the columns.
     virtual int ColumnPlaceholder() const = 0;

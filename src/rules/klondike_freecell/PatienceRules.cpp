@@ -153,6 +153,11 @@ bool PatienceRules::IsFoundationPile(const std::vector<UndoCardClass>& pile)
     return true;
 }
 
+bool PatienceRules::BuildsDownOn(const UndoCardClass& card, const UndoCardClass& below)
+{
+    return card.mRank + 1 == below.mRank && CardClass::IsRedSuit(card.mSuit) != CardClass::IsRedSuit(below.mSuit);
+}
+
 bool PatienceRules::IsBuiltDownInAlternatingColour(const std::vector<UndoCardClass>& pile)
 {
     for (std::size_t i = 1; i < pile.size(); ++i) {
@@ -160,10 +165,25 @@ bool PatienceRules::IsBuiltDownInAlternatingColour(const std::vector<UndoCardCla
         const UndoCardClass& card = pile[i];
         if (below.mFace != 1 || card.mFace != 1)
             continue;
-        if (card.mRank + 1 != below.mRank || CardClass::IsRedSuit(card.mSuit) == CardClass::IsRedSuit(below.mSuit))
+        if (!BuildsDownOn(card, below))
             return false;
     }
     return true;
+}
+
+std::size_t PatienceRules::BuiltRunLength(const std::vector<UndoCardClass>& pile)
+{
+    if (pile.empty() || pile.back().mFace != 1)
+        return 0;
+    std::size_t length = 1;
+    while (length < pile.size()) {
+        const UndoCardClass& card = pile[pile.size() - length];
+        const UndoCardClass& below = pile[pile.size() - length - 1];
+        if (below.mFace != 1 || !BuildsDownOn(card, below))
+            break;
+        ++length;
+    }
+    return length;
 }
 
 // --- Moves -----------------------------------------------------------------------------

@@ -75,9 +75,16 @@ public:
 
     // A foundation as play builds it: face up, from the ace up in one suit.
     static bool IsFoundationPile(const std::vector<UndoCardClass>& pile);
+    // The card may lie on `below` in a column: the other colour, one rank
+    // lower.
+    static bool BuildsDownOn(const UndoCardClass& card, const UndoCardClass& below);
     // Each face-up card of the pile that lies on a face-up card is of the
     // other colour and one rank lower: a Klondike column's built part.
     static bool IsBuiltDownInAlternatingColour(const std::vector<UndoCardClass>& pile);
+    // How many cards at the top of the pile form a run built down in
+    // alternating colour, all face up (0 for an empty pile or a face-down
+    // top card).
+    static std::size_t BuiltRunLength(const std::vector<UndoCardClass>& pile);
 
     // --- Moves ---------------------------------------------------------------------
 

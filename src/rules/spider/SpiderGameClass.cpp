@@ -24,8 +24,10 @@ constexpr int kNoOutline = TableClass::kNoPlaceholder;
 constexpr double kColumnFaceUpStep = 0.26;
 constexpr double kColumnFaceDownStep = 0.07;
 
-// Cards dealt onto each column: six onto the first four, five onto the rest.
+// Cards dealt onto each column: six onto the first four, five onto the rest;
+// the rest of the cards played goes to the stock.
 constexpr int kColumns = 10;
+constexpr int kPlayedCards = 104;
 int DealCount(int column)
 {
     return column <= 4 ? 6 : 5;
@@ -266,11 +268,32 @@ void SpiderGameClass::SetDataAfterRestore()
 
 bool SpiderGameClass::CheckPosition(const StackPiles& piles, QString* error)
 {
+    // The stock: what the deal left there (the played cards less the
+    // columns' deal), less whole rows of ten, face down.
+    const std::vector<UndoCardClass>& stocked = PileOf(piles, stock);
+    int dealtToStock = kPlayedCards;
     for (int k = 1; k <= kColumns; ++k)
-        if (!IsColumnWithFaceDownBelow(PileOf(piles, Tableau(k)), DealCount(k) - 1))
-            return Refuse(error, QStringLiteral("a column has face-down cards the deal cannot have left there"));
-    if (!AllFaces(PileOf(piles, stock), 2))
+        dealtToStock -= DealCount(k);
+    if (stocked.size() > std::size_t(dealtToStock) || (std::size_t(dealtToStock) - stocked.size()) % kColumns != 0)
+        return Refuse(error, QStringLiteral("the stock holds other than the deal's cards less whole rows"));
+    if (!AllFaces(stocked, 2))
         return Refuse(error, QStringLiteral("a card of the stock is face up"));
+    const int rowsDealt = (dealtToStock - int(stocked.size())) / kColumns;
+
+    for (int k = 1; k <= kColumns; ++k) {
+        const std::vector<UndoCardClass>& pile = PileOf(piles, Tableau(k));
+        if (!IsColumnWithFaceDownBelow(pile, DealCount(k) - 1))
+            return Refuse(error, QStringLiteral("a column has face-down cards the deal cannot have left there"));
+        // A face-up card lies on a face-up card one rank higher unless a
+        // row dealt it there: a drop always builds down, and a run is lifted
+        // only whole.
+        int unbuilt = 0;
+        for (std::size_t i = 1; i < pile.size(); ++i)
+            if (pile[i - 1].mFace == 1 && pile[i].mRank + 1 != pile[i - 1].mRank)
+                ++unbuilt;
+        if (unbuilt > rowsDealt)
+            return Refuse(error, QStringLiteral("a column holds more cards off a built run than the rows dealt"));
+    }
 
     // The waste: runs of thirteen, each King, Queen, ... Ace of one suit
     // from the bottom up, as discards lay them.
@@ -296,6 +319,16 @@ bool SpiderGameClass::CheckPosition(const StackPiles& piles, QString* error)
                 return Refuse(error, QStringLiteral("a card set aside is face up"));
         }
     }
+    return true;
+}
+
+bool SpiderGameClass::IsFinishedPosition(const StackPiles& piles)
+{
+    if (!PileOf(piles, stock).empty())
+        return false;
+    for (int k = 1; k <= kColumns; ++k)
+        if (!PileOf(piles, Tableau(k)).empty())
+            return false;
     return true;
 }
 

@@ -55,12 +55,16 @@ public:
     void SetStackPositions() override;
     // Shows the stock count of the restored game.
     void SetDataAfterRestore() override;
-    // The columns with face-down cards only under face-up ones and no more
-    // of them than the deal gave the column, the stock face down, the waste
+    // The stock face down, holding the cards the deal left there less whole
+    // rows; the columns with face-down cards only under face-up ones and no
+    // more of them than the deal gave the column, and no more face-up cards
+    // off a run built down than the rows dealt; the waste
     // holding complete King-to-Ace runs of one suit, face up; in a deck of
     // more than two packs, the cards of the suits not played face down on
     // the variant's stacks and nowhere else.
     bool CheckPosition(const StackPiles& piles, QString* error = nullptr) override;
+    // The stock and the ten columns empty.
+    bool IsFinishedPosition(const StackPiles& piles) override;
 
     // --- Stacks, refreshed by every Initialize --------------------------------
 

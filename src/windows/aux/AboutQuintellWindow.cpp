@@ -3,8 +3,8 @@
 #include "platform/MainMenuBar.h"
 #include "platform/WebSite.h"
 #include "platform/WindowFunctions.h"
+#include "platform/WindowPlacement.h"
 #include "windows/aux/CanvasControl.h"
-#include "windows/aux/MainScreenPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,7 +95,7 @@ void AboutQuintellWindow::Layout()
     setCentralWidget(content);
     // The designed size is the content's; the menu bar stands above it.
     setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
-    Placement::CentreOnMainScreen(this);
+    WindowPlacement::Track(this, WindowPlacement::Rule::Centre);
 }
 
 void AboutQuintellWindow::CreateControls()

@@ -1,20 +1,21 @@
 #include "windows/aux/HelpWindow.h"
 
 #include "platform/ControlLocks.h"
+#include "platform/DefaultWindowFrames.h"
 #include "platform/DesignFont.h"
 #include "platform/MainMenuBar.h"
 #include "platform/WindowMenuItem.h"
+#include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "resources/StyledText.h"
+#include "store/WindowFramePrefs.h"
 #include "windows/aux/AuxGlobals.h"
-#include "windows/play/WindowFramePrefs.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QtMath>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -168,7 +169,7 @@ HelpWindow::HelpWindow()
     CreateControls();
     // The designed size is the content's, below the menu bar.
     mLocks->Container()->setMinimumSize(400, 320);
-    resize(kDesignSize.width(), kDesignSize.height() + WindowFramePrefs::TopExtra(this));
+    resize(kDesignSize.width(), kDesignSize.height() + WindowPlacement::TopExtra(this));
     AddMenuHandlers();
     Event_Open();
     show();
@@ -379,14 +380,13 @@ void HelpWindow::Event_Open()
 {
     // Without a stored place: centred across the main screen, a third of
     // the way down, where Window › Reset All to Default Positions puts it.
-    if (const QRect full = WindowFramePrefs::MainScreen().geometry; !full.isEmpty()) {
-        const QRect frame = WindowFramePrefs::ContentFrame(this);
-        setGeometry(full.x() + qFloor(full.width() / 2.0 - frame.width() / 2.0),
-                    full.y() + qFloor((full.height() - frame.height()) / 3.0) - WindowFramePrefs::TopExtra(this),
-                    width(), height());
+    const WindowPlacement::ScreenMetrics screen = WindowPlacement::MainScreen();
+    if (!screen.geometry.isEmpty()) {
+        const QPoint designed = DefaultWindowFrames::Designed(screen.available, screen.geometry.size()).help.topLeft();
+        WindowPlacement::SetContentFrame(this, QRect(designed, WindowPlacement::ContentFrame(this).size()));
     }
     WindowFramePrefs::Restore(this, WindowFramePrefs::kHelpWindow);
-    WindowFramePrefs::KeepInsideWhenShown(this);
+    WindowPlacement::Track(this, WindowPlacement::Rule::KeepInside);
     SetHowToPlayTopicList();
     SetDefinitionsTopicList();
     SetPreferencesTopicList();

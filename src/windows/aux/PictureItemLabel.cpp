@@ -22,7 +22,8 @@ void PictureItemLabel::Show(QLabel* label, const QString& item)
 
 void PictureItemLabel::TakePicture()
 {
-    const QImage picture = Resources::Picture(mItem, mLabel->devicePixelRatioF());
+    mTakenAt = mLabel->devicePixelRatioF();
+    const QImage picture = Resources::Picture(mItem, mTakenAt);
     if (!picture.isNull())
         mLabel->setPixmap(QPixmap::fromImage(picture));
 }
@@ -30,7 +31,7 @@ void PictureItemLabel::TakePicture()
 bool PictureItemLabel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mLabel && (event->type() == QEvent::Paint || event->type() == QEvent::ScreenChangeInternal)
-        && mLabel->pixmap().devicePixelRatio() != mLabel->devicePixelRatioF())
+        && mTakenAt != mLabel->devicePixelRatioF())
         TakePicture();
     return QObject::eventFilter(watched, event);
 }

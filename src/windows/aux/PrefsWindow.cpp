@@ -3,16 +3,15 @@
 #include "engine/EngineGlobals.h"
 #include "engine/PlayWindowInterface.h"
 #include "platform/MainMenuBar.h"
+#include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
 #include "windows/aux/AuxGlobals.h"
 #include "windows/aux/CanvasControl.h"
-#include "windows/aux/MainScreenPlacement.h"
 #include "windows/aux/ColorWell.h"
 #include "windows/aux/ProgrammableCheckboxClass.h"
 #include "windows/aux/ProgrammableRadioButtonClass.h"
-#include "windows/play/PlayWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,13 +67,13 @@ GlobalPrefsClass* Prefs()
 
 void ShowTableColor(const QColor& color)
 {
-    if (PlayWindow* play = PlayWindow::Instance())
+    if (PlayWindowInterface* play = Globals::gPlayWindow)
         play->ApplyTableColor(color);
 }
 
 void ShowTableCardback()
 {
-    PlayWindow* play = PlayWindow::Instance();
+    PlayWindowInterface* play = Globals::gPlayWindow;
     if (play && Prefs())
         play->ApplyCardBack(Prefs()->GetCardBack());
 }
@@ -87,13 +86,13 @@ void RebuildStatusLine()
 
 void RefreshScoreDisplay()
 {
-    if (PlayWindow* play = PlayWindow::Instance())
+    if (PlayWindowInterface* play = Globals::gPlayWindow)
         play->ApplyScoreDisplay();
 }
 
 void ApplyClickLock()
 {
-    if (PlayWindow* play = PlayWindow::Instance())
+    if (PlayWindowInterface* play = Globals::gPlayWindow)
         play->ApplyClickLock();
 }
 
@@ -122,7 +121,7 @@ void PrefsWindow::Layout()
     setCentralWidget(mContent);
     // The designed size is the content's; the menu bar stands above it.
     setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
-    Placement::CentreOnMainScreen(this);
+    WindowPlacement::Track(this, WindowPlacement::Rule::Centre);
 }
 
 void PrefsWindow::CreateControls()

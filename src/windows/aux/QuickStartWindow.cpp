@@ -3,8 +3,8 @@
 #include "platform/MainMenuBar.h"
 #include "platform/WindowFunctions.h"
 #include "platform/WindowMenuItem.h"
+#include "platform/WindowPlacement.h"
 #include "windows/aux/CanvasControl.h"
-#include "windows/aux/MainScreenPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,7 +81,7 @@ void QuickStartWindow::Layout()
     setCentralWidget(content);
     // The designed size is the content's; the menu bar stands above it.
     setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
-    Placement::CentreOnMainScreen(this);
+    WindowPlacement::Track(this, WindowPlacement::Rule::Centre);
 }
 
 void QuickStartWindow::CreateControls()

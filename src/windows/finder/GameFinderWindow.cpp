@@ -12,21 +12,24 @@
 #include "platform/PlatformGlobals.h"
 #include "platform/Random.h"
 #include "platform/WindowMenuItem.h"
+#include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "resources/StyledText.h"
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
+#include "store/WindowFramePrefs.h"
 #include "sync/SyncWindow.h"
 #include "windows/aux/AuxGlobals.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/PictureItemLabel.h"
 #include "windows/finder/GameFinderTexts.h"
-#include "windows/play/WindowFramePrefs.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -81,7 +84,7 @@ GameFinderWindow::GameFinderWindow()
     CreateControls();
     // The designed size is the content's, below the menu bar.
     mLocks->Container()->setMinimumSize(kDesignSize);
-    resize(kDesignSize.width(), kDesignSize.height() + WindowFramePrefs::TopExtra(this));
+    resize(kDesignSize.width(), kDesignSize.height() + WindowPlacement::TopExtra(this));
     AddMenuHandlers();
     Event_Open();
     show();
@@ -189,6 +192,10 @@ void GameFinderWindow::CreateControls()
     GamesListPopupMenu->setFont(DesignFont::SmallSystem());
     mLocks->Add(GamesListPopupMenu, QRect(59, 364, 120, 20), L::kLeft | L::kBottom);
 
+    // Return and Enter in the open list choose the game there, as a click
+    // does; the list takes them before the window's default button can.
+    GamesListPopupMenu->view()->installEventFilter(this);
+
     // The window's default button answers Return and Enter.
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -236,6 +243,13 @@ bool GameFinderWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (StatisticsListBox && watched == StatisticsListBox->viewport() && event->type() == QEvent::Resize)
         FitStatisticsColumns();
+    if (GamesListPopupMenu && watched == GamesListPopupMenu->view() && event->type() == QEvent::ShortcutOverride) {
+        // The list closes on the key while the shortcut is looked up: taken
+        // here, the key never reaches the Play button's shortcut.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            event->accept();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -292,7 +306,7 @@ void GameFinderWindow::Event_Open()
 {
     mWindowMenuItem = MainMenuBar::Instance()->FindItem(QStringLiteral("WindowMenu"), QStringLiteral("WindowGameFinder"));
     WindowFramePrefs::Restore(this, WindowFramePrefs::kGameFinderWindow);
-    WindowFramePrefs::KeepInsideWhenShown(this);
+    WindowPlacement::Track(this, WindowPlacement::Rule::KeepInside);
     if (!Globals::gPrefsDatabase)
         return;
     const QVariant stored = Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex));

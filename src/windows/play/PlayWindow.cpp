@@ -16,16 +16,18 @@
 #include "platform/SystemInfo.h"
 #include "platform/Termination.h"
 #include "platform/WindowFunctions.h"
+#include "platform/WindowGeometry.h"
 #include "platform/WindowMenuItem.h"
+#include "platform/WindowPlacement.h"
 #include "store/GlobalPrefsClass.h"
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
+#include "store/WindowFramePrefs.h"
 #include "windows/play/BackdropCanvas.h"
 #include "windows/play/PaddedEditField.h"
 #include "windows/play/PlayGameNumberWindow.h"
 #include "windows/play/PlayWindowToolbarClass.h"
 #include "windows/play/RulesSidebarTimerClass.h"
-#include "windows/play/WindowFramePrefs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -231,19 +233,21 @@ void PlayWindow::Event_Open()
     const int extra = TopExtra();
 
     // Where a window without a stored position goes: centred in the main
-    // screen's available area.
+    // screen's available area, the window manager's frame counted.
     if (!hasLeft || !hasTop) {
-        const QRect available = WindowFramePrefs::MainScreen().available;
+        const QRect centred = WindowGeometry::Centred(QSize(width, height + extra),
+                                                      WindowPlacement::WindowSystemMargins(this),
+                                                      WindowPlacement::MainScreen().available);
         if (!hasLeft)
-            left = std::max(available.left(), available.left() + (available.width() - width) / 2);
+            left = centred.left();
         if (!hasTop)
-            top = std::max(available.top(), available.top() + (available.height() - height - extra) / 2) + extra;
+            top = centred.top() + extra;
     }
     // The whole window comes up inside the screen as it is now: a smaller
     // or removed monitor, or a screen lower than the design, leaves neither
     // the menu bar nor the status line out of reach.
-    WindowFramePrefs::SetContentFrame(this, QRect(left, top, width, height));
-    WindowFramePrefs::KeepInsideWhenShown(this);
+    WindowPlacement::SetContentFrame(this, QRect(left, top, width, height));
+    WindowPlacement::Track(this, WindowPlacement::Rule::KeepInside);
 
     mMinimized = false;
     mRulesSidebarTimer = std::make_unique<RulesSidebarTimerClass>();
@@ -350,12 +354,12 @@ void PlayWindow::Event_Restore()
 int PlayWindow::TopExtra() const
 {
     // The menu bar and the toolbar, as the window's layout stacks them.
-    return WindowFramePrefs::TopExtra(this);
+    return WindowPlacement::TopExtra(this);
 }
 
 QRect PlayWindow::Frame() const
 {
-    return WindowFramePrefs::ContentFrame(this);
+    return WindowPlacement::ContentFrame(this);
 }
 
 void PlayWindow::SetFrame(const QRect& frame)
@@ -432,18 +436,10 @@ void PlayWindow::MakeRoomForTable()
     const QRect frame = Frame();
     if (frame.width() >= wantedWidth && frame.height() >= wantedHeight)
         return;
-    // Larger, as far as the screen allows (with the window's own frame
+    // Larger, as far as the screen allows (with the window manager's frame
     // around it); moved left or up when an edge would leave the screen.
-    // Never smaller than it is.
-    const QRect outer = geometry();
-    const QRect wanted(outer.topLeft(), QSize(std::max(outer.width(), wantedWidth),
-                                              std::max(outer.height(), wantedHeight + TopExtra())));
-    const QRect available =
-        WindowFramePrefs::AvailableAreaFor(outer).marginsRemoved(WindowFramePrefs::WindowSystemMargins(this));
-    const QRect grown = WindowFramePrefs::KeepInside(wanted, available, outer.size());
-    if (grown.size() == outer.size())
-        return;
-    setGeometry(grown);
+    WindowPlacement::SetContentFrame(this, QRect(frame.topLeft(), QSize(std::max(frame.width(), wantedWidth),
+                                                                        std::max(frame.height(), wantedHeight))));
 }
 
 void PlayWindow::LayoutContent(const QSize& size)

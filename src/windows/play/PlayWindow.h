@@ -14,12 +14,12 @@
 //                          (number 0: a random deal).
 //   Preferences window     after storing the new value through Globals::gPrefs:
 //     Show Moves/Score/Timer       gPlayWindow->ResetStatusText()
-//     cumulative score             PlayWindow::Instance()->ApplyScoreDisplay()
-//     table colour                 PlayWindow::Instance()->ApplyTableColor(c)
+//     cumulative score             gPlayWindow->ApplyScoreDisplay()
+//     table colour                 gPlayWindow->ApplyTableColor(c)
 //                                  (= gTable->SetBackgroundColor(c) + gTable->Draw(true))
-//     card back                    PlayWindow::Instance()->ApplyCardBack(back)
+//     card back                    gPlayWindow->ApplyCardBack(back)
 //                                  (= gTable->mCardback->ChangeCardback(back) + gTable->Draw(true))
-//     click lock                   PlayWindow::Instance()->ApplyClickLock()
+//     click lock                   gPlayWindow->ApplyClickLock()
 //     save games, confirmations    nothing: read when they are needed
 //   Game finder            mModalDialogIsShowing is true while a sheet of
 //                          the play window waits for an answer (a new game
@@ -123,10 +123,10 @@ public:
 
     // --- What the preferences window calls (see above) ------------------------
 
-    void ApplyTableColor(const QColor& color);
-    void ApplyCardBack(int back);
-    void ApplyScoreDisplay();
-    void ApplyClickLock();
+    void ApplyTableColor(const QColor& color) override;
+    void ApplyCardBack(int back) override;
+    void ApplyScoreDisplay() override;
+    void ApplyClickLock() override;
 
     // The card size of the View menu and the toolbar (1 small, 2 medium,
     // 3 large): the table's ChangeCardSize, then room for the new layout.

@@ -6,6 +6,8 @@
 #include "cards/StackClass.h"
 #include "engine/GameTimerClass.h"
 #include "engine/TableClass.h"
+#include "platform/Termination.h"
+#include "support/TerminationTicks.h"
 
 #include <gtest/gtest.h>
 
@@ -164,23 +166,30 @@ TEST(PatienceAutoPlay, FreeCell)
     RunRows("Free Cell", rows, fT8, 1);
 }
 
-// Auto Play starts the clock even when nothing moves; a double-click does
-// not. A sweep that moves nothing leaves the undo levels, and the Undo
-// button, as they were.
+// Auto Play starts the clock even when nothing moves; so does a contextual
+// click, as a press does. A sweep that moves nothing leaves the undo levels,
+// and the Undo button, as they were.
 TEST(PatienceAutoPlay, ClockAndUndoButton)
 {
     for (const char* game : {"Klondike Deal 1", "Klondike Deal 3", "Free Cell"}) {
         SCOPED_TRACE(game);
         TableHarness h;
         UseRules(h);
-        GameClass* g = h.NewGame(game, 1);
         const bool klondike = QLatin1String(game) != QLatin1String("Free Cell");
         const int t1 = klondike ? int(kT1) : int(fT1);
-        Arrange(h, {{t1, "5H"}, {t1 + 1, "6S"}}, klondike ? int(kStock) : int(fT8), klondike ? 2 : 1);
+        auto arrange = [&] {
+            Arrange(h, {{t1, "5H"}, {t1 + 1, "6S"}}, klondike ? int(kStock) : int(fT8), klondike ? 2 : 1);
+        };
+        GameClass* g = h.NewGame(game, 1);
+        arrange();
         const QPoint p = TopPoint(h, t1);
-        h.ContextClick(p.x(), p.y());
+        h.ContextClick(p.x(), p.y());  // the five fits nowhere
+        EXPECT_TRUE(g->mStarted);
+        EXPECT_TRUE(g->mTimer->IsRunning());
+
+        g = h.NewGame(game, 1);
+        arrange();
         EXPECT_FALSE(g->mStarted);
-        EXPECT_FALSE(g->mTimer->IsRunning());
         h.AutoPlay();
         EXPECT_TRUE(g->mStarted);
         EXPECT_TRUE(g->mTimer->IsRunning());
@@ -194,5 +203,57 @@ TEST(PatienceAutoPlay, ClockAndUndoButton)
         EXPECT_EQ(Snapshot(h), before);
         EXPECT_EQ(h.UndoLevels(), 1);
         EXPECT_TRUE(h.Window().mUndoEnabled);
+    }
+}
+
+// A termination signal during Auto Play: the slide in progress lands, no
+// further card moves (the program is about to quit), and the position the
+// sweep reached is one the game saves and resumes.
+TEST(PatienceAutoPlay, ATerminationRequestStopsTheSweepBetweenMoves)
+{
+    // Four columns built down from the kings: Auto Play would take every
+    // card to the foundations.
+    const char* const runs[] = {"KC QH JC 10H 9C 8H 7C 6H 5C 4H 3C 2H AC", "KH QC JH 10C 9H 8C 7H 6C 5H 4C 3H 2C AH",
+                                "KD QS JD 10S 9D 8S 7D 6S 5D 4S 3D 2S AD", "KS QD JS 10D 9S 8D 7S 6D 5S 4D 3S 2D AS"};
+    for (const char* game : {"Klondike Deal 1", "Klondike Deal 3", "Free Cell"}) {
+        SCOPED_TRACE(game);
+        const bool klondike = QLatin1String(game) != QLatin1String("Free Cell");
+        const int t1 = klondike ? int(kT1) : int(fT1);
+        const int f1 = klondike ? int(kF1) : int(fF1);
+        TableHarness h;
+        UseRules(h);
+        h.NewGame(game, 1);
+        Arrange(h, {{t1, runs[0]}, {t1 + 1, runs[1]}, {t1 + 2, runs[2]}, {t1 + 3, runs[3]}},
+                klondike ? int(kStock) : int(fT8), klondike ? 2 : 1);
+        const State before = Snapshot(h);
+        {
+            TerminationTicks ticks(3);  // during the first slide
+            Platform::SetTickSource(&ticks);
+            h.AutoPlay();
+            Platform::SetTickSource(&h.Ticks());
+            EXPECT_LT(ticks.mReadings, 10);
+        }
+        EXPECT_FALSE(Platform::TerminationRequested());
+        EXPECT_EQ(h.StackDump(f1), "AC");
+        for (int f = f1 + 1; f < f1 + 4; ++f)
+            EXPECT_EQ(h.StackDump(f), "");
+        const State after = Snapshot(h);
+        EXPECT_EQ(after.moves - before.moves, 1);
+        EXPECT_EQ(after.score - before.score, 3);
+        EXPECT_EQ(h.UndoLevels(), 1);
+        EXPECT_EQ(CheckInvariants(h), "");
+
+        // Saved as the quit saves it, it comes back as it was.
+        const QString laidOut = h.Dump();
+        ASSERT_TRUE(h.Table().SaveGame());
+        h.Table().mCurrentGame.reset();
+        const std::size_t sheets = h.Sheets().size();
+        h.NewGame(game, 0);
+        ASSERT_EQ(h.Sheets().size(), sheets + 1);
+        EXPECT_EQ(h.Sheets().back().message, QStringLiteral("Loaded a saved game of ") + game + ".");
+        EXPECT_EQ(h.Dump(), laidOut);
+        // Undo goes back to where the sweep began.
+        h.Undo();
+        EXPECT_EQ(Snapshot(h), before);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/PlayWindowInterface.h"
 #include "store/GlobalPrefsClass.h"
+#include "support/TerminationTicks.h"
 
 using namespace SpiderTest;
 
@@ -269,3 +270,36 @@ TEST(SpiderStock, RefusedRowWithClickLockLeavesTwoClickMovesWorking)
 }
 
 } // namespace
+
+// A termination signal during a row: the slide in progress lands and the
+// other nine cards follow at once, so the stock keeps a multiple of ten and
+// the position saves and resumes.
+TEST(SpiderStock, ATerminationRequestDuringARowDealsTheWholeRowAtOnce)
+{
+    SpiderTable t;
+    t.NewGame(QStringLiteral("Spider"), 12);
+    std::vector<int> before;
+    for (int k = 1; k <= 10; ++k)
+        before.push_back(t.Count(Column(k)));
+    {
+        TerminationTicks ticks(3);  // during the first slide
+        Platform::SetTickSource(&ticks);
+        t.ClickStock();
+        Platform::SetTickSource(&t.h.Ticks());
+        EXPECT_LT(ticks.mReadings, 30);
+    }
+    EXPECT_EQ(t.Count(kStock), 40);
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(t.Count(Column(k)), before[std::size_t(k - 1)] + 1) << k;
+    EXPECT_EQ(t.CheckCards(), QString());
+    EXPECT_EQ(t.h.UndoLevels(), 1);
+
+    const QString laidOut = t.h.Dump();
+    ASSERT_TRUE(t.Table().SaveGame());
+    t.Table().mCurrentGame.reset();
+    const std::size_t sheets = t.h.Sheets().size();
+    t.h.NewGame(QStringLiteral("Spider"), 0);
+    ASSERT_EQ(t.h.Sheets().size(), sheets + 1);
+    EXPECT_EQ(t.h.Sheets().back().message, "Loaded a saved game of Spider.");
+    EXPECT_EQ(t.h.Dump(), laidOut);
+}

@@ -37,6 +37,10 @@ constexpr int kStock = 10;
 constexpr int kWaste = 11;
 constexpr int kHolder = 12;
 inline int Column(int number) { return number - 1; }   // tableau1 .. tableau10
+// Arrange's `rest` for the played cards not listed: face up on the columns
+// not listed, as runs built down by rank from the highest rank left, one run
+// to a column in turn, as play can leave them.
+constexpr int kRestInRuns = -1;
 
 // Card width and height of the three sizes.
 inline QSize CardSize(int size)
@@ -147,9 +151,10 @@ public:
 
     // Lays the cards out as given: for each stack ID the cards from the
     // bottom up ("#9S" face down, "9S" face up). Every played card not listed
-    // goes to `rest` face up (the waste unless told); the cards set aside in
-    // the one- and two-suit games stay aside. Undo levels are dropped; the
-    // score and the moves stay.
+    // goes to `rest` face up (the waste unless told; kRestInRuns: in runs on
+    // the columns not listed); the cards set aside in the one- and two-suit
+    // games stay aside. Undo levels are dropped; the score and the moves
+    // stay.
     void Arrange(const std::map<int, QString>& stacks, int rest = kWaste)
     {
         TableClass& t = h.Table();
@@ -194,16 +199,49 @@ public:
                 stack->AddCard(pick);
             }
         }
+        std::vector<CardRef> inRuns;
         for (const CardRef& card : t.mDeck->mDeck) {
             if (used.count(card.get()))
                 continue;
+            if (was[card.get()] != kHolder && rest == kRestInRuns) {
+                inRuns.push_back(card);
+                continue;
+            }
             const int to = was[card.get()] == kHolder ? kHolder : rest;
             card->mFace = to == kHolder || to == kStock ? 2 : 1;
             t.GetStackFromID(to)->AddCard(card);
         }
+        LayInRuns(inRuns, stacks);
         Game()->UndoClear();
         Game()->SetDataAfterRestore();
         t.Draw(true);
+    }
+
+    // The cards face up on the columns `listed` leaves out, in runs built
+    // down by rank (see kRestInRuns).
+    void LayInRuns(std::vector<CardRef> cards, const std::map<int, QString>& listed)
+    {
+        std::vector<StackRef> columns;
+        for (int k = 1; k <= 10; ++k)
+            if (!listed.count(Column(k)))
+                columns.push_back(Stack(Column(k)));
+        std::stable_sort(cards.begin(), cards.end(),
+                         [](const CardRef& a, const CardRef& b) { return a->mRank > b->mRank; });
+        for (std::size_t run = 0; !cards.empty(); ++run) {
+            ASSERT_FALSE(columns.empty()) << "no column left for the other cards";
+            const StackRef& column = columns[run % columns.size()];
+            int rank = cards.front()->mRank;
+            for (auto it = cards.begin(); it != cards.end();) {
+                if ((*it)->mRank != rank) {
+                    ++it;
+                    continue;
+                }
+                (*it)->mFace = 1;
+                column->AddCard(*it);
+                it = cards.erase(it);
+                --rank;
+            }
+        }
     }
 
     // --- Gestures ------------------------------------------------------------

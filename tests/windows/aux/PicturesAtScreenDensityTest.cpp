@@ -6,11 +6,14 @@
 #include "windows/aux/CanvasControl.h"
 #include "windows/aux/PictureItemLabel.h"
 
+#include "resources/ItemNames.h"
 #include "resources/Resources.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +87,47 @@ TEST(PicturesAtScreenDensity, TheLabelTakesThePictureAgainOnAScreenOfAnotherRati
         EXPECT_EQ(label.pixmap().deviceIndependentSize(), QSizeF(60, 60));
         EXPECT_EQ(label.pixmap().toImage(), Resources::Picture(QStringLiteral("icon60shadow"), ratio));
     }
+}
+
+// A picture without its "@2x" file shows at ratio 1 on a dense screen; the
+// label paints it again and again (every expose, every repaint) without the
+// catalogue touching a file, until the label goes to a screen of another
+// ratio.
+TEST(PicturesAtScreenDensity, ALabelWhosePictureHasNoDoubleFileReadsNoFileWhenItPaints)
+{
+    if (!HaveArtwork())
+        GTEST_SKIP() << "no pictures in " << qPrintable(Resources::ResourceFolder());
+    QTemporaryDir folder;
+    for (const QString item : {"icon60shadow", "icon60shadowMask"}) {
+        const QString file = Resources::PictureFileName(item, 1);
+        ASSERT_TRUE(QFile::copy(Resources::ResourceFolder() + QLatin1Char('/') + file, folder.filePath(file)));
+    }
+    Resources::SetResourceFolder(folder.path());
+    Resources::ClearCache();
+    QStringList reads;
+    Resources::SetReadObserver([&reads](const QString& name) { reads << name; });
+
+    AtRatio<QLabel> label;
+    label.ratio = 2.0;
+    label.resize(60, 60);
+    PictureItemLabel::Show(&label, QStringLiteral("icon60shadow"));
+    EXPECT_EQ(label.pixmap().devicePixelRatio(), 1.0);
+    EXPECT_EQ(label.pixmap().deviceIndependentSize(), QSizeF(60, 60));
+    const int readsAtFirst = int(reads.size());
+    // The "@2x" file looked for, the 1x picture and its mask read.
+    EXPECT_EQ(readsAtFirst, 3) << reads.join(QLatin1Char(',')).toStdString();
+    for (int paint = 0; paint < 30; ++paint)
+        label.grab();
+    EXPECT_EQ(reads.size(), readsAtFirst) << reads.join(QLatin1Char(',')).toStdString();
+
+    label.ratio = 1.5;
+    label.grab();
+    EXPECT_EQ(reads.size(), readsAtFirst + 1) << "another ratio: looked for once more";
+    EXPECT_EQ(label.pixmap().devicePixelRatio(), 1.0);
+
+    Resources::SetReadObserver(nullptr);
+    Resources::SetResourceFolder(QString());
+    Resources::ClearCache();
 }
 
 } // namespace

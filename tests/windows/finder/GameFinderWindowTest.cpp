@@ -3,7 +3,7 @@
 // statistics reset and its help buttons.
 #include "FinderTestSupport.h"
 
-#include "windows/play/WindowFramePrefs.h"
+#include "platform/WindowPlacement.h"
 
 #include "engine/GameDetailsClass.h"
 #include "resources/StyledText.h"
@@ -62,10 +62,10 @@ TEST_F(GameFinder, FirstRunShowsTheFirstGamesRulesFromTheTop)
     // The designed size is the content's, below the menu bar, and the
     // smallest it can be.
     EXPECT_EQ(finder->centralWidget()->size(), QSize(450, 400));
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(finder).size(), QSize(450, 400));
+    EXPECT_EQ(WindowPlacement::ContentFrame(finder).size(), QSize(450, 400));
     EXPECT_EQ(finder->GameFinderTabPanel->geometry(), QRect(20, 88, 410, 263));
     EXPECT_EQ(finder->RulesEditField->geometry(), QRect(36, 119, 378, 185));
-    EXPECT_GT(WindowFramePrefs::TopExtra(finder), 0);
+    EXPECT_GT(WindowPlacement::TopExtra(finder), 0);
     finder->resize(300, 300);
     Settle();
     EXPECT_EQ(finder->centralWidget()->size(), QSize(450, 400));
@@ -136,7 +136,7 @@ TEST_F(GameFinder, ResizingStretchesThePagesAndKeepsTheButtonsAtTheirEdges)
     GameFinderWindow* finder = Finder();
     QWidget* content = finder->centralWidget();
     const QSize before = content->size();
-    finder->resize(700, 600 + WindowFramePrefs::TopExtra(finder));
+    finder->resize(700, 600 + WindowPlacement::TopExtra(finder));
     Settle();
     const int dw = content->width() - before.width();
     const int dh = content->height() - before.height();
@@ -377,15 +377,15 @@ TEST_F(GameFinder, TabsOutsideTheThreeAreIgnored)
 TEST_F(GameFinder, FrameAndTabSurviveARestart)
 {
     ASSERT_TRUE(Start());
-    WindowFramePrefs::SetContentFrame(Finder(), QRect(100, 120, 600, 500));
+    WindowPlacement::SetContentFrame(Finder(), QRect(100, 120, 600, 500));
     Finder()->SetTab(2);
     ASSERT_TRUE(Restart());
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(Finder()), QRect(100, 120, 600, 500));
+    EXPECT_EQ(WindowPlacement::ContentFrame(Finder()), QRect(100, 120, 600, 500));
     EXPECT_EQ(Finder()->SelectedTab(), 2);
     EXPECT_TRUE(Finder()->WinnableDealsEditField->isVisible());
 
     // Closed by Game › Close Window: the five preferences are stored.
-    WindowFramePrefs::SetContentFrame(Finder(), QRect(130, 140, 520, 430));
+    WindowPlacement::SetContentFrame(Finder(), QRect(130, 140, 520, 430));
     Finder()->SetTab(1);
     Finder()->RunMenuHandler(QStringLiteral("GameCloseWindow"));
     Settle();
@@ -396,7 +396,7 @@ TEST_F(GameFinder, FrameAndTabSurviveARestart)
     EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowHeight)).toString(), "430");
     EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex)).toString(), "1");
     App::Instance()->_WindowGameFinder_Action();
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(Finder()), QRect(130, 140, 520, 430));
+    EXPECT_EQ(WindowPlacement::ContentFrame(Finder()), QRect(130, 140, 520, 430));
     EXPECT_EQ(Finder()->SelectedTab(), 1);
 }
 
@@ -409,7 +409,7 @@ TEST_F(GameFinder, OnlyAStoredWidthChangesOnlyTheWidth)
         database.Release();
     }
     ASSERT_TRUE(Start());
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(Finder()).size(), QSize(640, 400));
+    EXPECT_EQ(WindowPlacement::ContentFrame(Finder()).size(), QSize(640, 400));
     EXPECT_EQ(Finder()->SelectedTab(), 0);
 }
 

@@ -2,7 +2,7 @@
 // of every topic, selection from the finder, row colours, frame and Window
 // menu entry.
 #include "FinderTestSupport.h"
-#include "windows/play/WindowFramePrefs.h"
+#include "platform/WindowPlacement.h"
 
 #include "resources/StyledText.h"
 #include "store/PrefKeys.h"
@@ -62,7 +62,7 @@ TEST_F(Help, FirstOpeningShowsTheHowToPlayTopicsWithNoneSelected)
     EXPECT_EQ(help->centralWidget()->minimumSize(), QSize(400, 320));
     // Placed as Window › Reset All to Default Positions places it.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(help).topLeft(),
+    EXPECT_EQ(WindowPlacement::ContentFrame(help).topLeft(),
               screen.topLeft() + QPoint(qFloor(screen.width() / 2.0 - 250), qFloor((screen.height() - 320) / 3.0)));
     ASSERT_EQ(help->HelpTabPanel->count(), 3);
     EXPECT_EQ(help->HelpTabPanel->tabText(0), "How to Play");
@@ -248,7 +248,7 @@ TEST_F(Help, FrameSurvivesClosingAndRestartsAndTheEntryFollowsTheWindow)
 {
     HelpWindow* help = Open();
     ASSERT_NE(help, nullptr);
-    WindowFramePrefs::SetContentFrame(help, QRect(150, 150, 620, 410));
+    WindowPlacement::SetContentFrame(help, QRect(150, 150, 620, 410));
     help->RunMenuHandler(QStringLiteral("GameCloseWindow"));  // Game › Close Window
     Settle();
     EXPECT_EQ(Globals::gHelpWindow, nullptr);
@@ -258,16 +258,16 @@ TEST_F(Help, FrameSurvivesClosingAndRestartsAndTheEntryFollowsTheWindow)
 
     help = Open();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(help), QRect(150, 150, 620, 410));
+    EXPECT_EQ(WindowPlacement::ContentFrame(help), QRect(150, 150, 620, 410));
     EXPECT_TRUE(WindowMenuTexts().contains("Quintell Help"));
     EXPECT_EQ(help->HelpTabPanel->currentIndex(), 0);
     EXPECT_TRUE(help->HelpHowListBox->selectedItems().isEmpty());
 
-    WindowFramePrefs::SetContentFrame(help, QRect(140, 160, 640, 420));
+    WindowPlacement::SetContentFrame(help, QRect(140, 160, 640, 420));
     ASSERT_TRUE(Restart());
     help = Open();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(help), QRect(140, 160, 640, 420));
+    EXPECT_EQ(WindowPlacement::ContentFrame(help), QRect(140, 160, 640, 420));
 }
 
 TEST_F(Help, OnlyAStoredWidthChangesOnlyTheWidth)
@@ -280,7 +280,7 @@ TEST_F(Help, OnlyAStoredWidthChangesOnlyTheWidth)
     }
     HelpWindow* help = Open();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(WindowFramePrefs::ContentFrame(help).size(), QSize(700, 320));
+    EXPECT_EQ(WindowPlacement::ContentFrame(help).size(), QSize(700, 320));
 }
 
 TEST_F(Help, TheWindowEntryIsCheckedOnlyWhileTheWindowIsActive)

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QClipboard>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -147,6 +149,47 @@ TEST_F(PlayFromFinder, PlayStartsARandomDealOfTheShownGame)
     ASSERT_NE(Game(), nullptr);
     EXPECT_EQ(Game()->mName, "Free Cell");
     EXPECT_TRUE(Play()->windowTitle().startsWith("Free Cell - Deal #"));
+}
+
+TEST_F(PlayFromFinder, ReturnInTheOpenGameListOnlyChoosesTheGame)
+{
+    ASSERT_TRUE(Start());
+    GameFinderWindow* finder = Finder();
+    ChooseGame(QStringLiteral("Klondike Deal 1"));
+    QApplication::setActiveWindow(finder);
+    QComboBox* popup = finder->GamesListPopupMenu;
+    popup->setFocus();
+
+    // Opened, one game down with the arrow key, then Return (or Enter): the
+    // list closes on that game, as a click in it does, and nothing is dealt.
+    const struct
+    {
+        Qt::Key key;
+        const char* chosen;
+    } keys[] = {{Qt::Key_Return, "Klondike Deal 3"}, {Qt::Key_Enter, "Free Cell"}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.chosen);
+        popup->showPopup();
+        QWidget* list = popup->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, key.key);
+        Settle();
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(Play(), nullptr);
+        EXPECT_TRUE(mMessages.empty());
+        EXPECT_EQ(finder->SelectedGame(), QLatin1String(key.chosen));
+        EXPECT_EQ(popup->currentText(), QLatin1String(key.chosen));
+    }
+
+    // With the list closed, Return is the finder's Play button again.
+    QApplication::setActiveWindow(finder);
+    popup->setFocus();
+    QTest::keyClick(popup, Qt::Key_Return);
+    Settle();
+    ASSERT_NE(Play(), nullptr);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->mName, "Free Cell");
 }
 
 TEST_F(PlayFromFinder, ANewFinderShowsTheGameOnTheTable)

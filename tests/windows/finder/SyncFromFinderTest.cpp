@@ -75,8 +75,7 @@ TEST_F(SyncFromFinder, SyncAllRunsOnTheFinderAndRefreshesItsWinnableDeals)
     EXPECT_EQ(sheet->parentWidget(), finder);
     ASSERT_NE(sheet->windowHandle(), nullptr);
     EXPECT_EQ(sheet->windowHandle()->transientParent(), finder->windowHandle());
-    EXPECT_TRUE(sheet->windowTitle().isEmpty());
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Quintell"));
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Quintell"));
     ASSERT_TRUE(WaitUntil([&] { return !sheet || sheet->CurrentPage() != 0; }));
     ASSERT_FALSE(sheet.isNull());
     ASSERT_EQ(sheet->CurrentPage(), 1) << sheet->SyncErrorStaticText->text().toStdString();

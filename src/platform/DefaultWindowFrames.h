@@ -38,5 +38,4 @@ struct DefaultWindowFrames
     {
         return Compute(available, screen, TopExtras());
     }
-    static QRect KeepInside(const QRect& frame, const QRect& available, int topExtra);
 };

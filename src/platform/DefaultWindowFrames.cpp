@@ -1,6 +1,6 @@
-#include "app/DefaultWindowFrames.h"
+#include "platform/DefaultWindowFrames.h"
 
-#include "windows/play/WindowFramePrefs.h"
+#include "platform/WindowGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,18 +32,12 @@ DefaultWindowFrames DefaultWindowFrames::Designed(const QRect& available, const 
     return frames;
 }
 
-QRect DefaultWindowFrames::KeepInside(const QRect& frame, const QRect& available, int topExtra)
-{
-    const QRect outer = frame.adjusted(0, -topExtra, 0, 0);
-    return WindowFramePrefs::KeepInside(outer, available).adjusted(0, topExtra, 0, 0);
-}
-
 DefaultWindowFrames DefaultWindowFrames::Compute(const QRect& available, const QSize& screen,
                                                  const TopExtras& extras)
 {
     DefaultWindowFrames frames = Designed(available, screen);
-    frames.play = KeepInside(frames.play, available, extras.play);
-    frames.finder = KeepInside(frames.finder, available, extras.finder);
-    frames.help = KeepInside(frames.help, available, extras.help);
+    frames.play = WindowGeometry::KeepContentInside(frames.play, extras.play, QMargins(), available);
+    frames.finder = WindowGeometry::KeepContentInside(frames.finder, extras.finder, QMargins(), available);
+    frames.help = WindowGeometry::KeepContentInside(frames.help, extras.help, QMargins(), available);
     return frames;
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRect>
+
+class QMainWindow;
+
+// The four preference keys that keep one window's frame: its left, top,
+// width and height in pixels (the content area in screen coordinates).
+struct WindowFrameKeys
+{
+    const char* left;
+    const char* top;
+    const char* width;
+    const char* height;
+};
+
+// How the play window, the game finder and the help window remember where
+// they were: they restore their frame when they open and store it when they
+// close, through Globals::gPrefsDatabase. Placing the frame on the screen is
+// WindowPlacement's (platform/WindowPlacement.h).
+class WindowFramePrefs
+{
+public:
+    static const WindowFrameKeys kPlayWindow;
+    static const WindowFrameKeys kGameFinderWindow;
+    static const WindowFrameKeys kHelpWindow;
+
+    // Sets each of left, top, width and height that has a stored value (the
+    // others stay as the window's design and placement made them), then
+    // keeps the window inside its screen.
+    static void Restore(QMainWindow* window, const WindowFrameKeys& keys);
+    // Stores the window's frame.
+    static void Store(const QMainWindow* window, const WindowFrameKeys& keys);
+
+    // The stored integer of that key; false (and value untouched) when the
+    // key has no row or holds no number.
+    static bool ReadInteger(const char* key, int& value);
+    // Stores the rectangle's left, top, width and height under the keys, in
+    // one transaction: all four or none.
+    static void StoreRect(const QRect& frame, const WindowFrameKeys& keys);
+};

@@ -1,0 +1,215 @@
+// The program's windows on a desktop: whatever opens, grows or is placed
+// from stored values lies wholly on the screen - title bar and borders of the
+// window manager, menu bar, toolbar and status line - and nothing lies under
+// the panel. Each frame is checked as the X server and the window manager
+// report it, against the work area the window manager reports.
+#include "app/ShellTestSupport.h"
+
+#include "engine/TableClass.h"
+#include "platform/DefaultWindowFrames.h"
+#include "platform/MenuItem.h"
+#include "platform/WindowFrameWatch.h"
+#include "support/QRectPrinter.h"
+#include "support/Screenshots.h"
+#include "support/X11Properties.h"
+#include "windows/aux/AboutQuintellWindow.h"
+#include "windows/aux/HelpWindow.h"
+#include "windows/aux/PrefsWindow.h"
+#include "windows/aux/QuickStartWindow.h"
+#include "windows/finder/GameFinderWindow.h"
+#include "windows/play/PlayWindow.h"
+#include "windows/play/PlayWindowToolbarClass.h"
+
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+class Desktop : public ShellTest::Fixture
+{
+public:
+    void SetUp() override
+    {
+        // Under CTest the harness is there: a missing window manager is a failure.
+        if (qEnvironmentVariableIsEmpty("QUINTELL_TEST_SCREEN")
+            && (!X11Properties::Available() || !X11Properties::WindowManagerRuns()))
+            GTEST_SKIP() << "needs an X display with a window manager (tests/support/with-window-manager)";
+        ASSERT_TRUE(X11Properties::Available() && X11Properties::WindowManagerRuns());
+        ShellTest::Fixture::SetUp();
+        mWorkArea = X11Properties::WorkArea();
+        ASSERT_FALSE(mWorkArea.isEmpty());
+    }
+
+    // The window's frame as the X server and the window manager have it,
+    // once the window manager has framed the window and the server holds
+    // the geometry the program last asked for.
+    static QRect SettledFrame(QWidget* window)
+    {
+        const std::uint32_t id = std::uint32_t(window->winId());
+        EXPECT_TRUE(X11Properties::WaitFor([&] { return WindowFrameWatch::Instance()->Knows(window); }))
+            << "the window manager told no frame for " << window->windowTitle().toStdString();
+        // The placement the frame called for.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(X11Properties::WaitFor([&] {
+            return X11Properties::FrameExtents(id).top() > 0 && X11Properties::ClientArea(id) == window->geometry();
+        })) << window->windowTitle().toStdString();
+        return X11Properties::Frame(id);
+    }
+
+    void ExpectWhollyOnTheScreen(QWidget* window, const std::string& what) const
+    {
+        ASSERT_NE(window, nullptr) << what;
+        const QRect frame = SettledFrame(window);
+        EXPECT_TRUE(mWorkArea.contains(frame))
+            << what << ": frame " << testing::PrintToString(frame) << ", work area "
+            << testing::PrintToString(mWorkArea);
+    }
+
+    // The whole screen, for a person to look at (QUINTELL_SCREENSHOT_DIR).
+    static void Picture(const QString& name)
+    {
+        if (!Screenshots::Wanted())
+            return;
+        const QString screen = qEnvironmentVariable("QUINTELL_TEST_SCREEN", QStringLiteral("screen"));
+        EXPECT_TRUE(Screenshots::Save(QGuiApplication::primaryScreen()->grabWindow(0), screen + "-" + name));
+    }
+
+    // The play window with deal 1 of the game on it.
+    static PlayWindow* Play(const QString& game)
+    {
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(game, 1);
+        Settle();
+        return Globals::PlayWindowObject();
+    }
+
+    static void ChooseMenuItem(const char* menu, const char* item)
+    {
+        MenuItem* found = MainMenuBar::Instance()->FindItem(QLatin1String(menu), QLatin1String(item));
+        ASSERT_NE(found, nullptr) << item;
+        ASSERT_NE(found->Action(), nullptr) << item;
+        found->Action()->trigger();
+        Settle();
+    }
+
+    QRect mWorkArea;
+};
+
+TEST_F(Desktop, FirstStartOpensTheFinderAndTheQuickStartGuideWhollyOnTheScreen)
+{
+    ASSERT_EQ(Open(), 0);
+    ExpectWhollyOnTheScreen(Globals::GameFinderWindowObject(), "game finder");
+    ExpectWhollyOnTheScreen(QuickStartWindow::Instance(), "quick start");
+    Picture(QStringLiteral("first-start"));
+}
+
+TEST_F(Desktop, EveryGameAtEveryCardSizeWithTheRulesSidebarOpenAndShutStaysOnTheScreen)
+{
+    Prepare({{"RanOnce", "Yes"}});
+    ASSERT_EQ(Open(), 0);
+    PlayWindow* play = Play(QStringLiteral("Klondike Deal 1"));
+    ASSERT_NE(play, nullptr);
+    QWidget* sidebarButton = play->Toolbar()->ButtonWidget(QStringLiteral("RulesSidebarToolItem"));
+    ASSERT_NE(sidebarButton, nullptr);
+    const char* sizes[] = {"ViewSmallCards", "ViewMediumCards", "ViewLargeCards"};
+
+    for (const char* game :
+         {"Klondike Deal 1", "Klondike Deal 3", "Free Cell", "Spider", "Spider One Suit", "Spider Two Suits"}) {
+        ASSERT_EQ(Play(QLatin1String(game)), play);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(play)) << game;
+        ExpectWhollyOnTheScreen(play, std::string(game) + ", as dealt");
+        for (const bool sidebar : {false, true}) {
+            for (const char* size : sizes) {
+                ChooseMenuItem("ViewMenu", size);
+                ExpectWhollyOnTheScreen(play, std::string(game) + ", " + size + (sidebar ? ", sidebar open" : ""));
+            }
+            QTest::mouseClick(sidebarButton, Qt::LeftButton);
+            Settle();
+            ExpectWhollyOnTheScreen(play, std::string(game) + (sidebar ? ", sidebar shut" : ", sidebar opened"));
+        }
+    }
+    Picture(QStringLiteral("play-spider-two-suits"));
+}
+
+TEST_F(Desktop, HelpPreferencesQuickStartAndAboutOpenWhollyOnTheScreen)
+{
+    Prepare({{"RanOnce", "Yes"}});
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowHelpWindow();
+    ExpectWhollyOnTheScreen(Globals::gHelpWindow, "help");
+    App::Instance()->_ApplePreferences_Action();
+    Settle();
+    QWidget* prefs = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<PrefsWindow*>(window) && window->isVisible())
+            prefs = window;
+    ExpectWhollyOnTheScreen(prefs, "preferences");
+    Picture(QStringLiteral("help-and-preferences"));
+    App::Instance()->_HelpQuickStartGuide_Action();
+    Settle();
+    ExpectWhollyOnTheScreen(QuickStartWindow::Instance(), "quick start");
+    App::Instance()->_AppleAboutQuintell_Action();
+    Settle();
+    ExpectWhollyOnTheScreen(AboutQuintellWindow::Instance(), "about");
+    Picture(QStringLiteral("quick-start-and-about"));
+}
+
+TEST_F(Desktop, FramesStoredOnALargerScreenComeBackWhollyOnThisOne)
+{
+    // Where a 1920 x 1200 desktop left the three windows: lower right.
+    Prepare({{"RanOnce", "Yes"},
+             {"PlayWindowPosX", 1100},
+             {"PlayWindowPosY", 620},
+             {"PlayWindowWidth", 780},
+             {"PlayWindowHeight", 520},
+             {"GameFinderWindowPosX", 1420},
+             {"GameFinderWindowPosY", 760},
+             {"GameFinderWindowWidth", 450},
+             {"GameFinderWindowHeight", 400},
+             {"HelpWindowPosX", 1300},
+             {"HelpWindowPosY", 820},
+             {"HelpWindowWidth", 600},
+             {"HelpWindowHeight", 340}});
+    ASSERT_EQ(Open(), 0);
+    ExpectWhollyOnTheScreen(Globals::GameFinderWindowObject(), "game finder");
+    Globals::ShowHelpWindow();
+    ExpectWhollyOnTheScreen(Globals::gHelpWindow, "help");
+    ExpectWhollyOnTheScreen(Play(QStringLiteral("Spider")), "play");
+    Picture(QStringLiteral("stored-on-a-larger-screen"));
+}
+
+TEST_F(Desktop, ResetAllToDefaultPositionsGivesTheDesignedFramesWhereTheyFit)
+{
+    Prepare({{"RanOnce", "Yes"}});
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowHelpWindow();
+    PlayWindow* play = Play(QStringLiteral("Free Cell"));
+    GameFinderWindow* finder = Globals::GameFinderWindowObject();
+    HelpWindow* help = Globals::gHelpWindow;
+    for (QWidget* window : {static_cast<QWidget*>(play), static_cast<QWidget*>(finder), static_cast<QWidget*>(help)})
+        SettledFrame(window);
+
+    App::Instance()->_WindowResetAlltoDefaultPositions_Action();
+    Settle();
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(screen->availableGeometry(), mWorkArea);
+    const DefaultWindowFrames designed = DefaultWindowFrames::Designed(mWorkArea, screen->geometry().size());
+    const struct {
+        const char* name;
+        QMainWindow* window;
+        QRect designed;
+    } windows[] = {
+        {"play", play, designed.play}, {"game finder", finder, designed.finder}, {"help", help, designed.help}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        ExpectWhollyOnTheScreen(w.window, w.name);
+        const QRect whole = w.designed.adjusted(0, -WindowPlacement::TopExtra(w.window), 0, 0)
+                                .marginsAdded(WindowPlacement::WindowSystemMargins(w.window));
+        if (mWorkArea.contains(whole))
+            EXPECT_EQ(WindowPlacement::ContentFrame(w.window), w.designed);
+    }
+    Picture(QStringLiteral("after-reset"));
+}
+
+} // namespace
