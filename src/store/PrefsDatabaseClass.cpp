@@ -1100,13 +1100,11 @@ bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
 
 bool PrefsDatabaseClass::SetPrefs(const QList<std::pair<QString, QVariant>>& prefs)
 {
-    if (!IsOpen())
-        return false;
-    const bool ok = InTransaction([&] {
-        QSqlQuery query(mDB);
+    const QString now = NowText();
+    return Apply([this, prefs, now](QSqlDatabase& db) {
+        QSqlQuery query(db);
         if (!Prepare(query, kUpsertPref))
             return false;
-        const QString now = NowText();
         for (const auto& [key, value] : prefs) {
             query.bindValue(0, key);
             query.bindValue(1, now);
@@ -1116,8 +1114,6 @@ bool PrefsDatabaseClass::SetPrefs(const QList<std::pair<QString, QVariant>>& pre
         }
         return true;
     });
-    ReportError();
-    return ok;
 }
 
 QVariant PrefsDatabaseClass::GetPref(const QString& key)
