@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Globals.h"
+#include "app/StoreNotices.h"
 #include "platform/DefaultWindowFrames.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
@@ -82,6 +83,8 @@ App* App::Startup()
         gApp->_NewAppInstance();
         gApp->_ApplicationAddMenuHandlers();
         Globals::InstallShellFunctions();
+        // The store's problems are told by the shell, from the first on.
+        StoreNotices::Install();
     }
     return gApp;
 }
@@ -308,9 +311,12 @@ bool App::Quit()
     if (Event_CancelClose())
         return false;
     // The play window may keep the program running (its save prompt); it is
-    // asked once, before any other window closes.
+    // asked once, before any other window closes. At a logout nothing keeps
+    // it running: a window that stays up (a dialog in a loop that is not
+    // ours, which did not take the Cancel answer) goes with the program.
+    const bool ending = Platform::SessionEnding();
     if (PlayWindow* play = Globals::PlayWindowObject()) {
-        if (play->Event_CancelClose(true))
+        if (play->Event_CancelClose(true) && !ending)
             return false;
         play->AllowClose();
         play->close();
@@ -319,7 +325,7 @@ bool App::Quit()
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
         const Qt::WindowType type = window->windowType();
-        if (window->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+        if (window->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && !ending)
             return false;
     }
     Event_Close();

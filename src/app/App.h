@@ -69,8 +69,9 @@ public:
     // On true every window is closed and Event_Close has run; the caller ends
     // the event loop.
     bool Quit();
-    // SIGTERM, SIGHUP and SIGINT run Quit without questions; main installs
-    // this once start-up has succeeded.
+    // SIGTERM, SIGHUP and SIGINT run Quit without questions, and nothing
+    // refuses it: a window that stays up goes with the program. main
+    // installs this once start-up has succeeded.
     static void QuitOnTerminationSignals();
 
     // The card pictures of Globals::PreloadPictures whose files (or mask

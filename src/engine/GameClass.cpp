@@ -264,7 +264,9 @@ void GameClass::SaveStats()
     // What this game did to the running total since the statistics were
     // read (or cleared).
     const qint64 scoreChange = qint64(mScore ? mScore->GetScore() : 0) - mStats.mScore;
-    const auto count = [&](StatClass& s) {
+    // By value: the store keeps it to count the game into the file's row
+    // later when the file cannot take the write now.
+    const auto count = [=](StatClass& s) {
         CountGame(s, won, usedUndo, winnable, seconds, GameScoreClass::Bounded(s.mScore + scoreChange), moves);
     };
     // The store adds this game to its row as it is at the time of the write;

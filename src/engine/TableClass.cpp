@@ -15,6 +15,7 @@
 #include "engine/GameFinderInterface.h"
 #include "engine/PlayWindowInterface.h"
 #include "engine/SavedGameRecord.h"
+#include "engine/StoreProblemText.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
 #include "platform/Mouse.h"
@@ -814,8 +815,7 @@ void TableClass::NewGame(const QString& name, int number)
         } else {
             const int saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
             if (saveGames == 0) {
-                // A game whose save failed is kept (the store has said why).
-                if (!SaveGame())
+                if (!SaveBeforeAnotherGame(name))
                     return;
             } else if (saveGames == 1) {
                 RecordAbandonedGame();
@@ -834,7 +834,7 @@ void TableClass::NewGame(const QString& name, int number)
                 if (answer == Platform::MessageAnswer::Cancel)
                     return;
                 if (answer == Platform::MessageAnswer::Action) {
-                    if (!SaveGame())
+                    if (!SaveBeforeAnotherGame(name))
                         return;
                 } else {
                     RecordAbandonedGame();
@@ -955,7 +955,30 @@ void TableClass::ShowWin()
     }
 }
 
-bool TableClass::SaveGame()
+bool TableClass::SaveBeforeAnotherGame(const QString& next)
+{
+    GameClass* current = mCurrentGame.get();
+    QPointer<TableClass> self(this);
+    StoreReport why;
+    while (!SaveGame(&why)) {
+        // Not in the file: the player hears why and chooses; the game is
+        // never dropped unasked.
+        const Platform::MessageAnswer answer = ShowSheet(StoreProblemText::SaveFailed(
+            current->mName, why, QStringLiteral("Don't Save"),
+            QStringLiteral("If you start ") + next + QStringLiteral(" without saving, the current game will be lost.")));
+        if (!self || mCurrentGame.get() != current || Platform::SessionEnding())
+            return false;
+        if (answer == Platform::MessageAnswer::Cancel)
+            return false;
+        if (answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
+            RecordAbandonedGame();
+            return true;
+        }
+    }
+    return true;
+}
+
+bool TableClass::SaveGame(StoreReport* why)
 {
     GameClass* game = mCurrentGame.get();
     if (!game || !Globals::gPrefsDatabase)
@@ -970,7 +993,7 @@ bool TableClass::SaveGame()
     record.mCards = GetUndoDeck();
     record.mUndo = game->mUndo;
     return Globals::gPrefsDatabase->SetSaveGame(game->mName, record.Encode(), game->mGameNumber,
-                                                game->mWinnable);
+                                                game->mWinnable, why);
 }
 
 void TableClass::DiscardUnrestorableGame(const QString& name)

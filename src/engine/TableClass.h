@@ -5,6 +5,7 @@
 #include "cards/CardsTypes.h"
 #include "cards/UndoDeckClass.h"
 #include "platform/MessageDialog.h"
+#include "store/StoreReport.h"
 
 #include <QImage>
 #include <QString>
@@ -161,9 +162,10 @@ public:
     // win counted and announced once, the deal marked won or queued for
     // upload, the game finder shown on the statistics.
     void ShowWin();
-    // Stores the current game as the saved game of its name. False when
-    // there is no game or the store did not take it.
-    bool SaveGame();
+    // Stores the current game as the saved game of its name, in the
+    // preferences file. False when there is no game or the file did not take
+    // it; *why (when given) then says why, for the question that follows.
+    bool SaveGame(StoreReport* why = nullptr);
     // Resumes the saved game of that name: True when it was restored. A
     // stored game that cannot be restored is deleted and reported; the
     // caller deals a new game. A store that cannot be read keeps its row.
@@ -273,6 +275,10 @@ private:
     // Shows a sheet on the play window with its flag set; the answer.
     Platform::MessageAnswer ShowSheet(const Platform::MessageDialog& dialog);
     void RecordAbandonedGame();
+    // Saves the game in progress before the game named next starts; while
+    // the save fails, asks whether to try again, start next without it, or
+    // keep playing. True when next may start.
+    bool SaveBeforeAnotherGame(const QString& next);
     // Deletes the stored game of that name and tells the player.
     void DiscardUnrestorableGame(const QString& name);
     void SetTitleForCurrentGame(const QString& name);

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <sys/socket.h>
@@ -22,6 +23,7 @@ int gSignalPipe[2] = {-1, -1};
 std::atomic<bool> gTerminationRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 bool gSessionEnding = false;
+QElapsedTimer gSessionEndClock; // since the session began to end
 int gAnswerWaits = 0;
 bool gTerminating = false;
 
@@ -30,6 +32,9 @@ bool gTerminating = false;
 // anyway.
 constexpr qint64 kWaitsReturnMs = 1000;
 constexpr int kLookAgainMs = 5;
+// What the quit needs after its waits (closing windows, releasing the
+// services, leaving the process).
+constexpr qint64 kQuitMarginMs = 400;
 
 // Only async-signal-safe work here: one byte into the pipe; the event loop
 // does the rest.
@@ -96,6 +101,8 @@ bool SessionEnding()
 
 void SetSessionEnding(bool ending)
 {
+    if (ending && !gSessionEnding)
+        gSessionEndClock.start();
     gSessionEnding = ending;
 }
 
@@ -107,6 +114,13 @@ bool TerminationRequested()
 void SetTerminationRequested(bool requested)
 {
     gTerminationRequested.store(requested);
+}
+
+qint64 SessionTimeLeft()
+{
+    if (!gSessionEnding)
+        return -1;
+    return std::max<qint64>(0, kSessionEndMs - kQuitMarginMs - gSessionEndClock.elapsed());
 }
 
 AnswerWait::AnswerWait()

@@ -30,6 +30,13 @@ void SetSessionEnding(bool ending);
 bool TerminationRequested();
 void SetTerminationRequested(bool requested);
 
+// A logout leaves the program this long, from the signal to its end.
+constexpr int kSessionEndMs = 2000;
+// While the session ends: how many milliseconds work that may wait (for a
+// lock on the preferences file) still has, keeping back what the rest of
+// the quit needs; -1 while it does not end.
+qint64 SessionTimeLeft();
+
 // Marks a wait for the player's answer in a nested event loop for as long as
 // it lives:
 //     { const Platform::AnswerWait wait; result = dialog.exec(); }

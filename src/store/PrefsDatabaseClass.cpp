@@ -1,6 +1,6 @@
 #include "store/PrefsDatabaseClass.h"
 
-#include "platform/MessageDialog.h"
+#include "platform/Termination.h"
 #include "store/PrefKeys.h"
 
 #include <QDir>
@@ -8,9 +8,15 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QStandardPaths>
+#include <QUrl>
+#include <QtEndian>
+
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -46,12 +52,26 @@ constexpr SchemaObject kSchema[] = {
     {"Index_WinnableGames", "CREATE UNIQUE INDEX Index_WinnableGames ON WinnableGames (GameName,GameNumber)"},
 };
 
+// True when present names every object of the schema.
+bool SchemaComplete(const QSet<QString>& present)
+{
+    return std::all_of(std::begin(kSchema), std::end(kSchema),
+                       [&present](const SchemaObject& object) { return present.contains(QLatin1String(object.name)); });
+}
+
 // How long a statement waits for another program's lock (SetLockWait).
 int gLockWait = 5000;
 // The copy of a file that cannot be used waits for a lock at most this long.
 constexpr int kCopyLockWait = 500;
+// While writes are held, an ordinary write tries the file again waiting at
+// most this long for a lock.
+constexpr int kHeldRetryWait = 100;
+// ... and, while it is a lock that holds them, at most once in this long.
+constexpr qint64 kHeldRetryPause = 1000;
+// A file cut short is read into memory up to this size.
+constexpr qint64 kLargestCopiedFile = qint64(256) << 20;
 
-const QString kInUseMessage = QStringLiteral("Quintell's preferences file is in use by another program.");
+PrefsDatabaseClass::ReportHandler gReportHandler;
 
 const QString kInsertVersion =
     QStringLiteral("INSERT INTO Version (VersionNumber, Timestamp) VALUES ('1.0', ?)");
@@ -127,7 +147,8 @@ QList<std::pair<QString, QString>> CopiedTables()
         {QStringLiteral("Stats"), QStringLiteral("GameName, Timestamp, ") + StatColumnList()},
         {QStringLiteral("SaveGame"), QStringLiteral("GameName, Timestamp, GameData, GameNumber, IsWinnable")},
         {QStringLiteral("CardSizes"), QStringLiteral("GameName, Timestamp, CardSize")},
-        {QStringLiteral("UnsyncedWinnableGames"), QStringLiteral("GameName, Code1, Code2")},
+        // With its rows' ids: an upload deletes exactly the rows it sent.
+        {QStringLiteral("UnsyncedWinnableGames"), QStringLiteral("rowid, GameName, Code1, Code2")},
         {QStringLiteral("WinnableGames"), QStringLiteral("GameName, GameNumber, IsWon")},
     };
 }
@@ -276,6 +297,16 @@ bool PrefsDatabaseClass::IsOpen() const
     return mDB.isValid() && mDB.isOpen();
 }
 
+bool PrefsDatabaseClass::HoldsWrites() const
+{
+    return mFile.isValid();
+}
+
+void PrefsDatabaseClass::SetReportHandler(ReportHandler handler)
+{
+    gReportHandler = std::move(handler);
+}
+
 int PrefsDatabaseClass::LockWait()
 {
     return gLockWait;
@@ -303,40 +334,48 @@ void PrefsDatabaseClass::OpenExisting()
     // that is no database at all.
     QSet<QString> present;
     if (!Connect(mFilePath, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gLockWait)) || !ReadSchema(present)) {
-        const FileProblem problem = ProblemOf(mError);
+        const QSqlError error = mError;
+        const FileProblem problem = ProblemOf(error);
         Disconnect();
         mError = QSqlError();
-        mOpenStatus = OpenStatus::OpenFailed;
         mQuiet = true;
-        const QString path = QDir::toNativeSeparators(mFilePath);
-        Platform::MessageDialog dialog;
-        dialog.icon = Platform::MessageIcon::Caution;
-        if (problem == FileProblem::Locked) {
-            dialog.message = kInUseMessage;
-            dialog.explanation = QStringLiteral("Quintell waited, but \"%1\" stayed locked. Close the other "
-                                                "program, then open Quintell again. Quintell will quit now.")
-                                     .arg(path);
-        } else {
-            dialog.message = QStringLiteral("Error opening preferences. Please try running the software again or "
-                                            "report this error to Corvane.");
-            // A save that an earlier run left unfinished can only be undone
-            // in a file that can be written.
-            dialog.explanation = (problem == FileProblem::ReadOnly
-                                      ? QStringLiteral("Quintell cannot read \"%1\" while it or its folder is "
-                                                       "read-only.")
-                                      : QStringLiteral("Quintell cannot read \"%1\": the file is damaged or is "
-                                                       "not a preferences file."))
-                                     .arg(path)
-                                 + QStringLiteral(" It is left as it is. Quintell will quit now.");
+        // A file SQLite can still read in a plainer way (one cut short, one
+        // in WAL mode in a read-only folder) is kept as a copy, as a damaged
+        // one is. A lock that keeps even readers out, or a file whose schema
+        // cannot be read, ends the program.
+        bool readable = false;
+        if (problem != FileProblem::Locked && MoveToMemoryCopy(&readable) && readable) {
+            const bool folder = problem == FileProblem::ReadOnly || problem == FileProblem::DiskError;
+            Report(MakeReport(folder ? KindOf(FileProblem::ReadOnly) : StoreReport::Kind::Damaged,
+                              StoreReport::Outcome::NotKept, true, error));
+            return;
         }
-        Platform::ShowMessageDialog(nullptr, dialog);
+        Disconnect();
+        mOpenStatus = OpenStatus::OpenFailed;
+        StoreReport::Kind kind = StoreReport::Kind::NotADatabase;
+        if (problem == FileProblem::Locked || problem == FileProblem::ReadOnly)
+            kind = KindOf(problem);
+        Report(MakeReport(kind, StoreReport::Outcome::Quit, true, error));
         return;
     }
 
     const FileProblem problem = CheckFile();
-    if (problem != FileProblem::None) {
+    if (problem == FileProblem::Damaged) {
         MoveToMemoryCopy();
-        TellFileProblem(problem, true);
+        Report(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, true));
+        return;
+    }
+    mOpenStatus = OpenStatus::Opened;
+    if (problem != FileProblem::None) {
+        // A sound file that cannot take writes now: the run reads its copy
+        // and keeps its writes (the missing tables first) for when it can.
+        if (HoldWrites(problem, true)) {
+            if (!SchemaComplete(present))
+                mHeld.append([this, present](QSqlDatabase& db) { return RunSchema(db, present); });
+            return;
+        }
+        MoveToMemoryCopy();
+        Report(MakeReport(KindOf(problem), StoreReport::Outcome::NotKept, true));
         return;
     }
 
@@ -347,7 +386,6 @@ void PrefsDatabaseClass::OpenExisting()
         if (Run(query, QStringLiteral("SELECT VersionNumber FROM Version")) && query.next())
             (void)query.value(0).toString();
     }
-    mOpenStatus = OpenStatus::Opened;
     ReportError();
 }
 
@@ -355,7 +393,7 @@ void PrefsDatabaseClass::Create()
 {
     const QFileInfo file(mFilePath);
     if (QDir().mkpath(file.absolutePath())
-        && Connect(mFilePath, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gLockWait)) && CreateSchema()) {
+        && Connect(mFilePath, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gLockWait)) && CreateSchema(mDB)) {
         mOpenStatus = OpenStatus::Created;
         return;
     }
@@ -366,17 +404,12 @@ void PrefsDatabaseClass::Create()
         QFile::remove(mFilePath);
         QFile::remove(mFilePath + QStringLiteral("-journal"));
     }
-    mError = QSqlError();
+    const QSqlError error = std::exchange(mError, QSqlError());
     mQuiet = true;
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Caution;
-    dialog.message = QStringLiteral("Error creating preferences.");
-    dialog.explanation = QStringLiteral("Quintell cannot create \"%1\". This time nothing you change will be saved.")
-                             .arg(QDir::toNativeSeparators(mFilePath));
-    Platform::ShowMessageDialog(nullptr, dialog);
+    Report(MakeReport(StoreReport::Kind::CannotCreate, StoreReport::Outcome::NotKept, true, error));
     // This run keeps its records in memory: everything works, nothing is kept.
     mConnectionName += QStringLiteral("-memory");
-    if (Connect(QStringLiteral(":memory:")) && CreateSchema())
+    if (Connect(QStringLiteral(":memory:")) && CreateSchema(mDB))
         mOpenStatus = OpenStatus::InMemory;
     else {
         Disconnect();
@@ -397,23 +430,31 @@ bool PrefsDatabaseClass::Connect(const QString& databaseName, const QString& opt
     return true;
 }
 
+void PrefsDatabaseClass::Close(QSqlDatabase& db)
+{
+    if (!db.isValid())
+        return;
+    const QString name = db.connectionName();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
 void PrefsDatabaseClass::Disconnect()
 {
-    if (!mDB.isValid())
-        return;
-    mDB.close();
-    mDB = QSqlDatabase();
-    QSqlDatabase::removeDatabase(mConnectionName);
+    Close(mFile);
+    Close(mDB);
+    mHeld.clear();
 }
 
-bool PrefsDatabaseClass::CreateSchema()
+bool PrefsDatabaseClass::CreateSchema(QSqlDatabase& db)
 {
-    return InTransaction([this] { return RunSchema({}); });
+    return InTransaction(db, [this](QSqlDatabase& target) { return RunSchema(target, {}); });
 }
 
-bool PrefsDatabaseClass::RunSchema(const QSet<QString>& present)
+bool PrefsDatabaseClass::RunSchema(QSqlDatabase& db, const QSet<QString>& present)
 {
-    QSqlQuery query(mDB);
+    QSqlQuery query(db);
     for (const SchemaObject& object : kSchema) {
         if (present.contains(QLatin1String(object.name)))
             continue;
@@ -444,14 +485,11 @@ bool PrefsDatabaseClass::ReadSchema(QSet<QString>& present)
 // older run).
 void PrefsDatabaseClass::AddMissingSchema(const QSet<QString>& present)
 {
-    bool missing = false;
-    for (const SchemaObject& object : kSchema)
-        missing = missing || !present.contains(QLatin1String(object.name));
-    if (!missing)
+    if (SchemaComplete(present))
         return;
     // A repair that fails (duplicate rows under a missing unique index) is
     // reported; the file stays as it is.
-    InTransaction([this, &present] { return RunSchema(present); });
+    InTransaction(mDB, [this, &present](QSqlDatabase& db) { return RunSchema(db, present); });
 }
 
 PrefsDatabaseClass::FileProblem PrefsDatabaseClass::CheckFile()
@@ -480,12 +518,12 @@ PrefsDatabaseClass::FileProblem PrefsDatabaseClass::CheckFile()
     // create its journal beside the file, which is what a read-only file or
     // folder refuses. It is rolled back before anything reaches the file.
     FileProblem problem = FileProblem::None;
-    if (Begin()) {
+    if (Begin(mDB)) {
         QSqlQuery query(mDB);
         if (!Run(query, QStringLiteral("CREATE TABLE QuintellWriteCheck (Checked INTEGER)")))
             problem = ProblemOf(mError);
         query.finish();
-        Rollback();
+        Rollback(mDB);
     } else {
         problem = ProblemOf(mError);
     }
@@ -493,13 +531,22 @@ PrefsDatabaseClass::FileProblem PrefsDatabaseClass::CheckFile()
     return problem;
 }
 
-bool PrefsDatabaseClass::MoveToMemoryCopy()
+bool PrefsDatabaseClass::MoveToMemoryCopy(bool* readable)
 {
-    Disconnect();
-    mError = QSqlError();
     mQuiet = true;
+    mOpenStatus = OpenStatus::InMemoryCopy;
+    mError = QSqlError();
+    if (HoldsWrites()) {
+        // The copy the run reads from stays; what was kept for the file goes.
+        Close(mFile);
+        mHeld.clear();
+        if (readable)
+            *readable = true;
+        return true;
+    }
+    Disconnect();
     mConnectionName += QStringLiteral("-copy");
-    if (!Connect(QStringLiteral(":memory:")) || !CreateSchema()) {
+    if (!Connect(QStringLiteral(":memory:")) || !CreateSchema(mDB)) {
         Disconnect();
         mOpenStatus = OpenStatus::Unopened;
         mError = QSqlError();
@@ -507,99 +554,291 @@ bool PrefsDatabaseClass::MoveToMemoryCopy()
     }
     const QString sourceName = mConnectionName + QStringLiteral("-source");
     {
-        // Only read: the file is opened read-only, and a lock held by
-        // another program is not waited for again.
-        QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sourceName);
-        source.setDatabaseName(mFilePath);
-        source.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
-                                     .arg(std::min(gLockWait, kCopyLockWait)));
-        if (source.open())
-            CopyRows(source);
+        QSqlDatabase source;
+        const bool opened = OpenForCopy(source, sourceName);
+        if (opened)
+            CopyRows(source, mDB);
+        if (readable)
+            *readable = opened;
         source.close();
     }
     QSqlDatabase::removeDatabase(sourceName);
     mError = QSqlError();
-    mOpenStatus = OpenStatus::InMemoryCopy;
     return true;
+}
+
+bool PrefsDatabaseClass::OpenForCopy(QSqlDatabase& source, const QString& name) const
+{
+    // Only read, and a lock held by another program is not waited for
+    // again. Three ways, the plainest first:
+    //  - the file as it is;
+    //  - as a file nobody writes: one in WAL mode whose folder is read-only
+    //    cannot be read as usual (SQLite cannot make its shared-memory file
+    //    there), and so it gives what its last checkpoint holds;
+    //  - its bytes in memory, sized by what is there: a file cut short
+    //    (an interrupted copy) says in its header that it is longer, which
+    //    SQLite takes for damage before reading any page.
+    const QString options = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
+                                .arg(std::min(gLockWait, kCopyLockWait));
+    const QString plain = mFilePath;
+    const QString immutable = QUrl::fromLocalFile(QFileInfo(mFilePath).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                              + QStringLiteral("?immutable=1");
+    const std::pair<QString, QString> ways[] = {
+        {plain, options},
+        {immutable, options + QStringLiteral(";QSQLITE_OPEN_URI")},
+        {QStringLiteral(":memory:"), QString()},
+    };
+    for (const auto& [databaseName, connectOptions] : ways) {
+        source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        source.setDatabaseName(databaseName);
+        source.setConnectOptions(connectOptions);
+        if (source.open() && (connectOptions.isEmpty() ? LoadCutShort(source) : true)) {
+            QSqlQuery schema(source);
+            if (schema.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && schema.next())
+                return true;
+        }
+        source.close();
+        source = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    return false;
+}
+
+bool PrefsDatabaseClass::LoadCutShort(QSqlDatabase& memory) const
+{
+    QFile file(mFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.read(kLargestCopiedFile);
+    // The page size: 1 stands for 65536.
+    if (bytes.size() < 100 || !bytes.startsWith("SQLite format 3"))
+        return false;
+    const int pageSize = qFromBigEndian<quint16>(bytes.constData() + 16) == 1
+                             ? 65536
+                             : qFromBigEndian<quint16>(bytes.constData() + 16);
+    if (pageSize < 512)
+        return false;
+    const qsizetype pages = bytes.size() / pageSize;
+    bytes.truncate(pages * pageSize);
+    qToBigEndian<quint32>(quint32(pages), bytes.data() + 28);
+    // Read as a rollback-journal file: memory has no WAL.
+    bytes[18] = 1;
+    bytes[19] = 1;
+    const QVariant handle = memory.driver() ? memory.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(bytes.size())));
+    if (!connection || !image)
+        return false;
+    std::memcpy(image, bytes.constData(), size_t(bytes.size()));
+    // SQLite owns the image from here on and frees it with the connection.
+    return sqlite3_deserialize(connection, "main", image, bytes.size(), bytes.size(),
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
+           == SQLITE_OK;
 }
 
 // Every row that can be read, table by table; a table that fails part way
 // keeps the rows read before the failure.
-void PrefsDatabaseClass::CopyRows(QSqlDatabase& source)
+bool PrefsDatabaseClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target)
 {
+    bool whole = true;
     for (const auto& [table, columns] : CopiedTables()) {
         QSqlQuery read(source);
         read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, table)))
+        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, table))) {
+            whole = false;
             continue;
+        }
         const int count = int(columns.count(QLatin1Char(',')) + 1);
         QStringList placeholders;
         for (int i = 0; i < count; ++i)
             placeholders << QStringLiteral("?");
-        InTransaction([&] {
-            QSqlQuery write(mDB);
-            if (!Prepare(write, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                                    .arg(table, columns, placeholders.join(QStringLiteral(", ")))))
-                return false;
+        QSqlQuery write(target);
+        if (!write.exec(QStringLiteral("BEGIN")))
+            continue;
+        if (write.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                              .arg(table, columns, placeholders.join(QStringLiteral(", "))))) {
             while (read.next()) {
                 for (int i = 0; i < count; ++i)
                     write.bindValue(i, read.value(i));
-                if (!RunPrepared(write))
-                    return false;
+                if (!write.exec())
+                    break;
             }
-            return true;
-        });
+        }
+        whole = whole && !read.lastError().isValid() && !write.lastError().isValid();
+        write.finish();
+        QSqlQuery(target).exec(QStringLiteral("COMMIT"));
     }
+    return whole;
+}
+
+bool PrefsDatabaseClass::HoldWrites(FileProblem problem, bool atOpening)
+{
+    QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName + QStringLiteral("-held"));
+    copy.setDatabaseName(QStringLiteral(":memory:"));
+    if (!copy.open() || !CreateSchema(copy)) {
+        Close(copy);
+        mError = QSqlError();
+        return false;
+    }
+    // The file's own connection reads it: a reader can read while another
+    // program holds the write lock, and the file's rows are the run's.
+    SetWait(mDB, WaitNow(kCopyLockWait));
+    if (!CopyRows(mDB, copy) && atOpening) {
+        // The run must not start from less than the file holds: its writes
+        // (the typed preferences at the end, say) would replace what it did
+        // not read.
+        Close(copy);
+        mError = QSqlError();
+        return false;
+    }
+    mFile = mDB;
+    mDB = copy;
+    mHeldProblem = problem;
     mError = QSqlError();
+    Report(MakeReport(KindOf(problem), StoreReport::Outcome::KeptForLater, atOpening));
+    return true;
 }
 
-void PrefsDatabaseClass::TellFileProblem(FileProblem problem, bool atOpening)
+bool PrefsDatabaseClass::WriteHeld(int wait, const Statements* also)
 {
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Caution;
-    switch (problem) {
-    case FileProblem::Damaged: dialog.message = QStringLiteral("Quintell's preferences file is damaged."); break;
-    case FileProblem::Locked: dialog.message = kInUseMessage; break;
-    default: dialog.message = QStringLiteral("Quintell cannot save its preferences."); break;
+    if (!HoldsWrites())
+        return true;
+    // Nothing to write proves nothing of the file.
+    if (mHeld.isEmpty() && !also)
+        return false;
+    if (mHeldProblem != FileProblem::Locked && !ReopenFile())
+        return false;
+    SetWait(mFile, wait);
+    const QList<Statements> held = mHeld;
+    const bool written = InTransaction(mFile, [&held, also](QSqlDatabase& db) {
+        for (const Statements& statements : held) {
+            if (!statements(db))
+                return false;
+        }
+        return !also || (*also)(db);
+    });
+    const QSqlError error = std::exchange(mError, QSqlError());
+    if (written) {
+        StopHolding();
+        return true;
     }
-    QString outcome = atOpening ? QStringLiteral("This time Quintell works on a copy of what it could read, and "
-                                                 "nothing you change will be saved.")
-                                : QStringLiteral("Quintell goes on with a copy of what it could read, and nothing "
-                                                 "you change from now on will be saved.");
-    if (problem == FileProblem::Damaged)
-        outcome += QStringLiteral(" The file is left as it is; to start afresh, move it elsewhere before opening "
-                                  "Quintell again.");
-    else if (problem == FileProblem::Locked)
-        outcome += QStringLiteral(" Close the other program before opening Quintell again.");
-    dialog.explanation = FileProblemCause(problem) + QLatin1Char(' ') + outcome;
-    Platform::ShowMessageDialog(nullptr, dialog);
+    const FileProblem problem = ProblemOf(error);
+    if (problem == FileProblem::None && also) {
+        // The new write failed for a reason of its own: what was kept may
+        // still land without it (and the write is then reported as failed).
+        WriteHeld(wait, nullptr);
+        return false;
+    }
+    if (problem == FileProblem::Damaged) {
+        MoveToMemoryCopy();
+        Report(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
+    } else if (problem == FileProblem::None) {
+        // The file refuses what was kept for a reason of its own (its
+        // tables changed behind the program's back): that is lost, and the
+        // run goes back to the file as it is.
+        Report(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, error));
+        StopHolding();
+    } else {
+        mHeldProblem = problem;
+    }
+    return false;
 }
 
-QString PrefsDatabaseClass::FileProblemCause(FileProblem problem) const
+bool PrefsDatabaseClass::ReopenFile()
 {
-    const QFileInfo file(mFilePath);
-    const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
+    // SQLite opened a file it could not write for reading only, and keeps
+    // it so: a file made writable again needs a new connection.
+    const QString name = mFile.connectionName();
+    Close(mFile);
+    mFile = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    mFile.setDatabaseName(mFilePath);
+    if (mFile.open())
+        return true;
+    NoteError(mFile.lastError());
+    mHeldProblem = ProblemOf(std::exchange(mError, QSqlError()));
+    if (mHeldProblem == FileProblem::None)
+        mHeldProblem = FileProblem::DiskError;
+    return false;
+}
+
+void PrefsDatabaseClass::StopHolding()
+{
+    Close(mDB);
+    mDB = mFile;
+    mFile = QSqlDatabase();
+    mHeld.clear();
+    mHeldProblem = FileProblem::None;
+    SetWait(mDB, gLockWait);
+}
+
+void PrefsDatabaseClass::SetWait(QSqlDatabase& db, int milliseconds)
+{
+    const QVariant handle = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData()))
+            sqlite3_busy_timeout(connection, milliseconds);
+    }
+}
+
+int PrefsDatabaseClass::WaitNow(int wanted)
+{
+    const qint64 left = Platform::SessionTimeLeft();
+    return left < 0 ? wanted : int(std::clamp<qint64>(left, 0, wanted));
+}
+
+StoreReport::Kind PrefsDatabaseClass::KindOf(FileProblem problem) const
+{
     switch (problem) {
     case FileProblem::Damaged:
-        return QStringLiteral("Quintell found damaged records in \"%1\".").arg(path);
+        return StoreReport::Kind::Damaged;
     case FileProblem::Locked:
-        return QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(path);
+        return StoreReport::Kind::Locked;
     case FileProblem::ReadOnly: {
         // SQLite says read-only for the file, or for its folder when it
         // cannot make its journal there. Opening for writing changes nothing.
         QFile writable(mFilePath);
-        if (!writable.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-            return QStringLiteral("The file \"%1\" is read-only.").arg(path);
-        return QStringLiteral("The folder \"%1\" that holds the file \"%2\" is read-only.")
-            .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName());
+        return writable.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ? StoreReport::Kind::ReadOnlyFolder
+                                                                              : StoreReport::Kind::ReadOnlyFile;
     }
     case FileProblem::Full:
-        return QStringLiteral("The disk that holds \"%1\" is full.").arg(path);
+        return StoreReport::Kind::Full;
     case FileProblem::DiskError:
+        return StoreReport::Kind::DiskError;
     case FileProblem::None:
         break;
     }
-    return QStringLiteral("The system reported an error while writing \"%1\".").arg(path);
+    return StoreReport::Kind::Statement;
+}
+
+StoreReport PrefsDatabaseClass::MakeReport(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
+                                           const QSqlError& error) const
+{
+    StoreReport report;
+    report.kind = kind;
+    report.outcome = outcome;
+    report.atOpening = atOpening;
+    report.file = QFileInfo(mFilePath).absoluteFilePath();
+    report.code = error.nativeErrorCode();
+    if (report.code.isEmpty() && error.isValid())
+        report.code = QStringLiteral("0");
+    report.text = error.databaseText();
+    if (report.text.isEmpty())
+        report.text = error.driverText();
+    return report;
+}
+
+void PrefsDatabaseClass::Report(const StoreReport& report)
+{
+    if (report.outcome == StoreReport::Outcome::NotKept)
+        mCopyKind = report.kind;
+    if (gReportHandler) {
+        gReportHandler(report);
+        return;
+    }
+    qWarning("Preferences file %s: problem %d, outcome %d (%s %s)", qUtf8Printable(report.file), int(report.kind),
+             int(report.outcome), qUtf8Printable(report.code), qUtf8Printable(report.text));
 }
 
 PrefsDatabaseClass::FileProblem PrefsDatabaseClass::ProblemOf(const QSqlError& error)
@@ -612,18 +851,18 @@ PrefsDatabaseClass::FileProblem PrefsDatabaseClass::ProblemOf(const QSqlError& e
     bool numbered = false;
     const int code = error.nativeErrorCode().toInt(&numbered);
     switch (code & 0xFF) {
-    case 5:  // SQLITE_BUSY
-    case 6:  // SQLITE_LOCKED
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         return FileProblem::Locked;
-    case 8:  // SQLITE_READONLY
+    case SQLITE_READONLY:
         return FileProblem::ReadOnly;
-    case 10: // SQLITE_IOERR
-    case 14: // SQLITE_CANTOPEN
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
         return FileProblem::DiskError;
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
         return FileProblem::Damaged;
-    case 13: // SQLITE_FULL
+    case SQLITE_FULL:
         return FileProblem::Full;
     default:
         break;
@@ -652,6 +891,8 @@ void PrefsDatabaseClass::Release()
     if (!IsOpen())
         return;
     ReportError();
+    if (HoldsWrites() && !WriteHeld(WaitNow(gLockWait)) && HoldsWrites())
+        Report(MakeReport(KindOf(mHeldProblem), StoreReport::Outcome::Lost, false));
     Disconnect();
 }
 
@@ -666,7 +907,7 @@ bool PrefsDatabaseClass::Prepare(QSqlQuery& query, const QString& sql)
     return true;
 }
 
-bool PrefsDatabaseClass::Run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values)
+bool PrefsDatabaseClass::Run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
     if (!Prepare(query, sql))
         return false;
@@ -687,59 +928,110 @@ bool PrefsDatabaseClass::RunPrepared(QSqlQuery& query)
 // The transaction statements run as statements of their own, so that a
 // failure keeps SQLite's code. The write lock is taken at the start: a lock
 // held by another program is waited for before anything is done.
-bool PrefsDatabaseClass::Begin()
+bool PrefsDatabaseClass::Begin(QSqlDatabase& db)
 {
-    QSqlQuery query(mDB);
+    QSqlQuery query(db);
     return Run(query, QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-bool PrefsDatabaseClass::Commit()
+bool PrefsDatabaseClass::Commit(QSqlDatabase& db)
 {
     bool ok = false;
     {
-        QSqlQuery query(mDB);
+        QSqlQuery query(db);
         ok = Run(query, QStringLiteral("COMMIT"));
     }
     if (!ok)
-        Rollback();
+        Rollback(db);
     return ok;
 }
 
-void PrefsDatabaseClass::Rollback()
+void PrefsDatabaseClass::Rollback(QSqlDatabase& db)
 {
-    QSqlQuery query(mDB);
+    QSqlQuery query(db);
     query.exec(QStringLiteral("ROLLBACK"));
 }
 
-bool PrefsDatabaseClass::InTransaction(const std::function<bool()>& statements)
+bool PrefsDatabaseClass::InTransaction(QSqlDatabase& db, const Statements& statements)
 {
-    if (!Begin())
+    if (!Begin(db))
         return false;
     // The statements' queries are gone when they return, before the commit.
-    if (!statements()) {
-        Rollback();
+    if (!statements(db)) {
+        Rollback(db);
         return false;
     }
-    return Commit();
+    return Commit(db);
 }
 
-bool PrefsDatabaseClass::Write(const QString& sql, std::initializer_list<QVariant> values)
+bool PrefsDatabaseClass::Apply(const Statements& statements)
 {
     if (!IsOpen())
         return false;
-    bool ok = false;
-    {
-        QSqlQuery query(mDB);
-        ok = Run(query, sql, values);
+    if (HoldsWrites()) {
+        // What is kept goes first, with a short wait: a lock that is still
+        // held must not freeze the windows at every write (nor a run of
+        // writes, as at a quit, wait once for each).
+        if (mHeldProblem != FileProblem::Locked || !mLastTry.isValid() || mLastTry.hasExpired(kHeldRetryPause)) {
+            if (WriteHeld(WaitNow(std::min(gLockWait, kHeldRetryWait)), &statements)) {
+                ReportError();
+                return true;
+            }
+            mLastTry.start();
+        }
+        if (HoldsWrites()) {
+            const bool made = InTransaction(mDB, statements);
+            if (made)
+                mHeld.append(statements);
+            ReportError();
+            return made;
+        }
+        if (!IsOpen())
+            return false;
+    }
+    // Still here: the run is on the file (or in memory for good).
+    const bool onFile = mOpenStatus == OpenStatus::Opened || mOpenStatus == OpenStatus::Created;
+    if (onFile)
+        SetWait(mDB, WaitNow(gLockWait));
+    if (InTransaction(mDB, statements)) {
+        ReportError();
+        return true;
+    }
+    const FileProblem problem = ProblemOf(mError);
+    const bool transient = problem != FileProblem::None && problem != FileProblem::Damaged;
+    if (onFile && transient && HoldWrites(problem, false)) {
+        // The file cannot take it now: the copy does, and it is kept.
+        const bool made = InTransaction(mDB, statements);
+        if (made)
+            mHeld.append(statements);
+        ReportError();
+        return made;
+    }
+    if (problem == FileProblem::Damaged && !mQuiet) {
+        // The run goes on with its copy, where this write is made.
+        const QSqlError error = std::exchange(mError, QSqlError());
+        MoveToMemoryCopy();
+        Report(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
+        const bool made = IsOpen() && InTransaction(mDB, statements);
+        mError = QSqlError();
+        return made;
     }
     ReportError();
-    return ok;
+    return false;
 }
 
-bool PrefsDatabaseClass::ReadRow(const QString& sql, std::initializer_list<QVariant> values,
+bool PrefsDatabaseClass::Write(const QString& sql, const QVariantList& values)
+{
+    return Apply([this, sql, values](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        return Run(query, sql, values);
+    });
+}
+
+bool PrefsDatabaseClass::ReadRow(QSqlDatabase& db, const QString& sql, const QVariantList& values,
                                  const std::function<void(const QSqlQuery&)>& read)
 {
-    QSqlQuery query(mDB);
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!Run(query, sql, values))
         return false;
@@ -751,7 +1043,13 @@ bool PrefsDatabaseClass::ReadRow(const QString& sql, std::initializer_list<QVari
     return true;
 }
 
-void PrefsDatabaseClass::ReadRows(const QString& sql, std::initializer_list<QVariant> values,
+bool PrefsDatabaseClass::ReadRow(const QString& sql, const QVariantList& values,
+                                 const std::function<void(const QSqlQuery&)>& read)
+{
+    return ReadRow(mDB, sql, values, read);
+}
+
+void PrefsDatabaseClass::ReadRows(const QString& sql, const QVariantList& values,
                                   const std::function<void(const QSqlQuery&)>& read)
 {
     QSqlQuery query(mDB);
@@ -773,25 +1071,24 @@ void PrefsDatabaseClass::ReportError()
 {
     if (!mError.isValid())
         return;
-    if (mQuiet) {
-        mError = QSqlError();
+    const QSqlError error = std::exchange(mError, QSqlError());
+    if (mQuiet)
         return;
-    }
-    if (const FileProblem problem = ProblemOf(mError); problem != FileProblem::None) {
-        // The file cannot be used as it is: said once, and the rest of the
-        // run leaves it alone.
+    switch (ProblemOf(error)) {
+    case FileProblem::Damaged:
+        // The file is left for good: reported once, and the run goes on with
+        // a copy of what could be read.
         MoveToMemoryCopy();
-        TellFileProblem(problem, false);
+        Report(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
+        return;
+    case FileProblem::None:
+        Report(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
+        return;
+    default:
+        // A read that met a lock, a full disk or a read-only file failed;
+        // the file is tried again at the next call.
         return;
     }
-    QString code = mError.nativeErrorCode();
-    if (code.isEmpty())
-        code = QStringLiteral("0");
-    QString message = mError.databaseText();
-    if (message.isEmpty())
-        message = mError.driverText();
-    mError = QSqlError();
-    Platform::ShowMessageBox(nullptr, QStringLiteral("Database Error ") + code + QStringLiteral(": ") + message);
 }
 
 // ---- preferences -------------------------------------------------------------
@@ -803,13 +1100,11 @@ bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
 
 bool PrefsDatabaseClass::SetPrefs(const QList<std::pair<QString, QVariant>>& prefs)
 {
-    if (!IsOpen())
-        return false;
-    const bool ok = InTransaction([&] {
-        QSqlQuery query(mDB);
+    const QString now = NowText();
+    return Apply([this, prefs, now](QSqlDatabase& db) {
+        QSqlQuery query(db);
         if (!Prepare(query, kUpsertPref))
             return false;
-        const QString now = NowText();
         for (const auto& [key, value] : prefs) {
             query.bindValue(0, key);
             query.bindValue(1, now);
@@ -819,8 +1114,6 @@ bool PrefsDatabaseClass::SetPrefs(const QList<std::pair<QString, QVariant>>& pre
         }
         return true;
     });
-    ReportError();
-    return ok;
 }
 
 QVariant PrefsDatabaseClass::GetPref(const QString& key)
@@ -912,10 +1205,10 @@ QString PrefsDatabaseClass::GetWinnableDealServer()
 
 // ---- statistics, saved games, card sizes --------------------------------------
 
-bool PrefsDatabaseClass::WriteStats(const QString& game, const StatClass& stat)
+bool PrefsDatabaseClass::WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat)
 {
     static const QString statement = StatsUpsertStatement();
-    QSqlQuery query(mDB);
+    QSqlQuery query(db);
     if (!Prepare(query, statement))
         return false;
     query.addBindValue(game);
@@ -927,31 +1220,28 @@ bool PrefsDatabaseClass::WriteStats(const QString& game, const StatClass& stat)
 
 bool PrefsDatabaseClass::SetStats(const QString& game, const StatClass& stat)
 {
-    if (!IsOpen())
-        return false;
-    const bool ok = WriteStats(game, stat);
-    ReportError();
-    return ok;
+    return Apply([this, game, stat](QSqlDatabase& db) { return WriteStats(db, game, stat); });
 }
 
 bool PrefsDatabaseClass::UpdateStats(const QString& game, const std::function<void(StatClass&)>& change,
                                      StatClass* stored)
 {
-    if (!IsOpen())
-        return false;
-    StatClass stat;
-    const bool ok = InTransaction(
-        [&] {
-            // No row reads as all zeros; a failed read ends the update.
-            ReadRow(StatsSelectStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
-            if (mError.isValid())
-                return false;
-            change(stat);
-            return WriteStats(game, stat);
-        });
-    ReportError();
-    if (ok && stored)
-        *stored = stat;
+    // Kept while writes are held: it owns what it uses.
+    const bool ok = Apply([this, game, change](QSqlDatabase& db) {
+        // No row reads as all zeros; a failed read ends the update.
+        StatClass stat;
+        ReadRow(db, StatsSelectStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
+        if (mError.isValid())
+            return false;
+        change(stat);
+        return WriteStats(db, game, stat);
+    });
+    if (ok && stored) {
+        // The row as the run now reads it (the file, or its copy).
+        *stored = StatClass();
+        ReadRow(StatsSelectStatement(), {game}, [stored](const QSqlQuery& query) { ReadStatColumns(query, *stored); });
+        ReportError();
+    }
     return ok;
 }
 
@@ -970,20 +1260,59 @@ bool PrefsDatabaseClass::ClearStats(const QString& game)
     return SetStats(game, StatClass());
 }
 
-bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable)
+bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable,
+                                     StoreReport* why)
 {
-    if (!IsOpen() || data.isNull())
+    if (data.isNull())
         return false;
-    const bool ok = InTransaction([&] {
-        QSqlQuery query(mDB);
+    const auto failed = [this, why](StoreReport::Kind kind, const QSqlError& error) {
+        if (why)
+            *why = MakeReport(kind, StoreReport::Outcome::NotMade, false, error);
+        return false;
+    };
+    // Only the file keeps a game: a copy in memory goes with the run.
+    switch (mOpenStatus) {
+    case OpenStatus::Opened:
+    case OpenStatus::Created:
+        break;
+    case OpenStatus::InMemory:
+        return failed(StoreReport::Kind::CannotCreate, QSqlError());
+    case OpenStatus::InMemoryCopy:
+        return failed(mCopyKind, QSqlError());
+    case OpenStatus::OpenFailed:
+    case OpenStatus::Unopened:
+        return failed(StoreReport::Kind::NotADatabase, QSqlError());
+    }
+    const Statements save = [&](QSqlDatabase& db) {
+        QSqlQuery query(db);
         return Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game})
                && Run(query,
                       QStringLiteral("INSERT INTO SaveGame (GameName, Timestamp, GameData, GameNumber, "
                                      "IsWinnable) VALUES (?, ?, ?, ?, ?)"),
                       {game, NowText(), EncodeGameData(data), number, winnable ? 1 : 0});
-    });
-    ReportError();
-    return ok;
+    };
+    // What was kept goes to the file with it, in one transaction, with the
+    // whole wait.
+    if (HoldsWrites()) {
+        if (WriteHeld(WaitNow(gLockWait), &save))
+            return true;
+        if (HoldsWrites())
+            return failed(KindOf(mHeldProblem), QSqlError());
+        if (mOpenStatus == OpenStatus::InMemoryCopy)
+            return failed(mCopyKind, QSqlError());
+        // Back on the file without it: the save alone says why it fails.
+    }
+    SetWait(mDB, WaitNow(gLockWait));
+    if (InTransaction(mDB, save))
+        return true;
+    const QSqlError error = mError;
+    const FileProblem problem = ProblemOf(error);
+    if (problem == FileProblem::Damaged) {
+        ReportError(); // the run leaves the file for a copy, told once
+        return failed(StoreReport::Kind::Damaged, error);
+    }
+    mError = QSqlError();
+    return failed(problem == FileProblem::None ? StoreReport::Kind::Statement : KindOf(problem), error);
 }
 
 bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDateTime& savedAt, qint32& number,
@@ -1071,8 +1400,8 @@ bool PrefsDatabaseClass::DeleteUnsyncedWinnableGameRows(const QList<qint64>& row
         return false;
     if (rowIds.isEmpty())
         return true;
-    const bool ok = InTransaction([&] {
-        QSqlQuery query(mDB);
+    return Apply([this, rowIds](QSqlDatabase& db) {
+        QSqlQuery query(db);
         if (!Prepare(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE rowid = ?")))
             return false;
         for (const qint64 rowId : rowIds) {
@@ -1082,8 +1411,6 @@ bool PrefsDatabaseClass::DeleteUnsyncedWinnableGameRows(const QList<qint64>& row
         }
         return true;
     });
-    ReportError();
-    return ok;
 }
 
 bool PrefsDatabaseClass::AddWinnableGames(const QString& game, const QList<qint32>& numbers)
@@ -1092,30 +1419,24 @@ bool PrefsDatabaseClass::AddWinnableGames(const QString& game, const QList<qint3
         return false;
     if (numbers.isEmpty())
         return true;
-    const bool ok = InTransaction([&] { return InsertUnwonDeals(game, numbers); });
-    ReportError();
-    return ok;
+    return Apply([this, game, numbers](QSqlDatabase& db) { return InsertUnwonDeals(db, game, numbers); });
 }
 
 bool PrefsDatabaseClass::AddWinnableGamesPage(const QString& game, const QList<qint32>& numbers,
                                               qint32 highestServerID)
 {
-    if (!IsOpen())
-        return false;
-    const bool ok = InTransaction([&] {
-        if (!InsertUnwonDeals(game, numbers))
+    return Apply([this, game, numbers, highestServerID](QSqlDatabase& db) {
+        if (!InsertUnwonDeals(db, game, numbers))
             return false;
-        QSqlQuery query(mDB);
+        QSqlQuery query(db);
         return Run(query, kUpsertPref,
                    {PrefKeys::HighestServerIDKey(game), NowText(), PrefTextForm(QVariant(highestServerID))});
     });
-    ReportError();
-    return ok;
 }
 
-bool PrefsDatabaseClass::InsertUnwonDeals(const QString& game, const QList<qint32>& numbers)
+bool PrefsDatabaseClass::InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers)
 {
-    QSqlQuery query(mDB);
+    QSqlQuery query(db);
     if (!Prepare(query,
                  QStringLiteral("INSERT OR IGNORE INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 0)")))
         return false;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "store/StatClass.h"
+#include "store/StoreReport.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
@@ -24,19 +26,33 @@ class QSqlQuery;
 // lists and the upload queue. The only code of the program that issues SQL.
 // Every value reaches SQL as a bound parameter.
 //
-// Every write is committed (and so in the file) when the call returns; a
-// write made of several statements is one transaction, rolled back whole on
-// failure. A failed statement is reported with the message box
-// "Database Error <code>: <message>" at the end of the operation, which then
-// returns its empty result (invalid QVariant, 0, empty list, zero record) and,
-// for writes, false.
+// Every write is one transaction, committed (and so in the file) when the
+// call returns, or rolled back whole on failure. A write returns true when
+// its change is made for the run: in the file, or kept for it while writes
+// are held (see below), or in the copy of a run that was told its changes
+// are not kept. A saved game is the exception: SetSaveGame is true only
+// when the game is in the file.
 //
-// A file that cannot be used as it is (damaged, read-only, in a read-only
-// folder, held by another program, on a full disk) is told once, in plain
-// words, when opening finds it or when a statement first meets it. The run
-// then goes on with an in-memory copy of what could be read: everything
-// works, nothing more reaches the file, and no further database message is
-// shown. Such a file is never written, repaired or removed.
+// The store words nothing and shows nothing: a problem is handed, as a
+// StoreReport, to the handler the shell installs (SetReportHandler), which
+// says it to the player. A failed statement is reported at the end of the
+// operation, which then returns its empty result (invalid QVariant, 0, empty
+// list, zero record) and, for writes, false.
+//
+// When the file cannot take a write for a while (another program holds it
+// past the lock wait, the disk is full, the file or its folder became
+// read-only, the system failed a write), the store keeps the file: from then
+// on the run reads from a copy in memory of what the file held, each write
+// changes that copy and is kept; before each later write, at a save and at
+// Release, everything kept is tried again on the file in one transaction, and
+// once it lands the copy goes and the run is back on the file. Between writes
+// the try waits only briefly for a lock, so that the windows never freeze;
+// a save and Release wait the whole lock wait (at a logout, what is left of
+// its time). Kept changes that never land are reported once, as lost.
+//
+// A damaged file (SQLite finds damaged pages) is never written: the run goes
+// on with an in-memory copy of what could be read, reported once. The file
+// is left byte for byte as it is while it cannot be used.
 //
 // Single instance: Globals::gPrefsDatabase (store/StoreGlobals.h). All calls
 // come from the event-loop thread.
@@ -47,15 +63,14 @@ public:
     enum class OpenStatus {
         Opened,     // an existing file is connected (missing tables were added)
         Created,    // a new file was made with the whole schema
-        InMemory,   // the file could not be created: "Error creating preferences." was
-                    // shown once, and this run keeps everything in memory, silently
-        InMemoryCopy, // the file exists but cannot be used as it is (damaged, read-only,
-                      // locked): that was shown once, and this run works on an in-memory
-                      // copy of what could be read; the file is left as it was
+        InMemory,   // the file could not be created (reported once, CannotCreate): this
+                    // run keeps everything in memory
+        InMemoryCopy, // the file is damaged (reported once, Damaged): this run works on an
+                      // in-memory copy of what could be read; the file is left as it was
         OpenFailed, // the file exists but cannot be read at all (no database, its schema
-                    // damaged, or held by another program): "Error opening preferences. ..."
-                    // (or, for a lock, that the file is in use) was shown; the shell must
-                    // end the program with a non-zero exit code
+                    // damaged, or held by another program so that not even reading is
+                    // possible): reported with Outcome::Quit; the shell must end the
+                    // program with a non-zero exit code
         Unopened,   // no database at all (not even in memory); every call is a silent no-op
     };
 
@@ -82,12 +97,20 @@ public:
     static QString FilePath();
     static QString FileName();
 
-    // What opening found. A run that moves to an in-memory copy later (a
-    // statement met a lock, a read-only folder or a damaged page) reads
-    // InMemoryCopy from then on.
+    // What opening found. A run that meets a damaged page later reads
+    // InMemoryCopy from then on. A file that cannot take writes for a while
+    // stays Opened (or Created): see HoldsWrites.
     OpenStatus GetOpenStatus() const { return mOpenStatus; }
     // True while statements can run (Opened, Created, InMemory or InMemoryCopy).
     bool IsOpen() const;
+    // True while the file cannot take writes and the run reads from its copy
+    // in memory, keeping each write for the file.
+    bool HoldsWrites() const;
+
+    // Where reports go; the shell installs its handler before the store is
+    // made. Without one a report is only written to the log.
+    using ReportHandler = std::function<void(const StoreReport&)>;
+    static void SetReportHandler(ReportHandler handler);
 
     // How long a statement waits for another program's lock on the file
     // before it fails: 5 seconds. Tests shorten it; it applies to the files
@@ -95,9 +118,11 @@ public:
     static int LockWait();
     static void SetLockWait(int milliseconds);
 
-    // The shut-down step: reports a pending database error, then closes the
-    // database. Nothing is written here: every write committed on its own.
-    // Safe to call twice; afterwards every call is a silent no-op.
+    // The shut-down step: reports a pending database error, writes what is
+    // kept for the file (waiting the whole lock wait, at a logout what is
+    // left of its time; what cannot be written is reported as lost), then
+    // closes the database. Safe to call twice; afterwards every call is a
+    // silent no-op.
     void Release();
 
     // ---- preferences (the Prefs table) -------------------------------------
@@ -134,7 +159,9 @@ public:
     // transaction that holds the file's write lock from the read on: another
     // connection's update in between (a second copy of the program) is added
     // to, never overwritten. On true, *stored (when given) is the row as
-    // written; on false nothing changed.
+    // written; on false nothing changed. While writes are held, change is
+    // kept and applied again to the file's row when they land: it must own
+    // what it uses (capture by value).
     bool UpdateStats(const QString& game, const std::function<void(StatClass&)>& change,
                      StatClass* stored = nullptr);
     // The game's statistics; all zeros (and no row made) when it has none.
@@ -142,9 +169,14 @@ public:
     // Stores 17 zeros as the game's statistics.
     bool ClearStats(const QString& game);
 
-    // Replaces the game's saved game in one transaction: a failure keeps the
-    // previous one. A null data (QByteArray()) does nothing and returns false.
-    bool SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable);
+    // Replaces the game's saved game in the file, in one transaction: a
+    // failure keeps the previous one. Never kept for later and never made in
+    // a copy in memory: true only when the game is in the file. On false,
+    // *why (when given) says why (Outcome::NotMade); the failure is not
+    // reported to the handler, since whoever saves asks the player what to do.
+    // A null data (QByteArray()) does nothing and returns false.
+    bool SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable,
+                     StoreReport* why = nullptr);
     // Reads the game's saved game without deleting it: true when there is
     // one. Before reading: data empty, savedAt invalid, number 0 (winnable is
     // left as passed). Delete it with ClearSaveGame once the table has
@@ -200,13 +232,18 @@ public:
 private:
     // What keeps a file from being used as it is.
     enum class FileProblem { None, Damaged, ReadOnly, Locked, Full, DiskError };
+    // The statements of one write, run on the file or on the copy in memory
+    // (and kept, to run on the file later). They make their queries on the
+    // database they are given and return false at a failure.
+    using Statements = std::function<bool(QSqlDatabase&)>;
 
     void Open(const QString& filePath);
     void OpenExisting();
     void Create();
     bool Connect(const QString& databaseName, const QString& options = QString());
+    static void Close(QSqlDatabase& db);
     void Disconnect();
-    bool CreateSchema();
+    bool CreateSchema(QSqlDatabase& db);
     // The names of the file's tables and indexes; false when the schema
     // cannot be read.
     bool ReadSchema(QSet<QString>& present);
@@ -215,66 +252,99 @@ private:
     // whether the file can be read and written as it is. Leaves the file as
     // it was.
     FileProblem CheckFile();
-    // Leaves the file (closing it) for an in-memory database with the
-    // schema and every row that could be read from the file. False when not
-    // even that could be made: no database is open then.
-    bool MoveToMemoryCopy();
-    void CopyRows(QSqlDatabase& source);
-    // The one message about the file, for what opening found (atOpening)
-    // or what a statement met later.
-    void TellFileProblem(FileProblem problem, bool atOpening);
-    QString FileProblemCause(FileProblem problem) const;
+    // Leaves the file for good: the run goes on with an in-memory database
+    // holding the schema and every row that could be read from the file
+    // (while writes are held, the copy they already read from). False when
+    // not even that could be made: no database is open then.
+    // *readable (when given) tells whether the file could be read at all.
+    bool MoveToMemoryCopy(bool* readable = nullptr);
+    // Opens a read-only connection to the file for the copy, as plainly as
+    // SQLite allows: the file as it is, else as a file nobody writes (a
+    // file in WAL mode in a read-only folder).
+    bool OpenForCopy(QSqlDatabase& source, const QString& name) const;
+    // Loads the file's bytes into the in-memory database, its header's page
+    // count made what the bytes hold. False when they are no database.
+    bool LoadCutShort(QSqlDatabase& memory) const;
+    // Copies every row that can be read; false when some could not be.
+    static bool CopyRows(QSqlDatabase& source, QSqlDatabase& target);
+    // Starts holding writes: the file stays connected, reads go to a copy in
+    // memory of what it holds. False when no copy could be made.
+    bool HoldWrites(FileProblem problem, bool atOpening);
+    // Writes what is held, then also (when given), to the file in one
+    // transaction, waiting at most wait ms for a lock. On success the copy
+    // goes and the run is on the file again. A damaged file ends holding in
+    // a copy for good.
+    bool WriteHeld(int wait, const Statements* also = nullptr);
+    bool ReopenFile();
+    void StopHolding();
+    // Sets how long statements on db wait for a lock.
+    static void SetWait(QSqlDatabase& db, int milliseconds);
+    // wanted, cut to what is left of a logout's time.
+    static int WaitNow(int wanted);
+
+    StoreReport MakeReport(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
+                           const QSqlError& error = QSqlError()) const;
+    StoreReport::Kind KindOf(FileProblem problem) const;
+    void Report(const StoreReport& report);
     static FileProblem ProblemOf(const QSqlError& error);
     // Makes the schema's tables and indexes, in order, except those named in
     // present; false at the first failure.
-    bool RunSchema(const QSet<QString>& present);
+    bool RunSchema(QSqlDatabase& db, const QSet<QString>& present);
     bool CreateInMemory();
 
     // Prepares sql, binds the values in order and runs it; a failure is kept
     // for the report at the end of the operation.
-    bool Run(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values = {});
+    bool Run(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
     bool Prepare(QSqlQuery& query, const QString& sql);
     bool RunPrepared(QSqlQuery& query);
     // Takes the write lock at once rather than at the first write, so that
     // a lock held by another program is waited for before anything is done
     // and what the transaction reads cannot change before it writes.
-    bool Begin();
-    bool Commit();
-    void Rollback();
-    // Runs statements (which make their queries and return false on a
-    // failure) in one transaction: committed when they succeed, rolled back
-    // whole otherwise. False when anything failed.
-    bool InTransaction(const std::function<bool()>& statements);
+    bool Begin(QSqlDatabase& db);
+    bool Commit(QSqlDatabase& db);
+    static void Rollback(QSqlDatabase& db);
+    // Runs statements on db in one transaction: committed when they
+    // succeed, rolled back whole otherwise. False when anything failed.
+    bool InTransaction(QSqlDatabase& db, const Statements& statements);
     // The upsert of all seventeen statistics, inside the caller's operation.
-    bool WriteStats(const QString& game, const StatClass& stat);
+    bool WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat);
 
-    // A whole write operation of one statement: false while no database is
-    // open; a failure is reported before it returns.
-    bool Write(const QString& sql, std::initializer_list<QVariant> values = {});
+    // A whole write operation: false while no database is open. On the file
+    // it is one transaction; while writes are held it changes the copy and
+    // is kept. A failure is reported before it returns.
+    bool Apply(const Statements& statements);
+    // A whole write operation of one statement.
+    bool Write(const QString& sql, const QVariantList& values = {});
     // Runs a query and gives its first row to read: true when there was one.
     // Any failure is kept for the report.
-    bool ReadRow(const QString& sql, std::initializer_list<QVariant> values,
+    bool ReadRow(QSqlDatabase& db, const QString& sql, const QVariantList& values,
                  const std::function<void(const QSqlQuery&)>& read);
+    bool ReadRow(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& read);
     // The same for every row of the query.
-    void ReadRows(const QString& sql, std::initializer_list<QVariant> values,
-                  const std::function<void(const QSqlQuery&)>& read);
+    void ReadRows(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& read);
     // Adds the numbers as unwon deals of the game (a number the game already
     // has keeps its row), inside the caller's transaction.
-    bool InsertUnwonDeals(const QString& game, const QList<qint32>& numbers);
+    bool InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers);
     void NoteError(const QSqlError& error);
-    // The database error report at the end of an operation: a kept error
-    // that says the file cannot be used is told once and the run moves to an
-    // in-memory copy; any other is shown as "Database Error ...". Nothing is
-    // shown once the file problem has been told. Clears the kept error.
+    // The database error report at the end of an operation: a damaged file
+    // is left for a copy in memory and reported once; a lock, a full disk or
+    // a read-only file met by a read only fails the read; any other failure
+    // is reported as a failed statement. Nothing is reported once the file
+    // has been left for a copy. Clears the kept error.
     void ReportError();
 
     qint32 Count(const QString& sql, const QString& game);
     QList<qint32> NumberColumn(const QString& sql, const QString& game);
 
-    QSqlDatabase mDB;
+    QSqlDatabase mDB;   // where statements run: the file, or a database in memory
+    QSqlDatabase mFile; // while writes are held: the file (mDB is then its copy)
+    QList<Statements> mHeld; // the writes kept for the file, in order
+    FileProblem mHeldProblem = FileProblem::None; // why they are held
+    QElapsedTimer mLastTry;  // when an ordinary write last tried the file for them
+    StoreReport::Kind mCopyKind = StoreReport::Kind::Damaged; // why the run is on a copy
     QString mFilePath;
     QString mConnectionName;
     OpenStatus mOpenStatus = OpenStatus::Unopened;
     QSqlError mError;    // first failure of the running operation
-    bool mQuiet = false; // the file's problem has been told: no further message this run
+    bool mQuiet = false; // the file has been left for a copy: nothing more is reported
 };

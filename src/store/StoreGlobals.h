@@ -11,15 +11,18 @@ class GlobalPrefsClass;
 //
 //   start-up   CreateStore(): gPrefs (defaults), then gPrefsDatabase (opens
 //              or creates the file), then gPrefs->LoadPrefs(). When it
-//              returns OpenStatus::OpenFailed the message has been shown and
-//              the shell must end the program with a non-zero exit code
-//              (after ReleaseStore()). InMemory means the file could not be
-//              made, InMemoryCopy that it cannot be used as it is (damaged,
-//              read-only, locked): the message has been shown once and the
-//              run goes on, keeping nothing.
+//              returns OpenStatus::OpenFailed the problem has been reported
+//              (the shell's handler has told it) and the shell must end the
+//              program with a non-zero exit code (after ReleaseStore()).
+//              InMemory means the file could not be made, InMemoryCopy that
+//              it is damaged (or readable only in a plainer way): reported
+//              once, and the run goes on, keeping nothing. A sound file that
+//              cannot take writes now (read-only, locked) opens, reported
+//              once, and keeps the run's writes for when it can.
 //   shut-down  ReleaseStore(): gPrefs->Release() writes all preferences, the
 //              object is destroyed; then gPrefsDatabase->Release() reports a
-//              pending error and closes the file, and it is destroyed.
+//              pending error, writes what it kept for the file (or reports it
+//              lost) and closes the file, and it is destroyed.
 //
 // Both must be released before the QApplication goes away.
 namespace Globals {

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <initializer_list>
 #include <sys/types.h>
 
@@ -44,6 +46,11 @@ public:
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
+    // The program obeys file permissions even when the tests run as root
+    // (the capabilities that pass them leave its bounding set), as a
+    // player's program does: a read-only folder stops it.
+    void ObeyFilePermissions() { mObeyPermissions = true; }
+
     // Starts the program; withKeyboard: on the VNC platform, connected to it.
     bool Start(bool withKeyboard = false)
     {
@@ -57,6 +64,11 @@ public:
     // the other start at (nearly) the same instant. WaitForStart waits.
     void Launch(bool withKeyboard = false)
     {
+        if (mObeyPermissions)
+            mProcess.setChildProcessModifier([] {
+                ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+                ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+            });
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mConfigFolder);
         QString platform = QStringLiteral("offscreen");
@@ -176,6 +188,7 @@ private:
     QProcess mProcess;
     QTcpSocket mVnc;
     quint16 mVncPort = 0;
+    bool mObeyPermissions = false;
 };
 
 } // namespace ShellTest

@@ -17,6 +17,7 @@
 #include "store/StatClass.h"
 
 #include <QDateTime>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -159,16 +160,24 @@ TEST_F(ShellQuit, TheQuitCommandQuits)
     EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
 }
 
-TEST_F(ShellQuit, ATerminationSignalQuitsAndSavesTheGameWithoutAsking)
+// The program running with "Ask me", quitting at a termination signal, and
+// a Free Cell game in progress.
+void PlayFreeCellUntilALogout()
 {
-    // "Ask me" would put a question to nobody at a logout: the game is saved.
-    Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}});
-    ASSERT_EQ(Open(), 0);
+    ShellTest::Fixture::Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", "Free Cell"}});
+    App::Startup();
+    ASSERT_EQ(App::Instance()->Event_Open(), 0);
     App::QuitOnTerminationSignals();
     Globals::ShowPlayWindow();
     Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
-    Settle();
+    ShellTest::Fixture::Settle();
     Globals::gTable->mCurrentGame->Start();
+}
+
+TEST_F(ShellQuit, ATerminationSignalQuitsAndSavesTheGameWithoutAsking)
+{
+    // "Ask me" would put a question to nobody at a logout: the game is saved.
+    PlayFreeCellUntilALogout();
     ASSERT_TRUE(Globals::gTable->mCurrentGame->IsInProgress());
     const std::size_t messagesBefore = mMessages.size();
 
@@ -346,6 +355,49 @@ TEST_F(ShellQuit, ATerminationSignalWhileASheetWaitsCancelsItAndSavesTheGame)
         CloseEveryWindow();
         Settle();
     }
+}
+
+// A dialog in a loop that is not ours: it takes no Cancel answer and will
+// not close, so its wait never returns by itself.
+class StubbornDialog : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// A logout while such a dialog holds the play window (its sheet flag up):
+// the window does not refuse, the game is saved and the program quits.
+TEST_F(ShellQuit, ALogoutNeverFindsThePlayWindowRefusing)
+{
+    PlayFreeCellUntilALogout();
+    PlayWindow* play = Globals::PlayWindowObject();
+    ASSERT_NE(play, nullptr);
+    const std::size_t messagesBefore = mMessages.size();
+
+    play->mModalDialogIsShowing = true;
+    // A sheet of the play window: it goes when the window goes.
+    QPointer<StubbornDialog> dialog = new StubbornDialog(play);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+    QTimer::singleShot(20, [] { std::raise(SIGTERM); });
+    {
+        // Its wait for an answer, in a loop of its own that nothing but the
+        // end of the program ends.
+        const Platform::AnswerWait wait;
+        EXPECT_TRUE(QTest::qWaitFor([] { return Globals::gPrefsDatabase == nullptr; }, 5000))
+            << "the logout did not end the program";
+    }
+    Platform::SetSessionEnding(false);
+
+    EXPECT_EQ(Globals::gPrefsDatabase, nullptr);
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_EQ(mMessages.size(), messagesBefore);
+    EXPECT_EQ(SavedDeal(QStringLiteral("Free Cell")), 2024);
+    EXPECT_NE(FindRow(PrefRows(), "UseClickLock"), nullptr);
 }
 
 // The same in the running program, typed as a player would: the saved

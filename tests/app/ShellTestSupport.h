@@ -115,6 +115,24 @@ public:
         database.Release();
     }
 
+    // The file a player's earlier runs left: preferences, statistics, a
+    // saved game, and `deals` winnable deals that fill the pages at its end.
+    static void MakeStoredFile(const QString& path, int deals = 2000)
+    {
+        PrefsDatabaseClass db(path);
+        db.SetPref(QStringLiteral("RanOnce"), QStringLiteral("Yes"));
+        db.SetPref(QStringLiteral("CurrentGame"), QStringLiteral("Spider"));
+        StatClass stat;
+        stat.mTotal = 4;
+        db.SetStats(QStringLiteral("Spider"), stat);
+        db.SetSaveGame(QStringLiteral("Klondike Deal 3"), QByteArray("not resumed in this test"), 5, false);
+        QList<qint32> numbers;
+        for (qint32 n = 1; n <= deals; ++n)
+            numbers << n;
+        db.AddWinnableGames(QStringLiteral("Spider"), numbers);
+        db.Release();
+    }
+
     // The Prefs table as the file holds it, read through a connection of
     // the test's own.
     static std::vector<PrefRow> PrefRows()

@@ -234,13 +234,32 @@ TEST(NewGame, ANameThatIsNoGameChangesNothing)
     EXPECT_EQ(h.Database().GetPref(PrefKeys::kCurrentGame).toString(), kKlondike);
 }
 
-TEST(NewGame, AGameWhoseSaveFailedIsKept)
+// "Always" meets a save that fails: the player hears why, and keeps the
+// game (Cancel) or starts the other one without it.
+TEST(NewGame, AGameWhoseSaveFailedIsKeptOrGivenUpAsThePlayerSays)
 {
-    TableHarness h;
-    h.Prefs().SetSaveGames(0);
-    GameClass* game = GameInProgress(h);
-    h.Database().Release();  // every write fails from now on
-    h.NewGame(kFreeCell, 3);
-    EXPECT_EQ(h.Game(), game);
-    EXPECT_EQ(h.Game()->mName, kKlondike);
+    for (const Platform::MessageAnswer answer : {Platform::MessageAnswer::Cancel, Platform::MessageAnswer::Action}) {
+        SCOPED_TRACE(int(answer));
+        TableHarness h;
+        h.Prefs().SetSaveGames(0);
+        GameClass* game = GameInProgress(h);
+        h.Database().Release();  // every write fails from now on
+        h.AnswerSheets({answer});
+        h.NewGame(kFreeCell, 3);
+        ASSERT_EQ(h.Sheets().size(), 1u);
+        const Platform::MessageDialog& asked = h.Sheets()[0];
+        EXPECT_EQ(asked.message, QStringLiteral("Your game of Klondike Deal 1 could not be saved."));
+        EXPECT_TRUE(asked.explanation.endsWith(
+            QStringLiteral("If you start Free Cell without saving, the current game will be lost.")))
+            << asked.explanation.toStdString();
+        EXPECT_EQ(asked.actionText, QStringLiteral("Don't Save"));
+        EXPECT_TRUE(asked.cancelIsDefault);
+        if (answer == Platform::MessageAnswer::Cancel) {
+            EXPECT_EQ(h.Game(), game);
+            EXPECT_EQ(h.Game()->mName, kKlondike);
+        } else {
+            ASSERT_NE(h.Game(), nullptr);
+            EXPECT_EQ(h.Game()->mName, kFreeCell);
+        }
+    }
 }

@@ -19,12 +19,7 @@ protected:
         raw.Exec(QStringLiteral("CREATE TRIGGER Broken BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
                      .arg(table));
     }
-    void ExpectOneDatabaseError()
-    {
-        const QStringList shown = mMessages.Take();
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0], "Database Error 1811: disk says no");
-    }
+    void ExpectOneDatabaseError() { ExpectOneStatementReport(mMessages, "1811", "disk says no"); }
 };
 
 StatClass DistinctStats()
@@ -212,8 +207,13 @@ TEST_F(RecordRows, FailedSaveKeepsThePreviousSavedGame)
 {
     EXPECT_TRUE(mDb->SetSaveGame("Spider", Record(500, 9), 77, false));
     BreakInserts("SaveGame");
-    EXPECT_FALSE(mDb->SetSaveGame("Spider", Record(600, 1), 78, true));
-    ExpectOneDatabaseError();
+    // The failure goes to whoever saves, who asks the player: no report.
+    StoreReport why;
+    EXPECT_FALSE(mDb->SetSaveGame("Spider", Record(600, 1), 78, true, &why));
+    EXPECT_EQ(why.kind, StoreReport::Kind::Statement);
+    EXPECT_EQ(why.outcome, StoreReport::Outcome::NotMade);
+    EXPECT_EQ(why.code, "1811");
+    EXPECT_EQ(why.text, "disk says no");
 
     QByteArray data;
     QDateTime savedAt;

@@ -1,28 +1,35 @@
 #pragma once
 
-// Helpers of the store tests: a recorder of message boxes, a second plain
-// connection to a database file (to look at or tamper with what the store
-// wrote), and a fixture with a fresh database file of its own.
+// Helpers of the store tests: a recorder of message boxes and of the store's
+// reports, a second plain connection to a database file (to look at or
+// tamper with what the store wrote), and a fixture with a fresh database
+// file of its own.
 
 #include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
 #include "support/QStringPrinter.h"
+#include "support/StoreReportPrinter.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <ostream>
 
 namespace StoreTest {
 
-// Answers every message box with its default button and keeps its text.
+// Answers every message box with its default button and keeps its text;
+// keeps every report of the store (which shows nothing itself).
 class MessageRecorder
 {
 public:
@@ -33,8 +40,17 @@ public:
             mDialogs << dialog;
             return Platform::MessageAnswer::Action;
         });
+        PrefsDatabaseClass::SetReportHandler([this](const StoreReport& report) { mReports << report; });
     }
-    ~MessageRecorder() { Platform::SetMessageAnswerer({}); }
+    ~MessageRecorder()
+    {
+        Platform::SetMessageAnswerer({});
+        PrefsDatabaseClass::SetReportHandler({});
+    }
+
+    // The store's reports since the last TakeReports.
+    const QList<StoreReport>& Reports() const { return mReports; }
+    QList<StoreReport> TakeReports() { return std::exchange(mReports, {}); }
 
     QStringList Take()
     {
@@ -50,7 +66,32 @@ public:
 private:
     QStringList mMessages;
     QList<Platform::MessageDialog> mDialogs;
+    QList<StoreReport> mReports;
 };
+
+// The one report the store made since the last take: of this kind and
+// outcome, naming the file.
+inline void ExpectOneReport(MessageRecorder& recorder, StoreReport::Kind kind, StoreReport::Outcome outcome,
+                            bool atOpening, const QString& file)
+{
+    const QList<StoreReport> reports = recorder.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].kind, kind) << reports[0];
+    EXPECT_EQ(reports[0].outcome, outcome) << reports[0];
+    EXPECT_EQ(reports[0].atOpening, atOpening) << reports[0];
+    EXPECT_EQ(reports[0].file, QFileInfo(file).absoluteFilePath()) << reports[0];
+}
+
+// The one report of a failed statement, with SQLite's code and text.
+inline void ExpectOneStatementReport(MessageRecorder& recorder, const QString& code, const QString& text)
+{
+    const QList<StoreReport> reports = recorder.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].kind, StoreReport::Kind::Statement) << reports[0];
+    EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::NotMade) << reports[0];
+    EXPECT_EQ(reports[0].code, code) << reports[0];
+    EXPECT_TRUE(reports[0].text.startsWith(text)) << reports[0];
+}
 
 // A plain connection of its own to a database file.
 class RawDatabase
@@ -120,6 +161,52 @@ private:
     QString mName;
 };
 
+// Sets how long the store waits for a lock, for as long as it lives.
+class LockWait
+{
+public:
+    explicit LockWait(int milliseconds)
+        : mOld(PrefsDatabaseClass::LockWait())
+    {
+        PrefsDatabaseClass::SetLockWait(milliseconds);
+    }
+    ~LockWait() { PrefsDatabaseClass::SetLockWait(mOld); }
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+
+private:
+    int mOld;
+};
+
+// A file's bytes, to compare before and after.
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+// A game cannot be saved now, and the save says why; none is stored.
+inline void ExpectNoSave(PrefsDatabaseClass& db, StoreReport::Kind why)
+{
+    StoreReport report;
+    EXPECT_FALSE(db.SetSaveGame("Spider", "game in progress", 12, false, &report));
+    EXPECT_EQ(report.kind, why) << report;
+    EXPECT_EQ(report.outcome, StoreReport::Outcome::NotMade) << report;
+    QByteArray data;
+    QDateTime savedAt;
+    qint32 number = 0;
+    bool winnable = false;
+    EXPECT_FALSE(db.GetSaveGame("Spider", data, savedAt, number, winnable));
+}
+
 // A fresh database file in a temporary folder, opened by the store; every
 // message box is recorded, and a test ends with none left unexamined.
 class StoreFixture : public ::testing::Test
@@ -137,6 +224,7 @@ protected:
             mDb->Release();
         mDb.reset();
         EXPECT_TRUE(mMessages.Messages().isEmpty()) << mMessages.Messages().join(" | ").toStdString();
+        EXPECT_TRUE(mMessages.Reports().isEmpty()) << ::testing::PrintToString(mMessages.Reports());
     }
 
     QString Path() const { return mDir.filePath(PrefsDatabaseClass::FileName()); }

@@ -47,7 +47,7 @@ TEST_F(WindowFrameRows, SeveralPreferencesAreWrittenInOneTransaction)
     raw.Exec("CREATE TRIGGER Broken BEFORE UPDATE ON Prefs WHEN NEW.PrefName = 'ShowScore' "
              "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
     EXPECT_FALSE(mDb->SetPrefs({{"PlayWindowPosX", 11}, {"PlayWindowPosY", 21}, {"ShowScore", false}}));
-    EXPECT_EQ(mMessages.Take(), QStringList{"Database Error 1811: disk says no"});
+    ExpectOneStatementReport(mMessages, "1811", "disk says no");
     EXPECT_EQ(Integer("PlayWindowPosX"), 10);
     EXPECT_EQ(Integer("PlayWindowPosY"), -20);
     EXPECT_TRUE(PrefsDatabaseClass::PrefToBoolean(mDb->GetPref("ShowScore")));
@@ -69,7 +69,7 @@ TEST_F(WindowFrameRows, AFrameIsStoredWholeOrNotAtAll)
     RawDatabase(Path()).Exec("CREATE TRIGGER Broken BEFORE UPDATE ON Prefs WHEN NEW.PrefName = 'HelpWindowHeight' "
                              "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
     WindowFramePrefs::StoreRect(QRect(100, 100, 500, 320), WindowFramePrefs::kHelpWindow);
-    EXPECT_EQ(mMessages.Take(), QStringList{"Database Error 1811: disk says no"});
+    ExpectOneStatementReport(mMessages, "1811", "disk says no");
     EXPECT_EQ(Read(WindowFramePrefs::kHelpWindow), QRect(-40, 30, 800, 560));
 }
 

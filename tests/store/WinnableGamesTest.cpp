@@ -87,7 +87,7 @@ TEST_F(WinnableGames, BatchThatFailsPartWayAddsNothingAndIsReportedOnce)
     for (qint32 n = 1; n <= 10000; ++n)
         page.append(n);
     EXPECT_FALSE(mDb->AddWinnableGames("Spider", page));
-    EXPECT_EQ(mMessages.Take(), QStringList{"Database Error 1811: no room"});
+    ExpectOneStatementReport(mMessages, "1811", "no room");
     EXPECT_EQ(mDb->GetWinnableGameTotalCount("Spider"), 1);
     EXPECT_EQ(mDb->GetWinnableGameWonCount("Spider"), 1);
 }

@@ -227,10 +227,8 @@ const RunCase kCases[] = {
      [](SyncFixture& f) {
          // 300 came with 400 on the same page: neither stays, nor the page's ID.
          FirstSpiderPageOnly(f);
-         const QStringList messages = f.mMessages.Take();
-         ASSERT_EQ(messages.size(), 1);
-         EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Database Error "))) << messages[0].toStdString();
-         EXPECT_TRUE(messages[0].contains(QStringLiteral("disk is full")));
+         // The store reports the failed statement once, for the shell to tell.
+         StoreTest::ExpectOneStatementReport(f.mMessages, QStringLiteral("1811"), QStringLiteral("disk is full"));
      }},
 
     // ---- the server goes away -------------------------------------------------
@@ -269,6 +267,7 @@ TEST_P(SyncRunTest, Run)
     if (c.mCheck)
         c.mCheck(*this);
     EXPECT_TRUE(mMessages.Take().isEmpty());
+    EXPECT_TRUE(mMessages.TakeReports().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(AgainstStandIn, SyncRunTest, ::testing::ValuesIn(kCases),

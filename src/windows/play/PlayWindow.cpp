@@ -7,6 +7,7 @@
 #include "engine/GameClass.h"
 #include "engine/GameDetailsClass.h"
 #include "engine/GameFinderInterface.h"
+#include "engine/StoreProblemText.h"
 #include "engine/TableClass.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
@@ -39,6 +40,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 #include <climits>
 
 namespace {
@@ -723,8 +725,11 @@ void PlayWindow::RecordGameAsLost(GameClass* game)
 bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
 {
     // A sheet of this window is waiting for its answer: the code that shows
-    // it still runs on the table, which must stay.
-    if (mModalDialogIsShowing || mNumberSheetShowing) {
+    // it still runs on the table, which must stay. At a logout the window
+    // never refuses: a sheet that did not go away when the quit answered it
+    // (a loop that is not ours) leaves the game as it is, and it is saved.
+    const bool ending = Platform::SessionEnding();
+    if (!ending && (mModalDialogIsShowing || mNumberSheetShowing)) {
         Platform::Beep();
         Show();
         return true;
@@ -741,47 +746,77 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
         RecordGameAsLost(game);
         return false;
     }
-    // "Always" saves without asking; a save that fails (the store has said
-    // why) falls back to asking, so the game is never dropped unsaved.
-    if (saveGames == 0 && mTable->SaveGame())
-        return false;
     // The session is ending: nobody can answer a question now, so the game
-    // is saved rather than lost.
-    if (Platform::SessionEnding()) {
-        if (saveGames != 0)
-            mTable->SaveGame();
+    // is saved rather than lost, as far as the file takes it in the time
+    // left; the window closes either way.
+    StoreReport why;
+    if (ending) {
+        if (!mTable->SaveGame(&why))
+            qWarning("Quintell: the game of %s was not saved: %s", qUtf8Printable(game->mName),
+                     qUtf8Printable(StoreProblemText::Cause(why)));
         return false;
     }
+    // "Always" saves without asking; a save the file did not take asks why
+    // it failed and what to do, so the game is never dropped unsaved.
+    if (saveGames == 0)
+        return mTable->SaveGame(&why) ? false : AskAfterFailedSave(game, why);
 
+    Platform::MessageDialog dialog;
+    dialog.icon = Platform::MessageIcon::Question;
+    dialog.message = QStringLiteral("Do you want to save ") + game->mName + QStringLiteral(" before closing?");
+    dialog.explanation = QStringLiteral("If you don't save, the current game will be lost.");
+    dialog.actionText = QStringLiteral("Save");
+    dialog.alternateText = QStringLiteral("Lose");
+    dialog.cancelText = QStringLiteral("Cancel");
+    const std::optional<Platform::MessageAnswer> answer = AskAboutGame(game, dialog);
+    if (!answer)
+        return false;
+    switch (*answer) {
+    case Platform::MessageAnswer::Action:
+        return mTable->SaveGame(&why) ? false : AskAfterFailedSave(game, why);
+    case Platform::MessageAnswer::Cancel:
+        return true;
+    case Platform::MessageAnswer::Alternate:
+        RecordGameAsLost(game);
+        return false;
+    }
+    return false;
+}
+
+std::optional<Platform::MessageAnswer> PlayWindow::AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog)
+{
     QPointer<PlayWindow> self(this);
+    mModalDialogIsShowing = true;
+    const Platform::MessageAnswer answer = Platform::ShowMessageDialog(this, dialog);
+    if (!self)
+        return std::nullopt;
+    mModalDialogIsShowing = false;
+    if (CurrentGame() != game)
+        return std::nullopt;
+    return answer;
+}
+
+bool PlayWindow::AskAfterFailedSave(GameClass* game, StoreReport why)
+{
+    // Not saved: the player hears why, and tries again (after making room,
+    // say), loses the game, or keeps the window open.
     for (;;) {
-        Platform::MessageDialog dialog;
-        dialog.icon = Platform::MessageIcon::Question;
-        dialog.message = QStringLiteral("Do you want to save ") + game->mName + QStringLiteral(" before closing?");
-        dialog.explanation = QStringLiteral("If you don't save, the current game will be lost.");
-        dialog.actionText = QStringLiteral("Save");
-        dialog.alternateText = QStringLiteral("Lose");
-        dialog.cancelText = QStringLiteral("Cancel");
-        mModalDialogIsShowing = true;
-        const Platform::MessageAnswer answer = Platform::ShowMessageDialog(this, dialog);
-        if (!self)
+        const std::optional<Platform::MessageAnswer> answer = AskAboutGame(
+            game, StoreProblemText::SaveFailed(
+                      game->mName, why, QStringLiteral("Lose"),
+                      QStringLiteral("If you close the window without saving, the current game will be lost.")));
+        if (!answer)
             return false;
-        mModalDialogIsShowing = false;
-        if (CurrentGame() != game)
-            return false;
-        switch (answer) {
-        case Platform::MessageAnswer::Action:
-            if (mTable->SaveGame())
-                return false;
-            // Not saved: asked again, to try once more, lose it or stay.
-            continue;
-        case Platform::MessageAnswer::Cancel:
+        // A logout answered the sheet: its quit saves the game as far as the
+        // file lets it, and closes the window.
+        if (*answer == Platform::MessageAnswer::Cancel || Platform::SessionEnding())
             return true;
-        case Platform::MessageAnswer::Alternate:
+        if (*answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
             RecordGameAsLost(game);
             return false;
         }
-        return false;
+        if (mTable->SaveGame(&why))
+            return false;
     }
 }
 

@@ -26,7 +26,9 @@
 //                          is then refused by the table with a beep).
 //   Quitting (the shell)   Event_CancelClose(true): true keeps the window
 //                          (and the program) open; else AllowClose() and
-//                          close().
+//                          close(). While the session ends it is always
+//                          false: the game is saved as far as the file
+//                          takes it in the time left.
 //   Window positions       Frame() / SetFrame(): the content area below the
 //                          menu bar and the toolbar, in screen pixels (the
 //                          rectangle the frame preferences hold).
@@ -52,12 +54,15 @@
 
 #include "engine/PlayWindowInterface.h"
 #include "platform/MenuTarget.h"
+#include "platform/MessageDialog.h"
+#include "store/StoreReport.h"
 
 #include <QColor>
 #include <QMainWindow>
 #include <QRect>
 
 #include <memory>
+#include <optional>
 
 class GameClass;
 class PaddedEditField;
@@ -141,9 +146,11 @@ public:
 
     // Asked before the window closes (appQuitting when the program quits).
     // A game in progress gets its card size stored and is then saved,
-    // counted as lost or asked about, as the preferences say. True keeps
-    // the window open (and so stops a quit): the player cancelled, a save
-    // failed, or a sheet is showing on the window.
+    // counted as lost or asked about, as the preferences say; a save the
+    // file did not take is asked about with its reason. True keeps the
+    // window open (and so stops a quit): the player cancelled (also after
+    // a failed save), or a sheet is showing on the window. Never true while
+    // the session ends.
     bool Event_CancelClose(bool appQuitting);
     // The quit has asked Event_CancelClose already: the next close goes ahead.
     void AllowClose() { mCloseAllowed = true; }
@@ -248,6 +255,12 @@ private:
     // Menu commands refuse (with a beep) while the mouse button is down.
     static bool RefusedWhileMouseDown();
     void RecordGameAsLost(GameClass* game);
+    // Shows the question about the game on the window, its sheet flag up:
+    // the answer, or none when the window or its game went meanwhile.
+    std::optional<Platform::MessageAnswer> AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog);
+    // After a save the file did not take (why): asks until the game is
+    // saved, lost, or kept (true: the window stays open).
+    bool AskAfterFailedSave(GameClass* game, StoreReport why);
     // The toolbar follows a click-lock move: usable again once it ends.
     void UpdateToolbarForClickLock();
 

@@ -185,7 +185,7 @@ TEST_F(PlayWindowClose, NoCloseWhileASheetWaitsOnTheWindow)
 }
 
 // The saved-game table taken away behind the store's back: every save
-// fails with the store's own message.
+// fails, for a reason no retry mends.
 void BreakSavedGames()
 {
     const QString path = PrefsDatabaseClass::FilePath();
@@ -200,37 +200,94 @@ void BreakSavedGames()
     QSqlDatabase::removeDatabase(QStringLiteral("breaker"));
 }
 
-TEST_F(PlayWindowClose, ASaveThatFailsKeepsTheWindowOpenToRetryOrLose)
+const QString kNotSaved = QStringLiteral("Your game of Free Cell could not be saved.");
+const QString kLostOnClose = QStringLiteral("If you close the window without saving, the current game will be lost.");
+
+TEST_F(PlayWindowClose, ASaveThatFailsSaysWhyAndKeepsTheWindowOpenOrLosesTheGame)
 {
     PlayWindow* window = nullptr;
     StartGame(window);
     BreakSavedGames();
 
-    // "Save" fails: asked again; Cancel keeps the game.
+    // "Save" fails: the player hears why; Cancel keeps the game.
     AnswerSheets({Platform::MessageAnswer::Action, Platform::MessageAnswer::Cancel});
     EXPECT_FALSE(window->close());
     Settle();
     EXPECT_EQ(PlayWindow::Instance(), window);
     EXPECT_TRUE(Game()->IsInProgress());
-    QStringList messages = SheetMessages();
-    ASSERT_GE(messages.size(), 3);
-    EXPECT_EQ(messages.first(), kPrompt);
-    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Database Error "))) << messages[1].toStdString();
-    EXPECT_EQ(messages.last(), kPrompt);
+    ASSERT_EQ(mSheets.size(), 2u) << SheetMessages().join(" | ").toStdString();
+    EXPECT_EQ(mSheets[0].message, kPrompt);
+    EXPECT_EQ(mSheets[1].message, kNotSaved);
+    EXPECT_TRUE(mSheets[1].explanation.startsWith(QStringLiteral("Database Error 1: no such table: SaveGame")))
+        << mSheets[1].explanation.toStdString();
+    EXPECT_TRUE(mSheets[1].explanation.endsWith(kLostOnClose)) << mSheets[1].explanation.toStdString();
+    // Trying again cannot mend it: the choice is to lose the game or keep it.
+    EXPECT_EQ(mSheets[1].actionText, QStringLiteral("Lose"));
+    EXPECT_TRUE(mSheets[1].alternateText.isEmpty());
+    EXPECT_FALSE(mSheets[1].cancelText.isEmpty());
+    EXPECT_TRUE(mSheets[1].cancelIsDefault);
+    EXPECT_TRUE(mSheetFlags[1]);
+    EXPECT_FALSE(window->mModalDialogIsShowing);
     EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
 
-    // "Always" cannot save either: it asks, and "Lose" counts the game.
+    // "Always" cannot save either: it says so, and "Lose" counts the game.
     mSheets.clear();
     Prefs().SetSaveGames(0);
-    AnswerSheets({Platform::MessageAnswer::Alternate});
+    AnswerSheets({Platform::MessageAnswer::Action});
     EXPECT_TRUE(window->close());
     Settle();
-    messages = SheetMessages();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Database Error ")));
-    EXPECT_EQ(messages[1], kPrompt);
+    ASSERT_EQ(mSheets.size(), 1u) << SheetMessages().join(" | ").toStdString();
+    EXPECT_EQ(mSheets[0].message, kNotSaved);
     EXPECT_EQ(Globals::gPlayWindow, nullptr);
     EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 1);
+}
+
+// Another program holds the file past the lock wait: the player hears that,
+// lets the other program go, and tries again; the game is saved.
+TEST_F(PlayWindowClose, ASaveThatMetALockIsTriedAgainOnceTheOtherProgramLetsGo)
+{
+    const int lockWait = PrefsDatabaseClass::LockWait();
+    PrefsDatabaseClass::SetLockWait(100);
+    PlayWindow* window = nullptr;
+    StartGame(window);
+    Prefs().SetSaveGames(0);  // Always
+    const QString name = QStringLiteral("other-program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(PrefsDatabaseClass::FilePath());
+        ASSERT_TRUE(other.open());
+        QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    std::vector<Platform::MessageDialog> questions;
+    Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& dialog) {
+        questions.push_back(dialog);
+        if (questions.size() == 1)
+            return Platform::MessageAnswer::Cancel;  // not yet: the window stays
+        QSqlQuery(QSqlDatabase::database(name)).exec(QStringLiteral("ROLLBACK"));
+        return Platform::MessageAnswer::Action;  // "Try Again", the other program gone
+    });
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(PlayWindow::Instance(), window);
+    EXPECT_FALSE(HasSavedGame(kFreeCell));
+    EXPECT_TRUE(window->close());
+    Settle();
+    PrefsDatabaseClass::SetLockWait(lockWait);
+    QSqlDatabase::database(name).close();
+    QSqlDatabase::removeDatabase(name);
+
+    ASSERT_EQ(questions.size(), 2u);
+    for (const Platform::MessageDialog& question : questions) {
+        EXPECT_EQ(question.message, kNotSaved);
+        EXPECT_TRUE(question.explanation.startsWith(QStringLiteral("Quintell waited, but another program kept")))
+            << question.explanation.toStdString();
+        EXPECT_TRUE(question.explanation.contains(QStringLiteral("Close the other program, then try again.")));
+        EXPECT_EQ(question.actionText, QStringLiteral("Try Again"));
+        EXPECT_EQ(question.alternateText, QStringLiteral("Lose"));
+    }
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_TRUE(HasSavedGame(kFreeCell));
+    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+    EXPECT_FALSE(Database().HoldsWrites());
 }
 
 } // namespace

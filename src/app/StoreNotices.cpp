@@ -1,0 +1,126 @@
+#include "app/StoreNotices.h"
+
+#include "engine/StoreProblemText.h"
+#include "platform/Termination.h"
+#include "store/PrefsDatabaseClass.h"
+
+#include <QDir>
+
+namespace {
+
+using Kind = StoreReport::Kind;
+using Outcome = StoreReport::Outcome;
+
+const QString kInUseMessage = QStringLiteral("Quintell's preferences file is in use by another program.");
+
+bool gToldKept = false;
+bool gToldLost = false;
+
+QString WhenItCanWrite(Kind kind)
+{
+    switch (kind) {
+    case Kind::Locked:
+        return QStringLiteral("the other program lets go of it");
+    case Kind::Full:
+        return QStringLiteral("there is room on the disk");
+    default:
+        return QStringLiteral("it can write there again");
+    }
+}
+
+} // namespace
+
+void StoreNotices::Install()
+{
+    Reset();
+    PrefsDatabaseClass::SetReportHandler(&StoreNotices::Show);
+}
+
+void StoreNotices::Reset()
+{
+    gToldKept = false;
+    gToldLost = false;
+}
+
+std::optional<Platform::MessageDialog> StoreNotices::Dialog(const StoreReport& report)
+{
+    Platform::MessageDialog dialog;
+    dialog.icon = Platform::MessageIcon::Caution;
+    const QString path = QDir::toNativeSeparators(report.file);
+    const QString cause = StoreProblemText::Cause(report);
+    switch (report.outcome) {
+    case Outcome::Quit:
+        if (report.kind == Kind::Locked) {
+            dialog.message = kInUseMessage;
+            dialog.explanation = QStringLiteral("Quintell waited, but \"%1\" stayed locked. Close the other "
+                                                "program, then open Quintell again. Quintell will quit now.")
+                                     .arg(path);
+            return dialog;
+        }
+        dialog.message = QStringLiteral("Error opening preferences. Please try running the software again or "
+                                        "report this error to Corvane.");
+        if (report.kind == Kind::ReadOnlyFile || report.kind == Kind::ReadOnlyFolder) {
+            dialog.explanation =
+                QStringLiteral("Quintell cannot read \"%1\" while it or its folder is read-only.").arg(path);
+        } else {
+            StoreReport unreadable = report;
+            unreadable.kind = Kind::NotADatabase;
+            dialog.explanation = StoreProblemText::Cause(unreadable);
+        }
+        dialog.explanation += QStringLiteral(" It is left as it is. Quintell will quit now.");
+        return dialog;
+    case Outcome::NotKept:
+        if (report.kind == Kind::CannotCreate) {
+            dialog.message = QStringLiteral("Error creating preferences.");
+            dialog.explanation = cause + QStringLiteral(" This time nothing you change will be saved.");
+            return dialog;
+        }
+        dialog.message = report.kind == Kind::Damaged ? QStringLiteral("Quintell's preferences file is damaged.")
+                                                      : QStringLiteral("Quintell cannot save its preferences.");
+        dialog.explanation = cause
+                             + (report.atOpening ? QStringLiteral(" This time Quintell works on a copy of what it "
+                                                                  "could read, and nothing you change will be saved.")
+                                                 : QStringLiteral(" Quintell goes on with a copy of what it could "
+                                                                  "read, and nothing you change from now on will be "
+                                                                  "saved."));
+        if (report.kind == Kind::Damaged)
+            dialog.explanation += QStringLiteral(" The file is left as it is; to start afresh, move it elsewhere "
+                                                 "before opening Quintell again.");
+        return dialog;
+    case Outcome::KeptForLater:
+        if (gToldKept || (report.kind == Kind::Locked && !report.atOpening))
+            return std::nullopt;
+        dialog.message = report.kind == Kind::Locked ? kInUseMessage
+                                                     : QStringLiteral("Quintell cannot save its preferences now.");
+        dialog.explanation = cause + QStringLiteral(" Quintell keeps your changes and writes them to the file as "
+                                                    "soon as ")
+                             + WhenItCanWrite(report.kind) + QLatin1Char('.');
+        return dialog;
+    case Outcome::Lost:
+        if (gToldLost)
+            return std::nullopt;
+        dialog.message = QStringLiteral("Quintell could not save your latest changes.");
+        dialog.explanation = cause + QStringLiteral(" The preferences and statistics changed since then are not in "
+                                                    "the file.");
+        return dialog;
+    case Outcome::NotMade:
+        break;
+    }
+    dialog.message = cause;
+    return dialog;
+}
+
+void StoreNotices::Show(const StoreReport& report)
+{
+    const std::optional<Platform::MessageDialog> dialog = Dialog(report);
+    if (!dialog)
+        return;
+    if (report.outcome == Outcome::KeptForLater)
+        gToldKept = true;
+    if (report.outcome == Outcome::Lost)
+        gToldLost = true;
+    // At a logout nobody can read it: the log keeps it.
+    if (Platform::SessionEnding())
+        qWarning("Quintell: %s %s", qUtf8Printable(dialog->message), qUtf8Printable(dialog->explanation));
+    Platform::ShowMessageDialog(nullptr, *dialog);
+}

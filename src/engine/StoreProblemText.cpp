@@ -1,0 +1,80 @@
+#include "engine/StoreProblemText.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString StoreProblemText::Cause(const StoreReport& report)
+{
+    const QString path = QDir::toNativeSeparators(report.file);
+    switch (report.kind) {
+    case StoreReport::Kind::Statement:
+        return QStringLiteral("Database Error ") + (report.code.isEmpty() ? QStringLiteral("0") : report.code)
+               + QStringLiteral(": ") + report.text;
+    case StoreReport::Kind::NotADatabase:
+        return QStringLiteral("Quintell cannot read \"%1\": the file is damaged or is not a preferences file.")
+            .arg(path);
+    case StoreReport::Kind::CannotCreate:
+        return QStringLiteral("Quintell cannot create \"%1\".").arg(path);
+    case StoreReport::Kind::Damaged:
+        return QStringLiteral("Quintell found damaged records in \"%1\".").arg(path);
+    case StoreReport::Kind::ReadOnlyFile:
+        return QStringLiteral("The file \"%1\" is read-only.").arg(path);
+    case StoreReport::Kind::ReadOnlyFolder: {
+        const QFileInfo file(report.file);
+        return QStringLiteral("The folder \"%1\" that holds the file \"%2\" is read-only.")
+            .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName());
+    }
+    case StoreReport::Kind::Locked:
+        return QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(path);
+    case StoreReport::Kind::Full:
+        return QStringLiteral("The disk that holds \"%1\" is full.").arg(path);
+    case StoreReport::Kind::DiskError:
+        break;
+    }
+    return QStringLiteral("The system reported an error while writing \"%1\".").arg(path);
+}
+
+QString StoreProblemText::Remedy(const StoreReport& report)
+{
+    switch (report.kind) {
+    case StoreReport::Kind::Locked:
+        return QStringLiteral("Close the other program, then try again.");
+    case StoreReport::Kind::Full:
+        return QStringLiteral("Make room on the disk, then try again.");
+    case StoreReport::Kind::ReadOnlyFile:
+        return QStringLiteral("Make the file writable, then try again.");
+    case StoreReport::Kind::ReadOnlyFolder:
+        return QStringLiteral("Make the folder writable, then try again.");
+    case StoreReport::Kind::DiskError:
+        return QStringLiteral("Check the disk, then try again.");
+    case StoreReport::Kind::Statement:
+    case StoreReport::Kind::NotADatabase:
+    case StoreReport::Kind::CannotCreate:
+    case StoreReport::Kind::Damaged:
+        break;
+    }
+    return QString();
+}
+
+Platform::MessageDialog StoreProblemText::SaveFailed(const QString& game, const StoreReport& why,
+                                                     const QString& alternateText, const QString& consequence)
+{
+    Platform::MessageDialog dialog;
+    dialog.icon = Platform::MessageIcon::Caution;
+    dialog.message = QStringLiteral("Your game of ") + game + QStringLiteral(" could not be saved.");
+    QStringList parts = {Cause(why)};
+    if (const QString remedy = Remedy(why); !remedy.isEmpty())
+        parts << remedy;
+    parts << consequence;
+    dialog.explanation = parts.join(QLatin1Char(' '));
+    if (CanRetry(why)) {
+        dialog.actionText = QStringLiteral("Try Again");
+        dialog.alternateText = alternateText;
+    } else {
+        dialog.actionText = alternateText;
+    }
+    dialog.cancelText = QStringLiteral("Cancel");
+    // Giving the game up cannot be undone: Return keeps it.
+    dialog.cancelIsDefault = true;
+    return dialog;
+}

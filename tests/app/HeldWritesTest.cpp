@@ -1,0 +1,317 @@
+// The preferences file stops taking writes in the middle of a run (another
+// program holds it past the lock wait, the disk fills up) with a Free Cell
+// game in progress and "Save games: Always". Closing the window, quitting
+// and starting another game never drop the game in silence: the player
+// hears why it could not be saved and keeps it (Cancel); once the file takes
+// writes again the same step saves it, with everything the run changed
+// meanwhile. A logout ends the program all the same, within its time, and
+// saves the game when the file lets go in time.
+
+#include "ProgramProcess.h"
+#include "ShellTestSupport.h"
+
+#include "support/SmallDisk.h"
+
+#include "engine/GameClass.h"
+#include "engine/TableClass.h"
+#include "platform/Termination.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/StoreGlobals.h"
+#include "store/StoreTestSupport.h"
+#include "windows/play/PlayWindow.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSemaphore>
+
+#include <csignal>
+#include <functional>
+#include <thread>
+
+namespace {
+
+const QString kFreeCell = QStringLiteral("Free Cell");
+const QString kNotSaved = QStringLiteral("Your game of Free Cell could not be saved.");
+
+using StoreTest::LockWait;
+
+// Another program that holds the file's write lock, on a thread of its own
+// (so that it can let go while the program waits for it), until Release or
+// until `after` milliseconds have passed.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString& path, int after = -1)
+    {
+        mThread = std::thread([this, path, after] {
+            const QString name = QStringLiteral("other-program");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(path);
+                db.open();
+                QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+                QSqlQuery(db).exec(QStringLiteral("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('Other', 'x')"));
+                mHolding.release();
+                mLetGo.tryAcquire(1, after < 0 ? -1 : after);
+                QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        mHolding.acquire();
+    }
+    ~OtherProgram() { Release(); }
+    void Release()
+    {
+        if (!mThread.joinable())
+            return;
+        mLetGo.release();
+        mThread.join();
+    }
+
+private:
+    std::thread mThread;
+    QSemaphore mHolding;
+    QSemaphore mLetGo;
+};
+
+// The three ways a game in progress is to be saved, and what shows that
+// the game was kept when the save could not be made.
+struct SaveStep
+{
+    const char* what;
+    std::function<void()> run;
+    std::function<bool()> kept; // the game is still being played
+    std::function<bool()> done; // the step went ahead
+};
+
+const QList<SaveStep> kSteps = {
+    {"closing the window", [] { Globals::PlayWindowObject()->close(); },
+     [] { return Globals::PlayWindowObject() && Globals::PlayWindowObject()->isVisible(); },
+     [] { return Globals::gPlayWindow == nullptr; }},
+    {"quitting", [] { EXPECT_TRUE(MainMenuBar::Instance()->Choose(MainMenuBar::Instance()->FindItem("GameMenu", "FileQuit"))); },
+     [] { return Globals::gPrefsDatabase != nullptr && Globals::PlayWindowObject(); },
+     [] { return Globals::gPrefsDatabase == nullptr; }},
+    {"starting another game", [] { Globals::gTable->NewGame(QStringLiteral("Spider"), 5); },
+     [] { return Globals::gTable->mCurrentGame->mName == kFreeCell; },
+     [] { return Globals::gTable->mCurrentGame->mName == QStringLiteral("Spider"); }},
+};
+
+class ShellHeldWrites : public ShellTest::Fixture
+{
+protected:
+    // The program with a Free Cell game in progress, on the folder given
+    // (a small disk) or the fixture's own.
+    void StartPlaying(const QString& folder = QString())
+    {
+        if (!folder.isEmpty())
+            qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+        Prepare({{"RanOnce", "Yes"}, {"SaveGames", 0}, {"CurrentGame", kFreeCell}});
+        ASSERT_EQ(Open(), 0);
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(kFreeCell, 2024);
+        Settle();
+        ASSERT_NE(Globals::gTable->mCurrentGame, nullptr);
+        Globals::gTable->mCurrentGame->Start();
+        // Every answer is Cancel: a game is kept whenever it can be.
+        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
+            mMessages.push_back(dialog);
+            return dialog.cancelText.isEmpty() ? Platform::MessageAnswer::Action : Platform::MessageAnswer::Cancel;
+        });
+    }
+
+    // The deal number of the game's saved game in the file; -1 for none.
+    static int SavedDeal(const QString& game)
+    {
+        StoreTest::RawDatabase raw(DatabasePath());
+        const QVariant number = raw.Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ?"), {game});
+        return number.isValid() ? number.toInt() : -1;
+    }
+
+    // The file takes writes again: the same step goes ahead, saves the game
+    // and what the run changed meanwhile, and asks nothing.
+    void ExpectTheStepSavesTheGame(const SaveStep& step)
+    {
+        mMessages.clear();
+        step.run();
+        Settle();
+        EXPECT_TRUE(step.done());
+        EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+        EXPECT_EQ(SavedDeal(kFreeCell), 2024);
+        EXPECT_EQ(Stored(QStringLiteral("CardBack")), QStringLiteral("2"));
+    }
+
+    QStringList Questions() const
+    {
+        QStringList questions;
+        for (const Platform::MessageDialog& dialog : mMessages)
+            if (!dialog.cancelText.isEmpty())
+                questions << dialog.message;
+        return questions;
+    }
+};
+
+TEST_F(ShellHeldWrites, ABusyFileKeepsTheGameUntilTheOtherProgramLetsGo)
+{
+    LockWait shortWait(150);
+    for (const SaveStep& step : kSteps) {
+        SCOPED_TRACE(step.what);
+        TearDown();
+        SetUp();
+        StartPlaying();
+        auto other = std::make_unique<OtherProgram>(DatabasePath());
+        Globals::gPrefs->SetCardBack(2); // a change the run keeps meanwhile
+
+        step.run();
+        Settle();
+        EXPECT_TRUE(step.kept());
+        ASSERT_EQ(Questions(), QStringList{kNotSaved}) << MessageTexts().join(" | ").toStdString();
+        const Platform::MessageDialog& question = mMessages.back();
+        EXPECT_TRUE(question.explanation.startsWith(QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(DatabasePath())))
+            << question.explanation.toStdString();
+        EXPECT_EQ(question.actionText, QStringLiteral("Try Again"));
+        // A lock met in the run is not worth a notice of its own.
+        EXPECT_EQ(mMessages.size(), 1u) << MessageTexts().join(" | ").toStdString();
+        other.reset();
+        EXPECT_EQ(SavedDeal(kFreeCell), -1);
+
+        // The other program has let go: the same step saves the game.
+        ExpectTheStepSavesTheGame(step);
+        EXPECT_EQ(Stored(QStringLiteral("Other")), QStringLiteral("x"));
+    }
+}
+
+TEST_F(ShellHeldWrites, AFullDiskKeepsTheGameUntilThereIsRoom)
+{
+    for (const SaveStep& step : kSteps) {
+        SCOPED_TRACE(step.what);
+        SmallDisk disk(1024 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        TearDown();
+        SetUp();
+        StartPlaying(disk.Path());
+        disk.Fill();
+        Globals::gPrefs->SetCardBack(2); // a change the run keeps meanwhile
+        const std::size_t notices = mMessages.size();
+
+        step.run();
+        Settle();
+        EXPECT_TRUE(step.kept());
+        ASSERT_EQ(Questions(), QStringList{kNotSaved}) << MessageTexts().join(" | ").toStdString();
+        const Platform::MessageDialog& question = mMessages.back();
+        EXPECT_TRUE(question.explanation.startsWith(
+            QStringLiteral("The disk that holds \"%1\" is full. Make room on the disk, then try again.").arg(DatabasePath())))
+            << question.explanation.toStdString();
+        // The full disk was told once, when the first change met it.
+        ASSERT_EQ(notices, 1u) << MessageTexts().join(" | ").toStdString();
+        EXPECT_EQ(mMessages[0].message, QStringLiteral("Quintell cannot save its preferences now."));
+        EXPECT_TRUE(mMessages[0].explanation.endsWith(QStringLiteral("as soon as there is room on the disk.")))
+            << mMessages[0].explanation.toStdString();
+        EXPECT_EQ(SavedDeal(kFreeCell), -1);
+
+        // Room again: the same step saves the game.
+        disk.Free();
+        ExpectTheStepSavesTheGame(step);
+        TearDown();
+    }
+}
+
+// A logout while another program holds the file: the program ends all the
+// same, and its game is saved when the other program lets go in time.
+TEST_F(ShellHeldWrites, ALogoutWaitsForTheFileOnlyAsLongAsItsTimeAllows)
+{
+    for (const int letGoAfter : {300, -1}) {
+        SCOPED_TRACE(letGoAfter);
+        TearDown();
+        SetUp();
+        StartPlaying();
+        App::QuitOnTerminationSignals();
+        {
+            OtherProgram other(DatabasePath(), letGoAfter);
+            ASSERT_EQ(std::raise(SIGTERM), 0);
+            EXPECT_TRUE(QTest::qWaitFor([] { return Globals::gPrefsDatabase == nullptr; }, 5000));
+            Platform::SetSessionEnding(false);
+        }
+        EXPECT_EQ(Globals::gPlayWindow, nullptr);
+        EXPECT_TRUE(Questions().isEmpty()) << MessageTexts().join(" | ").toStdString();
+        if (letGoAfter > 0) {
+            EXPECT_EQ(SavedDeal(kFreeCell), 2024);
+            EXPECT_TRUE(IsStored(QStringLiteral("UseClickLock")));
+        } else {
+            // Not saved, and not said to be: told (to the log) as lost.
+            EXPECT_EQ(SavedDeal(kFreeCell), -1);
+            ASSERT_FALSE(mMessages.empty());
+            EXPECT_EQ(mMessages.back().message, QStringLiteral("Quintell could not save your latest changes."));
+        }
+    }
+}
+
+// A logout on a full disk: the program ends, the game is not in the file,
+// and nothing asks or claims otherwise (the loss goes to the log).
+TEST_F(ShellHeldWrites, ALogoutOnAFullDiskEndsWithoutClaimingTheGameSaved)
+{
+    SmallDisk disk(1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    StartPlaying(disk.Path());
+    App::QuitOnTerminationSignals();
+    disk.Fill();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Globals::gPrefsDatabase == nullptr; }, 5000));
+    Platform::SetSessionEnding(false);
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
+    EXPECT_TRUE(Questions().isEmpty()) << MessageTexts().join(" | ").toStdString();
+    disk.Free();
+    EXPECT_EQ(SavedDeal(kFreeCell), -1);
+    ASSERT_FALSE(mMessages.empty());
+    EXPECT_EQ(mMessages.back().message, QStringLiteral("Quintell could not save your latest changes."));
+    EXPECT_TRUE(mMessages.back().explanation.startsWith(QStringLiteral("The disk that holds")))
+        << mMessages.back().explanation.toStdString();
+    TearDown();
+}
+
+// The same in the running program, at the real lock wait of 5 seconds: a
+// logout's SIGTERM ends it within its 2 seconds, exit code 0, with the game
+// saved when the other program lets go in time, and not when it does not.
+TEST_F(ShellHeldWrites, ALogoutOfTheRunningProgramEndsWithinItsTime)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    for (const int letGoAfter : {300, -1}) {
+        SCOPED_TRACE(letGoAfter);
+        TearDown();
+        SetUp();
+        // A saved Free Cell game, made by the program's own code.
+        Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
+        ASSERT_EQ(Open(), 0);
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(kFreeCell, 2024);
+        Settle();
+        Globals::gTable->mCurrentGame->Start();
+        ASSERT_TRUE(App::Instance()->Quit());  // "Save"
+        App::Shutdown();
+        Settle();
+        ASSERT_EQ(SavedDeal(kFreeCell), 2024);
+
+        ShellTest::ProgramProcess program(mConfig->path());
+        ASSERT_TRUE(program.Start(true));
+        ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+        program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
+        EXPECT_TRUE(QTest::qWaitFor([] { return SavedDeal(kFreeCell) == -1; }, 20000)) << "not resumed";
+        {
+            OtherProgram other(DatabasePath(), letGoAfter);
+            QElapsedTimer clock;
+            clock.start();
+            program.Signal(SIGTERM);
+            const bool ended = program.WaitForEnd(Platform::kSessionEndMs);
+            RecordProperty(letGoAfter > 0 ? "msToEndLetGo" : "msToEndHeld", int(clock.elapsed()));
+            EXPECT_TRUE(ended) << "still running 2 s after SIGTERM";
+            program.WaitForEnd(10000);
+        }
+        EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.Process().exitCode(), 0);
+        EXPECT_EQ(SavedDeal(kFreeCell), letGoAfter > 0 ? 2024 : -1);
+    }
+}
+
+} // namespace
