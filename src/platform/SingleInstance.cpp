@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,6 +12,8 @@
 #include <QThread>
 
 #include <algorithm>
+
+#include <sys/file.h>
 
 namespace {
 
@@ -40,6 +43,27 @@ qint64 SinceTakenMs(const QString& lockFilePath)
 int AnswerWaitMs(const QString& lockFilePath)
 {
     return int(std::clamp<qint64>(kStartUpMs - SinceTakenMs(lockFilePath), kAnswerMs, kStartUpMs));
+}
+
+// A lock file that names no process, and that nobody holds locked: the copy
+// that made it was killed between making it and writing its name in it (a
+// live copy locks the file the moment it makes it, and holds it locked for
+// as long as it runs). Such a file is removed; true when it was. A file that
+// names its holder is QLockFile's to judge.
+bool RemoveAbandonedLock(const QString& lockFilePath)
+{
+    QFile file(lockFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool named = false;
+    const qint64 pid = file.read(64).split('\n').value(0).trimmed().toLongLong(&named);
+    if (named && pid > 0)
+        return false;
+    if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
+        return false;  // its maker holds it: alive
+    const bool removed = QFile::remove(lockFilePath);
+    ::flock(file.handle(), LOCK_UN);
+    return removed;
 }
 
 enum class Reply { Answered, NotListening, Silent };
@@ -110,6 +134,7 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
     const QString name = ServerName(mLockFilePath);
     QElapsedTimer clock;
     clock.start();
+    bool removedAbandoned = false;
     for (;;) {
         if (mLock->tryLock(0)) {
             Listen();
@@ -137,6 +162,12 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
         // name yet: a copy that has just taken the lock listens in a moment,
         // so the start waits for it, a while after the lock was taken too.
         if (clock.elapsed() >= kHolderStartMs && SinceTakenMs(mLockFilePath) >= kHolderStartMs) {
+            // Watched for that long, a file that still names nobody and that
+            // nobody holds was left by a copy killed while it made it.
+            if (!removedAbandoned && RemoveAbandonedLock(mLockFilePath)) {
+                removedAbandoned = true;
+                continue;
+            }
             mLock.reset();
             return Claim::NoAnswer;
         }

@@ -1,7 +1,9 @@
 // Which lock files a start takes over: only one whose process is gone from
-// this host. A live holder keeps its lock however old the file, also while
-// it does not answer yet, or has not even written its name or locked the
-// file: a copy that has just taken the lock is in exactly that state.
+// this host, or one that names no process and that nobody holds locked (its
+// maker was killed between making it and writing its name). A live holder
+// keeps its lock however old the file, also while it does not answer yet or
+// has not written its name yet: a copy that has just taken the lock is in
+// exactly that state.
 
 #include "platform/SingleInstance.h"
 
@@ -12,6 +14,9 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,7 +49,7 @@ TEST(SingleInstance, OnlyALockWhoseHolderIsGoneIsTakenOver)
         {"a process on another host", Names(self, QStringLiteral("elsewhere.invalid")), false, false},
         {"a process gone from this host", Names(2147483600, here), false, true},
         {"no process, the file held by its maker", QByteArray(), true, false},
-        {"no process yet, its maker about to lock the file", QByteArray(), false, false},
+        {"no process, and nobody holds the file: its maker was killed making it", QByteArray(), false, true},
     };
     for (const LockCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,6 +85,28 @@ TEST(SingleInstance, OnlyALockWhoseHolderIsGoneIsTakenOver)
         if (held >= 0)
             ::close(held);
     }
+}
+
+// A copy that has just made its lock file locks it a moment later and then
+// writes its name: a start that comes in between waits for it and never
+// takes the file away.
+TEST(SingleInstance, AFileJustMadeIsLeftToItsMaker)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("test.prefs.lock"));
+    const QByteArray encoded = QFile::encodeName(path);
+    const int made = ::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(made, 0);
+    std::thread maker([made] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::flock(made, LOCK_EX | LOCK_NB);
+    });
+    SingleInstance instance(path);
+    EXPECT_EQ(instance.Take([] {}), SingleInstance::Claim::NoAnswer);
+    maker.join();
+    EXPECT_TRUE(QFileInfo::exists(path)) << "the maker's lock file was removed";
+    ::close(made);
 }
 
 } // namespace
