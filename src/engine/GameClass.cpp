@@ -187,20 +187,32 @@ void GameClass::Restart()
 
 // --- Statistics ------------------------------------------------------------------
 
+namespace {
+
+// A count or a sum of the statistics grows up to the largest value its
+// column holds and stays there: a row read back from the file may already be
+// near it, and a wrapped total would show a negative count or time.
+void AddTo(qint32& field, qint64 amount)
+{
+    field = GameScoreClass::Bounded(qint64(field) + amount);
+}
+
+} // namespace
+
 void GameClass::CountGame(StatClass& s, bool won, bool usedUndo, bool winnable, qint32 seconds,
                           qint32 runningScore, qint32 moves)
 {
-    s.mTotal += 1;
+    AddTo(s.mTotal, 1);
     if (won)
-        s.mWins += 1;
+        AddTo(s.mWins, 1);
     if (won && !usedUndo)
-        s.mTotalWithoutUndo += 1;
+        AddTo(s.mTotalWithoutUndo, 1);
     if (won && winnable)
-        s.mWinnableGamesWins += 1;
+        AddTo(s.mWinnableGamesWins, 1);
 
     if (s.mCurrentStreakDirection == 2) {
         if (won) {
-            s.mCurrentStreak += 1;
+            AddTo(s.mCurrentStreak, 1);
             if (s.mLongestWinStreak < s.mCurrentStreak)
                 s.mLongestWinStreak = s.mCurrentStreak;
         } else {
@@ -216,7 +228,7 @@ void GameClass::CountGame(StatClass& s, bool won, bool usedUndo, bool winnable, 
             if (s.mLongestWinStreak < 1)
                 s.mLongestWinStreak = 1;
         } else {
-            s.mCurrentStreak += 1;
+            AddTo(s.mCurrentStreak, 1);
             if (s.mLongestLossStreak < s.mCurrentStreak)
                 s.mLongestLossStreak = s.mCurrentStreak;
         }
@@ -243,9 +255,9 @@ void GameClass::CountGame(StatClass& s, bool won, bool usedUndo, bool winnable, 
         if (seconds < s.mShortestWinTime || s.mShortestWinTime == 0)
             s.mShortestWinTime = seconds;
     }
-    s.mTotalGameTime += seconds;
+    AddTo(s.mTotalGameTime, seconds);
     if (won)
-        s.mTotalWinTime += seconds;
+        AddTo(s.mTotalWinTime, seconds);
     if (won) {
         if (moves < s.mFewestWinMoves || s.mFewestWinMoves == 0)
             s.mFewestWinMoves = moves;

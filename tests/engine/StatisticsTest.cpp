@@ -74,6 +74,18 @@ TEST(Statistics, CountGameCases)
         {"no streak kind yet but games counted: streak left alone",
          [] { StatClass s; s.mTotal = 5; return s; }(), {Lost(5)},
          {{F(mCurrentStreak), 0}, {F(mCurrentStreakDirection), 0}, {F(mTotal), 6}}},
+        {"counts and times at the top of their range stay there",
+         [] {
+             StatClass s;
+             s.mTotal = s.mWins = s.mTotalWithoutUndo = s.mCurrentStreak = s.mLongestWinStreak = 2147483647;
+             s.mCurrentStreakDirection = 2;
+             s.mTotalGameTime = s.mTotalWinTime = 2147483000;
+             return s;
+         }(),
+         {Won(2147483647, 5)},
+         {{F(mTotal), 2147483647}, {F(mWins), 2147483647}, {F(mTotalWithoutUndo), 2147483647},
+          {F(mCurrentStreak), 2147483647}, {F(mLongestWinStreak), 2147483647}, {F(mTotalGameTime), 2147483647},
+          {F(mTotalWinTime), 2147483647}, {F(mLongestWinTime), 2147483647}}},
     };
     for (const Case& c : cases) {
         StatClass stats = c.start;
