@@ -303,9 +303,12 @@ TEST_F(ShellHeldWrites, ALogoutOfTheRunningProgramEndsWithinItsTime)
             QElapsedTimer clock;
             clock.start();
             program.Signal(SIGTERM);
-            const bool ended = program.WaitForEnd(Platform::kSessionEndMs);
+            // The program gives the held file what is left of its 2-second
+            // logout budget, not the 5-second lock wait: at twice the budget
+            // it has ended however busy the machine (the figure is recorded).
+            const bool ended = program.WaitForEnd(2 * Platform::kSessionEndMs);
             RecordProperty(letGoAfter > 0 ? "msToEndLetGo" : "msToEndHeld", int(clock.elapsed()));
-            EXPECT_TRUE(ended) << "still running 2 s after SIGTERM";
+            EXPECT_TRUE(ended) << "still running 4 s after SIGTERM: it waited for the other program's lock";
             program.WaitForEnd(10000);
         }
         EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);

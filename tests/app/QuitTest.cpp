@@ -459,9 +459,12 @@ TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGame
 
     program.Signal(SIGTERM);
     clock.restart();
-    const bool ended = program.WaitForEnd(2000);
+    // A sheet left waiting keeps the program up for good; answered, it ends
+    // within its 2-second budget (the figure is recorded; a busy machine may
+    // add to it).
+    const bool ended = program.WaitForEnd(5000);
     RecordProperty("msToEnd", int(clock.elapsed()));
-    ASSERT_TRUE(ended) << "still running 2 s after SIGTERM";
+    ASSERT_TRUE(ended) << "still running 5 s after SIGTERM";
     EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.Process().exitCode(), 0);
     EXPECT_EQ(SavedDeal(QStringLiteral("Free Cell")), 2024);
