@@ -3,7 +3,7 @@
 // window manager, menu bar, toolbar and status line - and nothing lies under
 // the panel. Each frame is checked as the X server and the window manager
 // report it, against the work area the window manager reports.
-#include "app/ShellTestSupport.h"
+#include "DesktopProgram.h"
 
 #include "engine/TableClass.h"
 #include "platform/DefaultWindowFrames.h"
@@ -25,17 +25,14 @@
 
 namespace {
 
-class Desktop : public ShellTest::Fixture
+class Desktop : public DesktopTest::Fixture
 {
 public:
     void SetUp() override
     {
-        // Under CTest the harness is there: a missing window manager is a failure.
-        if (qEnvironmentVariableIsEmpty("QUINTELL_TEST_SCREEN")
-            && (!X11Properties::Available() || !X11Properties::WindowManagerRuns()))
-            GTEST_SKIP() << "needs an X display with a window manager (tests/support/with-window-manager)";
-        ASSERT_TRUE(X11Properties::Available() && X11Properties::WindowManagerRuns());
-        ShellTest::Fixture::SetUp();
+        DesktopTest::Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         mWorkArea = X11Properties::WorkArea();
         ASSERT_FALSE(mWorkArea.isEmpty());
     }
