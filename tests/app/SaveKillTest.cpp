@@ -12,7 +12,7 @@
 #include "engine/SavedGameRecord.h"
 #include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
-#include "store/StoreTestSupport.h"
+#include "support/RawDatabase.h"
 #include "support/KillHarness.h"
 #include "support/QStringPrinter.h"
 
@@ -170,7 +170,7 @@ protected:
             Platform::SetMessageAnswerer({});
             EXPECT_TRUE(dialogs.empty()) << dialogs.front().message.toStdString();
         }
-        StoreTest::RawDatabase file(Path());
+        RawDatabase file(Path());
         const QList<QVariantList> check = file.Rows(QStringLiteral("PRAGMA integrity_check"));
         ASSERT_EQ(check.size(), 1);
         EXPECT_EQ(check[0][0].toString(), QStringLiteral("ok"));
