@@ -1,8 +1,8 @@
 // Card model speed: the shuffle and deal of a two-pack game, a full redraw
-// of a Spider table at the large card size and one step of a long drag. The
-// redraw and the drag step run as on screens of device pixel ratio 1, 2 and
-// 1.5 (the argument, in hundredths) in the same run, with the pictures of
-// that ratio.
+// of a Spider table at the large card size and one step of a long drag, on
+// the card tests' table (tests/cards/TestTable.h). The redraw and the drag
+// step run as on screens of device pixel ratio 1, 2 and 1.5 (the argument,
+// in hundredths) in the same run, with the pictures of that ratio.
 // Goals: at ratio 2 the redraw within 3 times its ratio-1 time, and a drag
 // step within 2 ms.
 //
@@ -10,121 +10,28 @@
 
 #include "BenchPictures.h"
 
-#include "cards/BufferedCanvasClass.h"
-#include "cards/CardClass.h"
-#include "cards/CardTableInterface.h"
-#include "cards/CardbackClass.h"
-#include "cards/CardsGlobals.h"
-#include "cards/DeckClass.h"
-#include "cards/DragStackClass.h"
-#include "cards/PlaceholderClass.h"
-#include "cards/StackClass.h"
-#include "cards/StackFullMarkerClass.h"
+#include "cards/TestTable.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QtMath>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
-class BenchTable : public BufferedCanvasClass, public CardTableInterface
+// The ten Spider columns at the large size, with the tableau fans.
+void CreateSpiderColumns(TestTable& table)
 {
-public:
-    // As on a screen of device pixel ratio `ratio`: the buffer and every
-    // picture at that ratio.
-    BenchTable(int width, int height, qreal ratio = 1.0)
-        : mRatio(ratio)
-    {
-        Globals::gDrawingSurface = this;
-        Globals::gCardTable = this;
-        resize(width, height);
-        SetBackgroundColor(QColor(0, 0x70, 0x20));
-        InitializeBuffer();
-        mCardback = std::make_unique<CardbackClass>(0, 3);
-        mMarker = std::make_unique<StackFullMarkerClass>(3);
-        for (int kind = 0; kind < 20; ++kind) {
-            mPlaceholders.push_back(std::make_unique<PlaceholderClass>(kind, 3));
-            mPlaceholders.back()->SetContrast(QColor(0, 0x70, 0x20));
-        }
+    for (int i = 0; i < 10; ++i) {
+        StackRef s = table.CreateStack(0);
+        s->mPosX = 10 + i * 126;
+        s->mPosY = 10;
+        s->mFaceDownDisplaceY = 0.07;
+        s->mFaceUpDisplaceY = 0.26;
+        s->mFullNumCards = 13;
     }
-    ~BenchTable() override
-    {
-        mDragStack.reset();
-        for (const StackRef& s : mStacks)
-            s->Destroy();
-        Globals::gDrawingSurface = nullptr;
-        Globals::gCardTable = nullptr;
-    }
-
-    int TableWidth() const override { return width(); }
-    int TableHeight() const override { return height(); }
-    int GetCardWidth() const override { return 110; }
-    int GetCardHeight() const override { return 150; }
-    DragStackClass* GetDragStack() const override { return mDragStack.get(); }
-    StackFullMarkerClass* GetStackFullMarker() const override { return mMarker.get(); }
-    CardbackClass* GetCardback() const override { return mCardback.get(); }
-    DeckClass* GetDeck() const override { return mDeck.get(); }
-    int GetGameNumber() const override { return 1; }
-    void AnimateDragStack(int x, int y) override
-    {
-        mDragStack->SetPosition(x, y);
-        mDragStack->Draw();
-        FlipBuffer();
-    }
-
-    StackRef CreateStack(int kind)
-    {
-        auto s = std::make_shared<StackClass>();
-        s->SetPlaceholder(mPlaceholders[kind].get());
-        s->mStackID = int(mStacks.size());
-        mStacks.push_back(s);
-        return s;
-    }
-
-    // The ten Spider columns at the large size, with the tableau fans.
-    void CreateSpiderColumns()
-    {
-        for (int i = 0; i < 10; ++i) {
-            StackRef s = CreateStack(0);
-            s->mPosX = 10 + i * 126;
-            s->mPosY = 10;
-            s->mFaceDownDisplaceY = 0.07;
-            s->mFaceUpDisplaceY = 0.26;
-            s->mFullNumCards = 13;
-        }
-    }
-
-    void DrawAll()
-    {
-        EraseRect(0, 0, width(), height());
-        for (const StackRef& s : mStacks)
-            s->Draw();
-    }
-
-    std::unique_ptr<DeckClass> mDeck;
-    DragStackRef mDragStack;
-    std::unique_ptr<CardbackClass> mCardback;
-    std::unique_ptr<StackFullMarkerClass> mMarker;
-    std::vector<std::unique_ptr<PlaceholderClass>> mPlaceholders;
-    std::vector<StackRef> mStacks;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        if (metric == PdmDevicePixelRatioScaled)
-            return qRound(mRatio * devicePixelRatioFScale());
-        if (metric == PdmDevicePixelRatio)
-            return qCeil(mRatio);
-        return BufferedCanvasClass::metric(metric);
-    }
-
-private:
-    qreal mRatio;
-};
+}
 
 // Shuffle two packs and draw all 104 cards out of the deck.
 void BM_ShuffleAndDraw104(benchmark::State& state)
@@ -143,9 +50,9 @@ BENCHMARK(BM_ShuffleAndDraw104);
 // card of each face up), the other 50 onto the stock.
 void BM_ShuffleAndDealSpider(benchmark::State& state)
 {
-    BenchTable table(1280, 800);
+    TestTable table(1280, 800, 3, 1.0);
     table.mDeck = std::make_unique<DeckClass>(2, 3);
-    table.CreateSpiderColumns();
+    CreateSpiderColumns(table);
     StackRef stock = table.CreateStack(0);
     stock->mPosX = 1150;
     stock->mPosY = 640;
@@ -171,10 +78,10 @@ BENCHMARK(BM_ShuffleAndDealSpider);
 // into a 1280 x 800 buffer.
 void BM_DrawSpiderTable104(benchmark::State& state)
 {
-    BenchTable table(1280, 800, state.range(0) / 100.0);
+    TestTable table(1280, 800, 3, state.range(0) / 100.0);
     table.mDeck = std::make_unique<DeckClass>(2, 3);
     table.mDeck->Shuffle(7);
-    table.CreateSpiderColumns();
+    CreateSpiderColumns(table);
     for (int i = 0; i < 104; ++i) {
         CardRef c = table.mDeck->DrawCard();
         c->mFace = i < 40 ? 2 : 1;
@@ -194,7 +101,7 @@ BENCHMARK(BM_DrawSpiderTable104)->Arg(100)->Arg(200)->Arg(150)->Unit(benchmark::
 // one, draw the run and flip.
 void BM_DragStep12(benchmark::State& state)
 {
-    BenchTable table(1280, 800, state.range(0) / 100.0);
+    TestTable table(1280, 800, 3, state.range(0) / 100.0);
     table.mDeck = std::make_unique<DeckClass>(1, 3);
     StackRef column = table.CreateStack(0);
     column->mPosX = 10;
@@ -205,19 +112,11 @@ void BM_DragStep12(benchmark::State& state)
         c->mFace = 1;
         column->AddCard(c);
     }
-    table.CreateSpiderColumns();
+    CreateSpiderColumns(table);
     table.DrawAll();
 
-    CardRef grabbed = column->mBottomCard->mNextCard;
-    column->Erase();
-    table.mDragStack = std::make_shared<DragStackClass>();
-    table.mDragStack->SetPlaceholder(table.mPlaceholders[18].get());
-    table.mDragStack->mGrabPosX = 20;
-    table.mDragStack->mGrabPosY = 20;
-    table.mDragStack->AddCard(grabbed);
-    table.DrawAll();
-    table.mDragStack->CreateBuffer();
-    table.mDragStack->SetBuffer();
+    const CardRef grabbed = column->mBottomCard->mNextCard;
+    table.Lift(grabbed, grabbed->mPosX + 20, grabbed->mPosY + 20);
 
     int step = 0;
     for (auto _ : state) {

@@ -44,7 +44,7 @@ TEST_F(ShellDamagedFileStart, AFileSQLiteCanReadAtAllRunsOnACopyOnlyNoDatabaseEn
         {"WAL mode in a read-only folder",
          [](const QString& path) {
              {
-                 StoreTest::RawDatabase raw(path);
+                 RawDatabase raw(path);
                  raw.Rows(QStringLiteral("PRAGMA journal_mode=WAL"));
              }
              return std::make_shared<ReadOnly>(QFileInfo(path).path());

@@ -44,19 +44,12 @@ public:
     explicit OtherProgram(const QString& path, int after = -1)
     {
         mThread = std::thread([this, path, after] {
-            const QString name = QStringLiteral("other-program");
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-                db.setDatabaseName(path);
-                db.open();
-                QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-                QSqlQuery(db).exec(QStringLiteral("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('Other', 'x')"));
-                mHolding.release();
-                mLetGo.tryAcquire(1, after < 0 ? -1 : after);
-                QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
+            RawDatabase other(path);
+            other.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other.Exec(QStringLiteral("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('Other', 'x')"));
+            mHolding.release();
+            mLetGo.tryAcquire(1, after < 0 ? -1 : after);
+            other.Exec(QStringLiteral("COMMIT"));
         });
         mHolding.acquire();
     }
@@ -123,7 +116,7 @@ protected:
     // The deal number of the game's saved game in the file; -1 for none.
     static int SavedDeal(const QString& game)
     {
-        StoreTest::RawDatabase raw(DatabasePath());
+        RawDatabase raw(DatabasePath());
         const QVariant number = raw.Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ?"), {game});
         return number.isValid() ? number.toInt() : -1;
     }

@@ -3,6 +3,7 @@
 
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
+#include "support/RawDatabase.h"
 
 #include "windows/aux/ColorWell.h"
 #include "windows/aux/HelpWindow.h"
@@ -204,39 +205,15 @@ TEST_F(ShellQuit, ATerminationSignalQuitsAndSavesTheGameWithoutAsking)
 // through a connection of the test's own; -1 when there is none.
 qint32 SavedDeal(const QString& game)
 {
-    qint32 number = -1;
-    const QString name = QStringLiteral("shell-test-saved");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(ShellTest::Fixture::DatabasePath());
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ? AND length(GameData) > 0"));
-            query.addBindValue(game);
-            if (query.exec() && query.next())
-                number = query.value(0).toInt();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return number;
+    const QVariant number =
+        RawDatabase(ShellTest::Fixture::DatabasePath())
+            .Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ? AND length(GameData) > 0"), {game});
+    return number.isValid() ? number.toInt() : -1;
 }
 
 void Forget(const QString& pref)
 {
-    const QString name = QStringLiteral("shell-test-forget");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(ShellTest::Fixture::DatabasePath());
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("DELETE FROM Prefs WHERE PrefName = ?"));
-            query.addBindValue(pref);
-            EXPECT_TRUE(query.exec());
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    RawDatabase(ShellTest::Fixture::DatabasePath()).Exec(QStringLiteral("DELETE FROM Prefs WHERE PrefName = ?"), {pref});
 }
 
 // Counts the dialogs that show, and sends SIGTERM to the process once the

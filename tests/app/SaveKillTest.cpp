@@ -12,7 +12,8 @@
 #include "engine/SavedGameRecord.h"
 #include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
-#include "store/StoreTestSupport.h"
+#include "support/RawDatabase.h"
+#include "support/KillHarness.h"
 #include "support/QStringPrinter.h"
 
 #include <QColor>
@@ -20,15 +21,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <random>
 
 using namespace SaveSchedule;
 
@@ -71,34 +67,7 @@ struct Current
     qint32 number = 0;
 };
 
-// One acknowledged line: kind, step, and the number it may carry.
-struct Line
-{
-    char kind = 0;
-    int step = 0;
-    qint32 value = 0;
-};
-
-QList<Line> ParseLines(const QByteArray& output)
-{
-    QList<Line> lines;
-    for (const QByteArray& text : output.split('\n')) {
-        const QList<QByteArray> parts = text.split(' ');
-        if (parts.size() < 2 || parts[0].size() != 1)
-            continue; // the last, unfinished line
-        Line line;
-        line.kind = parts[0][0];
-        bool ok = false;
-        line.step = parts[1].toInt(&ok);
-        if (!ok)
-            continue;
-        if (parts.size() > 2)
-            line.value = parts[2].toInt(&ok);
-        if (ok)
-            lines << line;
-    }
-    return lines;
-}
+using Line = KillHarness::Line;
 
 class SaveKill : public ::testing::Test
 {
@@ -201,7 +170,7 @@ protected:
             Platform::SetMessageAnswerer({});
             EXPECT_TRUE(dialogs.empty()) << dialogs.front().message.toStdString();
         }
-        StoreTest::RawDatabase file(Path());
+        RawDatabase file(Path());
         const QList<QVariantList> check = file.Rows(QStringLiteral("PRAGMA integrity_check"));
         ASSERT_EQ(check.size(), 1);
         EXPECT_EQ(check[0][0].toString(), QStringLiteral("ok"));
@@ -251,65 +220,49 @@ protected:
 TEST_F(SaveKill, KilledAtRandomTheProgramKeepsEverySaveItAcknowledged)
 {
     ASSERT_TRUE(mConfig.isValid());
-    std::mt19937 random(20240923);
     // Most children are killed after a random number of lines and a short
     // random pause, so the kills land all over the program's writes however
     // slow or busy the machine is; some are killed during start-up.
-    std::uniform_int_distribution<int> linesBeforeKill(0, 12);
-    std::uniform_int_distribution<int> delay(0, 6);
-    std::uniform_int_distribution<int> startUpDelay(0, 120);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mConfig.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    KillHarness kills({.program = QStringLiteral(APP_SAVE_WRITER),
+                       .configFolder = mConfig.path(),
+                       .rounds = kRounds,
+                       .seed = 20240923,
+                       .fewestLines = 0,
+                       .mostLines = 12,
+                       .longestPause = 6,
+                       .longestStartUpPause = 120,
+                       .wait = 20000});
 
     int firstStep = 0;
     int steps = 0;
     int quits = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round) + ", from step " + std::to_string(firstStep));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QStringLiteral(APP_SAVE_WRITER), {QString::number(firstStep)});
-        ASSERT_TRUE(child.waitForStarted());
-        QByteArray output;
-        const int wanted = linesBeforeKill(random);
-        if (wanted == 0) {
-            QThread::msleep(static_cast<unsigned long>(startUpDelay(random)));
-        } else {
-            while (output.count('\n') < wanted) {
-                ASSERT_TRUE(child.waitForReadyRead(20000)) << child.readAllStandardError().toStdString();
-                output += child.readAllStandardOutput();
-            }
-            QThread::msleep(static_cast<unsigned long>(delay(random)));
-        }
-        child.kill();
-        ASSERT_TRUE(child.waitForFinished(20000));
-        output += child.readAllStandardOutput();
-        const QByteArray errors = child.readAllStandardError();
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << errors.toStdString();
-        EXPECT_FALSE(errors.contains("dialog:") || errors.contains("failed:")) << errors.toStdString();
-
-        std::optional<Current> current;
-        std::optional<Line> last;
-        for (const Line& line : ParseLines(output)) {
-            Apply(line, current);
-            last = line;
-            quits += line.kind == 'Q';
-        }
-        Verify(AfterNextWrite(last, current, firstStep));
-        if (HasFailure())
-            return;
-        if (last && last->step >= firstStep) {
-            steps += last->step + 1 - firstStep;
-            firstStep = last->step + 1;
-        }
-    }
+    kills.Run([&](int) { return QStringList{QString::number(firstStep)}; },
+              [&](const KillHarness::Round& round) {
+                  SCOPED_TRACE("from step " + std::to_string(firstStep));
+                  std::optional<Current> current;
+                  std::optional<Line> last;
+                  for (const Line& line : round.lines) {
+                      Apply(line, current);
+                      last = line;
+                      quits += line.kind == 'Q';
+                  }
+                  Verify(AfterNextWrite(last, current, firstStep));
+                  if (last && last->step >= firstStep) {
+                      steps += last->step + 1 - firstStep;
+                      firstStep = last->step + 1;
+                  }
+                  return !HasFailure();
+              });
+    if (HasFailure())
+        return;
+    EXPECT_EQ(kills.RoundsRun(), kRounds);
     // The kills landed all over the program's life, not only at one kind of write.
     EXPECT_GT(steps, kRounds / 2);
     EXPECT_GT(quits, kRounds / 10);
+    EXPECT_GT(kills.KillsAfter().count("start-up"), 0u);
     RecordProperty("steps", steps);
     RecordProperty("quits", quits);
+    kills.RecordWhereKillsLanded();
 }
 
 } // namespace

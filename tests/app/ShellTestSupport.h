@@ -17,10 +17,9 @@
 #include "resources/Resources.h"
 #include "store/PrefsDatabaseClass.h"
 #include "support/QStringPrinter.h"
+#include "support/RawDatabase.h"
 
 #include <QApplication>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,19 +137,9 @@ public:
     static std::vector<PrefRow> PrefRows()
     {
         std::vector<PrefRow> rows;
-        const QString name = QStringLiteral("shell-test-read");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(DatabasePath());
-            if (db.open()) {
-                QSqlQuery query(db);
-                query.exec(QStringLiteral("SELECT rowid, PrefName, PrefValue FROM Prefs ORDER BY rowid"));
-                while (query.next())
-                    rows.push_back({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()});
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        RawDatabase raw(DatabasePath());
+        for (const QVariantList& row : raw.Rows(QStringLiteral("SELECT rowid, PrefName, PrefValue FROM Prefs ORDER BY rowid")))
+            rows.push_back({row[0].toLongLong(), row[1].toString(), row[2].toString()});
         return rows;
     }
 

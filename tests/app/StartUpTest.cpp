@@ -2,6 +2,7 @@
 // failures, after which nothing opens and the exit code is not 0.
 
 #include "ShellTestSupport.h"
+#include "support/RawDatabase.h"
 
 #include "platform/PlatformGlobals.h"
 #include "resources/ItemNames.h"
@@ -10,8 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace {
 
@@ -91,16 +90,10 @@ TEST_F(ShellStartUp, ADatabaseReadErrorIsNotTakenForAFirstRun)
         made.Release();
     }
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
-        db.setDatabaseName(DatabasePath());
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("DROP TABLE Prefs")));
-        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE Prefs (PrefName TEXT UNIQUE, Timestamp TEXT)")));
-        query.finish();
-        db.close();
+        RawDatabase raw(DatabasePath());
+        ASSERT_TRUE(raw.Exec(QStringLiteral("DROP TABLE Prefs")));
+        ASSERT_TRUE(raw.Exec(QStringLiteral("CREATE TABLE Prefs (PrefName TEXT UNIQUE, Timestamp TEXT)")));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
 
     ASSERT_EQ(Open(), 0);
 

@@ -1,6 +1,7 @@
 // Saving a game in progress and resuming it.
 #include "EngineTestSupport.h"
 
+#include "support/RawDatabase.h"
 #include "support/TableHarness.h"
 #include "support/TestRulesClass.h"
 
@@ -10,8 +11,6 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/PrefsDatabaseClass.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -229,20 +228,15 @@ TEST(SaveResume, AStoreThatCannotBeReadKeepsTheSavedGameForLater)
     h.Table().mCurrentGame.reset();
 
     // Another connection hides the table: the read fails, the row stays.
-    const QString connection = QStringLiteral("other");
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        other.setDatabaseName(h.DatabasePath());
-        ASSERT_TRUE(other.open());
-        ASSERT_TRUE(QSqlQuery(QStringLiteral("ALTER TABLE SaveGame RENAME TO Hidden"), other).isActive());
+        RawDatabase other(h.DatabasePath());
+        ASSERT_TRUE(other.Exec(QStringLiteral("ALTER TABLE SaveGame RENAME TO Hidden")));
         h.NewGame(kKlondike, 0);
         EXPECT_NE(h.Game()->mGameNumber, 8);
         for (const Platform::MessageDialog& sheet : h.Sheets())
             EXPECT_FALSE(sheet.message.contains("could not be restored")) << sheet.message.toStdString();
-        ASSERT_TRUE(QSqlQuery(QStringLiteral("ALTER TABLE Hidden RENAME TO SaveGame"), other).isActive());
-        other.close();
+        ASSERT_TRUE(other.Exec(QStringLiteral("ALTER TABLE Hidden RENAME TO SaveGame")));
     }
-    QSqlDatabase::removeDatabase(connection);
 
     // Readable again: the game comes back as it was.
     h.Table().mCurrentGame.reset();

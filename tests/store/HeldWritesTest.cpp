@@ -93,12 +93,8 @@ const QList<Lock> kLocks = {
 std::unique_ptr<RawDatabase> TakeLock(const QString& path, const Lock& lock)
 {
     auto other = std::make_unique<RawDatabase>(path);
-    for (const QString& statement : lock.statements) {
-        QSqlQuery query(other->Db());
-        EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
-        while (query.next()) {
-        }
-    }
+    for (const QString& statement : lock.statements)
+        other->Rows(statement);  // every row read, as the other program reads them
     return other;
 }
 

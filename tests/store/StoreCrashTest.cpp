@@ -6,13 +6,10 @@
 #include "StoreTestSupport.h"
 
 #include "crash_writer/CrashRecords.h"
+#include "support/KillHarness.h"
 
 #include <QMap>
-#include <QProcess>
 #include <QSet>
-#include <QThread>
-
-#include <random>
 
 using namespace StoreTest;
 using namespace CrashRecords;
@@ -27,18 +24,12 @@ struct Acknowledged
     qint32 counter = -1, stats = -1, savedGame = -1, deleted = -1;
     qint32 highest = 0;
 
-    void Read(const QByteArray& output)
+    void Read(const QList<KillHarness::Line>& lines)
     {
-        for (const QByteArray& line : output.split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() != 2 || parts[0].size() != 1)
-                continue; // the last, unfinished line
-            bool ok = false;
-            const qint32 i = parts[1].toInt(&ok);
-            if (!ok)
-                continue;
+        for (const KillHarness::Line& line : lines) {
+            const qint32 i = line.step;
             highest = std::max(highest, i);
-            switch (parts[0][0]) {
+            switch (line.kind) {
             case 'P': prefs.insert(i); break;
             case 'C': counter = i; break;
             case 'S': stats = i; break;
@@ -47,7 +38,7 @@ struct Acknowledged
             case 'U': queued.insert(i); break;
             case 'B': batches.insert(i); break;
             case 'D': deleted = i; break;
-            default: ADD_FAILURE() << "unknown line " << line.toStdString();
+            default: ADD_FAILURE() << "unknown line " << line.kind << " " << i;
             }
         }
     }
@@ -127,44 +118,39 @@ TEST(StoreCrash, KilledWritesLeaveAnIntactFileWithEveryAcknowledgedWrite)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(PrefsDatabaseClass::FileName());
-    std::mt19937 random(20240611);
     // Each child is killed after a random number of acknowledged writes and
     // a short random pause, so the kills land all over the stream however
     // slow or busy the machine is.
-    std::uniform_int_distribution<int> writesBeforeKill(1, 12);
-    std::uniform_int_distribution<int> delay(0, 4);
+    KillHarness kills({.program = QStringLiteral(STORE_CRASH_WRITER),
+                       .rounds = kRounds,
+                       .seed = 20240611,
+                       .fewestLines = 1,
+                       .mostLines = 12,
+                       .longestPause = 4});
 
     Acknowledged acked;
     int killedMidBatch = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        QProcess child;
-        child.start(QStringLiteral(STORE_CRASH_WRITER), {path, QString::number(acked.highest + 1)});
-        ASSERT_TRUE(child.waitForStarted());
-        QByteArray output;
-        const int wanted = writesBeforeKill(random);
-        while (output.count('\n') < wanted) {
-            ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().toStdString();
-            output += child.readAllStandardOutput();
-        }
-        QThread::msleep(static_cast<unsigned long>(delay(random)));
-        child.kill();
-        ASSERT_TRUE(child.waitForFinished(10000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
-
-        output += child.readAllStandardOutput();
-        const qint32 before = acked.highest;
-        acked.Read(output);
-        ASSERT_GT(acked.highest, before - 1);
-        killedMidBatch += acked.highest % kBatchEvery == 0 && !acked.batches.contains(acked.highest);
-        Verify(path, acked);
-        if (HasFatalFailure())
-            return;
-    }
+    kills.Run([&](int) { return QStringList{path, QString::number(acked.highest + 1)}; },
+              [&](const KillHarness::Round& round) {
+                  const qint32 before = acked.highest;
+                  acked.Read(round.lines);
+                  if (acked.highest < before) {
+                      ADD_FAILURE() << "step " << acked.highest << " acknowledged after step " << before;
+                      return false;
+                  }
+                  killedMidBatch += acked.highest % kBatchEvery == 0 && !acked.batches.contains(acked.highest);
+                  Verify(path, acked);
+                  return !HasFatalFailure();
+              });
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(kills.RoundsRun(), kRounds);
     // The kills landed all over the stream, not only at one kind of write.
     EXPECT_GT(acked.highest, kRounds);
+    EXPECT_GT(kills.KillsAfter().size(), 3u);
     RecordProperty("steps", acked.highest);
     RecordProperty("killedDuringBatchStep", killedMidBatch);
+    kills.RecordWhereKillsLanded();
 }
 
 } // namespace

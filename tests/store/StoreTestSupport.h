@@ -1,19 +1,16 @@
 #pragma once
 
 // Helpers of the store tests: a recorder of message boxes and of the store's
-// reports, a second plain connection to a database file (to look at or
-// tamper with what the store wrote), and a fixture with a fresh database
-// file of its own.
+// reports, and a fixture with a fresh database file of its own. A second
+// plain connection to the file (to look at or tamper with what the store
+// wrote) is support/RawDatabase.h.
 
 #include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
 #include "support/QStringPrinter.h"
+#include "support/RawDatabase.h"
 #include "support/StoreReportPrinter.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QDateTime>
 #include <QFile>
@@ -92,74 +89,6 @@ inline void ExpectOneStatementReport(MessageRecorder& recorder, const QString& c
     EXPECT_EQ(reports[0].code, code) << reports[0];
     EXPECT_TRUE(reports[0].text.startsWith(text)) << reports[0];
 }
-
-// A plain connection of its own to a database file.
-class RawDatabase
-{
-public:
-    explicit RawDatabase(const QString& path)
-        : mName(QStringLiteral("store-test-raw-%1").arg(++Counter()))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~RawDatabase()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(mName, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(mName);
-    }
-
-    QSqlDatabase Db() const { return QSqlDatabase::database(mName, false); }
-
-    bool Exec(const QString& sql, const QVariantList& values = {})
-    {
-        QSqlQuery query(Db());
-        query.prepare(sql);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
-        const bool ok = query.exec();
-        EXPECT_TRUE(ok) << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        return ok;
-    }
-
-    QList<QVariantList> Rows(const QString& sql, const QVariantList& values = {})
-    {
-        QList<QVariantList> rows;
-        QSqlQuery query(Db());
-        query.prepare(sql);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
-        if (!query.exec()) {
-            ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
-            return rows;
-        }
-        while (query.next()) {
-            QVariantList row;
-            for (int i = 0; i < query.record().count(); ++i)
-                row << query.value(i);
-            rows << row;
-        }
-        return rows;
-    }
-
-    QVariant Value(const QString& sql, const QVariantList& values = {})
-    {
-        const QList<QVariantList> rows = Rows(sql, values);
-        return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
-    }
-
-private:
-    static int& Counter()
-    {
-        static int counter = 0;
-        return counter;
-    }
-    QString mName;
-};
 
 // Sets how long the store waits for a lock, for as long as it lives.
 class LockWait

@@ -1,5 +1,6 @@
 #include "support/TableHarness.h"
 
+#include "support/RecordMutation.h"
 #include "support/TestRulesClass.h"
 
 #include "cards/CardClass.h"
@@ -9,15 +10,21 @@
 #include "engine/EngineGlobals.h"
 #include "engine/GameClass.h"
 #include "engine/GameDetailsClass.h"
+#include "engine/SavedGameRecord.h"
 #include "engine/TableClass.h"
 #include "store/GlobalPrefsClass.h"
+#include "store/PrefsDatabaseClass.h"
 #include "store/StoreGlobals.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -175,14 +182,16 @@ GameClass* TableHarness::NewGame(const QString& name, int number)
     return Game();
 }
 
-GameClass* TableHarness::DealInOrder(const QString& name, const QStringList& cardsDrawnFirst)
+GameClass* TableHarness::NewGameDropping(const QString& name, int number)
 {
-    // Drop the game in progress without settling it, then deal normally.
     if (GameClass* game = Game())
         game->mStarted = false;
-    mTable->NewGame(name, 1);
-    GameClass* game = Game();
-    if (!game)
+    return NewGame(name, number);
+}
+
+GameClass* TableHarness::DealInOrder(const QString& name, const QStringList& cardsDrawnFirst)
+{
+    if (!NewGameDropping(name, 1))
         return nullptr;
 
     DeckClass& deck = *mTable->mDeck;
@@ -206,6 +215,11 @@ GameClass* TableHarness::DealInOrder(const QString& name, const QStringList& car
     std::vector<CardRef> order = rest;
     for (auto it = first.rbegin(); it != first.rend(); ++it)
         order.push_back(*it);
+
+    // As the table deals a new game: a new rules object deals the deck (a
+    // rules object deals once; dealing again would count its deal twice).
+    const bool winnable = Game()->mWinnable;
+    mTable->mCurrentGame.reset();
     deck.mDeck = order;
     for (const CardRef& card : deck.mDeck) {
         card->mFace = 2;
@@ -213,10 +227,15 @@ GameClass* TableHarness::DealInOrder(const QString& name, const QStringList& car
         card->mStack.reset();
     }
     deck.mTopCardIndex = int(deck.mDeck.size()) - 1;
-    game->Initialize();
+    mTable->mCurrentGame = Globals::CreateGameObjectFromName(name);
+    GameClass* game = Game();
+    if (!game)
+        return nullptr;
+    game->mGameNumber = 1;
+    game->mWinnable = winnable;
     game->InitialDeal();
-    game->UndoClear();
     mTable->Draw(true);
+    mWindow->DisableUndoButton();
     return game;
 }
 
@@ -328,6 +347,27 @@ bool TableHarness::DragCard(int stackId, int index, int targetId)
     return stack->GetNumCards(3) < before;
 }
 
+bool TableHarness::LiftTopCard(int first, const std::function<bool(int stackId)>& liftable)
+{
+    AdvanceTicks(1000);  // not the second click of a double-click
+    const int stacks = int(mTable->mStacks.size());
+    for (int k = 0; k < stacks; ++k) {
+        const int id = (first + k) % stacks;
+        const StackRef stack = mTable->GetStackFromID(id);
+        if (!liftable(id) || stack->IsEmpty() || stack->mTopCard->mFace != 1)
+            continue;
+        const QPoint p = CardPoint(id, stack->GetNumCards(3) - 1);
+        Press(p.x(), p.y());
+        DragTo(p.x() + 3, p.y() + 20);
+        DragTo(p.x() + 30, p.y() + 45);
+        if (mTable->mDragStack)
+            return true;
+        Release(p.x() + 30, p.y() + 45);
+        return false;
+    }
+    return false;
+}
+
 // --- Commands --------------------------------------------------------------------------
 
 void TableHarness::Undo()
@@ -343,6 +383,194 @@ void TableHarness::Restart()
 void TableHarness::AutoPlay()
 {
     mTable->GameAutoPlay();
+}
+
+// --- Saved games ---------------------------------------------------------------------------
+
+std::vector<UndoCardClass> TableHarness::ByPlace(UndoDeckClass deck)
+{
+    std::sort(deck.mUndoDeck.begin(), deck.mUndoDeck.end(), [](const UndoCardClass& a, const UndoCardClass& b) {
+        return std::pair(a.mStackID, a.mStackOrder) < std::pair(b.mStackID, b.mStackOrder);
+    });
+    return deck.mUndoDeck;
+}
+
+QByteArray TableHarness::SaveAndTakeRecord(QString* fault)
+{
+    const QString name = Game() ? Game()->mName : QString();
+    QByteArray bytes;
+    QDateTime at;
+    qint32 number = 0;
+    bool winnable = false;
+    if (!mTable->SaveGame()) {
+        if (fault)
+            *fault = QStringLiteral("not saved");
+        return QByteArray();
+    }
+    if (!Database().GetSaveGame(name, bytes, at, number, winnable)) {
+        if (fault)
+            *fault = QStringLiteral("not stored");
+        return QByteArray();
+    }
+    Database().ClearSaveGame(name);
+    return bytes;
+}
+
+QString TableHarness::SaveAndResume(const std::function<bool()>& liftARun, bool* resumedMidDrag)
+{
+    const GameClass* was = Game();
+    if (!was)
+        return QStringLiteral("no game to save");
+    const QString name = was->mName;
+    const QString dump = Dump();
+    const int score = Score();
+    const int moves = Moves();
+    const std::vector<UndoCardClass> cards = ByPlace(mTable->GetUndoDeck());
+    const std::vector<UndoSnapshot> levels = was->mUndo;
+    const qint32 seconds = was->mTimer->mElapsedSeconds;
+    const bool usedUndo = was->mUsedUndo;
+    const qint32 number = was->mGameNumber;
+
+    const bool midDrag = liftARun && liftARun();
+    if (!mTable->SaveGame())
+        return QStringLiteral("not saved");
+    QByteArray bytes;
+    QDateTime at;
+    qint32 storedNumber = 0;
+    bool winnable = false;
+    if (!Database().GetSaveGame(name, bytes, at, storedNumber, winnable))
+        return QStringLiteral("not stored");
+    mTable->mCurrentGame.reset();
+    if (!mTable->LoadGame(name))
+        return QStringLiteral("not resumed: ") + dump;
+    if (midDrag) {
+        // The release of the lifted run reaches the resumed game: nothing moves.
+        Release(mTable->width() - 2, mTable->height() - 2);
+        if (resumedMidDrag)
+            *resumedMidDrag = true;
+    }
+
+    const GameClass* is = Game();
+    if (!is)
+        return QStringLiteral("no game after the resume");
+    QStringList faults;
+    if (Dump() != dump)
+        faults << QStringLiteral("table changed:\n%1\n%2").arg(dump, Dump());
+    if (Score() != score || Moves() != moves)
+        faults << QStringLiteral("score %1 and moves %2, saved %3 and %4").arg(Score()).arg(Moves()).arg(score).arg(moves);
+    if (ByPlace(mTable->GetUndoDeck()) != cards)
+        faults << QStringLiteral("card records changed");
+    if (is->mUndo.size() != levels.size()) {
+        faults << QStringLiteral("%1 undo levels, %2 saved").arg(is->mUndo.size()).arg(levels.size());
+    } else {
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            if (is->mUndo[i].deck.mUndoDeck != levels[i].deck.mUndoDeck || is->mUndo[i].score != levels[i].score
+                || is->mUndo[i].moves != levels[i].moves || is->mUndo[i].extraData != levels[i].extraData)
+                faults << QStringLiteral("undo level %1 changed").arg(i);
+    }
+    if (is->mTimer->mElapsedSeconds != seconds)
+        faults << QStringLiteral("clock %1 s, saved %2 s").arg(is->mTimer->mElapsedSeconds).arg(seconds);
+    if (is->mUsedUndo != usedUndo || !is->mStarted)
+        faults << QStringLiteral("flags changed: used undo %1 (saved %2), started %3")
+                      .arg(is->mUsedUndo).arg(usedUndo).arg(is->mStarted);
+    if (is->mGameNumber != number)
+        faults << QStringLiteral("deal %1, saved %2").arg(is->mGameNumber).arg(number);
+    return faults.join(QStringLiteral("; "));
+}
+
+void TableHarness::ResumeRecordsWithAMovedCard(const QString& game, const std::vector<QByteArray>& records,
+                                               int rounds, const std::function<int(int)>& below,
+                                               const std::function<QString()>& positionFaults,
+                                               MovedCardTotals& totals)
+{
+    ASSERT_FALSE(records.empty());
+    ASSERT_NE(NewGameDropping(game, 1), nullptr);
+    const int stacks = int(mTable->mStacks.size());
+    const int packs = Game()->mGameDetails->mNumDecks;
+    for (int m = 0; m < rounds; ++m) {
+        std::optional<SavedGameRecord> decoded = SavedGameRecord::Decode(records[std::size_t(below(int(records.size())))]);
+        ASSERT_TRUE(decoded) << "a record written by play does not decode";
+        SavedGameRecord record = *decoded;
+        RecordMutation::MoveOneCard(record, stacks, below);
+        GameClass* current = Game();
+        const auto rules = [current](const StackPiles& piles, QString* error) {
+            return current->CheckPosition(piles, error);
+        };
+        const bool accepted = record.Check(packs, stacks, nullptr, rules);
+        if (!accepted && m % 20 != 0) {
+            ++totals.refused;
+            continue;
+        }
+        ASSERT_TRUE(Database().SetSaveGame(game, record.Encode(), 1, false));
+        mTable->mCurrentGame.reset();
+        const bool loaded = mTable->LoadGame(game);
+        ASSERT_EQ(loaded, accepted) << "mutation " << m;
+        if (!loaded) {
+            ++totals.refused;
+            NewGameDropping(game, 1);
+            continue;
+        }
+        ++totals.resumed;
+        // The table shows the record's cards, each at its place.
+        const bool shown = RecordMutation::TableShows(*mTable, record);
+        QString faults = shown ? positionFaults() : QStringLiteral("the table differs from the record");
+        // Each undo level, newest first.
+        while (faults.isEmpty() && UndoLevels() > 0) {
+            const int before = UndoLevels();
+            Undo();
+            faults = UndoLevels() == before ? QStringLiteral("an undo level refused") : positionFaults();
+        }
+        EXPECT_EQ(faults, "") << "mutation " << m << " resumed an impossible position";
+    }
+}
+
+void TableHarness::MovedCardTotals::ExpectMoreThan(int refusedAbove, int resumedAbove) const
+{
+    EXPECT_GT(refused, refusedAbove);
+    EXPECT_GT(resumed, resumedAbove);
+    testing::Test::RecordProperty("resumed", resumed);
+    testing::Test::RecordProperty("refused", refused);
+}
+
+void TableHarness::ExpectSavedPositionResumedOrRefused(const SavedPosition& position,
+                                                       const std::function<QString()>& newDealFaults)
+{
+    const QString& game = position.game;
+    ASSERT_NE(NewGameDropping(game, 7), nullptr);
+    const UndoDeckClass dealt = mTable->GetUndoDeck();
+    if (position.arrange)
+        position.arrange();
+    SavedGameRecord record;
+    record.mScore = Score();
+    record.mWon = position.won;
+    record.mCards = mTable->GetUndoDeck();
+    if (position.asUndoLevel) {
+        record.mUndo.push_back(UndoSnapshot{record.mCards, record.mScore, 0, 0});
+        record.mCards = dealt;
+        record.mMoves = 1;
+    }
+    const QString laidOut = Dump();
+    ASSERT_TRUE(Database().SetSaveGame(game, record.Encode(), 7, false));
+
+    mTable->mCurrentGame.reset();
+    const std::size_t sheetsBefore = mSheets.size();
+    NewGame(game, 0);
+    ASSERT_EQ(mSheets.size(), sheetsBefore + 1);
+    ASSERT_NE(Game(), nullptr);
+    const QString message = mSheets.back().message;
+    if (position.possible) {
+        EXPECT_EQ(message, "Loaded a saved game of " + game + ".");
+        if (position.asUndoLevel)
+            Undo();
+        EXPECT_EQ(Dump(), laidOut);
+    } else {
+        EXPECT_EQ(message, "The saved game of " + game + " could not be restored.");
+        // A new deal, sound and not yet started, without undo levels.
+        EXPECT_EQ(newDealFaults(), "");
+        EXPECT_FALSE(Game()->mStarted);
+        EXPECT_EQ(UndoLevels(), 0);
+        EXPECT_NE(Dump(), laidOut);
+    }
 }
 
 void TableHarness::AnswerSheets(std::initializer_list<Platform::MessageAnswer> answers)

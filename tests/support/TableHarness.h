@@ -33,6 +33,11 @@
 //                                            // bottom, onto stack 4
 //     EXPECT_EQ(h.Dump(), "0: #7S AH\n1: ...");
 //     h.Undo();
+//     EXPECT_EQ(h.SaveAndResume(), "");      // saved, resumed, all came back
+//
+// The saved-game drivers (SaveAndResume, ResumeRecordsWithAMovedCard,
+// ExpectSavedPositionResumedOrRefused) are shared by every game's rules
+// tests; the game-specific checks come in as functions.
 //
 // One harness at a time: it owns the globals while it lives. Link
 // testsupport_engine (quintell_test(... LIBS <your library> testsupport_engine)).
@@ -42,6 +47,7 @@
 // they take the same road as a player's. Points are the table's own
 // pixels.
 
+#include "cards/UndoDeckClass.h"
 #include "engine/PlayWindowInterface.h"
 #include "platform/MessageDialog.h"
 #include "platform/Ticks.h"
@@ -49,6 +55,7 @@
 #include "support/QStringPrinter.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -140,11 +147,13 @@ public:
     void SetGameFactory(GameFactory factory);
     // The table's NewGame (0: a random deal); the current game after it.
     GameClass* NewGame(const QString& name, int number);
+    // NewGame, the game in progress dropped first instead of settled.
+    GameClass* NewGameDropping(const QString& name, int number);
     // A new game (deal number 1) whose deck hands out these cards first, in
     // this order ("AS", "10H", "KD"; rank A 2..10 J Q K, suit C D H S), the
-    // rest following in the order deal 1 leaves them; the rules object's
-    // InitialDeal deals them. Settles no game in progress: the current game
-    // is dropped. No undo levels, not started.
+    // rest following in the order deal 1 leaves them; dealt by the program's
+    // own road: a new rules object, its InitialDeal. Settles no game in
+    // progress: the current game is dropped. No undo levels, not started.
     GameClass* DealInOrder(const QString& name, const QStringList& cardsDrawnFirst);
 
     // --- Gestures ------------------------------------------------------------
@@ -170,12 +179,80 @@ public:
     // Drags that card (and the cards on it) onto the target stack: press,
     // drag, release. True when the card left its stack.
     bool DragCard(int stackId, int index, int targetId);
+    // Lifts the top card of a stack and drags it a little way, holding the
+    // button: the first stack, from `first` on (in turn, round the table),
+    // that `liftable` accepts and whose top card is face up. True when a run
+    // is lifted (the table's drag stack is up); else the button is let go.
+    bool LiftTopCard(int first, const std::function<bool(int stackId)>& liftable);
 
     // --- Commands ------------------------------------------------------------
 
     void Undo();
     void Restart();      // the command: answers its sheet with the next answer
     void AutoPlay();
+
+    // --- Saved games ---------------------------------------------------------------
+
+    // The card records of a snapshot in stack and place order: the table as
+    // a record describes it, whatever the order of the deck.
+    static std::vector<UndoCardClass> ByPlace(UndoDeckClass deck);
+
+    // Saves the game in progress through the table, as quitting does, and
+    // takes the stored record out of the file again (so that the next deal
+    // is dealt, not resumed). Empty, with the fault, when nothing was stored.
+    QByteArray SaveAndTakeRecord(QString* fault = nullptr);
+
+    // Saves the game in progress and resumes it through the table, as
+    // quitting and starting again do: the table lets its game go and
+    // LoadGame brings the stored one back. With `liftARun`, that is called
+    // before the save; when it lifted a run (the run goes back where it was
+    // lifted from), the button is let go over the resumed game, where nothing
+    // must move, and *resumedMidDrag is set. Everything must come back card
+    // by card: every stack, every card record, every undo level (cards,
+    // score, moves, the rules' value), the score, the moves, the clock, the
+    // flags and the deal number. Empty when all came back, else the faults.
+    QString SaveAndResume(const std::function<bool()>& liftARun = {}, bool* resumedMidDrag = nullptr);
+
+    // How many records with a moved card came back, and how many were refused.
+    struct MovedCardTotals
+    {
+        int resumed = 0;
+        int refused = 0;
+        // More of each than given (both kinds of record were met), and both
+        // counts recorded as properties of the test.
+        void ExpectMoreThan(int refusedAbove, int resumedAbove) const;
+    };
+    // Resumes `rounds` records drawn from `records` (saved games of `game`
+    // written by real play), each with one card moved (RecordMutation): a
+    // record the position check accepts is stored and resumed through the
+    // table; of those it refuses every twentieth too, and the table must
+    // refuse it as well. A resumed record must show exactly the cards it
+    // describes, and positionFaults() must be empty for its position and
+    // for each of its undo levels, newest first. below(n) draws a number in
+    // 0..n-1. Starts a game of `game` first.
+    void ResumeRecordsWithAMovedCard(const QString& game, const std::vector<QByteArray>& records, int rounds,
+                                     const std::function<int(int)>& below,
+                                     const std::function<QString()>& positionFaults, MovedCardTotals& totals);
+
+    // A position saved as the game of deal 7, and whether the rules can
+    // reach it.
+    struct SavedPosition
+    {
+        QString game;
+        std::function<void()> arrange;   // lays the position out on the dealt game
+        bool possible = true;            // resumed; else refused as a whole
+        bool asUndoLevel = false;        // stored as the undo level under the deal
+        bool won = false;                // the record says the game is won
+    };
+    // Deals deal 7, lays the position out, stores it as the saved game and
+    // starts the game as a player does (a new game with no number). A
+    // possible position comes back as laid out (after one undo when kept as
+    // an undo level) with the notice that it was loaded; an impossible one
+    // is refused as a whole with the notice that it could not be restored:
+    // a new deal, sound by newDealFaults() (empty when sound), not started,
+    // with no undo levels.
+    void ExpectSavedPositionResumedOrRefused(const SavedPosition& position,
+                                             const std::function<QString()>& newDealFaults);
 
     // --- Time and sheets -------------------------------------------------------
 

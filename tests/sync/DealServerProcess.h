@@ -5,10 +5,10 @@
 // database in a folder of its own, so that the test can read what it
 // received.
 
+#include "support/RawDatabase.h"
+
 #include <QByteArray>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -117,26 +117,13 @@ private:
     QStringList Column(const QString& columns) const
     {
         QStringList values;
-        const QString name = QStringLiteral("dealserver-records");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(DbPath());
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-            if (db.open()) {
-                QSqlQuery query(db);
-                if (query.exec(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Requests ORDER BY Seq"))) {
-                    while (query.next()) {
-                        if (columns.contains(QLatin1Char(',')))
-                            values << Kind(query.value(0).toString()) + QLatin1Char(' ')
-                                          + QString::fromUtf8(query.value(1).toByteArray());
-                        else
-                            values << query.value(0).toString();
-                    }
-                }
-                db.close();
-            }
+        RawDatabase db(DbPath(), QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        for (const QVariantList& row : db.Rows(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Requests ORDER BY Seq"))) {
+            if (columns.contains(QLatin1Char(',')))
+                values << Kind(row[0].toString()) + QLatin1Char(' ') + QString::fromUtf8(row[1].toByteArray());
+            else
+                values << row[0].toString();
         }
-        QSqlDatabase::removeDatabase(name);
         return values;
     }
 

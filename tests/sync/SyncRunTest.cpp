@@ -219,7 +219,7 @@ const RunCase kCases[] = {
 
     {"StoreFailsOnAPage", kFiveSpiderDeals, kPagesOfTwo,
      [](SyncFixture& f) {
-         StoreTest::RawDatabase raw(f.mDir.filePath(PrefsDatabaseClass::FileName()));
+         RawDatabase raw(f.mDir.filePath(PrefsDatabaseClass::FileName()));
          raw.Exec(QStringLiteral("CREATE TRIGGER FailDeal BEFORE INSERT ON WinnableGames "
                                  "WHEN NEW.GameNumber = 400 BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
      },

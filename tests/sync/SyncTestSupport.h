@@ -122,7 +122,7 @@ public:
     // "<number>:<won>" of the game's listed deals, ascending.
     QStringList Listed(const QString& game)
     {
-        StoreTest::RawDatabase raw(mDir.filePath(PrefsDatabaseClass::FileName()));
+        RawDatabase raw(mDir.filePath(PrefsDatabaseClass::FileName()));
         QStringList rows;
         for (const QVariantList& row :
              raw.Rows(QStringLiteral("SELECT GameNumber, IsWon FROM WinnableGames WHERE GameName = ? "

@@ -9,7 +9,6 @@
 // resume a position the game cannot reach.
 
 #include "PatienceTestSupport.h"
-#include "support/RecordMutation.h"
 
 #include "cards/CardClass.h"
 #include "cards/StackClass.h"
@@ -17,16 +16,11 @@
 #include "rules/klondike_freecell/FreeCellClass.h"
 #include "rules/klondike_freecell/Klondike1Class.h"
 #include "rules/klondike_freecell/Klondike3Class.h"
-#include "engine/SavedGameRecord.h"
 #include "rules/klondike_freecell/PatienceRules.h"
 #include "store/GlobalPrefsClass.h"
-#include "store/PrefsDatabaseClass.h"
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
-
-#include <algorithm>
 #include <cstdint>
 
 using namespace PatienceTest;
@@ -236,100 +230,31 @@ struct Totals
 
 // --- Saved and resumed ----------------------------------------------------------------
 
-// The card records of a snapshot in stack and place order: the table as a
-// record describes it, whatever the order of the deck.
-std::vector<UndoCardClass> ByPlace(UndoDeckClass deck)
+// Saves the game in progress and resumes it through the table
+// (TableHarness::SaveAndResume), sometimes while a run is lifted from a stack
+// other than the stock and the foundations. Empty when all came back, the
+// position sound. With `records`, the stored record only goes there and play
+// goes on in the game that was saved.
+QString SaveAndResume(TableHarness& h, Dice& dice, Totals& totals, std::vector<QByteArray>* records)
 {
-    std::sort(deck.mUndoDeck.begin(), deck.mUndoDeck.end(), [](const UndoCardClass& a, const UndoCardClass& b) {
-        return std::pair(a.mStackID, a.mStackOrder) < std::pair(b.mStackID, b.mStackOrder);
-    });
-    return deck.mUndoDeck;
-}
-
-// Lifts the top card of a stack whose top card is face up (the stock and the
-// foundations left out) and drags it a little way, holding the button. True
-// when a run is lifted.
-bool LiftARun(TableHarness& h, Dice& dice)
-{
-    h.AdvanceTicks(1000);  // not the second click of a double-click
-    const int stacks = int(h.Table().mStacks.size());
-    const int first = dice.Below(stacks);
-    for (int k = 0; k < stacks; ++k) {
-        const int id = (first + k) % stacks;
-        const StackRef stack = h.Table().GetStackFromID(id);
-        if (id <= kF4 || id == kStock || stack->IsEmpty() || stack->mTopCard->mFace != 1)
-            continue;
-        const QPoint p = h.CardPoint(id, stack->GetNumCards(3) - 1);
-        h.Press(p.x(), p.y());
-        h.DragTo(p.x() + 3, p.y() + 20);
-        h.DragTo(p.x() + 30, p.y() + 45);
-        if (h.Table().mDragStack)
-            return true;
-        h.Release(p.x() + 30, p.y() + 45);
-        return false;
-    }
-    return false;
-}
-
-// Saves the game in progress and resumes it through the table, as quitting
-// and starting again do; sometimes while a run is lifted (the run goes back
-// where it was lifted from). Everything must come back card by card: every
-// stack, every undo level, the score, the moves, the clock and the flags.
-// Empty when all came back. With `records`, the stored record only goes
-// there and play goes on in the game that was saved.
-QString SaveAndResume(TableHarness& h, const char* game, Dice& dice, Totals& totals, std::vector<QByteArray>* records)
-{
-    const State before = Snapshot(h);
-    const std::vector<UndoCardClass> cards = ByPlace(h.Table().GetUndoDeck());
-    const GameClass* was = h.Game();
-    const std::vector<UndoSnapshot> levels = was->mUndo;
-    const qint32 seconds = was->mTimer->mElapsedSeconds;
-    const bool usedUndo = was->mUsedUndo;
-    const qint32 number = was->mGameNumber;
-
-    const bool midDrag = !records && dice.Below(3) == 0 && LiftARun(h, dice);
-    if (!h.Table().SaveGame())
-        return QStringLiteral("not saved");
-    QByteArray bytes;
-    QDateTime at;
-    qint32 storedNumber = 0;
-    bool winnable = false;
-    if (!h.Database().GetSaveGame(QLatin1String(game), bytes, at, storedNumber, winnable))
-        return QStringLiteral("not stored");
     if (records) {
-        // Gone again, so that the next deal is dealt and not resumed.
-        records->push_back(bytes);
-        h.Database().ClearSaveGame(QLatin1String(game));
-        return QString();
+        QString fault;
+        records->push_back(h.SaveAndTakeRecord(&fault));
+        return fault;
     }
-    h.Table().mCurrentGame.reset();
-    if (!h.Table().LoadGame(QLatin1String(game)))
-        return QStringLiteral("not resumed: ") + before.dump;
-    if (midDrag) {
-        // The release of the lifted run reaches the resumed game: nothing moves.
-        const int w = h.Table().width();
-        h.Release(w - 2, h.Table().height() - 2);
-        ++totals.resumedMidDrag;
-    }
-    ++totals.resumed;
-
+    const auto liftARun = [&h, &dice] {
+        if (dice.Below(3) != 0)
+            return false;
+        return h.LiftTopCard(dice.Below(int(h.Table().mStacks.size())),
+                             [](int id) { return id > kF4 && id != kStock; });
+    };
+    bool midDrag = false;
     QStringList faults;
-    const GameClass* is = h.Game();
-    if (!(Snapshot(h) == before))
-        faults << QStringLiteral("table, score or moves changed:\n%1\n%2").arg(before.dump, h.Dump());
-    if (ByPlace(h.Table().GetUndoDeck()) != cards)
-        faults << QStringLiteral("card records changed");
-    if (is->mUndo.size() != levels.size()) {
-        faults << QStringLiteral("%1 undo levels, %2 saved").arg(is->mUndo.size()).arg(levels.size());
-    } else {
-        for (std::size_t i = 0; i < levels.size(); ++i)
-            if (is->mUndo[i].deck.mUndoDeck != levels[i].deck.mUndoDeck || is->mUndo[i].score != levels[i].score
-                || is->mUndo[i].moves != levels[i].moves || is->mUndo[i].extraData != levels[i].extraData)
-                faults << QStringLiteral("undo level %1 changed").arg(i);
-    }
-    if (is->mTimer->mElapsedSeconds != seconds || is->mUsedUndo != usedUndo || is->mGameNumber != number
-        || !is->mStarted)
-        faults << QStringLiteral("clock, flags or deal number changed");
+    faults << h.SaveAndResume(liftARun, &midDrag);
+    if (!faults.front().isEmpty())
+        return faults.front();
+    ++totals.resumed;
+    totals.resumedMidDrag += midDrag ? 1 : 0;
     faults << CheckInvariants(h) << FieldFaults(h);
     faults.removeAll(QString());
     return faults.join(QStringLiteral("; "));
@@ -355,9 +280,7 @@ void PlayAtRandom(const char* game, int deals, int stepsPerDeal, std::uint64_t s
     RandomPlayer player(h, dice, klondike);
     for (int d = 0; d < deals; ++d) {
         const int number = 1 + dice.Below(999999999);
-        if (h.Game())
-            h.Game()->mStarted = false;  // no settling of the last deal
-        h.NewGame(game, number);
+        h.NewGameDropping(game, number);  // no settling of the last deal
         ASSERT_EQ(CheckInvariants(h), "") << game << " deal " << number;
         const bool stockHeavy = dice.Below(3) == 0;
         std::vector<State> levels;  // the state before each undo level
@@ -404,7 +327,7 @@ void PlayAtRandom(const char* game, int deals, int stepsPerDeal, std::uint64_t s
             }
             ASSERT_EQ(int(levels.size()), levelsAfter) << where.toStdString();
             if (saveOneIn > 0 && saves.Below(saveOneIn) == 0) {
-                ASSERT_EQ(SaveAndResume(h, game, saves, totals, records), "") << where.toStdString();
+                ASSERT_EQ(SaveAndResume(h, saves, totals, records), "") << where.toStdString();
                 ASSERT_EQ(h.UndoLevels(), levelsAfter) << where.toStdString();
             }
         }
@@ -480,59 +403,23 @@ QString PositionFaults(TableHarness& h)
 // refuses, every twentieth, to see the table refuse it too.)
 TEST(PatienceRandomPlay, RecordsWithAMovedCardResumeNoImpossiblePosition)
 {
-    int resumed = 0;
-    int refused = 0;
+    TableHarness::MovedCardTotals totals;
     const char* games[] = {"Klondike Deal 1", "Klondike Deal 3", "Free Cell"};
     for (std::size_t g = 0; g < std::size(games); ++g) {
         SCOPED_TRACE(games[g]);
-        const QString game = QLatin1String(games[g]);
-        Totals totals;
+        Totals played;
         std::vector<QByteArray> records;
-        PlayAtRandom(games[g], 6, 40, 21 + g, totals, 4, &records);
+        PlayAtRandom(games[g], 6, 40, 21 + g, played, 4, &records);
         ASSERT_GE(records.size(), 30u);
 
         TableHarness h;
         UseRules(h);
         h.Prefs().SetShowGameLoadedMessage(false);
-        h.NewGame(game, 1);
-        const int stacks = int(h.Table().mStacks.size());
         Dice dice(31 + g);
-        for (int m = 0; m < 400; ++m) {
-            SavedGameRecord record = *SavedGameRecord::Decode(records[std::size_t(dice.Below(int(records.size())))]);
-            RecordMutation::MoveOneCard(record, stacks, [&dice](int n) { return dice.Below(n); });
-            GameClass* current = h.Game();
-            const auto rules = [current](const StackPiles& piles, QString* error) {
-                return current->CheckPosition(piles, error);
-            };
-            const bool accepted = record.Check(1, stacks, nullptr, rules);
-            if (!accepted && m % 20 != 0) {
-                ++refused;
-                continue;
-            }
-            ASSERT_TRUE(h.Database().SetSaveGame(game, record.Encode(), 1, false));
-            h.Table().mCurrentGame.reset();
-            const bool loaded = h.Table().LoadGame(game);
-            ASSERT_EQ(loaded, accepted) << "mutation " << m;
-            if (!loaded) {
-                ++refused;
-                h.NewGame(game, 1);
-                continue;
-            }
-            ++resumed;
-            // The table shows the record's cards, each at its place.
-            const bool shown = RecordMutation::TableShows(h.Table(), record);
-            QString faults = shown ? PositionFaults(h) : QStringLiteral("the table differs from the record");
-            // Each undo level, newest first.
-            while (faults.isEmpty() && h.UndoLevels() > 0) {
-                const int before = h.UndoLevels();
-                h.Undo();
-                faults = h.UndoLevels() == before ? QStringLiteral("an undo level refused") : PositionFaults(h);
-            }
-            EXPECT_EQ(faults, "") << "mutation " << m << " resumed an impossible position";
-        }
+        h.ResumeRecordsWithAMovedCard(QLatin1String(games[g]), records, 400, [&dice](int n) { return dice.Below(n); },
+                                      [&h] { return PositionFaults(h); }, totals);
+        if (HasFatalFailure())
+            return;
     }
-    EXPECT_GT(refused, 1000);
-    EXPECT_GT(resumed, 10);
-    RecordProperty("resumed", resumed);
-    RecordProperty("refused", refused);
+    totals.ExpectMoreThan(1000, 10);
 }

@@ -4,11 +4,6 @@
 
 #include "PatienceTestSupport.h"
 
-#include "engine/SavedGameRecord.h"
-#include "engine/TableClass.h"
-#include "store/GlobalPrefsClass.h"
-#include "store/PrefsDatabaseClass.h"
-
 #include <gtest/gtest.h>
 
 using namespace PatienceTest;
@@ -39,26 +34,6 @@ struct PositionCase
     // The record says the game is won.
     bool won = false;
 };
-
-// The record of deal 7 of the game with the position laid out: as its
-// cards, or as an undo level under the dealt cards.
-QByteArray RecordOf(TableHarness& h, const PositionCase& c)
-{
-    h.NewGame(c.game, 7);
-    const UndoDeckClass dealt = h.Table().GetUndoDeck();
-    if (c.restStack >= 0)
-        Arrange(h, c.piles, c.restStack, c.restFace);
-    SavedGameRecord record;
-    record.mScore = h.Score();
-    record.mWon = c.won;
-    record.mCards = h.Table().GetUndoDeck();
-    if (c.asUndoLevel) {
-        record.mUndo.push_back(UndoSnapshot{record.mCards, record.mScore, 0, 0});
-        record.mCards = dealt;
-        record.mMoves = 1;
-    }
-    return record.Encode();
-}
 
 } // namespace
 
@@ -124,31 +99,11 @@ TEST(PatienceSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
         SCOPED_TRACE(c.title);
         TableHarness h;
         UseRules(h);
-        const QByteArray bytes = RecordOf(h, c);
-        const QString laidOut = h.Dump();
-        ASSERT_TRUE(h.Database().SetSaveGame(c.game, bytes, 7, false));
-
-        h.Table().mCurrentGame.reset();
-        const std::size_t sheetsBefore = h.Sheets().size();
-        h.NewGame(c.game, 0);
-        ASSERT_EQ(h.Sheets().size(), sheetsBefore + 1);
-        ASSERT_NE(h.Game(), nullptr);
-        const QString message = h.Sheets().back().message;
-        if (c.possible) {
-            EXPECT_EQ(message, "Loaded a saved game of " + c.game + ".");
-            if (!c.asUndoLevel) {
-                EXPECT_EQ(h.Dump(), laidOut);
-            } else {
-                h.Undo();
-                EXPECT_EQ(h.Dump(), laidOut);
-            }
-        } else {
-            EXPECT_EQ(message, "The saved game of " + c.game + " could not be restored.");
-            // A new deal, sound and not yet started, without undo levels.
-            EXPECT_EQ(CheckInvariants(h), "");
-            EXPECT_FALSE(h.Game()->mStarted);
-            EXPECT_EQ(h.UndoLevels(), 0);
-            EXPECT_NE(h.Dump(), laidOut);
-        }
+        const auto arrange = [&h, &c] {
+            if (c.restStack >= 0)
+                Arrange(h, c.piles, c.restStack, c.restFace);
+        };
+        h.ExpectSavedPositionResumedOrRefused({c.game, arrange, c.possible, c.asUndoLevel, c.won},
+                                              [&h] { return CheckInvariants(h); });
     }
 }

@@ -13,28 +13,13 @@
 // cannot reach.
 
 #include "SpiderTestSupport.h"
-#include "support/RecordMutation.h"
 
-#include "engine/SavedGameRecord.h"
 #include "platform/Random.h"
 #include "store/GlobalPrefsClass.h"
-#include "store/PrefsDatabaseClass.h"
-
-#include <QDateTime>
 
 using namespace SpiderTest;
 
 namespace {
-
-// The card records of a snapshot in stack and place order: the table as a
-// record describes it, whatever the order of the deck.
-std::vector<UndoCardClass> ByPlace(UndoDeckClass deck)
-{
-    std::sort(deck.mUndoDeck.begin(), deck.mUndoDeck.end(), [](const UndoCardClass& a, const UndoCardClass& b) {
-        return std::pair(a.mStackID, a.mStackOrder) < std::pair(b.mStackID, b.mStackOrder);
-    });
-    return deck.mUndoDeck;
-}
 
 struct State
 {
@@ -264,85 +249,27 @@ public:
         EXPECT_EQ(t.h.Won(), emptied);
     }
 
-    // Lifts the top card of a column whose top card is face up and drags it
-    // a little way, holding the button. True when a run is lifted.
-    bool LiftARun()
-    {
-        t.h.AdvanceTicks(1000);
-        const int first = saves.LessThan(10);
-        for (int k = 0; k < 10; ++k) {
-            const int id = (first + k) % 10;
-            const StackRef column = t.Stack(id);
-            if (column->IsEmpty() || column->mTopCard->mFace != 1)
-                continue;
-            const QPoint p = t.h.CardPoint(id, t.Count(id) - 1);
-            t.h.Press(p.x(), p.y());
-            t.h.DragTo(p.x() + 3, p.y() + 20);
-            t.h.DragTo(p.x() + 30, p.y() + 45);
-            if (t.Table().mDragStack)
-                return true;
-            t.h.Release(p.x() + 30, p.y() + 45);
-            return false;
-        }
-        return false;
-    }
-
-    // Saves the game in progress and resumes it through the table, as
-    // quitting and starting again do; sometimes while a run is lifted (it
-    // goes back where it was lifted from). Everything must come back card by
-    // card: every stack, the cards set aside, every undo level, the score,
-    // the moves, the clock and the flags. Play goes on in the resumed game.
-    // With `records`, the stored record only goes there and play goes on in
-    // the game that was saved.
+    // Saves the game in progress and resumes it through the table
+    // (TableHarness::SaveAndResume), sometimes while a run is lifted from a
+    // column; everything must come back card by card, the cards set aside
+    // too. Play goes on in the resumed game. With `records`, the stored
+    // record only goes there and play goes on in the game that was saved.
     void SaveAndResume()
     {
-        const State was = Now();
-        const QString dump = t.h.Dump();
-        const std::vector<UndoCardClass> cards = ByPlace(t.Table().GetUndoDeck());
-        const GameClass* before = t.Game();
-        const std::vector<UndoSnapshot> undo = before->mUndo;
-        const qint32 seconds = before->mTimer->mElapsedSeconds;
-        const bool usedUndo = before->mUsedUndo;
-        const qint32 number = before->mGameNumber;
-
-        const bool midDrag = !records && saves.LessThan(3) == 0 && LiftARun();
-        ASSERT_TRUE(t.Table().SaveGame());
-        QByteArray bytes;
-        QDateTime at;
-        qint32 storedNumber = 0;
-        bool winnable = false;
-        ASSERT_TRUE(t.h.Database().GetSaveGame(name, bytes, at, storedNumber, winnable));
         if (records) {
-            // Gone again, so that the next deal is dealt and not resumed.
-            records->push_back(bytes);
-            t.h.Database().ClearSaveGame(name);
+            QString fault;
+            records->push_back(t.h.SaveAndTakeRecord(&fault));
+            ASSERT_EQ(fault, "");
             return;
         }
-        t.Table().mCurrentGame.reset();
-        ASSERT_TRUE(t.Table().LoadGame(name)) << dump.toStdString();
-        if (midDrag) {
-            // The release of the lifted run reaches the resumed game: nothing moves.
-            t.h.Release(t.Table().width() - 2, t.Table().height() - 2);
-            ++resumedMidDrag;
-        }
+        const auto liftARun = [this] {
+            return saves.LessThan(3) == 0 && t.h.LiftTopCard(saves.LessThan(10), [](int id) { return id < 10; });
+        };
+        bool midDrag = false;
+        ASSERT_EQ(t.h.SaveAndResume(liftARun, &midDrag), "");
         ++resumed;
-
-        const GameClass* after = t.Game();
-        ASSERT_NE(after, nullptr);
-        EXPECT_EQ(t.h.Dump(), dump);
-        EXPECT_TRUE(Now() == was);
+        resumedMidDrag += midDrag ? 1 : 0;
         EXPECT_EQ(Holder(), holderCards);
-        EXPECT_TRUE(ByPlace(t.Table().GetUndoDeck()) == cards);
-        EXPECT_EQ(after->mUndo.size(), undo.size());
-        for (std::size_t i = 0; i < undo.size() && i < after->mUndo.size(); ++i) {
-            EXPECT_TRUE(after->mUndo[i].deck.mUndoDeck == undo[i].deck.mUndoDeck) << "undo level " << i;
-            EXPECT_EQ(after->mUndo[i].score, undo[i].score);
-            EXPECT_EQ(after->mUndo[i].moves, undo[i].moves);
-        }
-        EXPECT_EQ(after->mTimer->mElapsedSeconds, seconds);
-        EXPECT_EQ(after->mUsedUndo, usedUndo);
-        EXPECT_EQ(after->mGameNumber, number);
-        EXPECT_TRUE(after->mStarted);
         Check();
     }
 
@@ -509,8 +436,7 @@ QString PositionFaults(SpiderTable& t, int holder, int lastSuit)
 // refuses, every twentieth, to see the table refuse it too.)
 TEST(SpiderRandomPlay, RecordsWithAMovedCardResumeNoImpossiblePosition)
 {
-    int resumed = 0;
-    int refused = 0;
+    TableHarness::MovedCardTotals totals;
     for (const QString& name : GameNames()) {
         SCOPED_TRACE(name.toStdString());
         std::vector<QByteArray> records;
@@ -527,53 +453,17 @@ TEST(SpiderRandomPlay, RecordsWithAMovedCardResumeNoImpossiblePosition)
         SpiderTable t(800, 600);
         t.h.Prefs().SetShowGameLoadedMessage(false);
         t.NewGame(name, 1);
-        const int stacks = int(t.Table().mStacks.size());
-        const int packs = t.Game()->mGameDetails->mNumDecks;
         const int lastSuit = name == QLatin1String("Spider One Suit")    ? 3
                              : name == QLatin1String("Spider Two Suits") ? 2
                                                                          : 0;
-        const int holderCards = stacks == 13 ? t.Count(kHolder) : 0;
+        const int holderCards = int(t.Table().mStacks.size()) == 13 ? t.Count(kHolder) : 0;
         Random dice(41);
-        for (int m = 0; m < 300; ++m) {
-            SavedGameRecord record = *SavedGameRecord::Decode(records[std::size_t(dice.LessThan(int(records.size())))]);
-            RecordMutation::MoveOneCard(record, stacks, [&dice](int n) { return dice.LessThan(n); });
-            GameClass* game = t.Game();
-            const auto rules = [game](const StackPiles& piles, QString* error) {
-                return game->CheckPosition(piles, error);
-            };
-            const bool accepted = record.Check(packs, stacks, nullptr, rules);
-            if (!accepted && m % 20 != 0) {
-                ++refused;
-                continue;
-            }
-            ASSERT_TRUE(t.h.Database().SetSaveGame(name, record.Encode(), 1, false));
-            t.Table().mCurrentGame.reset();
-            const bool loaded = t.Table().LoadGame(name);
-            ASSERT_EQ(loaded, accepted) << "mutation " << m;
-            if (!loaded) {
-                ++refused;
-                t.NewGame(name, 1);
-                continue;
-            }
-            ++resumed;
-            // The table shows the record's cards, each at its place.
-            const bool shown = RecordMutation::TableShows(t.Table(), record);
-            QString faults = shown ? PositionFaults(t, holderCards, lastSuit)
-                                   : QStringLiteral("the table differs from the record");
-            // Each undo level, newest first.
-            while (faults.isEmpty() && t.h.UndoLevels() > 0) {
-                const int before = t.h.UndoLevels();
-                t.h.Undo();
-                faults = t.h.UndoLevels() == before ? QStringLiteral("an undo level refused")
-                                                    : PositionFaults(t, holderCards, lastSuit);
-            }
-            EXPECT_EQ(faults, "") << "mutation " << m << " resumed an impossible position";
-        }
+        t.h.ResumeRecordsWithAMovedCard(name, records, 300, [&dice](int n) { return dice.LessThan(n); },
+                                        [&] { return PositionFaults(t, holderCards, lastSuit); }, totals);
+        if (HasFatalFailure())
+            return;
     }
-    EXPECT_GT(refused, 700);
-    EXPECT_GT(resumed, 5);
-    RecordProperty("resumed", resumed);
-    RecordProperty("refused", refused);
+    totals.ExpectMoreThan(700, 5);
 }
 
 } // namespace

@@ -5,10 +5,6 @@
 
 #include "SpiderTestSupport.h"
 
-#include "engine/SavedGameRecord.h"
-#include "store/GlobalPrefsClass.h"
-#include "store/PrefsDatabaseClass.h"
-
 using namespace SpiderTest;
 
 namespace {
@@ -59,25 +55,6 @@ QString Runs(int times, int leaveOut = 0)
     return runs.join(QLatin1Char(' '));
 }
 
-// The record of deal 7 of the game with the position laid out: as its
-// cards, or as an undo level under the dealt cards.
-QByteArray RecordOf(SpiderTable& t, const PositionCase& c)
-{
-    t.NewGame(c.game, 7);
-    const UndoDeckClass dealt = t.Table().GetUndoDeck();
-    t.Arrange(c.piles, c.rest);
-    SavedGameRecord record;
-    record.mScore = t.h.Score();
-    record.mWon = c.won;
-    record.mCards = t.Table().GetUndoDeck();
-    if (c.asUndoLevel) {
-        record.mUndo.push_back(UndoSnapshot{record.mCards, record.mScore, 0, 0});
-        record.mCards = dealt;
-        record.mMoves = 1;
-    }
-    return record.Encode();
-}
-
 } // namespace
 
 TEST(SpiderSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
@@ -125,30 +102,15 @@ TEST(SpiderSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
     for (const PositionCase& c : cases) {
         SCOPED_TRACE(c.title);
         SpiderTable t;
-        const QByteArray bytes = RecordOf(t, c);
-        const QString laidOut = t.h.Dump();
-        ASSERT_TRUE(t.h.Database().SetSaveGame(c.game, bytes, 7, false));
-
-        t.Table().mCurrentGame.reset();
-        const std::size_t sheetsBefore = t.h.Sheets().size();
-        t.h.NewGame(c.game, 0);
-        ASSERT_EQ(t.h.Sheets().size(), sheetsBefore + 1);
-        ASSERT_NE(t.Game(), nullptr);
-        const QString message = t.h.Sheets().back().message;
-        if (c.possible) {
-            EXPECT_EQ(message, "Loaded a saved game of " + c.game + ".");
-            if (c.asUndoLevel)
-                t.h.Undo();
-            EXPECT_EQ(t.h.Dump(), laidOut);
-        } else {
-            EXPECT_EQ(message, "The saved game of " + c.game + " could not be restored.");
-            // A new deal, sound and not yet started, without undo levels.
-            EXPECT_EQ(t.CheckCards(), "");
-            EXPECT_EQ(t.Count(kStock), 50);
-            EXPECT_EQ(t.Count(kWaste), 0);
-            EXPECT_FALSE(t.Game()->mStarted);
-            EXPECT_EQ(t.h.UndoLevels(), 0);
-            EXPECT_NE(t.h.Dump(), laidOut);
-        }
+        const auto newDealFaults = [&t] {
+            QStringList faults{t.CheckCards()};
+            if (t.Count(kStock) != 50 || t.Count(kWaste) != 0)
+                faults << QStringLiteral("%1 cards in the stock, %2 on the waste").arg(t.Count(kStock)).arg(t.Count(kWaste));
+            faults.removeAll(QString());
+            return faults.join(QStringLiteral("; "));
+        };
+        t.h.ExpectSavedPositionResumedOrRefused({c.game, [&t, &c] { t.Arrange(c.piles, c.rest); }, c.possible,
+                                                 c.asUndoLevel, c.won},
+                                                newDealFaults);
     }
 }

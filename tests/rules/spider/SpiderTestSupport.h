@@ -95,57 +95,21 @@ public:
     SpiderGameClass* Game() const { return dynamic_cast<SpiderGameClass*>(h.Game()); }
     StackRef Stack(int id) { return h.Table().GetStackFromID(id); }
 
+    // A deal by number; the game in progress is dropped, not settled.
     SpiderGameClass* NewGame(const QString& name, int number)
     {
-        // The game in progress is dropped, not settled.
-        if (GameClass* g = h.Game())
-            g->mStarted = false;
-        h.NewGame(name, number);
+        h.NewGameDropping(name, number);
         return Game();
     }
 
     // A new game whose played cards come in this order, as a shuffle could
     // have left them: the first 54 fill the columns (tableau1 first, each
     // from the bottom up), the rest go to the stock, the last one on top.
-    // Cards not listed follow in the deck's own order. Made through the
-    // program's own road: the deck, a new rules object, its InitialDeal.
+    // Cards not listed follow in the deck's own order
+    // (TableHarness::DealInOrder).
     SpiderGameClass* DealInOrder(const QString& name, const QStringList& order)
     {
-        NewGame(name, 1);
-        TableClass& t = h.Table();
-        DeckClass& deck = *t.mDeck;
-        std::vector<CardRef> rest = deck.mDeck;
-        std::vector<CardRef> first;
-        for (const QString& text : order) {
-            const int rank = TableHarness::ParseRank(text.left(text.size() - 1));
-            const int suit = TableHarness::ParseSuit(text.back());
-            bool found = false;
-            for (auto it = rest.begin(); it != rest.end(); ++it) {
-                if ((*it)->mRank == rank && (*it)->mSuit == suit) {
-                    first.push_back(*it);
-                    rest.erase(it);
-                    found = true;
-                    break;
-                }
-            }
-            EXPECT_TRUE(found) << "no card left for " << text.toStdString();
-        }
-        std::vector<CardRef> cards = rest;
-        for (auto it = first.rbegin(); it != first.rend(); ++it)
-            cards.push_back(*it);
-        t.mCurrentGame.reset();
-        deck.mDeck = cards;
-        for (const CardRef& card : deck.mDeck) {
-            card->mFace = 2;
-            card->mNextCard.reset();
-            card->mStack.reset();
-        }
-        deck.mTopCardIndex = int(deck.mDeck.size()) - 1;
-        t.mCurrentGame = Globals::CreateGameObjectFromName(name);
-        t.mCurrentGame->mGameNumber = 1;
-        t.mCurrentGame->InitialDeal();
-        t.Draw(true);
-        h.Window().DisableUndoButton();
+        h.DealInOrder(name, order);
         return Game();
     }
 

@@ -1,36 +1,26 @@
 // The crash test's child: writes to the database given on the command line,
 // step after step from the given step number, without pause, and prints one
 // line per write the moment the call has returned ("<kind> <step>"). The test
-// kills it at a random moment and checks the file.
+// kills it at a random moment and checks the file (support/KillChild.h).
 
 #include "CrashRecords.h"
 
-#include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
+#include "support/KillChild.h"
 
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
-void Acknowledge(char kind, qint32 step)
-{
-    char line[32];
-    const int n = std::snprintf(line, sizeof line, "%c %d\n", kind, step);
-    if (::write(STDOUT_FILENO, line, static_cast<size_t>(n)) != n)
-        std::exit(5);
-}
-
+// The write done: acknowledged; else the child says so and ends.
 void Check(bool ok, char kind, qint32 step)
 {
-    if (!ok) {
-        std::fprintf(stderr, "write %c %d failed\n", kind, step);
-        std::exit(4);
-    }
-    Acknowledge(kind, step);
+    if (!ok)
+        KillChild::Fail(("write " + std::string(1, kind)).c_str(), step);
+    KillChild::Acknowledge(kind, step);
 }
 
 } // namespace
@@ -40,10 +30,7 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     if (argc != 3)
         return 2;
-    Platform::SetMessageAnswerer([](QWidget*, const Platform::MessageDialog& dialog) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(dialog.message));
-        return Platform::MessageAnswer::Action;
-    });
+    KillChild::AnswerDialogsOnStandardError();
 
     PrefsDatabaseClass db(QString::fromLocal8Bit(argv[1]));
     using Status = PrefsDatabaseClass::OpenStatus;

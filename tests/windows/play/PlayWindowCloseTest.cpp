@@ -3,9 +3,9 @@
 // without a question, a quit, and a save that fails.
 
 #include "PlayWindowFixture.h"
+#include "support/RawDatabase.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <memory>
 
 namespace {
 
@@ -188,16 +188,7 @@ TEST_F(PlayWindowClose, NoCloseWhileASheetWaitsOnTheWindow)
 // fails, for a reason no retry mends.
 void BreakSavedGames()
 {
-    const QString path = PrefsDatabaseClass::FilePath();
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("breaker"));
-        other.setDatabaseName(path);
-        ASSERT_TRUE(other.open());
-        QSqlQuery query(other);
-        ASSERT_TRUE(query.exec(QStringLiteral("DROP TABLE SaveGame")));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("breaker"));
+    ASSERT_TRUE(RawDatabase(PrefsDatabaseClass::FilePath()).Exec(QStringLiteral("DROP TABLE SaveGame")));
 }
 
 const QString kNotSaved = QStringLiteral("Your game of Free Cell could not be saved.");
@@ -251,19 +242,14 @@ TEST_F(PlayWindowClose, ASaveThatMetALockIsTriedAgainOnceTheOtherProgramLetsGo)
     PlayWindow* window = nullptr;
     StartGame(window);
     Prefs().SetSaveGames(0);  // Always
-    const QString name = QStringLiteral("other-program");
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        other.setDatabaseName(PrefsDatabaseClass::FilePath());
-        ASSERT_TRUE(other.open());
-        QSqlQuery(other).exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
+    auto other = std::make_unique<RawDatabase>(PrefsDatabaseClass::FilePath());
+    ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN IMMEDIATE")));
     std::vector<Platform::MessageDialog> questions;
     Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& dialog) {
         questions.push_back(dialog);
         if (questions.size() == 1)
             return Platform::MessageAnswer::Cancel;  // not yet: the window stays
-        QSqlQuery(QSqlDatabase::database(name)).exec(QStringLiteral("ROLLBACK"));
+        other->Exec(QStringLiteral("ROLLBACK"));
         return Platform::MessageAnswer::Action;  // "Try Again", the other program gone
     });
     EXPECT_FALSE(window->close());
@@ -272,8 +258,7 @@ TEST_F(PlayWindowClose, ASaveThatMetALockIsTriedAgainOnceTheOtherProgramLetsGo)
     EXPECT_TRUE(window->close());
     Settle();
     PrefsDatabaseClass::SetLockWait(lockWait);
-    QSqlDatabase::database(name).close();
-    QSqlDatabase::removeDatabase(name);
+    other.reset();
 
     ASSERT_EQ(questions.size(), 2u);
     for (const Platform::MessageDialog& question : questions) {
