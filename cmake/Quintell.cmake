@@ -41,6 +41,9 @@ function(quintell_test name)
   target_link_libraries(${name} PRIVATE testsupport ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_precompile_headers(${name} REUSE_FROM quintell_test_pch)
+  # Test files compile in batches: each file alone spends a good part of its
+  # time on the same headers and templates.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   # The tests' own code needs no heavy optimisation (the code under test is
   # built with the libraries' flags), and it is most of the build.
   if(CMAKE_BUILD_TYPE STREQUAL "Release")

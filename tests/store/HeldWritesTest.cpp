@@ -23,23 +23,6 @@ using Outcome = StoreReport::Outcome;
 
 namespace {
 
-// A file with a row in every table.
-void MakeStoredFile(const QString& path, int deals = 400)
-{
-    PrefsDatabaseClass db(path);
-    db.SetPref("CardBack", 2);
-    StatClass stat;
-    stat.mTotal = 5;
-    db.SetStats("Spider", stat);
-    db.SetCardSize("Spider", 3);
-    db.AddUnsyncedWinnableGame("Spider", 41);
-    QList<qint32> numbers;
-    for (qint32 n = 1; n <= deals; ++n)
-        numbers << n;
-    db.AddWinnableGames("Spider", numbers);
-    db.Release();
-}
-
 // What the run does while the file cannot take it: every write is made for
 // the run and read back; the save says why it is not in the file.
 void PlayWhileHeld(PrefsDatabaseClass& db, Kind kind)
@@ -105,7 +88,7 @@ TEST(HeldWrites, ABusyFileGetsTheWritesOnceTheOtherProgramLetsGo)
         SCOPED_TRACE(lock.what);
         QTemporaryDir dir;
         const QString path = dir.filePath(PrefsDatabaseClass::FileName());
-        MakeStoredFile(path);
+        MakeStoredFile(path, 400);
         MessageRecorder messages;
         PrefsDatabaseClass db(path);
         ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
@@ -197,7 +180,7 @@ TEST(HeldWrites, WritesThatNeverLandAreToldOnceAtTheEnd)
         const QString path = c.onSmallDisk ? disk.FilePath(PrefsDatabaseClass::FileName())
                                            : dir.filePath(PrefsDatabaseClass::FileName());
         QFile::remove(path);
-        MakeStoredFile(path);
+        MakeStoredFile(path, 400);
         MessageRecorder messages;
         QByteArray before;
         std::shared_ptr<void> spoilt;

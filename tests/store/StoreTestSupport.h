@@ -25,6 +25,27 @@
 
 namespace StoreTest {
 
+// A file a player's earlier runs left, with a row in every table (a saved
+// game of Free Cell where asked) and `deals` winnable deals of Spider that
+// fill the pages at its end.
+inline void MakeStoredFile(const QString& path, int deals, bool withSavedGame = false)
+{
+    PrefsDatabaseClass db(path);
+    db.SetPref(QStringLiteral("CardBack"), 2);
+    StatClass stat;
+    stat.mTotal = 5;
+    db.SetStats(QStringLiteral("Spider"), stat);
+    if (withSavedGame)
+        db.SetSaveGame(QStringLiteral("Free Cell"), "saved game", 7, true);
+    db.SetCardSize(QStringLiteral("Spider"), 3);
+    db.AddUnsyncedWinnableGame(QStringLiteral("Spider"), 41);
+    QList<qint32> numbers;
+    for (qint32 n = 1; n <= deals; ++n)
+        numbers << n;
+    db.AddWinnableGames(QStringLiteral("Spider"), numbers);
+    db.Release();
+}
+
 // Answers every message box with its default button and keeps its text;
 // keeps every report of the store (which shows nothing itself).
 class MessageRecorder
