@@ -814,8 +814,16 @@ void TableClass::NewGame(const QString& name, int number)
             RecordAbandonedGame();
         } else {
             const int saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
+            // The save goes before the new game; one the file does not take
+            // is asked about, and a game kept keeps the table.
+            const auto savedOrGivenUp = [this, &name] {
+                return SaveOrAsk(QStringLiteral("Don't Save"),
+                                 QStringLiteral("If you start ") + name
+                                     + QStringLiteral(" without saving, the current game will be lost."))
+                       != SaveAnswer::Kept;
+            };
             if (saveGames == 0) {
-                if (!SaveBeforeAnotherGame(name))
+                if (!savedOrGivenUp())
                     return;
             } else if (saveGames == 1) {
                 RecordAbandonedGame();
@@ -834,7 +842,7 @@ void TableClass::NewGame(const QString& name, int number)
                 if (answer == Platform::MessageAnswer::Cancel)
                     return;
                 if (answer == Platform::MessageAnswer::Action) {
-                    if (!SaveBeforeAnotherGame(name))
+                    if (!savedOrGivenUp())
                         return;
                 } else {
                     RecordAbandonedGame();
@@ -955,7 +963,7 @@ void TableClass::ShowWin()
     }
 }
 
-bool TableClass::SaveBeforeAnotherGame(const QString& next)
+TableClass::SaveAnswer TableClass::SaveOrAsk(const QString& giveUpText, const QString& consequence)
 {
     GameClass* current = mCurrentGame.get();
     QPointer<TableClass> self(this);
@@ -963,19 +971,19 @@ bool TableClass::SaveBeforeAnotherGame(const QString& next)
     while (!SaveGame(&why)) {
         // Not in the file: the player hears why and chooses; the game is
         // never dropped unasked.
-        const Platform::MessageAnswer answer = ShowSheet(StoreProblemText::SaveFailed(
-            current->mName, why, QStringLiteral("Don't Save"),
-            QStringLiteral("If you start ") + next + QStringLiteral(" without saving, the current game will be lost.")));
-        if (!self || mCurrentGame.get() != current || Platform::SessionEnding())
-            return false;
-        if (answer == Platform::MessageAnswer::Cancel)
-            return false;
+        const Platform::MessageAnswer answer =
+            ShowSheet(StoreProblemText::SaveFailed(current->mName, why, giveUpText, consequence));
+        // A logout that answered the sheet saves the game itself, as far as
+        // the file lets it.
+        if (!self || mCurrentGame.get() != current || Platform::SessionEnding()
+            || answer == Platform::MessageAnswer::Cancel)
+            return SaveAnswer::Kept;
         if (answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
             RecordAbandonedGame();
-            return true;
+            return SaveAnswer::GivenUp;
         }
     }
-    return true;
+    return SaveAnswer::Saved;
 }
 
 bool TableClass::SaveGame(StoreReport* why)

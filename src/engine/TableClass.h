@@ -166,6 +166,13 @@ public:
     // preferences file. False when there is no game or the file did not take
     // it; *why (when given) then says why, for the question that follows.
     bool SaveGame(StoreReport* why = nullptr);
+    // Saves the current game; while the file does not take it, a sheet says
+    // why (StoreProblemText::SaveFailed, with giveUpText for the button that
+    // gives the game up and consequence saying what that does) and the
+    // player tries again, gives the game up (counted as lost) or keeps it
+    // (Cancel; also when the table, its game or the session went meanwhile).
+    enum class SaveAnswer { Saved, GivenUp, Kept };
+    SaveAnswer SaveOrAsk(const QString& giveUpText, const QString& consequence);
     // Resumes the saved game of that name: True when it was restored. A
     // stored game that cannot be restored is deleted and reported; the
     // caller deals a new game. A store that cannot be read keeps its row.
@@ -275,10 +282,6 @@ private:
     // Shows a sheet on the play window with its flag set; the answer.
     Platform::MessageAnswer ShowSheet(const Platform::MessageDialog& dialog);
     void RecordAbandonedGame();
-    // Saves the game in progress before the game named next starts; while
-    // the save fails, asks whether to try again, start next without it, or
-    // keep playing. True when next may start.
-    bool SaveBeforeAnotherGame(const QString& next);
     // Deletes the stored game of that name and tells the player.
     void DiscardUnrestorableGame(const QString& name);
     void SetTitleForCurrentGame(const QString& name);

@@ -749,8 +749,8 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     // The session is ending: nobody can answer a question now, so the game
     // is saved rather than lost, as far as the file takes it in the time
     // left; the window closes either way.
-    StoreReport why;
     if (ending) {
+        StoreReport why;
         if (!mTable->SaveGame(&why))
             qWarning("Quintell: the game of %s was not saved: %s", qUtf8Printable(game->mName),
                      qUtf8Printable(StoreProblemText::Cause(why)));
@@ -759,7 +759,7 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     // "Always" saves without asking; a save the file did not take asks why
     // it failed and what to do, so the game is never dropped unsaved.
     if (saveGames == 0)
-        return mTable->SaveGame(&why) ? false : AskAfterFailedSave(game, why);
+        return SaveOrAskBeforeClosing();
 
     Platform::MessageDialog dialog;
     dialog.icon = Platform::MessageIcon::Question;
@@ -773,7 +773,7 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
         return false;
     switch (*answer) {
     case Platform::MessageAnswer::Action:
-        return mTable->SaveGame(&why) ? false : AskAfterFailedSave(game, why);
+        return SaveOrAskBeforeClosing();
     case Platform::MessageAnswer::Cancel:
         return true;
     case Platform::MessageAnswer::Alternate:
@@ -796,28 +796,11 @@ std::optional<Platform::MessageAnswer> PlayWindow::AskAboutGame(GameClass* game,
     return answer;
 }
 
-bool PlayWindow::AskAfterFailedSave(GameClass* game, StoreReport why)
+bool PlayWindow::SaveOrAskBeforeClosing()
 {
-    // Not saved: the player hears why, and tries again (after making room,
-    // say), loses the game, or keeps the window open.
-    for (;;) {
-        const std::optional<Platform::MessageAnswer> answer = AskAboutGame(
-            game, StoreProblemText::SaveFailed(
-                      game->mName, why, QStringLiteral("Lose"),
-                      QStringLiteral("If you close the window without saving, the current game will be lost.")));
-        if (!answer)
-            return false;
-        // A logout answered the sheet: its quit saves the game as far as the
-        // file lets it, and closes the window.
-        if (*answer == Platform::MessageAnswer::Cancel || Platform::SessionEnding())
-            return true;
-        if (*answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
-            RecordGameAsLost(game);
-            return false;
-        }
-        if (mTable->SaveGame(&why))
-            return false;
-    }
+    return mTable->SaveOrAsk(QStringLiteral("Lose"),
+                             QStringLiteral("If you close the window without saving, the current game will be lost."))
+           == TableClass::SaveAnswer::Kept;
 }
 
 // =============================================================================

@@ -258,9 +258,9 @@ private:
     // Shows the question about the game on the window, its sheet flag up:
     // the answer, or none when the window or its game went meanwhile.
     std::optional<Platform::MessageAnswer> AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog);
-    // After a save the file did not take (why): asks until the game is
-    // saved, lost, or kept (true: the window stays open).
-    bool AskAfterFailedSave(GameClass* game, StoreReport why);
+    // Saves the game before the window closes, asking while the file does
+    // not take it: true when the player keeps the game (the window stays).
+    bool SaveOrAskBeforeClosing();
     // The toolbar follows a click-lock move: usable again once it ends.
     void UpdateToolbarForClickLock();
 
