@@ -103,6 +103,10 @@ std::optional<Platform::MessageDialog> StoreNotices::Dialog(const StoreReport& r
         dialog.explanation = cause + QStringLiteral(" The preferences and statistics changed since then are not in "
                                                     "the file.");
         return dialog;
+    case Outcome::NotRead:
+        dialog.message = QStringLiteral("Quintell cannot read its preferences file now.");
+        dialog.explanation = cause + QStringLiteral(" Nothing was changed; try again in a moment.");
+        return dialog;
     case Outcome::NotMade:
         break;
     }

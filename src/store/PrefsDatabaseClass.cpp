@@ -1,80 +1,28 @@
 #include "store/PrefsDatabaseClass.h"
 
-#include "platform/Termination.h"
 #include "store/PrefKeys.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSet>
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <QStandardPaths>
-#include <QUrl>
-#include <QtEndian>
-
-#include <sqlite3.h>
+#include <QTimer>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <utility>
 
 namespace {
 
-// ---- the schema ------------------------------------------------------------
-// The statements that make a new file, in this order. The Version row follows
-// its table. A file that lacks some of these objects gets them when opened.
-struct SchemaObject
-{
-    const char* name;
-    const char* statement;
-};
-
-constexpr SchemaObject kSchema[] = {
-    {"Version", "CREATE TABLE Version (VersionNumber TEXT, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP)"},
-    {"Stats",
-     "CREATE TABLE Stats (GameName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, "
-     "TotalGameTime NUMERIC, TotalWinTime NUMERIC, CurrentStreak NUMERIC, CurrentStreakDirection NUMERIC, "
-     "HighestScore NUMERIC, LongestLossStreak NUMERIC, LongestWinStreak NUMERIC, LongestWinTime NUMERIC, "
-     "LowestScore NUMERIC, Score NUMERIC, ShortestWinTime NUMERIC, Total NUMERIC, TotalWithoutUndo NUMERIC, "
-     "Wins NUMERIC, WinnableGamesWins NUMERIC, FewestWinMoves NUMERIC, MostWinMoves NUMERIC)"},
-    {"Prefs", "CREATE TABLE Prefs (PrefName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, PrefValue BLOB)"},
-    {"SaveGame",
-     "CREATE TABLE SaveGame (GameName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, GameData BLOB, "
-     "GameNumber NUMERIC, IsWinnable NUMERIC)"},
-    {"CardSizes",
-     "CREATE TABLE CardSizes (GameName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, CardSize NUMERIC)"},
-    {"UnsyncedWinnableGames", "CREATE TABLE UnsyncedWinnableGames (GameName TEXT, Code1 TEXT, Code2 TEXT)"},
-    {"Index_UnsyncedWinnableGames",
-     "CREATE INDEX Index_UnsyncedWinnableGames ON UnsyncedWinnableGames (GameName)"},
-    {"WinnableGames", "CREATE TABLE WinnableGames (GameName TEXT, GameNumber NUMERIC, IsWon NUMERIC)"},
-    {"Index_WinnableGames", "CREATE UNIQUE INDEX Index_WinnableGames ON WinnableGames (GameName,GameNumber)"},
-};
-
-// True when present names every object of the schema.
-bool SchemaComplete(const QSet<QString>& present)
-{
-    return std::all_of(std::begin(kSchema), std::end(kSchema),
-                       [&present](const SchemaObject& object) { return present.contains(QLatin1String(object.name)); });
-}
-
-// How long a statement waits for another program's lock (SetLockWait).
-int gLockWait = 5000;
-// The copy of a file that cannot be used waits for a lock at most this long.
-constexpr int kCopyLockWait = 500;
-// While writes are held, an ordinary write tries the file again waiting at
-// most this long for a lock.
-constexpr int kHeldRetryWait = 100;
-// ... and, while it is a lock that holds them, at most once in this long.
-constexpr qint64 kHeldRetryPause = 1000;
-// A file cut short is read into memory up to this size.
-constexpr qint64 kLargestCopiedFile = qint64(256) << 20;
-
 PrefsDatabaseClass::ReportHandler gReportHandler;
 
-const QString kInsertVersion =
-    QStringLiteral("INSERT INTO Version (VersionNumber, Timestamp) VALUES ('1.0', ?)");
+// While writes are kept, a write tries the file again waiting at most this
+// long for a lock ...
+constexpr int kRetryWait = 100;
+// ... and, while it is a lock that keeps them, at most once in this long.
+constexpr qint64 kRetryPauseMs = 1000;
+// What is kept is tried on the file by itself this often.
+constexpr int kRetryEveryMs = 2000;
 
 // Stores one preference: key, Timestamp, value in its text form.
 const QString kUpsertPref =
@@ -136,21 +84,6 @@ const QString& StatsSelectStatement()
 {
     static const QString statement = QStringLiteral("SELECT %1 FROM Stats WHERE GameName = ?").arg(StatColumnList());
     return statement;
-}
-
-// The tables an in-memory copy takes over, with every column the program
-// reads or writes. The Version row is the copy's own.
-QList<std::pair<QString, QString>> CopiedTables()
-{
-    return {
-        {QStringLiteral("Prefs"), QStringLiteral("PrefName, Timestamp, PrefValue")},
-        {QStringLiteral("Stats"), QStringLiteral("GameName, Timestamp, ") + StatColumnList()},
-        {QStringLiteral("SaveGame"), QStringLiteral("GameName, Timestamp, GameData, GameNumber, IsWinnable")},
-        {QStringLiteral("CardSizes"), QStringLiteral("GameName, Timestamp, CardSize")},
-        // With its rows' ids: an upload deletes exactly the rows it sent.
-        {QStringLiteral("UnsyncedWinnableGames"), QStringLiteral("rowid, GameName, Code1, Code2")},
-        {QStringLiteral("WinnableGames"), QStringLiteral("GameName, GameNumber, IsWon")},
-    };
 }
 
 // ---- values ----------------------------------------------------------------
@@ -262,23 +195,51 @@ QByteArray EncodeGameData(const QByteArray& data)
     return text;
 }
 
+
 } // namespace
+
+// Reports found during a call go out once the outermost call into the store
+// is done with it.
+class PrefsDatabaseClass::CallScope
+{
+public:
+    explicit CallScope(PrefsDatabaseClass& db) : mDb(db) { ++mDb.mDepth; }
+    ~CallScope()
+    {
+        if (--mDb.mDepth == 0)
+            mDb.DeliverReports();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    PrefsDatabaseClass& mDb;
+};
 
 // ---- opening and closing -----------------------------------------------------
 
-PrefsDatabaseClass::PrefsDatabaseClass()
+PrefsDatabaseClass::PrefsDatabaseClass() : mFile([this](const StoreReport& report) { Report(report); })
 {
-    Open(FilePath());
+    Construct(FilePath());
 }
 
 PrefsDatabaseClass::PrefsDatabaseClass(const QString& filePath)
+    : mFile([this](const StoreReport& report) { Report(report); })
 {
-    Open(filePath);
+    Construct(filePath);
 }
 
 PrefsDatabaseClass::~PrefsDatabaseClass()
 {
-    Disconnect();
+    mRetry.reset();
+    mFile.Close();
+}
+
+void PrefsDatabaseClass::Construct(const QString& filePath)
+{
+    CallScope scope(*this);
+    mFile.Open(filePath);
+    ReportError();
 }
 
 QString PrefsDatabaseClass::FileName()
@@ -292,14 +253,9 @@ QString PrefsDatabaseClass::FilePath()
            + FileName();
 }
 
-bool PrefsDatabaseClass::IsOpen() const
-{
-    return mDB.isValid() && mDB.isOpen();
-}
-
 bool PrefsDatabaseClass::HoldsWrites() const
 {
-    return mFile.isValid();
+    return mFile.OnFile() && (mFile.WriteProblem() != Problem::None || !mKept.IsEmpty());
 }
 
 void PrefsDatabaseClass::SetReportHandler(ReportHandler handler)
@@ -309,811 +265,613 @@ void PrefsDatabaseClass::SetReportHandler(ReportHandler handler)
 
 int PrefsDatabaseClass::LockWait()
 {
-    return gLockWait;
+    return PrefsFileClass::LockWait();
 }
 
 void PrefsDatabaseClass::SetLockWait(int milliseconds)
 {
-    gLockWait = std::max(0, milliseconds);
-}
-
-void PrefsDatabaseClass::Open(const QString& filePath)
-{
-    static int connections = 0;
-    mConnectionName = QStringLiteral("quintell-prefs-%1").arg(++connections);
-    mFilePath = filePath;
-    if (QFileInfo::exists(filePath))
-        OpenExisting();
-    else
-        Create();
-}
-
-void PrefsDatabaseClass::OpenExisting()
-{
-    // SQLite reads the file lazily: reading the schema is what finds a file
-    // that is no database at all.
-    QSet<QString> present;
-    if (!Connect(mFilePath, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gLockWait)) || !ReadSchema(present)) {
-        const QSqlError error = mError;
-        const FileProblem problem = ProblemOf(error);
-        Disconnect();
-        mError = QSqlError();
-        mQuiet = true;
-        // A file SQLite can still read in a plainer way (one cut short, one
-        // in WAL mode in a read-only folder) is kept as a copy, as a damaged
-        // one is. A lock that keeps even readers out, or a file whose schema
-        // cannot be read, ends the program.
-        bool readable = false;
-        if (problem != FileProblem::Locked && MoveToMemoryCopy(&readable) && readable) {
-            const bool folder = problem == FileProblem::ReadOnly || problem == FileProblem::DiskError;
-            Report(MakeReport(folder ? KindOf(FileProblem::ReadOnly) : StoreReport::Kind::Damaged,
-                              StoreReport::Outcome::NotKept, true, error));
-            return;
-        }
-        Disconnect();
-        mOpenStatus = OpenStatus::OpenFailed;
-        StoreReport::Kind kind = StoreReport::Kind::NotADatabase;
-        if (problem == FileProblem::Locked || problem == FileProblem::ReadOnly)
-            kind = KindOf(problem);
-        Report(MakeReport(kind, StoreReport::Outcome::Quit, true, error));
-        return;
-    }
-
-    const FileProblem problem = CheckFile();
-    if (problem == FileProblem::Damaged) {
-        MoveToMemoryCopy();
-        Report(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, true));
-        return;
-    }
-    mOpenStatus = OpenStatus::Opened;
-    if (problem != FileProblem::None) {
-        // A sound file that cannot take writes now: the run reads its copy
-        // and keeps its writes (the missing tables first) for when it can.
-        if (HoldWrites(problem, true)) {
-            if (!SchemaComplete(present))
-                mHeld.append([this, present](QSqlDatabase& db) { return RunSchema(db, present); });
-            return;
-        }
-        MoveToMemoryCopy();
-        Report(MakeReport(KindOf(problem), StoreReport::Outcome::NotKept, true));
-        return;
-    }
-
-    AddMissingSchema(present);
-    {
-        // The version is read and ignored: there is nothing to migrate.
-        QSqlQuery query(mDB);
-        if (Run(query, QStringLiteral("SELECT VersionNumber FROM Version")) && query.next())
-            (void)query.value(0).toString();
-    }
-    ReportError();
-}
-
-void PrefsDatabaseClass::Create()
-{
-    const QFileInfo file(mFilePath);
-    if (QDir().mkpath(file.absolutePath())
-        && Connect(mFilePath, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gLockWait)) && CreateSchema(mDB)) {
-        mOpenStatus = OpenStatus::Created;
-        return;
-    }
-    // Leave no half-made file behind: the next start tries again.
-    const bool made = QFileInfo::exists(mFilePath);
-    Disconnect();
-    if (made) {
-        QFile::remove(mFilePath);
-        QFile::remove(mFilePath + QStringLiteral("-journal"));
-    }
-    const QSqlError error = std::exchange(mError, QSqlError());
-    mQuiet = true;
-    Report(MakeReport(StoreReport::Kind::CannotCreate, StoreReport::Outcome::NotKept, true, error));
-    // This run keeps its records in memory: everything works, nothing is kept.
-    mConnectionName += QStringLiteral("-memory");
-    if (Connect(QStringLiteral(":memory:")) && CreateSchema(mDB))
-        mOpenStatus = OpenStatus::InMemory;
-    else {
-        Disconnect();
-        mOpenStatus = OpenStatus::Unopened;
-    }
-    mError = QSqlError();
-}
-
-bool PrefsDatabaseClass::Connect(const QString& databaseName, const QString& options)
-{
-    mDB = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName);
-    mDB.setDatabaseName(databaseName);
-    mDB.setConnectOptions(options);
-    if (!mDB.open()) {
-        NoteError(mDB.lastError());
-        return false;
-    }
-    return true;
-}
-
-void PrefsDatabaseClass::Close(QSqlDatabase& db)
-{
-    if (!db.isValid())
-        return;
-    const QString name = db.connectionName();
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
-}
-
-void PrefsDatabaseClass::Disconnect()
-{
-    Close(mFile);
-    Close(mDB);
-    mHeld.clear();
-}
-
-bool PrefsDatabaseClass::CreateSchema(QSqlDatabase& db)
-{
-    return InTransaction(db, [this](QSqlDatabase& target) { return RunSchema(target, {}); });
-}
-
-bool PrefsDatabaseClass::RunSchema(QSqlDatabase& db, const QSet<QString>& present)
-{
-    QSqlQuery query(db);
-    for (const SchemaObject& object : kSchema) {
-        if (present.contains(QLatin1String(object.name)))
-            continue;
-        if (!Run(query, QLatin1String(object.statement)))
-            return false;
-        if (qstrcmp(object.name, "Version") == 0 && !Run(query, kInsertVersion, {NowText()}))
-            return false;
-    }
-    return true;
-}
-
-bool PrefsDatabaseClass::ReadSchema(QSet<QString>& present)
-{
-    QSqlQuery query(mDB);
-    query.setForwardOnly(true);
-    if (!Run(query, QStringLiteral("SELECT name FROM sqlite_master")))
-        return false;
-    while (query.next())
-        present.insert(query.value(0).toString());
-    if (query.lastError().isValid()) {
-        NoteError(query.lastError());
-        return false;
-    }
-    return true;
-}
-
-// Makes the tables and indexes that are missing (a file left half-made by an
-// older run).
-void PrefsDatabaseClass::AddMissingSchema(const QSet<QString>& present)
-{
-    if (SchemaComplete(present))
-        return;
-    // A repair that fails (duplicate rows under a missing unique index) is
-    // reported; the file stays as it is.
-    InTransaction(mDB, [this, &present](QSqlDatabase& db) { return RunSchema(db, present); });
-}
-
-PrefsDatabaseClass::FileProblem PrefsDatabaseClass::CheckFile()
-{
-    {
-        // Every page is read; a damaged one shows as a row of text or as
-        // the statement's error.
-        QSqlQuery query(mDB);
-        query.setForwardOnly(true);
-        if (!Run(query, QStringLiteral("PRAGMA quick_check"))) {
-            const FileProblem problem = ProblemOf(mError);
-            mError = QSqlError();
-            return problem == FileProblem::Locked ? problem : FileProblem::Damaged;
-        }
-        QStringList findings;
-        while (query.next())
-            findings << query.value(0).toString();
-        if (query.lastError().isValid()) {
-            const FileProblem problem = ProblemOf(query.lastError());
-            return problem == FileProblem::Locked ? problem : FileProblem::Damaged;
-        }
-        if (findings != QStringList{QStringLiteral("ok")})
-            return FileProblem::Damaged;
-    }
-    // A change that touches a page makes SQLite take the write lock and
-    // create its journal beside the file, which is what a read-only file or
-    // folder refuses. It is rolled back before anything reaches the file.
-    FileProblem problem = FileProblem::None;
-    if (Begin(mDB)) {
-        QSqlQuery query(mDB);
-        if (!Run(query, QStringLiteral("CREATE TABLE QuintellWriteCheck (Checked INTEGER)")))
-            problem = ProblemOf(mError);
-        query.finish();
-        Rollback(mDB);
-    } else {
-        problem = ProblemOf(mError);
-    }
-    mError = QSqlError();
-    return problem;
-}
-
-bool PrefsDatabaseClass::MoveToMemoryCopy(bool* readable)
-{
-    mQuiet = true;
-    mOpenStatus = OpenStatus::InMemoryCopy;
-    mError = QSqlError();
-    if (HoldsWrites()) {
-        // The copy the run reads from stays; what was kept for the file goes.
-        Close(mFile);
-        mHeld.clear();
-        if (readable)
-            *readable = true;
-        return true;
-    }
-    Disconnect();
-    mConnectionName += QStringLiteral("-copy");
-    if (!Connect(QStringLiteral(":memory:")) || !CreateSchema(mDB)) {
-        Disconnect();
-        mOpenStatus = OpenStatus::Unopened;
-        mError = QSqlError();
-        return false;
-    }
-    const QString sourceName = mConnectionName + QStringLiteral("-source");
-    {
-        QSqlDatabase source;
-        const bool opened = OpenForCopy(source, sourceName);
-        if (opened)
-            CopyRows(source, mDB);
-        if (readable)
-            *readable = opened;
-        source.close();
-    }
-    QSqlDatabase::removeDatabase(sourceName);
-    mError = QSqlError();
-    return true;
-}
-
-bool PrefsDatabaseClass::OpenForCopy(QSqlDatabase& source, const QString& name) const
-{
-    // Only read, and a lock held by another program is not waited for
-    // again. Three ways, the plainest first:
-    //  - the file as it is;
-    //  - as a file nobody writes: one in WAL mode whose folder is read-only
-    //    cannot be read as usual (SQLite cannot make its shared-memory file
-    //    there), and so it gives what its last checkpoint holds;
-    //  - its bytes in memory, sized by what is there: a file cut short
-    //    (an interrupted copy) says in its header that it is longer, which
-    //    SQLite takes for damage before reading any page.
-    const QString options = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
-                                .arg(std::min(gLockWait, kCopyLockWait));
-    const QString plain = mFilePath;
-    const QString immutable = QUrl::fromLocalFile(QFileInfo(mFilePath).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                              + QStringLiteral("?immutable=1");
-    const std::pair<QString, QString> ways[] = {
-        {plain, options},
-        {immutable, options + QStringLiteral(";QSQLITE_OPEN_URI")},
-        {QStringLiteral(":memory:"), QString()},
-    };
-    for (const auto& [databaseName, connectOptions] : ways) {
-        source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        source.setDatabaseName(databaseName);
-        source.setConnectOptions(connectOptions);
-        if (source.open() && (connectOptions.isEmpty() ? LoadCutShort(source) : true)) {
-            QSqlQuery schema(source);
-            if (schema.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && schema.next())
-                return true;
-        }
-        source.close();
-        source = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    return false;
-}
-
-bool PrefsDatabaseClass::LoadCutShort(QSqlDatabase& memory) const
-{
-    QFile file(mFilePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = file.read(kLargestCopiedFile);
-    // The page size: 1 stands for 65536.
-    if (bytes.size() < 100 || !bytes.startsWith("SQLite format 3"))
-        return false;
-    const int pageSize = qFromBigEndian<quint16>(bytes.constData() + 16) == 1
-                             ? 65536
-                             : qFromBigEndian<quint16>(bytes.constData() + 16);
-    if (pageSize < 512)
-        return false;
-    const qsizetype pages = bytes.size() / pageSize;
-    bytes.truncate(pages * pageSize);
-    qToBigEndian<quint32>(quint32(pages), bytes.data() + 28);
-    // Read as a rollback-journal file: memory has no WAL.
-    bytes[18] = 1;
-    bytes[19] = 1;
-    const QVariant handle = memory.driver() ? memory.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
-    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(bytes.size())));
-    if (!connection || !image)
-        return false;
-    std::memcpy(image, bytes.constData(), size_t(bytes.size()));
-    // SQLite owns the image from here on and frees it with the connection.
-    return sqlite3_deserialize(connection, "main", image, bytes.size(), bytes.size(),
-                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
-           == SQLITE_OK;
-}
-
-// Every row that can be read, table by table; a table that fails part way
-// keeps the rows read before the failure.
-bool PrefsDatabaseClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target)
-{
-    bool whole = true;
-    for (const auto& [table, columns] : CopiedTables()) {
-        QSqlQuery read(source);
-        read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns, table))) {
-            whole = false;
-            continue;
-        }
-        const int count = int(columns.count(QLatin1Char(',')) + 1);
-        QStringList placeholders;
-        for (int i = 0; i < count; ++i)
-            placeholders << QStringLiteral("?");
-        QSqlQuery write(target);
-        if (!write.exec(QStringLiteral("BEGIN")))
-            continue;
-        if (write.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                              .arg(table, columns, placeholders.join(QStringLiteral(", "))))) {
-            while (read.next()) {
-                for (int i = 0; i < count; ++i)
-                    write.bindValue(i, read.value(i));
-                if (!write.exec())
-                    break;
-            }
-        }
-        whole = whole && !read.lastError().isValid() && !write.lastError().isValid();
-        write.finish();
-        QSqlQuery(target).exec(QStringLiteral("COMMIT"));
-    }
-    return whole;
-}
-
-bool PrefsDatabaseClass::HoldWrites(FileProblem problem, bool atOpening)
-{
-    QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName + QStringLiteral("-held"));
-    copy.setDatabaseName(QStringLiteral(":memory:"));
-    if (!copy.open() || !CreateSchema(copy)) {
-        Close(copy);
-        mError = QSqlError();
-        return false;
-    }
-    // The file's own connection reads it: a reader can read while another
-    // program holds the write lock, and the file's rows are the run's.
-    SetWait(mDB, WaitNow(kCopyLockWait));
-    if (!CopyRows(mDB, copy) && atOpening) {
-        // The run must not start from less than the file holds: its writes
-        // (the typed preferences at the end, say) would replace what it did
-        // not read.
-        Close(copy);
-        mError = QSqlError();
-        return false;
-    }
-    mFile = mDB;
-    mDB = copy;
-    mHeldProblem = problem;
-    mError = QSqlError();
-    Report(MakeReport(KindOf(problem), StoreReport::Outcome::KeptForLater, atOpening));
-    return true;
-}
-
-bool PrefsDatabaseClass::WriteHeld(int wait, const Statements* also)
-{
-    if (!HoldsWrites())
-        return true;
-    // Nothing to write proves nothing of the file.
-    if (mHeld.isEmpty() && !also)
-        return false;
-    if (mHeldProblem != FileProblem::Locked && !ReopenFile())
-        return false;
-    SetWait(mFile, wait);
-    const QList<Statements> held = mHeld;
-    const bool written = InTransaction(mFile, [&held, also](QSqlDatabase& db) {
-        for (const Statements& statements : held) {
-            if (!statements(db))
-                return false;
-        }
-        return !also || (*also)(db);
-    });
-    const QSqlError error = std::exchange(mError, QSqlError());
-    if (written) {
-        StopHolding();
-        return true;
-    }
-    const FileProblem problem = ProblemOf(error);
-    if (problem == FileProblem::None && also) {
-        // The new write failed for a reason of its own: what was kept may
-        // still land without it (and the write is then reported as failed).
-        WriteHeld(wait, nullptr);
-        return false;
-    }
-    if (problem == FileProblem::Damaged) {
-        MoveToMemoryCopy();
-        Report(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
-    } else if (problem == FileProblem::None) {
-        // The file refuses what was kept for a reason of its own (its
-        // tables changed behind the program's back): that is lost, and the
-        // run goes back to the file as it is.
-        Report(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, error));
-        StopHolding();
-    } else {
-        mHeldProblem = problem;
-    }
-    return false;
-}
-
-bool PrefsDatabaseClass::ReopenFile()
-{
-    // SQLite opened a file it could not write for reading only, and keeps
-    // it so: a file made writable again needs a new connection.
-    const QString name = mFile.connectionName();
-    Close(mFile);
-    mFile = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    mFile.setDatabaseName(mFilePath);
-    if (mFile.open())
-        return true;
-    NoteError(mFile.lastError());
-    mHeldProblem = ProblemOf(std::exchange(mError, QSqlError()));
-    if (mHeldProblem == FileProblem::None)
-        mHeldProblem = FileProblem::DiskError;
-    return false;
-}
-
-void PrefsDatabaseClass::StopHolding()
-{
-    Close(mDB);
-    mDB = mFile;
-    mFile = QSqlDatabase();
-    mHeld.clear();
-    mHeldProblem = FileProblem::None;
-    SetWait(mDB, gLockWait);
-}
-
-void PrefsDatabaseClass::SetWait(QSqlDatabase& db, int milliseconds)
-{
-    const QVariant handle = db.isValid() && db.driver() ? db.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData()))
-            sqlite3_busy_timeout(connection, milliseconds);
-    }
-}
-
-int PrefsDatabaseClass::WaitNow(int wanted)
-{
-    const qint64 left = Platform::SessionTimeLeft();
-    return left < 0 ? wanted : int(std::clamp<qint64>(left, 0, wanted));
-}
-
-StoreReport::Kind PrefsDatabaseClass::KindOf(FileProblem problem) const
-{
-    switch (problem) {
-    case FileProblem::Damaged:
-        return StoreReport::Kind::Damaged;
-    case FileProblem::Locked:
-        return StoreReport::Kind::Locked;
-    case FileProblem::ReadOnly: {
-        // SQLite says read-only for the file, or for its folder when it
-        // cannot make its journal there. Opening for writing changes nothing.
-        QFile writable(mFilePath);
-        return writable.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ? StoreReport::Kind::ReadOnlyFolder
-                                                                              : StoreReport::Kind::ReadOnlyFile;
-    }
-    case FileProblem::Full:
-        return StoreReport::Kind::Full;
-    case FileProblem::DiskError:
-        return StoreReport::Kind::DiskError;
-    case FileProblem::None:
-        break;
-    }
-    return StoreReport::Kind::Statement;
-}
-
-StoreReport PrefsDatabaseClass::MakeReport(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
-                                           const QSqlError& error) const
-{
-    StoreReport report;
-    report.kind = kind;
-    report.outcome = outcome;
-    report.atOpening = atOpening;
-    report.file = QFileInfo(mFilePath).absoluteFilePath();
-    report.code = error.nativeErrorCode();
-    if (report.code.isEmpty() && error.isValid())
-        report.code = QStringLiteral("0");
-    report.text = error.databaseText();
-    if (report.text.isEmpty())
-        report.text = error.driverText();
-    return report;
-}
-
-void PrefsDatabaseClass::Report(const StoreReport& report)
-{
-    if (report.outcome == StoreReport::Outcome::NotKept)
-        mCopyKind = report.kind;
-    if (gReportHandler) {
-        gReportHandler(report);
-        return;
-    }
-    qWarning("Preferences file %s: problem %d, outcome %d (%s %s)", qUtf8Printable(report.file), int(report.kind),
-             int(report.outcome), qUtf8Printable(report.code), qUtf8Printable(report.text));
-}
-
-PrefsDatabaseClass::FileProblem PrefsDatabaseClass::ProblemOf(const QSqlError& error)
-{
-    if (!error.isValid())
-        return FileProblem::None;
-    // SQLite's result codes (an extended code holds its primary code in its
-    // low byte); the driver leaves some errors without their code, and those
-    // are known by SQLite's text.
-    bool numbered = false;
-    const int code = error.nativeErrorCode().toInt(&numbered);
-    switch (code & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return FileProblem::Locked;
-    case SQLITE_READONLY:
-        return FileProblem::ReadOnly;
-    case SQLITE_IOERR:
-    case SQLITE_CANTOPEN:
-        return FileProblem::DiskError;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return FileProblem::Damaged;
-    case SQLITE_FULL:
-        return FileProblem::Full;
-    default:
-        break;
-    }
-    if (numbered && code != 0)
-        return FileProblem::None;
-    const QString text = error.databaseText();
-    const std::pair<const char*, FileProblem> texts[] = {
-        {"database is locked", FileProblem::Locked},
-        {"database table is locked", FileProblem::Locked},
-        {"attempt to write a readonly database", FileProblem::ReadOnly},
-        {"disk I/O error", FileProblem::DiskError},
-        {"unable to open database file", FileProblem::DiskError},
-        {"database disk image is malformed", FileProblem::Damaged},
-        {"file is not a database", FileProblem::Damaged},
-        {"database or disk is full", FileProblem::Full},
-    };
-    for (const auto& [known, problem] : texts)
-        if (text.startsWith(QLatin1String(known)))
-            return problem;
-    return FileProblem::None;
+    PrefsFileClass::SetLockWait(milliseconds);
 }
 
 void PrefsDatabaseClass::Release()
 {
+    CallScope scope(*this);
     if (!IsOpen())
         return;
     ReportError();
-    if (HoldsWrites() && !WriteHeld(WaitNow(gLockWait)) && HoldsWrites())
-        Report(MakeReport(KindOf(mHeldProblem), StoreReport::Outcome::Lost, false));
-    Disconnect();
-}
-
-// ---- statements --------------------------------------------------------------
-
-bool PrefsDatabaseClass::Prepare(QSqlQuery& query, const QString& sql)
-{
-    if (!query.prepare(sql)) {
-        NoteError(query.lastError());
-        return false;
+    if (mFile.OnFile() && !mKept.IsEmpty() && !mFile.InWait()) {
+        mFile.WaitAtMost(-1);
+        QSqlError error;
+        if (Land(nullptr, &error) == Landing::NotNow && KeptDiffersFromFile())
+            Report(mFile.MakeReport(mFile.KindOf(mFile.WriteProblem()), StoreReport::Outcome::Lost, false, error));
     }
-    return true;
+    mKept.Clear();
+    mRetry.reset();
+    mFile.Close();
 }
 
-bool PrefsDatabaseClass::Run(QSqlQuery& query, const QString& sql, const QVariantList& values)
-{
-    if (!Prepare(query, sql))
-        return false;
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return RunPrepared(query);
-}
+// ---- writing -------------------------------------------------------------------
 
-bool PrefsDatabaseClass::RunPrepared(QSqlQuery& query)
+bool PrefsDatabaseClass::Write(const Statements& statements, const Keep& keep)
 {
-    if (!query.exec()) {
-        NoteError(query.lastError());
-        return false;
-    }
-    return true;
-}
-
-// The transaction statements run as statements of their own, so that a
-// failure keeps SQLite's code. The write lock is taken at the start: a lock
-// held by another program is waited for before anything is done.
-bool PrefsDatabaseClass::Begin(QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    return Run(query, QStringLiteral("BEGIN IMMEDIATE"));
-}
-
-bool PrefsDatabaseClass::Commit(QSqlDatabase& db)
-{
-    bool ok = false;
-    {
-        QSqlQuery query(db);
-        ok = Run(query, QStringLiteral("COMMIT"));
-    }
-    if (!ok)
-        Rollback(db);
-    return ok;
-}
-
-void PrefsDatabaseClass::Rollback(QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("ROLLBACK"));
-}
-
-bool PrefsDatabaseClass::InTransaction(QSqlDatabase& db, const Statements& statements)
-{
-    if (!Begin(db))
-        return false;
-    // The statements' queries are gone when they return, before the commit.
-    if (!statements(db)) {
-        Rollback(db);
-        return false;
-    }
-    return Commit(db);
-}
-
-bool PrefsDatabaseClass::Apply(const Statements& statements)
-{
+    CallScope scope(*this);
     if (!IsOpen())
         return false;
-    if (HoldsWrites()) {
-        // What is kept goes first, with a short wait: a lock that is still
-        // held must not freeze the windows at every write (nor a run of
-        // writes, as at a quit, wait once for each).
-        if (mHeldProblem != FileProblem::Locked || !mLastTry.isValid() || mLastTry.hasExpired(kHeldRetryPause)) {
-            if (WriteHeld(WaitNow(std::min(gLockWait, kHeldRetryWait)), &statements)) {
-                ReportError();
-                return true;
-            }
-            mLastTry.start();
-        }
-        if (HoldsWrites()) {
-            const bool made = InTransaction(mDB, statements);
-            if (made)
-                mHeld.append(statements);
-            ReportError();
-            return made;
-        }
-        if (!IsOpen())
-            return false;
-    }
-    // Still here: the run is on the file (or in memory for good).
-    const bool onFile = mOpenStatus == OpenStatus::Opened || mOpenStatus == OpenStatus::Created;
-    if (onFile)
-        SetWait(mDB, WaitNow(gLockWait));
-    if (InTransaction(mDB, statements)) {
+    if (!mFile.OnFile()) {
+        // A run in memory: the change is made there, and goes with the run.
+        const bool made = mFile.InTransaction(statements);
         ReportError();
+        return made;
+    }
+    if (mFile.InWait()) {
+        // A statement waits for the file just now (this call comes from
+        // what runs meanwhile): the change is kept for it.
+        keep(mKept);
+        KeepWriting();
         return true;
     }
-    const FileProblem problem = ProblemOf(mError);
-    const bool transient = problem != FileProblem::None && problem != FileProblem::Damaged;
-    if (onFile && transient && HoldWrites(problem, false)) {
-        // The file cannot take it now: the copy does, and it is kept.
-        const bool made = InTransaction(mDB, statements);
-        if (made)
-            mHeld.append(statements);
-        ReportError();
-        return made;
+    const bool keeping = HoldsWrites();
+    if (keeping && !TimeToTry()) {
+        keep(mKept);
+        return true;
     }
-    if (problem == FileProblem::Damaged && !mQuiet) {
+    // A write that meets the problem first waits the action's whole wait; a
+    // write while things are kept only tries.
+    mFile.WaitAtMost(keeping ? kRetryWait : -1);
+    QSqlError error;
+    const Landing landing = Land(&statements, &error);
+    mFile.WaitAtMost(-1);
+    switch (landing) {
+    case Landing::Landed:
+        return true;
+    case Landing::NotNow:
+        keep(mKept);
+        if (!keeping)
+            Report(mFile.MakeReport(mFile.KindOf(mFile.WriteProblem()), StoreReport::Outcome::KeptForLater, false));
+        KeepWriting();
+        return true;
+    case Landing::LeftFile: {
         // The run goes on with its copy, where this write is made.
-        const QSqlError error = std::exchange(mError, QSqlError());
-        MoveToMemoryCopy();
-        Report(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
-        const bool made = IsOpen() && InTransaction(mDB, statements);
-        mError = QSqlError();
+        const bool made = mFile.InTransaction(statements);
+        mFile.TakeError();
         return made;
     }
-    ReportError();
+    case Landing::Refused:
+        break;
+    }
     return false;
 }
 
-bool PrefsDatabaseClass::Write(const QString& sql, const QVariantList& values)
+PrefsDatabaseClass::Landing PrefsDatabaseClass::Land(const Statements* also, QSqlError* error, bool reportAlso)
 {
-    return Apply([this, sql, values](QSqlDatabase& db) {
-        QSqlQuery query(db);
-        return Run(query, sql, values);
-    });
+    mLastTry.start();
+    const Problem before = mFile.WriteProblem();
+    if (before != Problem::None && before != Problem::Locked && !mFile.Reopen())
+        return Landing::NotNow;
+    const bool hadKept = !mKept.IsEmpty();
+    const bool written = mFile.InTransaction(
+        [this, also](QSqlDatabase& db) { return WriteKept(db, mKept) && (!also || (*also)(db)); });
+    const QSqlError failure = mFile.TakeError();
+    if (error)
+        *error = failure;
+    if (written) {
+        mKept.Clear();
+        mFile.SetWriteProblem(Problem::None);
+        if (mRetry)
+            mRetry->stop();
+        return Landing::Landed;
+    }
+    const Problem problem = PrefsFileClass::ProblemOf(failure);
+    if (problem == Problem::Damaged) {
+        LeaveFile(failure);
+        return Landing::LeftFile;
+    }
+    if (problem != Problem::None) {
+        mFile.SetWriteProblem(problem);
+        return Landing::NotNow;
+    }
+    // Refused for a reason of its own.
+    if (also) {
+        // What was kept may still land without the new write.
+        const Landing kept = hadKept ? Land(nullptr, nullptr) : Landing::Landed;
+        if (error)
+            *error = failure;
+        if (reportAlso)
+            Report(mFile.MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, failure));
+        return kept == Landing::LeftFile ? Landing::LeftFile : Landing::Refused;
+    }
+    // The file refuses what was kept (its tables changed behind the
+    // program's back): that is lost, and the run goes back to the file as
+    // it is.
+    Report(mFile.MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, failure));
+    mKept.Clear();
+    mFile.SetWriteProblem(Problem::None);
+    return Landing::Refused;
 }
 
-bool PrefsDatabaseClass::ReadRow(QSqlDatabase& db, const QString& sql, const QVariantList& values,
-                                 const std::function<void(const QSqlQuery&)>& read)
+bool PrefsDatabaseClass::WriteKept(QSqlDatabase& db, const KeptWritesClass& kept)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!Run(query, sql, values))
-        return false;
-    if (!query.next()) {
-        NoteError(query.lastError());
-        return false;
+    const QString now = NowText();
+    for (const auto& [key, text] : kept.Prefs())
+        if (!WritePref(db, key, text, now))
+            return false;
+    for (const auto& [game, stats] : kept.AllStats()) {
+        if (stats.record && !WriteStats(db, game, *stats.record))
+            return false;
+        if (stats.change && !ChangeStats(db, game, stats.change))
+            return false;
     }
-    read(query);
+    for (const auto& [game, size] : kept.CardSizes())
+        if (!WriteCardSize(db, game, size))
+            return false;
+    for (const QString& game : kept.ClearedSaveGames())
+        if (!DeleteSaveGame(db, game))
+            return false;
+    for (const auto& [game, deals] : kept.AllDeals()) {
+        if (deals.wonCleared && !ClearWon(db, game))
+            return false;
+        for (const auto& [number, deal] : deals.deals)
+            if (!WriteDeal(db, game, number, deal))
+                return false;
+    }
+    if (kept.AllQueuesEmptied() && !EmptyQueue(db, QString()))
+        return false;
+    for (const auto& [game, queue] : kept.Queues()) {
+        if (queue.emptied && !EmptyQueue(db, game))
+            return false;
+        QList<qint32> dequeued;
+        for (const auto& [number, queued] : queue.deals) {
+            if (!queued)
+                dequeued << number;
+            else if (!QueueDeal(db, game, number))
+                return false;
+        }
+        if (!dequeued.isEmpty() && !DequeueDeals(db, game, dequeued))
+            return false;
+    }
     return true;
 }
 
-bool PrefsDatabaseClass::ReadRow(const QString& sql, const QVariantList& values,
-                                 const std::function<void(const QSqlQuery&)>& read)
+void PrefsDatabaseClass::KeepWriting()
 {
-    return ReadRow(mDB, sql, values, read);
-}
-
-void PrefsDatabaseClass::ReadRows(const QString& sql, const QVariantList& values,
-                                  const std::function<void(const QSqlQuery&)>& read)
-{
-    QSqlQuery query(mDB);
-    query.setForwardOnly(true);
-    if (!Run(query, sql, values))
+    if (!QCoreApplication::instance())
         return;
-    while (query.next())
-        read(query);
-    NoteError(query.lastError());
+    if (!mRetry) {
+        mRetry = std::make_unique<QTimer>();
+        mRetry->setInterval(kRetryEveryMs);
+        QObject::connect(mRetry.get(), &QTimer::timeout, [this] {
+            if (mKept.IsEmpty() || !mFile.OnFile()) {
+                mRetry->stop();
+                return;
+            }
+            if (mDepth > 0 || mFile.InWait())
+                return;
+            CallScope scope(*this);
+            mFile.WaitAtMost(kRetryWait);
+            Land(nullptr, nullptr);
+            mFile.WaitAtMost(-1);
+        });
+    }
+    if (!mRetry->isActive())
+        mRetry->start();
 }
 
-void PrefsDatabaseClass::NoteError(const QSqlError& error)
+bool PrefsDatabaseClass::TimeToTry() const
 {
-    if (!mError.isValid() && error.isValid())
-        mError = error;
+    // A lock costs a wait to try; a full disk or a read-only file says no
+    // at once.
+    return mFile.WriteProblem() != Problem::Locked || !mLastTry.isValid() || mLastTry.hasExpired(kRetryPauseMs);
 }
+
+void PrefsDatabaseClass::LeaveFile(const QSqlError& error)
+{
+    const KeptWritesClass kept = std::exchange(mKept, KeptWritesClass());
+    if (mRetry)
+        mRetry->stop();
+    if (!mFile.MoveToMemoryCopy(error, false))
+        return;
+    // The run goes on with what it holds, its kept changes included.
+    mFile.InTransaction([this, &kept](QSqlDatabase& db) { return WriteKept(db, kept); });
+    mFile.TakeError();
+}
+
+bool PrefsDatabaseClass::KeptDiffersFromFile()
+{
+    const bool quiet = std::exchange(mQuietReads, true);
+    const auto restore = qScopeGuard([this, quiet] { mQuietReads = quiet; });
+    for (const auto& [key, text] : mKept.Prefs()) {
+        const std::optional<QVariant> stored = ReadPref(key);
+        if (!stored || !stored->isValid() || stored->toString() != text)
+            return true;
+    }
+    for (const auto& [game, stats] : mKept.AllStats()) {
+        const std::optional<StatClass> stored = ReadStats(game);
+        if (!stored || mKept.StatsOver(game, *stored) != *stored)
+            return true;
+    }
+    for (const auto& [game, size] : mKept.CardSizes()) {
+        const std::optional<qint32> stored = ReadCardSize(game);
+        if (!stored || *stored != size)
+            return true;
+    }
+    for (const QString& game : mKept.ClearedSaveGames()) {
+        const std::optional<bool> stored = ReadHasSaveGame(game);
+        if (!stored || *stored)
+            return true;
+    }
+    for (const auto& [game, deals] : mKept.AllDeals()) {
+        const std::optional<std::map<qint32, bool>> stored = ReadDeals(game);
+        if (!stored)
+            return true;
+        std::map<qint32, bool> changed = *stored;
+        KeptWritesClass::Apply(deals, changed);
+        if (changed != *stored)
+            return true;
+    }
+    for (const auto& [game, queue] : mKept.Queues()) {
+        const std::optional<QList<qint32>> stored = ReadQueue(game);
+        if (!stored)
+            return true;
+        QList<qint32> before = *stored;
+        QList<qint32> after = mKept.QueueOver(game, before);
+        std::sort(before.begin(), before.end());
+        before.erase(std::unique(before.begin(), before.end()), before.end());
+        std::sort(after.begin(), after.end());
+        if (before != after)
+            return true;
+    }
+    if (mKept.AllQueuesEmptied()) {
+        bool any = false;
+        if (!mFile.ReadRow(QStringLiteral("SELECT 1 FROM UnsyncedWinnableGames LIMIT 1"), {},
+                           [&any](const QSqlQuery&) { any = true; })
+            && mFile.TakeError().isValid())
+            return true;
+        if (any)
+            return true;
+    }
+    return false;
+}
+
+// ---- reports -------------------------------------------------------------------
 
 void PrefsDatabaseClass::ReportError()
 {
-    if (!mError.isValid())
+    const QSqlError error = mFile.TakeError();
+    if (!error.isValid() || !mFile.OnFile())
+        return;  // a run on a copy in memory has been told already
+    switch (PrefsFileClass::ProblemOf(error)) {
+    case Problem::Damaged:
+        LeaveFile(error);
         return;
-    const QSqlError error = std::exchange(mError, QSqlError());
-    if (mQuiet)
-        return;
-    switch (ProblemOf(error)) {
-    case FileProblem::Damaged:
-        // The file is left for good: reported once, and the run goes on with
-        // a copy of what could be read.
-        MoveToMemoryCopy();
-        Report(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
-        return;
-    case FileProblem::None:
-        Report(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
+    case Problem::None:
+        Report(mFile.MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
         return;
     default:
-        // A read that met a lock, a full disk or a read-only file failed;
-        // the file is tried again at the next call.
         return;
     }
+}
+
+void PrefsDatabaseClass::Report(const StoreReport& report)
+{
+    mPending.append(report);
+    if (mDepth == 0)
+        DeliverReports();
+}
+
+void PrefsDatabaseClass::DeliverReports()
+{
+    while (mDepth == 0 && !mPending.isEmpty()) {
+        const StoreReport report = mPending.takeFirst();
+        if (gReportHandler) {
+            gReportHandler(report);
+            continue;
+        }
+        qWarning("Preferences file %s: problem %d, outcome %d (%s %s)", qUtf8Printable(report.file),
+                 int(report.kind), int(report.outcome), qUtf8Printable(report.code), qUtf8Printable(report.text));
+    }
+}
+
+// ---- reading -------------------------------------------------------------------
+
+bool PrefsDatabaseClass::ReadFile(const std::function<bool()>& read)
+{
+    if (!IsOpen() || mFile.InWait())
+        return false;
+    mFile.WaitAtMost(-1);
+    if (read())
+        return true;
+    const QSqlError error = mFile.TakeError();
+    if (!mFile.OnFile())
+        return false;
+    const Problem problem = PrefsFileClass::ProblemOf(error);
+    if (problem == Problem::Damaged) {
+        // Read again from the copy the run goes on with.
+        LeaveFile(error);
+        const bool read2 = IsOpen() && read();
+        mFile.TakeError();
+        return read2;
+    }
+    if (mQuietReads)
+        return false;
+    if (problem == Problem::None) {
+        Report(mFile.MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
+        return false;
+    }
+    // The file is out of reach: told once an action.
+    if (mToldNotReadIn != mFile.Action()) {
+        mToldNotReadIn = mFile.Action();
+        Report(mFile.MakeReport(mFile.KindOf(problem), StoreReport::Outcome::NotRead, false, error));
+    }
+    return false;
+}
+
+std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key)
+{
+    QVariant result;
+    const bool read = ReadFile([this, &key, &result] {
+        result = QVariant();
+        mFile.ReadRow(QStringLiteral("SELECT PrefValue FROM Prefs WHERE PrefName = ?"), {key},
+                      [&result](const QSqlQuery& query) {
+                          const QVariant value = query.value(0);
+                          if (value.isValid() && !value.isNull())
+                              result = value;
+                      });
+        return !mFile.Error().isValid();
+    });
+    if (!read)
+        return std::nullopt;
+    return result;
+}
+
+std::optional<StatClass> PrefsDatabaseClass::ReadStats(const QString& game)
+{
+    StatClass stat;
+    const bool read = ReadFile([this, &game, &stat] {
+        stat = StatClass();
+        mFile.ReadRow(StatsSelectStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
+        return !mFile.Error().isValid();
+    });
+    if (!read)
+        return std::nullopt;
+    return stat;
+}
+
+std::optional<qint32> PrefsDatabaseClass::ReadCardSize(const QString& game)
+{
+    qint32 size = 0;
+    const bool read = ReadFile([this, &game, &size] {
+        size = 0;
+        mFile.ReadRow(QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {game},
+                      [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
+        return !mFile.Error().isValid();
+    });
+    if (!read)
+        return std::nullopt;
+    return size;
+}
+
+std::optional<bool> PrefsDatabaseClass::ReadHasSaveGame(const QString& game)
+{
+    bool found = false;
+    const bool read = ReadFile([this, &game, &found] {
+        found = mFile.ReadRow(QStringLiteral("SELECT 1 FROM SaveGame WHERE GameName = ?"), {game},
+                              [](const QSqlQuery&) {});
+        return !mFile.Error().isValid();
+    });
+    if (!read)
+        return std::nullopt;
+    return found;
+}
+
+std::optional<std::map<qint32, bool>> PrefsDatabaseClass::ReadDeals(const QString& game)
+{
+    std::map<qint32, bool> deals;
+    const bool read = ReadFile([this, &game, &deals] {
+        deals.clear();
+        return mFile.ReadRows(QStringLiteral("SELECT GameNumber, IsWon FROM WinnableGames WHERE GameName = ?"),
+                              {game}, [&deals](const QSqlQuery& query) {
+                                  qint32 number = 0;
+                                  if (ToInt32(query.value(0), number))
+                                      deals[number] = ToInt32Or(query.value(1), 0) == 1;
+                              });
+    });
+    if (!read)
+        return std::nullopt;
+    return deals;
+}
+
+std::optional<QList<qint32>> PrefsDatabaseClass::ReadQueue(const QString& game)
+{
+    QList<qint32> numbers;
+    const bool read = ReadFile([this, &game, &numbers] {
+        numbers.clear();
+        return mFile.ReadRows(
+            QStringLiteral("SELECT Code1 FROM UnsyncedWinnableGames WHERE GameName = ? ORDER BY rowid"), {game},
+            [&numbers](const QSqlQuery& query) {
+                qint32 number = 0;
+                if (DecodeQueuedNumber(query.value(0), number) && !numbers.contains(number))
+                    numbers.append(number);
+            });
+    });
+    if (!read)
+        return std::nullopt;
+    return numbers;
+}
+
+std::optional<std::map<qint32, bool>> PrefsDatabaseClass::Deals(const QString& game)
+{
+    std::optional<std::map<qint32, bool>> deals = ReadDeals(game);
+    if (deals)
+        mKept.DealsOver(game, *deals);
+    return deals;
+}
+
+// ---- the tables' statements ------------------------------------------------------
+
+bool PrefsDatabaseClass::WritePref(QSqlDatabase& db, const QString& key, const QString& text, const QString& now)
+{
+    QSqlQuery query(db);
+    return mFile.Run(query, kUpsertPref, {key, now, text});
+}
+
+bool PrefsDatabaseClass::WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat)
+{
+    static const QString statement = StatsUpsertStatement();
+    QSqlQuery query(db);
+    if (!mFile.Prepare(query, statement))
+        return false;
+    query.addBindValue(game);
+    query.addBindValue(NowText());
+    for (const StatColumn& column : kStatColumns)
+        query.addBindValue(static_cast<int>(stat.*column.field));
+    return mFile.RunPrepared(query);
+}
+
+bool PrefsDatabaseClass::ChangeStats(QSqlDatabase& db, const QString& game,
+                                     const KeptWritesClass::StatsChange& change)
+{
+    // No row reads as all zeros; a failed read ends the update.
+    StatClass stat;
+    mFile.ReadRow(db, StatsSelectStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
+    if (mFile.Error().isValid())
+        return false;
+    change(stat);
+    return WriteStats(db, game, stat);
+}
+
+bool PrefsDatabaseClass::WriteCardSize(QSqlDatabase& db, const QString& game, qint32 size)
+{
+    QSqlQuery query(db);
+    return mFile.Run(query,
+                     QStringLiteral("INSERT INTO CardSizes (GameName, Timestamp, CardSize) VALUES (?, ?, ?) "
+                                    "ON CONFLICT(GameName) DO UPDATE SET CardSize=excluded.CardSize, "
+                                    "Timestamp=excluded.Timestamp"),
+                     {game, NowText(), size});
+}
+
+bool PrefsDatabaseClass::DeleteSaveGame(QSqlDatabase& db, const QString& game)
+{
+    QSqlQuery query(db);
+    return mFile.Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game});
+}
+
+bool PrefsDatabaseClass::InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers)
+{
+    QSqlQuery query(db);
+    if (!mFile.Prepare(query, QStringLiteral("INSERT OR IGNORE INTO WinnableGames (GameName, GameNumber, IsWon) "
+                                             "VALUES (?, ?, 0)")))
+        return false;
+    for (const qint32 number : numbers) {
+        query.bindValue(0, game);
+        query.bindValue(1, number);
+        if (!mFile.RunPrepared(query))
+            return false;
+    }
+    return true;
+}
+
+bool PrefsDatabaseClass::WriteDeal(QSqlDatabase& db, const QString& game, qint32 number,
+                                   KeptWritesClass::Deal deal)
+{
+    QSqlQuery query(db);
+    switch (deal) {
+    case KeptWritesClass::Deal::AddUnwon:
+        return InsertUnwonDeals(db, game, {number});
+    case KeptWritesClass::Deal::AddWon:
+        // A deal already listed keeps its row and is marked won.
+        return mFile.Run(query,
+                         QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 1) "
+                                        "ON CONFLICT(GameName, GameNumber) DO UPDATE SET IsWon=1"),
+                         {game, number});
+    case KeptWritesClass::Deal::MarkWon:
+        return mFile.Run(
+            query, QStringLiteral("UPDATE OR IGNORE WinnableGames SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
+            {game, number});
+    }
+    return false;
+}
+
+bool PrefsDatabaseClass::ClearWon(QSqlDatabase& db, const QString& game)
+{
+    QSqlQuery query(db);
+    return mFile.Run(query, QStringLiteral("UPDATE WinnableGames SET IsWon=0 WHERE GameName = ? AND IsWon=1"), {game});
+}
+
+bool PrefsDatabaseClass::QueueDeal(QSqlDatabase& db, const QString& game, qint32 number)
+{
+    // A deal already queued (in this form) stays queued once.
+    const QString code = EncodeQueuedNumber(number);
+    QSqlQuery query(db);
+    return mFile.Run(query,
+                     QStringLiteral("INSERT INTO UnsyncedWinnableGames (GameName, Code1) SELECT ?, ? WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM UnsyncedWinnableGames WHERE GameName = ? AND Code1 = ?)"),
+                     {game, code, game, code});
+}
+
+bool PrefsDatabaseClass::DequeueDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers)
+{
+    // Each queued row of these deals, whatever form its number takes: the
+    // rows are found by what they hold, and deleted inside this transaction.
+    QList<qint64> rows;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!mFile.Run(query, QStringLiteral("SELECT rowid, Code1 FROM UnsyncedWinnableGames WHERE GameName = ?"),
+                       {game}))
+            return false;
+        while (query.next()) {
+            qint32 number = 0;
+            if (DecodeQueuedNumber(query.value(1), number) && numbers.contains(number))
+                rows << query.value(0).toLongLong();
+        }
+        if (query.lastError().isValid()) {
+            mFile.NoteError(query.lastError());
+            return false;
+        }
+    }
+    QSqlQuery query(db);
+    if (!mFile.Prepare(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE rowid = ?")))
+        return false;
+    for (const qint64 row : rows) {
+        query.bindValue(0, row);
+        if (!mFile.RunPrepared(query))
+            return false;
+    }
+    return true;
+}
+
+bool PrefsDatabaseClass::EmptyQueue(QSqlDatabase& db, const QString& game)
+{
+    QSqlQuery query(db);
+    if (game.isNull())
+        return mFile.Run(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames"));
+    return mFile.Run(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE GameName = ?"), {game});
 }
 
 // ---- preferences -------------------------------------------------------------
 
 bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
 {
-    return Write(kUpsertPref, {key, NowText(), PrefTextForm(value)});
+    return SetPrefs({{key, value}});
 }
 
 bool PrefsDatabaseClass::SetPrefs(const QList<std::pair<QString, QVariant>>& prefs)
 {
+    QList<std::pair<QString, QString>> texts;
+    for (const auto& [key, value] : prefs)
+        texts.append(std::make_pair(key, PrefTextForm(value).toString()));
     const QString now = NowText();
-    return Apply([this, prefs, now](QSqlDatabase& db) {
-        QSqlQuery query(db);
-        if (!Prepare(query, kUpsertPref))
-            return false;
-        for (const auto& [key, value] : prefs) {
-            query.bindValue(0, key);
-            query.bindValue(1, now);
-            query.bindValue(2, PrefTextForm(value));
-            if (!RunPrepared(query))
-                return false;
-        }
-        return true;
-    });
+    return Write(
+        [this, texts, now](QSqlDatabase& db) {
+            for (const auto& [key, text] : texts)
+                if (!WritePref(db, key, text, now))
+                    return false;
+            return true;
+        },
+        [texts](KeptWritesClass& kept) {
+            for (const auto& [key, text] : texts)
+                kept.SetPref(key, text);
+        });
 }
 
 QVariant PrefsDatabaseClass::GetPref(const QString& key)
@@ -1123,21 +881,15 @@ QVariant PrefsDatabaseClass::GetPref(const QString& key)
 
 QVariant PrefsDatabaseClass::GetPref(const QString& key, bool* failed)
 {
+    CallScope scope(*this);
     if (failed)
         *failed = false;
-    if (!IsOpen())
-        return QVariant();
-    QVariant result;
-    ReadRow(QStringLiteral("SELECT PrefValue FROM Prefs WHERE PrefName = ?"), {key},
-            [&result](const QSqlQuery& query) {
-                const QVariant value = query.value(0);
-                if (value.isValid() && !value.isNull())
-                    result = value;
-            });
+    if (const std::optional<QString> kept = mKept.Pref(key))
+        return *kept;
+    const std::optional<QVariant> stored = ReadPref(key);
     if (failed)
-        *failed = mError.isValid();
-    ReportError();
-    return result;
+        *failed = !stored.has_value();
+    return stored.value_or(QVariant());
 }
 
 qint32 PrefsDatabaseClass::PrefToInteger(const QVariant& value, qint32 fallback)
@@ -1203,56 +955,70 @@ QString PrefsDatabaseClass::GetWinnableDealServer()
     return server.isEmpty() ? QString::fromLatin1(PrefKeys::kWinnableDealServerDefault) : server;
 }
 
-// ---- statistics, saved games, card sizes --------------------------------------
 
-bool PrefsDatabaseClass::WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat)
-{
-    static const QString statement = StatsUpsertStatement();
-    QSqlQuery query(db);
-    if (!Prepare(query, statement))
-        return false;
-    query.addBindValue(game);
-    query.addBindValue(NowText());
-    for (const StatColumn& column : kStatColumns)
-        query.addBindValue(static_cast<int>(stat.*column.field));
-    return RunPrepared(query);
-}
+
+// ---- statistics, saved games, card sizes --------------------------------------
 
 bool PrefsDatabaseClass::SetStats(const QString& game, const StatClass& stat)
 {
-    return Apply([this, game, stat](QSqlDatabase& db) { return WriteStats(db, game, stat); });
+    return Write([this, game, stat](QSqlDatabase& db) { return WriteStats(db, game, stat); },
+                 [game, stat](KeptWritesClass& kept) { kept.SetStats(game, stat); });
 }
 
 bool PrefsDatabaseClass::UpdateStats(const QString& game, const std::function<void(StatClass&)>& change,
                                      StatClass* stored)
 {
-    // Kept while writes are held: it owns what it uses.
-    const bool ok = Apply([this, game, change](QSqlDatabase& db) {
-        // No row reads as all zeros; a failed read ends the update.
-        StatClass stat;
-        ReadRow(db, StatsSelectStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
-        if (mError.isValid())
-            return false;
-        change(stat);
-        return WriteStats(db, game, stat);
-    });
-    if (ok && stored) {
-        // The row as the run now reads it (the file, or its copy).
-        *stored = StatClass();
-        ReadRow(StatsSelectStatement(), {game}, [stored](const QSqlQuery& query) { ReadStatColumns(query, *stored); });
-        ReportError();
-    }
-    return ok;
+    return ChangeStats(game, change, false, stored);
 }
 
-StatClass PrefsDatabaseClass::GetStats(const QString& game)
+bool PrefsDatabaseClass::SettleGame(const QString& game, const std::function<void(StatClass&)>& change,
+                                    StatClass* stored)
 {
-    StatClass stat;
-    if (!IsOpen())
-        return stat;
-    ReadRow(StatsSelectStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
-    ReportError();
-    return stat;
+    return ChangeStats(game, change, true, stored);
+}
+
+bool PrefsDatabaseClass::ChangeStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
+                                     StatClass* stored)
+{
+    CallScope scope(*this);
+    const bool made = Write(
+        [this, game, change, settle](QSqlDatabase& db) {
+            return ChangeStats(db, game, change) && (!settle || DeleteSaveGame(db, game));
+        },
+        [game, change, settle](KeptWritesClass& kept) {
+            kept.UpdateStats(game, change);
+            if (settle)
+                kept.ClearSaveGame(game);
+        });
+    if (made && stored) {
+        // The row as the run now holds it; one out of reach for now (its
+        // report has been made) is counted into what the caller had.
+        const bool quiet = std::exchange(mQuietReads, HoldsWrites());
+        bool failed = false;
+        const StatClass now = GetStats(game, &failed);
+        mQuietReads = quiet;
+        if (failed)
+            change(*stored);
+        else
+            *stored = now;
+    }
+    return made;
+}
+
+StatClass PrefsDatabaseClass::GetStats(const QString& game, bool* failed)
+{
+    CallScope scope(*this);
+    if (failed)
+        *failed = false;
+    if (mKept.StatsWhole(game))
+        return mKept.StatsOver(game, StatClass());
+    const std::optional<StatClass> stored = ReadStats(game);
+    if (!stored) {
+        if (failed)
+            *failed = true;
+        return StatClass();
+    }
+    return mKept.StatsOver(game, *stored);
 }
 
 bool PrefsDatabaseClass::ClearStats(const QString& game)
@@ -1263,102 +1029,111 @@ bool PrefsDatabaseClass::ClearStats(const QString& game)
 bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable,
                                      StoreReport* why)
 {
+    CallScope scope(*this);
     if (data.isNull())
         return false;
     const auto failed = [this, why](StoreReport::Kind kind, const QSqlError& error) {
         if (why)
-            *why = MakeReport(kind, StoreReport::Outcome::NotMade, false, error);
+            *why = mFile.MakeReport(kind, StoreReport::Outcome::NotMade, false, error);
         return false;
     };
     // Only the file keeps a game: a copy in memory goes with the run.
-    switch (mOpenStatus) {
+    switch (mFile.Status()) {
     case OpenStatus::Opened:
     case OpenStatus::Created:
         break;
     case OpenStatus::InMemory:
-        return failed(StoreReport::Kind::CannotCreate, QSqlError());
     case OpenStatus::InMemoryCopy:
-        return failed(mCopyKind, QSqlError());
+        return failed(mFile.CopyKind(), QSqlError());
     case OpenStatus::OpenFailed:
     case OpenStatus::Unopened:
         return failed(StoreReport::Kind::NotADatabase, QSqlError());
     }
-    const Statements save = [&](QSqlDatabase& db) {
+    if (mFile.InWait())
+        return failed(StoreReport::Kind::Locked, QSqlError());
+    const Statements save = [this, game, data, number, winnable](QSqlDatabase& db) {
         QSqlQuery query(db);
-        return Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game})
-               && Run(query,
-                      QStringLiteral("INSERT INTO SaveGame (GameName, Timestamp, GameData, GameNumber, "
-                                     "IsWinnable) VALUES (?, ?, ?, ?, ?)"),
-                      {game, NowText(), EncodeGameData(data), number, winnable ? 1 : 0});
+        return mFile.Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game})
+               && mFile.Run(query,
+                            QStringLiteral("INSERT INTO SaveGame (GameName, Timestamp, GameData, GameNumber, "
+                                           "IsWinnable) VALUES (?, ?, ?, ?, ?)"),
+                            {game, NowText(), EncodeGameData(data), number, winnable ? 1 : 0});
     };
-    // What was kept goes to the file with it, in one transaction, with the
-    // whole wait.
-    if (HoldsWrites()) {
-        if (WriteHeld(WaitNow(gLockWait), &save))
-            return true;
-        if (HoldsWrites())
-            return failed(KindOf(mHeldProblem), QSqlError());
-        if (mOpenStatus == OpenStatus::InMemoryCopy)
-            return failed(mCopyKind, QSqlError());
-        // Back on the file without it: the save alone says why it fails.
-    }
-    SetWait(mDB, WaitNow(gLockWait));
-    if (InTransaction(mDB, save))
+    // What is kept goes to the file with it, in one transaction, with the
+    // action's whole wait.
+    const bool keeping = HoldsWrites();
+    mFile.WaitAtMost(-1);
+    QSqlError error;
+    switch (Land(&save, &error, false)) {
+    case Landing::Landed:
         return true;
-    const QSqlError error = mError;
-    const FileProblem problem = ProblemOf(error);
-    if (problem == FileProblem::Damaged) {
-        ReportError(); // the run leaves the file for a copy, told once
-        return failed(StoreReport::Kind::Damaged, error);
+    case Landing::NotNow: {
+        const StoreReport::Kind kind = mFile.KindOf(mFile.WriteProblem());
+        // Nothing else waits for the file: the next write tries it afresh.
+        if (!keeping)
+            mFile.SetWriteProblem(Problem::None);
+        return failed(kind, error);
     }
-    mError = QSqlError();
-    return failed(problem == FileProblem::None ? StoreReport::Kind::Statement : KindOf(problem), error);
+    case Landing::LeftFile:
+        return failed(mFile.CopyKind(), error);
+    case Landing::Refused:
+        break;
+    }
+    return failed(StoreReport::Kind::Statement, error);
 }
 
 bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDateTime& savedAt, qint32& number,
-                                     bool& winnable)
+                                     bool& winnable, bool* failed)
 {
+    CallScope scope(*this);
     data = QByteArray();
     savedAt = QDateTime();
     number = 0;
-    if (!IsOpen())
+    if (failed)
+        *failed = false;
+    if (mKept.SaveGameCleared(game))
         return false;
-    const bool found = ReadRow(
-        QStringLiteral("SELECT GameData, Timestamp, GameNumber, IsWinnable FROM SaveGame WHERE GameName = ?"),
-        {game}, [&](const QSqlQuery& query) {
-            // Line breaks (and anything else outside the alphabet) are skipped.
-            data = QByteArray::fromBase64(query.value(0).toByteArray());
-            savedAt = QDateTime::fromString(query.value(1).toString(), kDateTimeFormat);
-            number = ToInt32Or(query.value(2), 0);
-            winnable = ToInt32Or(query.value(3), 0) != 0;
-        });
-    ReportError();
+    bool found = false;
+    const bool read = ReadFile([&] {
+        found = mFile.ReadRow(
+            QStringLiteral("SELECT GameData, Timestamp, GameNumber, IsWinnable FROM SaveGame WHERE GameName = ?"),
+            {game}, [&](const QSqlQuery& query) {
+                // Line breaks (and anything else outside the alphabet) are skipped.
+                data = QByteArray::fromBase64(query.value(0).toByteArray());
+                savedAt = QDateTime::fromString(query.value(1).toString(), kDateTimeFormat);
+                number = ToInt32Or(query.value(2), 0);
+                winnable = ToInt32Or(query.value(3), 0) != 0;
+            });
+        return !mFile.Error().isValid();
+    });
+    if (!read) {
+        data = QByteArray();
+        number = 0;
+        if (failed)
+            *failed = true;
+        return false;
+    }
     return found;
 }
 
 bool PrefsDatabaseClass::ClearSaveGame(const QString& game)
 {
-    return Write(QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game});
+    return Write([this, game](QSqlDatabase& db) { return DeleteSaveGame(db, game); },
+                 [game](KeptWritesClass& kept) { kept.ClearSaveGame(game); });
 }
 
 bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
 {
     if (size < 1 || size > 3)
         return false;
-    return Write(QStringLiteral("INSERT INTO CardSizes (GameName, Timestamp, CardSize) VALUES (?, ?, ?) "
-                                "ON CONFLICT(GameName) DO UPDATE SET CardSize=excluded.CardSize, "
-                                "Timestamp=excluded.Timestamp"),
-                 {game, NowText(), size});
+    return Write([this, game, size](QSqlDatabase& db) { return WriteCardSize(db, game, size); },
+                 [game, size](KeptWritesClass& kept) { kept.SetCardSize(game, size); });
 }
 
 qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
 {
-    if (!IsOpen())
-        return 0;
-    qint32 size = 0;
-    ReadRow(QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {game},
-            [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
-    ReportError();
+    CallScope scope(*this);
+    const qint32 size = mKept.CardSize(game).value_or(ReadCardSize(game).value_or(0));
     return size >= 1 && size <= 3 ? size : 0;
 }
 
@@ -1366,126 +1141,92 @@ qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
 
 bool PrefsDatabaseClass::AddUnsyncedWinnableGame(const QString& game, qint32 number)
 {
-    return Write(QStringLiteral("INSERT INTO UnsyncedWinnableGames (GameName, Code1) VALUES (?, ?)"),
-                 {game, EncodeQueuedNumber(number)});
+    return Write([this, game, number](QSqlDatabase& db) { return QueueDeal(db, game, number); },
+                 [game, number](KeptWritesClass& kept) { kept.Enqueue(game, number); });
 }
 
 QList<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGames(const QString& game)
 {
-    QList<qint32> numbers;
-    for (const UnsyncedWinnableGame& row : GetUnsyncedWinnableGameRows(game))
-        numbers.append(row.mNumber);
-    return numbers;
+    CallScope scope(*this);
+    const std::optional<QList<qint32>> stored = ReadQueue(game);
+    if (!stored && !mKept.AllQueuesEmptied())
+        return {};
+    return mKept.QueueOver(game, stored.value_or(QList<qint32>()));
 }
 
-QList<PrefsDatabaseClass::UnsyncedWinnableGame> PrefsDatabaseClass::GetUnsyncedWinnableGameRows(const QString& game)
+bool PrefsDatabaseClass::DeleteUnsyncedWinnableGames(const QString& game, const QList<qint32>& numbers)
 {
-    QList<UnsyncedWinnableGame> rows;
-    if (!IsOpen())
-        return rows;
-    ReadRows(QStringLiteral("SELECT rowid, Code1 FROM UnsyncedWinnableGames WHERE GameName = ? ORDER BY rowid"),
-             {game}, [&rows](const QSqlQuery& query) {
-                 UnsyncedWinnableGame row;
-                 row.mRowId = query.value(0).toLongLong();
-                 if (DecodeQueuedNumber(query.value(1), row.mNumber))
-                     rows.append(row);
-             });
-    ReportError();
-    return rows;
-}
-
-bool PrefsDatabaseClass::DeleteUnsyncedWinnableGameRows(const QList<qint64>& rowIds)
-{
-    if (!IsOpen())
-        return false;
-    if (rowIds.isEmpty())
-        return true;
-    return Apply([this, rowIds](QSqlDatabase& db) {
-        QSqlQuery query(db);
-        if (!Prepare(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE rowid = ?")))
-            return false;
-        for (const qint64 rowId : rowIds) {
-            query.bindValue(0, rowId);
-            if (!RunPrepared(query))
-                return false;
-        }
-        return true;
-    });
+    if (numbers.isEmpty())
+        return IsOpen();
+    return Write([this, game, numbers](QSqlDatabase& db) { return DequeueDeals(db, game, numbers); },
+                 [game, numbers](KeptWritesClass& kept) { kept.Dequeue(game, numbers); });
 }
 
 bool PrefsDatabaseClass::AddWinnableGames(const QString& game, const QList<qint32>& numbers)
 {
-    if (!IsOpen())
-        return false;
     if (numbers.isEmpty())
-        return true;
-    return Apply([this, game, numbers](QSqlDatabase& db) { return InsertUnwonDeals(db, game, numbers); });
+        return IsOpen();
+    return Write([this, game, numbers](QSqlDatabase& db) { return InsertUnwonDeals(db, game, numbers); },
+                 [game, numbers](KeptWritesClass& kept) { kept.AddDeals(game, numbers, false); });
 }
 
 bool PrefsDatabaseClass::AddWinnableGamesPage(const QString& game, const QList<qint32>& numbers,
                                               qint32 highestServerID)
 {
-    return Apply([this, game, numbers, highestServerID](QSqlDatabase& db) {
-        if (!InsertUnwonDeals(db, game, numbers))
-            return false;
-        QSqlQuery query(db);
-        return Run(query, kUpsertPref,
-                   {PrefKeys::HighestServerIDKey(game), NowText(), PrefTextForm(QVariant(highestServerID))});
-    });
-}
-
-bool PrefsDatabaseClass::InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers)
-{
-    QSqlQuery query(db);
-    if (!Prepare(query,
-                 QStringLiteral("INSERT OR IGNORE INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 0)")))
-        return false;
-    for (const qint32 number : numbers) {
-        query.bindValue(0, game);
-        query.bindValue(1, number);
-        if (!RunPrepared(query))
-            return false;
-    }
-    return true;
+    const QString key = PrefKeys::HighestServerIDKey(game);
+    const QString highest = PrefTextForm(QVariant(highestServerID)).toString();
+    return Write(
+        [this, game, numbers, key, highest](QSqlDatabase& db) {
+            return InsertUnwonDeals(db, game, numbers) && WritePref(db, key, highest, NowText());
+        },
+        [game, numbers, key, highest](KeptWritesClass& kept) {
+            kept.AddDeals(game, numbers, false);
+            kept.SetPref(key, highest);
+        });
 }
 
 bool PrefsDatabaseClass::DeleteUnsyncedWinnableGames()
 {
-    return Write(QStringLiteral("DELETE FROM UnsyncedWinnableGames"));
+    return Write([this](QSqlDatabase& db) { return EmptyQueue(db, QString()); },
+                 [](KeptWritesClass& kept) { kept.EmptyAllQueues(); });
+}
+
+bool PrefsDatabaseClass::DeleteUnsyncedWinnableGamesForGame(const QString& game)
+{
+    return Write([this, game](QSqlDatabase& db) { return EmptyQueue(db, game); },
+                 [game](KeptWritesClass& kept) { kept.EmptyQueue(game); });
 }
 
 qint32 PrefsDatabaseClass::Count(const QString& sql, const QString& game)
 {
-    if (!IsOpen())
-        return 0;
     qint32 count = 0;
-    ReadRow(sql, {game}, [&count](const QSqlQuery& query) { count = ToInt32Or(query.value(0), 0); });
-    ReportError();
-    return count;
-}
-
-QList<qint32> PrefsDatabaseClass::NumberColumn(const QString& sql, const QString& game)
-{
-    QList<qint32> numbers;
-    if (!IsOpen())
-        return numbers;
-    ReadRows(sql, {game}, [&numbers](const QSqlQuery& query) {
-        qint32 n = 0;
-        if (ToInt32(query.value(0), n))
-            numbers.append(n);
+    ReadFile([this, &sql, &game, &count] {
+        count = 0;
+        mFile.ReadRow(sql, {game}, [&count](const QSqlQuery& query) { count = ToInt32Or(query.value(0), 0); });
+        return !mFile.Error().isValid();
     });
-    ReportError();
-    return numbers;
+    return count;
 }
 
 qint32 PrefsDatabaseClass::GetWinnableGameTotalCount(const QString& game)
 {
+    CallScope scope(*this);
+    if (mKept.AllDeals().count(game)) {
+        const std::optional<std::map<qint32, bool>> deals = Deals(game);
+        return deals ? qint32(deals->size()) : 0;
+    }
     return Count(QStringLiteral("SELECT COUNT(GameName) AS TotalNumGames FROM WinnableGames WHERE GameName = ?"),
                  game);
 }
 
 qint32 PrefsDatabaseClass::GetWinnableGameWonCount(const QString& game)
 {
+    CallScope scope(*this);
+    if (mKept.AllDeals().count(game)) {
+        const std::optional<std::map<qint32, bool>> deals = Deals(game);
+        return deals ? qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return d.second; }))
+                     : 0;
+    }
     return Count(QStringLiteral("SELECT COUNT(GameName) AS TotalNumGames FROM WinnableGames "
                                 "WHERE GameName = ? AND IsWon=1"),
                  game);
@@ -1493,6 +1234,12 @@ qint32 PrefsDatabaseClass::GetWinnableGameWonCount(const QString& game)
 
 qint32 PrefsDatabaseClass::GetWinnableGameUnwonCount(const QString& game)
 {
+    CallScope scope(*this);
+    if (mKept.AllDeals().count(game)) {
+        const std::optional<std::map<qint32, bool>> deals = Deals(game);
+        return deals ? qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return !d.second; }))
+                     : 0;
+    }
     return Count(QStringLiteral("SELECT COUNT(GameName) AS TotalNumGames FROM WinnableGames "
                                 "WHERE GameName = ? AND IsWon=0"),
                  game);
@@ -1500,48 +1247,67 @@ qint32 PrefsDatabaseClass::GetWinnableGameUnwonCount(const QString& game)
 
 bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qint32 won)
 {
-    // A deal already listed keeps its row; adding it as won marks it won.
-    return Write(QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, ?) "
-                                "ON CONFLICT(GameName, GameNumber) DO UPDATE SET IsWon=1 WHERE excluded.IsWon=1"),
-                 {game, number, won != 0 ? 1 : 0});
+    const KeptWritesClass::Deal deal = won != 0 ? KeptWritesClass::Deal::AddWon : KeptWritesClass::Deal::AddUnwon;
+    return Write([this, game, number, deal](QSqlDatabase& db) { return WriteDeal(db, game, number, deal); },
+                 [game, number, won](KeptWritesClass& kept) { kept.AddDeals(game, {number}, won != 0); });
 }
 
 QList<qint32> PrefsDatabaseClass::GetWinnableGames(const QString& game)
 {
-    return NumberColumn(QStringLiteral("SELECT GameNumber FROM WinnableGames WHERE GameName = ? AND IsWon=0 "
-                                       "ORDER BY GameNumber ASC"),
-                        game);
+    CallScope scope(*this);
+    QList<qint32> numbers;
+    if (mKept.AllDeals().count(game)) {
+        if (const std::optional<std::map<qint32, bool>> deals = Deals(game))
+            for (const auto& [number, won] : *deals)
+                if (!won)
+                    numbers << number;
+        return numbers;
+    }
+    ReadFile([this, &game, &numbers] {
+        numbers.clear();
+        return mFile.ReadRows(QStringLiteral("SELECT GameNumber FROM WinnableGames WHERE GameName = ? AND IsWon=0 "
+                                             "ORDER BY GameNumber ASC"),
+                              {game}, [&numbers](const QSqlQuery& query) {
+                                  qint32 n = 0;
+                                  if (ToInt32(query.value(0), n))
+                                      numbers.append(n);
+                              });
+    });
+    return numbers;
 }
 
 bool PrefsDatabaseClass::IsWinnableGame(const QString& game, qint32 number)
 {
-    if (!IsOpen())
-        return false;
-    const bool found = ReadRow(QStringLiteral("SELECT 1 FROM WinnableGames WHERE GameName = ? AND GameNumber = ? "
-                                              "LIMIT 1"),
-                               {game, number}, [](const QSqlQuery&) {});
-    ReportError();
+    CallScope scope(*this);
+    if (mKept.AllDeals().count(game)) {
+        const std::optional<std::map<qint32, bool>> deals = Deals(game);
+        return deals && deals->count(number) > 0;
+    }
+    bool found = false;
+    ReadFile([this, &game, number, &found] {
+        found = mFile.ReadRow(
+            QStringLiteral("SELECT 1 FROM WinnableGames WHERE GameName = ? AND GameNumber = ? LIMIT 1"),
+            {game, number}, [](const QSqlQuery&) {});
+        return !mFile.Error().isValid();
+    });
     return found;
 }
 
 bool PrefsDatabaseClass::MarkWinnableGameAsWon(const QString& game, qint32 number)
 {
-    return Write(QStringLiteral("UPDATE OR IGNORE WinnableGames SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
-                 {game, number});
+    return Write(
+        [this, game, number](QSqlDatabase& db) { return WriteDeal(db, game, number, KeptWritesClass::Deal::MarkWon); },
+        [game, number](KeptWritesClass& kept) { kept.MarkDealWon(game, number); });
 }
 
 bool PrefsDatabaseClass::ClearWinnableGamesWon(const QString& game)
 {
-    return Write(QStringLiteral("UPDATE WinnableGames SET IsWon=0 WHERE GameName = ? AND IsWon=1"), {game});
+    return Write([this, game](QSqlDatabase& db) { return ClearWon(db, game); },
+                 [game](KeptWritesClass& kept) { kept.ClearDealsWon(game); });
 }
 
 qint32 PrefsDatabaseClass::GetUnsyncedWinnableGameCount(const QString& game)
 {
-    // Counts what an upload would send: the rows that hold a valid number.
-    return static_cast<qint32>(GetUnsyncedWinnableGameRows(game).size());
-}
-
-bool PrefsDatabaseClass::DeleteUnsyncedWinnableGamesForGame(const QString& game)
-{
-    return Write(QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE GameName = ?"), {game});
+    // Counts what an upload would send: the deals that hold a valid number.
+    return static_cast<qint32>(GetUnsyncedWinnableGames(game).size());
 }

@@ -27,6 +27,7 @@ struct StoreReport
         KeptForLater, // changes are kept and written as soon as the file takes them again
         Lost,         // changes kept for later could not be written before the end
         NotMade,      // the one change asked for was not made (a failed save, a failed statement)
+        NotRead,      // a read could not reach the file (it waited, then gave up): nothing was answered
     };
 
     Kind kind = Kind::Statement;

@@ -16,16 +16,15 @@ void SyncSendGameNumbersClass::StartSync()
     PrefsDatabaseClass* store = Store();
     if (!store)
         return;
-    const QList<PrefsDatabaseClass::UnsyncedWinnableGame> rows = store->GetUnsyncedWinnableGameRows(mGameName);
-    if (rows.isEmpty()) {
+    const QList<qint32> numbers = store->GetUnsyncedWinnableGames(mGameName);
+    if (numbers.isEmpty()) {
         mMasterGameSyncObject->SyncSendGameNumbersComplete();
         return;
     }
     QStringList texts;
-    for (const PrefsDatabaseClass::UnsyncedWinnableGame& row : rows) {
-        mWonGameNumbersArray.append(row.mNumber);
-        mRowIds.append(row.mRowId);
-        texts.append(QString::number(row.mNumber));
+    for (const qint32 number : numbers) {
+        mWonGameNumbersArray.append(number);
+        texts.append(QString::number(number));
     }
     mMasterGameSyncObject->SyncSendGameNumbersProgressUpdate(qint32(mWonGameNumbersArray.size()));
     PostForm(QStringLiteral("/sync/addgamenumbers.php"), QStringLiteral("GameNumbers"),
@@ -46,7 +45,7 @@ void SyncSendGameNumbersClass::Event_PageReceived(const QString&, int httpStatus
             return;
         }
     }
-    if (!store->DeleteUnsyncedWinnableGameRows(mRowIds)) {
+    if (!store->DeleteUnsyncedWinnableGames(mGameName, mWonGameNumbersArray)) {
         ReportError(SyncTexts::kErrorStore);
         return;
     }

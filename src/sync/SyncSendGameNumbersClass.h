@@ -29,5 +29,4 @@ protected:
                             const QByteArray& content) override;
 
 private:
-    QList<qint64> mRowIds; // the queue rows of the numbers sent
 };

@@ -34,12 +34,12 @@ void PlayWhileHeld(PrefsDatabaseClass& db, Kind kind)
     EXPECT_TRUE(db.UpdateStats("Spider", [](StatClass& s) { ++s.mTotal; }, &stored));
     EXPECT_EQ(stored.mTotal, 6);
     EXPECT_EQ(db.GetStats("Spider").mTotal, 6);
-    // The upload queue keeps the rows' ids: deleting the uploaded row by its
-    // id deletes that row, and a deal queued meanwhile stays.
-    const QList<PrefsDatabaseClass::UnsyncedWinnableGame> uploaded = db.GetUnsyncedWinnableGameRows("Spider");
-    ASSERT_EQ(uploaded.size(), 1);
+    // The upload queue names its deals by game and number: deleting the
+    // uploaded deal deletes its row, and a deal queued meanwhile stays.
+    const QList<qint32> uploaded = db.GetUnsyncedWinnableGames("Spider");
+    EXPECT_EQ(uploaded, QList<qint32>{41});
     EXPECT_TRUE(db.AddUnsyncedWinnableGame("Spider", 42));
-    EXPECT_TRUE(db.DeleteUnsyncedWinnableGameRows({uploaded[0].mRowId}));
+    EXPECT_TRUE(db.DeleteUnsyncedWinnableGames("Spider", uploaded));
     EXPECT_EQ(db.GetUnsyncedWinnableGames("Spider"), QList<qint32>{42});
     EXPECT_TRUE(db.AddWinnableGames("Free Cell", {7, 8, 9}));
     EXPECT_EQ(db.GetWinnableGames("Free Cell"), (QList<qint32>{7, 8, 9}));

@@ -109,6 +109,7 @@ TEST_F(WinnableGames, MarkingAndClearingWonTouchOnlyTheirGame)
     EXPECT_TRUE(mDb->ClearWinnableGamesWon("Spider One Suit")); // nothing to clear
 }
 
+// A deal is queued once, however often it is won before the upload.
 TEST_F(WinnableGames, QueueRoundTripsEveryNumberInItsStoredForm)
 {
     const Numbers numbers = {-5, 0, 12, 999999999, std::numeric_limits<qint32>::min(),
@@ -116,8 +117,8 @@ TEST_F(WinnableGames, QueueRoundTripsEveryNumberInItsStoredForm)
     for (qint32 n : numbers)
         EXPECT_TRUE(mDb->AddUnsyncedWinnableGame("Free Cell", n));
     Reopen();
-    EXPECT_EQ(mDb->GetUnsyncedWinnableGames("Free Cell"), numbers);
-    EXPECT_EQ(mDb->GetUnsyncedWinnableGameCount("Free Cell"), 7);
+    EXPECT_EQ(mDb->GetUnsyncedWinnableGames("Free Cell"), numbers.mid(0, 6));
+    EXPECT_EQ(mDb->GetUnsyncedWinnableGameCount("Free Cell"), 6);
     EXPECT_EQ(mDb->GetUnsyncedWinnableGameCount("Spider"), 0);
 
     RawDatabase raw(Path());
@@ -154,25 +155,30 @@ TEST_F(WinnableGames, DeletingTheQueue)
 }
 
 // An upload is answered later; a deal won meanwhile must survive the delete
-// that follows the answer.
-TEST_F(WinnableGames, DeletingExactlyTheUploadedRowsKeepsDealsQueuedMeanwhile)
+// that follows the answer. The uploaded deals are named by game and number,
+// whatever rows (and forms of the number) the file holds them in.
+TEST_F(WinnableGames, DeletingExactlyTheUploadedDealsKeepsDealsQueuedMeanwhile)
 {
     mDb->AddUnsyncedWinnableGame("Spider", 10);
     mDb->AddUnsyncedWinnableGame("Spider", 11);
-    mDb->AddUnsyncedWinnableGame("Free Cell", 12);
-    const QList<PrefsDatabaseClass::UnsyncedWinnableGame> sent = mDb->GetUnsyncedWinnableGameRows("Spider");
-    ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[0].mNumber, 10);
-    EXPECT_EQ(sent[1].mNumber, 11);
+    mDb->AddUnsyncedWinnableGame("Free Cell", 11);
+    {
+        // A row of an older run that queued the same deal again, its number
+        // with a line break.
+        RawDatabase raw(Path());
+        raw.Exec("INSERT INTO UnsyncedWinnableGames (GameName, Code1) VALUES ('Spider', ?)",
+                 {QByteArray("11\n").toBase64()});
+    }
+    const Numbers sent = mDb->GetUnsyncedWinnableGames("Spider");
+    EXPECT_EQ(sent, (Numbers{10, 11}));
 
     mDb->AddUnsyncedWinnableGame("Spider", 13); // won while the upload is in flight
-    QList<qint64> rowIds;
-    for (const auto& row : sent)
-        rowIds.append(row.mRowId);
-    EXPECT_TRUE(mDb->DeleteUnsyncedWinnableGameRows(rowIds));
-    EXPECT_TRUE(mDb->DeleteUnsyncedWinnableGameRows({}));
+    EXPECT_TRUE(mDb->DeleteUnsyncedWinnableGames("Spider", sent));
+    EXPECT_TRUE(mDb->DeleteUnsyncedWinnableGames("Spider", {}));
     EXPECT_EQ(mDb->GetUnsyncedWinnableGames("Spider"), (Numbers{13}));
-    EXPECT_EQ(mDb->GetUnsyncedWinnableGames("Free Cell"), (Numbers{12}));
+    EXPECT_EQ(mDb->GetUnsyncedWinnableGames("Free Cell"), (Numbers{11}));
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM UnsyncedWinnableGames WHERE GameName='Spider'").toInt(), 1);
 }
 
 // Names reach SQL only as bound values: a quote is a character like any other.

@@ -52,10 +52,7 @@ int main(int argc, char* argv[])
             Check(db.AddWinnableGames(kBatchGame, batch), 'B', i);
         }
         if (i % kDeleteEvery == 0) {
-            QList<qint64> rows;
-            for (const auto& row : db.GetUnsyncedWinnableGameRows(kGame))
-                rows.append(row.mRowId);
-            Check(db.DeleteUnsyncedWinnableGameRows(rows), 'D', i);
+            Check(db.DeleteUnsyncedWinnableGames(kGame, db.GetUnsyncedWinnableGames(kGame)), 'D', i);
         }
     }
 }

@@ -1,0 +1,208 @@
+#include "store/KeptWritesClass.h"
+
+bool KeptWritesClass::IsEmpty() const
+{
+    return Count() == 0;
+}
+
+int KeptWritesClass::Count() const
+{
+    std::size_t count = mPrefs.size() + mStats.size() + mCardSizes.size() + mClearedSaveGames.size()
+                        + (mAllQueuesEmptied ? 1 : 0);
+    for (const auto& [game, kept] : mDeals)
+        count += kept.deals.size() + (kept.wonCleared ? 1 : 0);
+    for (const auto& [game, kept] : mQueues)
+        count += kept.deals.size() + (kept.emptied ? 1 : 0);
+    return int(count);
+}
+
+void KeptWritesClass::Clear()
+{
+    *this = KeptWritesClass();
+}
+
+void KeptWritesClass::SetPref(const QString& key, const QString& text)
+{
+    mPrefs[key] = text;
+}
+
+void KeptWritesClass::SetStats(const QString& game, const StatClass& record)
+{
+    mStats[game] = Stats{record, {}};
+}
+
+void KeptWritesClass::UpdateStats(const QString& game, const StatsChange& change)
+{
+    Stats& kept = mStats[game];
+    if (!kept.change) {
+        kept.change = change;
+        return;
+    }
+    // One change that makes both, in their order.
+    kept.change = [first = kept.change, change](StatClass& stat) {
+        first(stat);
+        change(stat);
+    };
+}
+
+void KeptWritesClass::SetCardSize(const QString& game, qint32 size)
+{
+    mCardSizes[game] = size;
+}
+
+void KeptWritesClass::ClearSaveGame(const QString& game)
+{
+    mClearedSaveGames.insert(game);
+}
+
+void KeptWritesClass::ForgetSaveGame(const QString& game)
+{
+    mClearedSaveGames.erase(game);
+}
+
+void KeptWritesClass::AddDeals(const QString& game, const QList<qint32>& numbers, bool won)
+{
+    std::map<qint32, Deal>& deals = mDeals[game].deals;
+    for (const qint32 number : numbers) {
+        auto found = deals.find(number);
+        if (won)
+            deals[number] = Deal::AddWon;
+        else if (found == deals.end())
+            deals[number] = Deal::AddUnwon;
+        else if (found->second == Deal::MarkWon)
+            found->second = Deal::AddWon; // added, and won already
+        // An earlier add stays as it was: adding again changes nothing.
+    }
+}
+
+void KeptWritesClass::MarkDealWon(const QString& game, qint32 number)
+{
+    std::map<qint32, Deal>& deals = mDeals[game].deals;
+    auto found = deals.find(number);
+    if (found == deals.end())
+        deals[number] = Deal::MarkWon;
+    else
+        found->second = Deal::AddWon; // an added deal is added won
+}
+
+void KeptWritesClass::ClearDealsWon(const QString& game)
+{
+    Deals& kept = mDeals[game];
+    kept.wonCleared = true;
+    for (auto it = kept.deals.begin(); it != kept.deals.end();) {
+        // Marks made before are undone; deals added before stay added, unwon.
+        if (it->second == Deal::MarkWon) {
+            it = kept.deals.erase(it);
+            continue;
+        }
+        it->second = Deal::AddUnwon;
+        ++it;
+    }
+}
+
+void KeptWritesClass::Enqueue(const QString& game, qint32 number)
+{
+    mQueues[game].deals[number] = true;
+}
+
+void KeptWritesClass::Dequeue(const QString& game, const QList<qint32>& numbers)
+{
+    Queue& kept = mQueues[game];
+    for (const qint32 number : numbers)
+        kept.deals[number] = false;
+}
+
+void KeptWritesClass::EmptyQueue(const QString& game)
+{
+    Queue& kept = mQueues[game];
+    kept.emptied = true;
+    kept.deals.clear();
+}
+
+void KeptWritesClass::EmptyAllQueues()
+{
+    mQueues.clear();
+    mAllQueuesEmptied = true;
+}
+
+std::optional<QString> KeptWritesClass::Pref(const QString& key) const
+{
+    const auto found = mPrefs.find(key);
+    if (found == mPrefs.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool KeptWritesClass::StatsWhole(const QString& game) const
+{
+    const auto found = mStats.find(game);
+    return found != mStats.end() && found->second.record.has_value();
+}
+
+StatClass KeptWritesClass::StatsOver(const QString& game, const StatClass& file) const
+{
+    const auto found = mStats.find(game);
+    if (found == mStats.end())
+        return file;
+    StatClass stat = found->second.record.value_or(file);
+    if (found->second.change)
+        found->second.change(stat);
+    return stat;
+}
+
+std::optional<qint32> KeptWritesClass::CardSize(const QString& game) const
+{
+    const auto found = mCardSizes.find(game);
+    if (found == mCardSizes.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void KeptWritesClass::Apply(const Deals& kept, std::map<qint32, bool>& list)
+{
+    if (kept.wonCleared)
+        for (auto& [number, won] : list)
+            won = false;
+    for (const auto& [number, deal] : kept.deals) {
+        const auto found = list.find(number);
+        switch (deal) {
+        case Deal::AddUnwon:
+            if (found == list.end())
+                list[number] = false;
+            break;
+        case Deal::AddWon:
+            list[number] = true;
+            break;
+        case Deal::MarkWon:
+            if (found != list.end())
+                found->second = true;
+            break;
+        }
+    }
+}
+
+void KeptWritesClass::DealsOver(const QString& game, std::map<qint32, bool>& list) const
+{
+    if (const auto found = mDeals.find(game); found != mDeals.end())
+        Apply(found->second, list);
+}
+
+QList<qint32> KeptWritesClass::QueueOver(const QString& game, const QList<qint32>& file) const
+{
+    QList<qint32> queued;
+    const auto found = mQueues.find(game);
+    const bool emptied = mAllQueuesEmptied || (found != mQueues.end() && found->second.emptied);
+    if (!emptied)
+        for (const qint32 number : file)
+            if (!queued.contains(number))
+                queued.append(number);
+    if (found != mQueues.end()) {
+        for (const auto& [number, present] : found->second.deals) {
+            if (!present)
+                queued.removeAll(number);
+            else if (!queued.contains(number))
+                queued.append(number);
+        }
+    }
+    return queued;
+}
