@@ -281,11 +281,13 @@ void GameClass::SaveStats()
     const auto count = [=](StatClass& s) {
         CountGame(s, won, usedUndo, winnable, seconds, GameScoreClass::Bounded(s.mScore + scoreChange), moves);
     };
-    // The store adds this game to its row as it is at the time of the write;
-    // without a store (or when the write failed and said so) the game is
-    // counted into the copy read at the start.
-    StatClass stored;
-    if (Globals::gPrefsDatabase && Globals::gPrefsDatabase->UpdateStats(mName, count, &stored))
+    // The store adds this game to its row as it is at the time of the write,
+    // and the saved game it may have been resumed from goes with the same
+    // write: a counted game never comes back. Without a store (or when the
+    // write failed and said so) the game is counted into the copy read at
+    // the start.
+    StatClass stored = mStats;
+    if (Globals::gPrefsDatabase && Globals::gPrefsDatabase->SettleGame(mName, count, &stored))
         mStats = stored;
     else
         count(mStats);

@@ -112,8 +112,9 @@ public:
     // Counts this game in the statistics of mName as the store holds them
     // now (another copy of the program may have counted games since this one
     // began) and stores them; mStats becomes the stored row. The running
-    // total moves by what it moved during this game. Called once per game by
-    // the table and the play window.
+    // total moves by what it moved during this game. The game is settled:
+    // the saved game of mName (which it may have been resumed from) is
+    // deleted by the same write. Called once per game, by the table.
     virtual void SaveStats();
     // Statistics, running score and moves back to 0, stored.
     virtual void ClearStats();

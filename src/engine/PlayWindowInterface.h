@@ -48,6 +48,12 @@ public:
     virtual void ApplyScoreDisplay() = 0;
     virtual void ApplyClickLock() = 0;
 
+    // Before the table deals the game `name` over the game in progress: the
+    // window settles that game as the preferences say (it asks, saves it or
+    // counts it as lost through the table). False keeps the game: nothing is
+    // dealt.
+    virtual bool SettleGameForNewGame(const QString& name) = 0;
+
     // True while a flagged sheet shows on the window; the new-game routine
     // refuses (with a beep) while it is set.
     bool mModalDialogIsShowing = false;

@@ -55,26 +55,3 @@ QString StoreProblemText::Remedy(const StoreReport& report)
     }
     return QString();
 }
-
-Platform::MessageDialog StoreProblemText::SaveFailed(const QString& game, const StoreReport& why,
-                                                     const QString& alternateText, const QString& consequence)
-{
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Caution;
-    dialog.message = QStringLiteral("Your game of ") + game + QStringLiteral(" could not be saved.");
-    QStringList parts = {Cause(why)};
-    if (const QString remedy = Remedy(why); !remedy.isEmpty())
-        parts << remedy;
-    parts << consequence;
-    dialog.explanation = parts.join(QLatin1Char(' '));
-    if (CanRetry(why)) {
-        dialog.actionText = QStringLiteral("Try Again");
-        dialog.alternateText = alternateText;
-    } else {
-        dialog.actionText = alternateText;
-    }
-    dialog.cancelText = QStringLiteral("Cancel");
-    // Giving the game up cannot be undone: Return keeps it.
-    dialog.cancelIsDefault = true;
-    return dialog;
-}

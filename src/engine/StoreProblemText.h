@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/MessageDialog.h"
 #include "store/StoreReport.h"
 
 #include <QString>
 
 // How the program words a problem of its preferences file for the player:
-// the sentence that says why (shared by the shell's notices and the
-// questions about saving a game), and the question asked when a game in
-// progress could not be saved.
+// the sentence that says why, and what can be done about it (shared by the
+// shell's notices and the play window's questions about saving a game).
 class StoreProblemText
 {
 public:
@@ -20,13 +18,4 @@ public:
     // trying again cannot help (a damaged file, a failed statement).
     static QString Remedy(const StoreReport& report);
     static bool CanRetry(const StoreReport& report) { return !Remedy(report).isEmpty(); }
-
-    // The question after a failed save of the game named game. When trying
-    // again can help: "Try Again" (the action), the alternate (which gives
-    // the game up: "Lose" when the window closes, "Don't Save" before
-    // another game) and "Cancel" (keeps the game, the default). Else the
-    // action gives the game up, and Cancel keeps it. consequence says what
-    // giving it up does.
-    static Platform::MessageDialog SaveFailed(const QString& game, const StoreReport& why,
-                                              const QString& alternateText, const QString& consequence);
 };

@@ -16,6 +16,7 @@
 #include "engine/PlayWindowInterface.h"
 #include "engine/SavedGameRecord.h"
 #include "engine/StoreProblemText.h"
+#include "platform/Diagnostics.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
 #include "platform/Mouse.h"
@@ -745,11 +746,12 @@ void TableClass::ShowMessage(const QString& message, const QString& explanation)
 // New game, win, saving and resuming
 // =============================================================================
 
-void TableClass::RecordAbandonedGame()
+void TableClass::RecordGameAsLost()
 {
     GameClass* game = mCurrentGame.get();
     if (!game)
         return;
+    // Counted once, and its saved game (if it was resumed) goes with it.
     game->SaveStats();
     if (Globals::gGameFinderWindow && Globals::gGameFinderWindow->SelectedGame() == game->mName)
         Globals::gGameFinderWindow->SetStatistics();
@@ -796,59 +798,13 @@ void TableClass::NewGame(const QString& name, int number)
     if (!self)
         return;
 
-    // Settle the game in progress.
+    // The game in progress is settled first, as the play window decides
+    // (it asks, saves or counts it); a game it keeps keeps the table.
     if (GameClass* current = mCurrentGame.get(); current && current->IsInProgress()) {
-        if (name == current->mName) {
-            if (!Globals::gPrefs || Globals::gPrefs->GetConfirmNewGame()) {
-                Platform::MessageDialog dialog;
-                dialog.icon = Platform::MessageIcon::Question;
-                dialog.message = QStringLiteral("Are you sure you want to play a new game of ") + name
-                                 + QStringLiteral("?");
-                dialog.explanation = QStringLiteral("The current game will be lost.");
-                dialog.actionText = QStringLiteral("Play");
-                dialog.cancelText = kCancel;
-                const Platform::MessageAnswer answer = ShowSheet(dialog);
-                if (!self || mCurrentGame.get() != current || answer != Platform::MessageAnswer::Action)
-                    return;
-            }
-            RecordAbandonedGame();
-        } else {
-            const int saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
-            // The save goes before the new game; one the file does not take
-            // is asked about, and a game kept keeps the table.
-            const auto savedOrGivenUp = [this, &name] {
-                return SaveOrAsk(QStringLiteral("Don't Save"),
-                                 QStringLiteral("If you start ") + name
-                                     + QStringLiteral(" without saving, the current game will be lost."))
-                       != SaveAnswer::Kept;
-            };
-            if (saveGames == 0) {
-                if (!savedOrGivenUp())
-                    return;
-            } else if (saveGames == 1) {
-                RecordAbandonedGame();
-            } else {
-                Platform::MessageDialog dialog;
-                dialog.icon = Platform::MessageIcon::Question;
-                dialog.message = QStringLiteral("Do you want to save ") + current->mName
-                                 + QStringLiteral(" before starting a different game?");
-                dialog.explanation = QStringLiteral("If you don't save, the current game will be lost.");
-                dialog.actionText = QStringLiteral("Save");
-                dialog.alternateText = QStringLiteral("Don't Save");
-                dialog.cancelText = kCancel;
-                const Platform::MessageAnswer answer = ShowSheet(dialog);
-                if (!self || mCurrentGame.get() != current)
-                    return;
-                if (answer == Platform::MessageAnswer::Cancel)
-                    return;
-                if (answer == Platform::MessageAnswer::Action) {
-                    if (!savedOrGivenUp())
-                        return;
-                } else {
-                    RecordAbandonedGame();
-                }
-            }
-        }
+        PlayWindowInterface* playWindow = PlayWindow();
+        const bool goOn = playWindow ? playWindow->SettleGameForNewGame(name) : (RecordGameAsLost(), true);
+        if (!self || !goOn || mCurrentGame.get() != current)
+            return;
     }
 
     // The lifted run and the selection belong to the cards about to go.
@@ -871,9 +827,16 @@ void TableClass::NewGame(const QString& name, int number)
     if (PlayWindow())
         PlayWindow()->SetRulesText(details.mRules);
 
-    const bool resumed = LoadGame(name);
+    bool unreadable = false;
+    const bool resumed = LoadGame(name, &unreadable);
     if (!self)
         return;
+    if (unreadable) {
+        // Whether a saved game waits cannot be told now (the player has
+        // heard why): nothing is dealt over it.
+        Draw(true);
+        return;
+    }
     if (!resumed) {
         mDeck = std::make_unique<DeckClass>(details.mNumDecks, mCardSize);
         mCurrentGame = Globals::CreateGameObjectFromName(name);
@@ -896,6 +859,7 @@ void TableClass::NewGame(const QString& name, int number)
             mCurrentGame->mGameNumber = n;
         }
         mCurrentGame->InitialDeal();
+        qCInfo(lcGames).noquote() << "dealt:" << name << "deal" << mCurrentGame->mGameNumber;
         Draw(true);
         if (PlayWindow())
             PlayWindow()->DisableUndoButton();
@@ -963,29 +927,6 @@ void TableClass::ShowWin()
     }
 }
 
-TableClass::SaveAnswer TableClass::SaveOrAsk(const QString& giveUpText, const QString& consequence)
-{
-    GameClass* current = mCurrentGame.get();
-    QPointer<TableClass> self(this);
-    StoreReport why;
-    while (!SaveGame(&why)) {
-        // Not in the file: the player hears why and chooses; the game is
-        // never dropped unasked.
-        const Platform::MessageAnswer answer =
-            ShowSheet(StoreProblemText::SaveFailed(current->mName, why, giveUpText, consequence));
-        // A logout that answered the sheet saves the game itself, as far as
-        // the file lets it.
-        if (!self || mCurrentGame.get() != current || Platform::SessionEnding()
-            || answer == Platform::MessageAnswer::Cancel)
-            return SaveAnswer::Kept;
-        if (answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
-            RecordAbandonedGame();
-            return SaveAnswer::GivenUp;
-        }
-    }
-    return SaveAnswer::Saved;
-}
-
 bool TableClass::SaveGame(StoreReport* why)
 {
     GameClass* game = mCurrentGame.get();
@@ -1018,8 +959,10 @@ void TableClass::DiscardUnrestorableGame(const QString& name)
     ShowSheet(dialog);
 }
 
-bool TableClass::LoadGame(const QString& name)
+bool TableClass::LoadGame(const QString& name, bool* unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     GameDetailsClass details;
     details.SetGameDetails(name);
     if (details.mNumDecks <= 0)
@@ -1037,15 +980,21 @@ bool TableClass::LoadGame(const QString& name)
     QDateTime savedAt;
     qint32 number = 0;
     bool winnable = false;
-    if (!Globals::gPrefsDatabase || !Globals::gPrefsDatabase->GetSaveGame(name, data, savedAt, number, winnable))
+    bool failed = false;
+    if (!Globals::gPrefsDatabase
+        || !Globals::gPrefsDatabase->GetSaveGame(name, data, savedAt, number, winnable, &failed)) {
+        if (unreadable)
+            *unreadable = failed;
         return false;
+    }
 
     QPointer<TableClass> self(this);
     // Everything the bytes say is checked before the game is replaced: the
     // layout, then (once the game has made its stacks) every card and level,
     // each a position the game's rules can reach.
     std::optional<SavedGameRecord> record = SavedGameRecord::Decode(data);
-    if (!record || !SavedGameRecord::CheckCards(record->mCards, details.mNumDecks, INT_MAX)) {
+    if (number < 1 || number > 999999999 || !record
+        || !SavedGameRecord::CheckCards(record->mCards, details.mNumDecks, INT_MAX)) {
         DiscardUnrestorableGame(name);
         return false;
     }
@@ -1089,8 +1038,9 @@ bool TableClass::LoadGame(const QString& name)
         else
             PlayWindow()->EnableUndoButton();
     }
-    // Restored: only now is the stored game gone.
-    Globals::gPrefsDatabase->ClearSaveGame(name);
+    qCInfo(lcGames).noquote() << "resumed:" << name << "deal" << number;
+    // The stored game stays until a save replaces it or the game is
+    // settled (won, or counted as lost): a crash meanwhile loses nothing.
 
     if (Globals::gPrefs && Globals::gPrefs->GetShowGameLoadedMessage()) {
         Platform::MessageDialog dialog;
@@ -1110,10 +1060,12 @@ bool TableClass::LoadGame(const QString& name)
     if (mCurrentGame.get() != game)
         return false;
     // A record of a won game (never written by this program) comes back
-    // won, with its clock standing.
+    // won, with its clock standing; it is settled already, so it goes from
+    // the file.
     if (game->mWon) {
         game->mStarted = true;
         game->mTimer->Pause();
+        Globals::gPrefsDatabase->ClearSaveGame(name);
     } else {
         game->Start();
     }

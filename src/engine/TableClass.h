@@ -152,11 +152,14 @@ public:
 
     // --- Games ---------------------------------------------------------------
 
-    // Starts a game of that name: settles the game in progress (asks, saves
-    // or counts it as the preferences say), prepares the card size and the
-    // pictures, resumes the saved game of that name or deals `number`
-    // (0: a random deal). Refused with a beep while a sheet shows on the
-    // play window; refused with a message for a name that is no game.
+    // Starts a game of that name: the play window settles the game in
+    // progress first (asks, saves or counts it as the preferences say;
+    // PlayWindowInterface::SettleGameForNewGame), then the card size and the
+    // pictures are prepared and the saved game of that name is resumed, or
+    // `number` dealt (0: a random deal). Nothing is dealt while the saved
+    // game cannot be read (the player has been told). Refused with a beep
+    // while a sheet shows on the play window; refused with a message for a
+    // name that is no game.
     void NewGame(const QString& name, int number);
     // Ends a won game (the rules object has set mWon): clock stopped, the
     // win counted and announced once, the deal marked won or queued for
@@ -166,17 +169,16 @@ public:
     // preferences file. False when there is no game or the file did not take
     // it; *why (when given) then says why, for the question that follows.
     bool SaveGame(StoreReport* why = nullptr);
-    // Saves the current game; while the file does not take it, a sheet says
-    // why (StoreProblemText::SaveFailed, with giveUpText for the button that
-    // gives the game up and consequence saying what that does) and the
-    // player tries again, gives the game up (counted as lost) or keeps it
-    // (Cancel; also when the table, its game or the session went meanwhile).
-    enum class SaveAnswer { Saved, GivenUp, Kept };
-    SaveAnswer SaveOrAsk(const QString& giveUpText, const QString& consequence);
+    // Gives the current game up: counted as lost (once; its saved game, if
+    // it was resumed, goes with it), and the game finder's statistics
+    // refreshed when it shows that game.
+    void RecordGameAsLost();
     // Resumes the saved game of that name: True when it was restored. A
-    // stored game that cannot be restored is deleted and reported; the
-    // caller deals a new game. A store that cannot be read keeps its row.
-    bool LoadGame(const QString& name);
+    // stored game that cannot be restored (no record, an impossible position
+    // or deal number) is deleted and reported; the caller deals a new game.
+    // A store that cannot be read keeps its row (*unreadable is then true).
+    // The row stays until a save replaces it or the game is settled.
+    bool LoadGame(const QString& name, bool* unreadable = nullptr);
 
     // --- Undo support ----------------------------------------------------------
 
@@ -281,7 +283,6 @@ private:
     void ResizePictures(int size);
     // Shows a sheet on the play window with its flag set; the answer.
     Platform::MessageAnswer ShowSheet(const Platform::MessageDialog& dialog);
-    void RecordAbandonedGame();
     // Deletes the stored game of that name and tells the player.
     void DiscardUnrestorableGame(const QString& name);
     void SetTitleForCurrentGame(const QString& name);

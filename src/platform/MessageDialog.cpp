@@ -1,5 +1,6 @@
 #include "platform/MessageDialog.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/SystemInfo.h"
 #include "platform/Termination.h"
 
@@ -25,6 +26,7 @@ void SetMessageAnswerer(MessageAnswerer answerer)
 
 MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
 {
+    qCInfo(lcSheets).noquote() << "up:" << dialog.message;
     if (Answerer())
         return Answerer()(parent, dialog);
     // Nobody is there to answer: the dialog is dismissed as Escape would.

@@ -575,7 +575,11 @@ void PrefsDatabaseClass::DeliverReports()
 
 bool PrefsDatabaseClass::ReadFile(const std::function<bool()>& read)
 {
-    if (!IsOpen() || mFile.InWait())
+    // No database at all (none could be made, or it is released): nothing
+    // is there to read.
+    if (!IsOpen())
+        return true;
+    if (mFile.InWait())
         return false;
     mFile.WaitAtMost(-1);
     if (read())
@@ -983,7 +987,16 @@ bool PrefsDatabaseClass::ChangeStats(const QString& game, const KeptWritesClass:
     CallScope scope(*this);
     const bool made = Write(
         [this, game, change, settle](QSqlDatabase& db) {
-            return ChangeStats(db, game, change) && (!settle || DeleteSaveGame(db, game));
+            if (!ChangeStats(db, game, change))
+                return false;
+            if (!settle || DeleteSaveGame(db, game))
+                return true;
+            // A saved-game table refused for a reason of its own (missing,
+            // say) holds no game to count again: the count goes on.
+            if (PrefsFileClass::ProblemOf(mFile.Error()) != Problem::None)
+                return false;
+            mFile.TakeError();
+            return true;
         },
         [game, change, settle](KeptWritesClass& kept) {
             kept.UpdateStats(game, change);

@@ -271,10 +271,10 @@ private:
     // that cannot be read).
     bool KeptDiffersFromFile();
 
-    // A read of the file, seen through what is kept: runs read on the file
-    // (or the copy); a damaged file is left for a copy and read again there.
-    // False when it failed, reported (once an action for a file out of
-    // reach).
+    // A read of the file: runs read on the file (or the copy); a damaged
+    // file is left for a copy and read again there. False when it failed,
+    // reported (once an action for a file out of reach). Without a database
+    // read does not run, and nothing failed.
     bool ReadFile(const std::function<bool()>& read);
     // The report at the end of an operation: a damaged file is left for a
     // copy, any other failure of a statement is reported. Clears the error.

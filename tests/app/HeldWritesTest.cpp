@@ -266,7 +266,8 @@ TEST_F(ShellHeldWrites, ALogoutOnAFullDiskEndsWithoutClaimingTheGameSaved)
 
 // The same in the running program, at the real lock wait of 5 seconds: a
 // logout's SIGTERM ends it within its 2 seconds, exit code 0, with the game
-// saved when the other program lets go in time, and not when it does not.
+// saved again when the other program lets go in time; when it does not, the
+// game stays in the file as it was resumed.
 TEST_F(ShellHeldWrites, ALogoutOfTheRunningProgramEndsWithinItsTime)
 {
     ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
@@ -285,12 +286,15 @@ TEST_F(ShellHeldWrites, ALogoutOfTheRunningProgramEndsWithinItsTime)
         App::Shutdown();
         Settle();
         ASSERT_EQ(SavedDeal(kFreeCell), 2024);
+        AgeSavedGame(kFreeCell);
+        const QString resumedAt = SavedAt(kFreeCell);
 
         ShellTest::ProgramProcess program(mConfig->path());
+        program.CaptureLog();
         ASSERT_TRUE(program.Start(true));
         ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
         program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
-        EXPECT_TRUE(QTest::qWaitFor([] { return SavedDeal(kFreeCell) == -1; }, 20000)) << "not resumed";
+        ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000)) << "not resumed";
         {
             OtherProgram other(DatabasePath(), letGoAfter);
             QElapsedTimer clock;
@@ -306,7 +310,11 @@ TEST_F(ShellHeldWrites, ALogoutOfTheRunningProgramEndsWithinItsTime)
         }
         EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.Process().exitCode(), 0);
-        EXPECT_EQ(SavedDeal(kFreeCell), letGoAfter > 0 ? 2024 : -1);
+        EXPECT_EQ(SavedDeal(kFreeCell), 2024);
+        if (letGoAfter > 0)
+            EXPECT_NE(SavedAt(kFreeCell), resumedAt) << "not saved again";
+        else
+            EXPECT_EQ(SavedAt(kFreeCell), resumedAt);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <initializer_list>
@@ -45,6 +46,10 @@ public:
     }
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    // The program tells on standard error what it deals and resumes and
+    // every sheet it shows (its diagnostics switched on), for WaitForLog.
+    void CaptureLog() { mCaptureLog = true; }
 
     // The program obeys file permissions even when the tests run as root
     // (the capabilities that pass them leave its bounding set), as a
@@ -77,8 +82,10 @@ public:
             platform = QStringLiteral("vnc:size=1024x768:port=%1").arg(mVncPort);
         }
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (mCaptureLog)
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quintell.*.info=true"));
         mProcess.setProcessEnvironment(environment);
-        mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mProcess.setProcessChannelMode(mCaptureLog ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         mProcess.setStandardOutputFile(QProcess::nullDevice());
         mProcess.start(QStringLiteral(QUINTELL_PROGRAM), {});
     }
@@ -111,6 +118,30 @@ public:
             QThread::msleep(50);
         }
         return false;
+    }
+
+    // With CaptureLog: waits until the program has written a line that
+    // holds text since the last such wait; true when it has (within ms).
+    // What it writes is passed on to the test's own standard error.
+    bool WaitForLog(const QString& text, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const QByteArray more = mProcess.readAllStandardError();
+            if (!more.isEmpty()) {
+                std::fwrite(more.constData(), 1, size_t(more.size()), stderr);
+                mLog += QString::fromUtf8(more);
+            }
+            const qsizetype at = mLog.indexOf(text);
+            if (at >= 0) {
+                mLog.remove(0, at + text.size());
+                return true;
+            }
+            if (clock.elapsed() >= ms || mProcess.state() == QProcess::NotRunning)
+                return false;
+            mProcess.waitForReadyRead(50);
+        }
     }
 
     // Ends within ms (the process, not only its windows): true, with its
@@ -189,6 +220,8 @@ private:
     QTcpSocket mVnc;
     quint16 mVncPort = 0;
     bool mObeyPermissions = false;
+    bool mCaptureLog = false;
+    QString mLog;
 };
 
 } // namespace ShellTest

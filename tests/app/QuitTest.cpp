@@ -415,27 +415,28 @@ TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGame
     ASSERT_EQ(SavedDeal(QStringLiteral("Free Cell")), 2024);
     Forget(QStringLiteral("UseClickLock"));
 
+    AgeSavedGame(QStringLiteral("Free Cell"));
+    const QString resumedAt = SavedAt(QStringLiteral("Free Cell"));
+
     ShellTest::ProgramProcess program(mConfig->path());
+    program.CaptureLog();
     ASSERT_TRUE(program.Start(true));
     ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
     program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
-    QElapsedTimer clock;
-    clock.start();
-    while (SavedDeal(QStringLiteral("Free Cell")) != -1 && clock.elapsed() < 20000)
-        QThread::msleep(20);
-    ASSERT_EQ(SavedDeal(QStringLiteral("Free Cell")), -1) << "the saved game was not resumed";
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000))
+        << "the saved game was not resumed";
     for (const auto& [key, modifier] : c.keys) {
         if (modifier)
             program.Type(key, {modifier});
         else
             program.Type(key);
     }
-    // The sheet opens at once; give a busy machine a moment.
-    QThread::msleep(500);
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("up:"), 20000)) << "no sheet came up";
     ASSERT_TRUE(program.Running());
 
     program.Signal(SIGTERM);
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     // A sheet left waiting keeps the program up for good; answered, it ends
     // within its 2-second budget (the figure is recorded; a busy machine may
     // add to it).
@@ -445,6 +446,7 @@ TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGame
     EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.Process().exitCode(), 0);
     EXPECT_EQ(SavedDeal(QStringLiteral("Free Cell")), 2024);
+    EXPECT_NE(SavedAt(QStringLiteral("Free Cell")), resumedAt) << "not saved again";
     EXPECT_NE(FindRow(PrefRows(), "UseClickLock"), nullptr);
 }
 

@@ -2,8 +2,9 @@
 // and preferences, quits and starts again (save_writer/SaveWriter.cpp), many
 // times over one configuration. After each kill the file must open as
 // usual, pass SQLite's integrity check, and hold everything the program had
-// acknowledged: each saved game (whole, and the one the next run resumes),
-// every counted game, the preferences. The one write that may have finished
+// acknowledged: each saved game (whole, the one the next run resumes, and a
+// resumed one until its game is counted), every counted game, the
+// preferences. The one write that may have finished
 // without its line being printed is allowed to have happened.
 
 #include "save_writer/SaveSchedule.h"
@@ -84,12 +85,12 @@ protected:
             break;
         case 'N':
             // The game in progress was saved first; a saved game of the new
-            // one comes back (and leaves the file), else the step's deal.
+            // one comes back (and stays in the file until the game is
+            // settled), else the step's deal.
             if (current)
                 mModel.saved[current->name] = {true, current->number};
             if (mModel.saved.value(game).present) {
                 EXPECT_EQ(line.value, mModel.saved.value(game).number) << "the resumed game is not the one saved";
-                mModel.saved[game] = {};
             } else {
                 EXPECT_EQ(line.value, DealOf(line.step)) << "a game came back that was not saved";
             }
@@ -103,6 +104,8 @@ protected:
             EXPECT_EQ(line.value, mModel.totals.value(game) + 1) << "a counted game of " << game.toStdString()
                                                                   << " was lost";
             mModel.totals[game] = line.value;
+            // Counted, the game is settled: its saved game went with the count.
+            mModel.saved[game] = {};
             break;
         case 'G':
             if (current)
@@ -128,13 +131,15 @@ protected:
         const auto newGame = [&](int i) {
             if (current)
                 next.saved[current->name] = {true, current->number};
-            next.saved[GameOf(i)] = {}; // resumed, or never saved
             next.prefs[QStringLiteral("CurrentGame")] = GameOf(i);
         };
         switch (kind) {
         case 'O': newGame(step + 1); break;
         case 'N': next.prefs.insert(PrefsOf(step)); break;
-        case 'P': next.totals[GameOf(step)] += 1; break;
+        case 'P':
+            next.totals[GameOf(step)] += 1;
+            next.saved[GameOf(step)] = {};
+            break;
         case 'S':
             if (current)
                 next.saved[current->name] = {true, current->number};

@@ -132,6 +132,21 @@ public:
         db.Release();
     }
 
+    // The time the game's saved game was written, as the file holds it
+    // (empty for none); AgeSavedGame dates it back, so that a save made
+    // afterwards shows.
+    static QString SavedAt(const QString& game)
+    {
+        return RawDatabase(DatabasePath())
+            .Value(QStringLiteral("SELECT Timestamp FROM SaveGame WHERE GameName = ?"), {game})
+            .toString();
+    }
+    static void AgeSavedGame(const QString& game)
+    {
+        RawDatabase(DatabasePath())
+            .Exec(QStringLiteral("UPDATE SaveGame SET Timestamp = '2000-01-01 00:00:00' WHERE GameName = ?"), {game});
+    }
+
     // The Prefs table as the file holds it, read through a connection of
     // the test's own.
     static std::vector<PrefRow> PrefRows()

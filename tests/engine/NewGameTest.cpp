@@ -31,101 +31,34 @@ GameClass* GameInProgress(TableHarness& h)
 
 } // namespace
 
-TEST(NewGame, SettlesTheGameInProgressAsThePreferencesSay)
+// The play window settles the game in progress (its questions are tested
+// with it): the table deals only when it says so, and keeps its game as it
+// was when it does not.
+TEST(NewGame, TheGameInProgressIsSettledByThePlayWindowFirst)
 {
-    enum Outcome { Recorded, Saved, Kept };
-    enum Sheet { None, Confirm, SavePrompt };
-    const struct Row
-    {
-        bool sameGame;
-        bool confirm;
-        int saveGames;  // 0 Always, 1 Never, 2 Ask me
-        MessageAnswer answer;
-        Sheet sheet;
-        Outcome outcome;
-    } rows[] = {
-        // The same game again: the confirmation, whatever SaveGames says.
-        {true, true, 0, MessageAnswer::Action, Confirm, Recorded},
-        {true, true, 1, MessageAnswer::Action, Confirm, Recorded},
-        {true, true, 2, MessageAnswer::Action, Confirm, Recorded},
-        {true, true, 0, MessageAnswer::Cancel, Confirm, Kept},
-        {true, true, 1, MessageAnswer::Cancel, Confirm, Kept},
-        {true, true, 2, MessageAnswer::Cancel, Confirm, Kept},
-        {true, false, 0, MessageAnswer::Cancel, None, Recorded},
-        {true, false, 1, MessageAnswer::Cancel, None, Recorded},
-        {true, false, 2, MessageAnswer::Cancel, None, Recorded},
-        // Another game: SaveGames decides, whatever the confirmation says.
-        {false, true, 0, MessageAnswer::Cancel, None, Saved},
-        {false, false, 0, MessageAnswer::Cancel, None, Saved},
-        {false, true, 1, MessageAnswer::Cancel, None, Recorded},
-        {false, false, 1, MessageAnswer::Cancel, None, Recorded},
-        {false, true, 2, MessageAnswer::Action, SavePrompt, Saved},
-        {false, false, 2, MessageAnswer::Action, SavePrompt, Saved},
-        {false, true, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
-        {false, false, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
-        {false, true, 2, MessageAnswer::Cancel, SavePrompt, Kept},
-        {false, false, 2, MessageAnswer::Cancel, SavePrompt, Kept},
-    };
-    for (const Row& r : rows) {
-        const std::string row = std::string(r.sameGame ? "same" : "other") + " confirm " + (r.confirm ? "on" : "off")
-                                + " save " + std::to_string(r.saveGames) + " answer " + std::to_string(int(r.answer));
+    for (const bool goOn : {true, false}) {
+        SCOPED_TRACE(goOn);
         TableHarness h;
-        h.Prefs().SetConfirmNewGame(r.confirm);
-        h.Prefs().SetSaveGames(r.saveGames);
-        h.OpenGameFinder(kKlondike);
         GameClass* old = GameInProgress(h);
-        ASSERT_TRUE(old->IsInProgress()) << row;
         const QString title = h.Window().mTitle;
-        h.AnswerSheets({r.answer});
-
-        h.NewGame(r.sameGame ? kKlondike : kFreeCell, 9);
-
-        if (r.sheet == None) {
-            EXPECT_TRUE(h.Sheets().empty()) << row;
+        QString asked;
+        h.Window().mSettle = [&](const QString& name) {
+            asked = name;
+            EXPECT_EQ(h.Game(), old) << "settled before anything changed";
+            return goOn;
+        };
+        h.NewGame(kFreeCell, 9);
+        EXPECT_EQ(asked, kFreeCell);
+        EXPECT_EQ(h.Window().mSettleCount, 1);
+        if (goOn) {
+            ASSERT_NE(h.Game(), nullptr);
+            EXPECT_EQ(h.Game()->mName, kFreeCell);
+            EXPECT_EQ(h.Game()->mGameNumber, 9);
         } else {
-            ASSERT_EQ(h.Sheets().size(), 1u) << row;
-            const Platform::MessageDialog& d = h.Sheets()[0];
-            EXPECT_TRUE(h.SheetFlags()[0]) << row;
-            if (r.sheet == Confirm) {
-                EXPECT_EQ(d.message, "Are you sure you want to play a new game of Klondike Deal 1?") << row;
-                EXPECT_EQ(d.explanation, "The current game will be lost.") << row;
-                EXPECT_EQ(d.actionText, "Play") << row;
-                EXPECT_TRUE(d.alternateText.isEmpty()) << row;
-            } else {
-                EXPECT_EQ(d.message, "Do you want to save Klondike Deal 1 before starting a different game?") << row;
-                EXPECT_EQ(d.explanation, "If you don't save, the current game will be lost.") << row;
-                EXPECT_EQ(d.actionText, "Save") << row;
-                EXPECT_EQ(d.alternateText, "Don't Save") << row;
-            }
-            EXPECT_FALSE(d.cancelText.isEmpty()) << row;
-        }
-        EXPECT_FALSE(h.Window().mModalDialogIsShowing) << row;
-
-        const StatClass stats = h.Database().GetStats(kKlondike);
-        switch (r.outcome) {
-        case Recorded:
-            EXPECT_EQ(stats.mTotal, 1) << row;
-            EXPECT_EQ(h.Finder().mSetStatisticsCount, 1) << row;
-            EXPECT_FALSE(HasSavedGame(h, kKlondike)) << row;
-            break;
-        case Saved:
-            EXPECT_EQ(stats.mTotal, 0) << row;
-            EXPECT_TRUE(HasSavedGame(h, kKlondike)) << row;
-            break;
-        case Kept:
-            EXPECT_EQ(stats.mTotal, 0) << row;
-            EXPECT_FALSE(HasSavedGame(h, kKlondike)) << row;
-            EXPECT_EQ(h.Game(), old) << row;
-            EXPECT_EQ(h.Game()->mGameNumber, 5) << row;
-            EXPECT_TRUE(h.Game()->IsInProgress()) << row;
-            EXPECT_EQ(h.Window().mTitle, title) << row;
-            break;
-        }
-        if (r.outcome != Kept) {
-            ASSERT_NE(h.Game(), nullptr) << row;
-            EXPECT_EQ(h.Game()->mName, r.sameGame ? kKlondike : kFreeCell) << row;
-            EXPECT_EQ(h.Game()->mGameNumber, 9) << row;
-            EXPECT_FALSE(h.Game()->mStarted) << row;
+            EXPECT_EQ(h.Game(), old);
+            EXPECT_EQ(h.Game()->mGameNumber, 5);
+            EXPECT_TRUE(h.Game()->IsInProgress());
+            EXPECT_EQ(h.Window().mTitle, title);
         }
     }
 }
@@ -232,34 +165,4 @@ TEST(NewGame, ANameThatIsNoGameChangesNothing)
     EXPECT_EQ(h.Dump(), dump);
     EXPECT_EQ(h.ShowPlayWindowCount(), 1);  // only the first game's
     EXPECT_EQ(h.Database().GetPref(PrefKeys::kCurrentGame).toString(), kKlondike);
-}
-
-// "Always" meets a save that fails: the player hears why, and keeps the
-// game (Cancel) or starts the other one without it.
-TEST(NewGame, AGameWhoseSaveFailedIsKeptOrGivenUpAsThePlayerSays)
-{
-    for (const Platform::MessageAnswer answer : {Platform::MessageAnswer::Cancel, Platform::MessageAnswer::Action}) {
-        SCOPED_TRACE(int(answer));
-        TableHarness h;
-        h.Prefs().SetSaveGames(0);
-        GameClass* game = GameInProgress(h);
-        h.Database().Release();  // every write fails from now on
-        h.AnswerSheets({answer});
-        h.NewGame(kFreeCell, 3);
-        ASSERT_EQ(h.Sheets().size(), 1u);
-        const Platform::MessageDialog& asked = h.Sheets()[0];
-        EXPECT_EQ(asked.message, QStringLiteral("Your game of Klondike Deal 1 could not be saved."));
-        EXPECT_TRUE(asked.explanation.endsWith(
-            QStringLiteral("If you start Free Cell without saving, the current game will be lost.")))
-            << asked.explanation.toStdString();
-        EXPECT_EQ(asked.actionText, QStringLiteral("Don't Save"));
-        EXPECT_TRUE(asked.cancelIsDefault);
-        if (answer == Platform::MessageAnswer::Cancel) {
-            EXPECT_EQ(h.Game(), game);
-            EXPECT_EQ(h.Game()->mName, kKlondike);
-        } else {
-            ASSERT_NE(h.Game(), nullptr);
-            EXPECT_EQ(h.Game()->mName, kFreeCell);
-        }
-    }
 }

@@ -45,7 +45,8 @@ QByteArray Changed(const QByteArray& bytes, int level, const std::function<void(
 TEST(SaveResume, SwitchGameAndComeBackToTheSameGame)
 {
     TableHarness h;
-    h.Prefs().SetSaveGames(0);
+    // The play window saves the game before another starts ("Always").
+    h.Window().mSettle = [&h](const QString&) { return h.Table().SaveGame(); };
     h.NewGame(kKlondike, 5);
     const QString dealt = h.Dump();
     ASSERT_TRUE(h.DragCard(0, 2, 1));
@@ -58,7 +59,7 @@ TEST(SaveResume, SwitchGameAndComeBackToTheSameGame)
     const int score = h.Score();
     ASSERT_LT(score, 0);
 
-    h.NewGame(kFreeCell, 3);  // saved without a question
+    h.NewGame(kFreeCell, 3);  // saved
     EXPECT_EQ(h.Game()->mName, kFreeCell);
     EXPECT_TRUE(HasSavedGame(h, kKlondike));
 
@@ -81,8 +82,9 @@ TEST(SaveResume, SwitchGameAndComeBackToTheSameGame)
     EXPECT_EQ(h.Sheets()[0].message, "Loaded a saved game of Klondike Deal 1.");
     EXPECT_TRUE(h.Sheets()[0].explanation.startsWith("Last played on "));
     EXPECT_EQ(h.Sheets()[0].actionText, "Play");
-    // Resumed once: the stored game is gone.
-    EXPECT_FALSE(HasSavedGame(h, kKlondike));
+    // Resumed, the stored game stays until the game is settled: a crash
+    // now loses nothing.
+    EXPECT_TRUE(HasSavedGame(h, kKlondike));
 
     // The undo levels come back newest first, down to the deal.
     h.Undo();
@@ -218,6 +220,9 @@ TEST(SaveResume, ABrokenRecordIsToldOnceEvenWhenGamesAreNeverSaved)
     EXPECT_FALSE(HasSavedGame(h, kFreeCell));
 }
 
+// A saved game that cannot be read now is neither replaced nor dealt over:
+// the player has been told, the table stays empty, the row stays, and the
+// game comes back once it can be read.
 TEST(SaveResume, AStoreThatCannotBeReadKeepsTheSavedGameForLater)
 {
     TableHarness h;
@@ -232,15 +237,15 @@ TEST(SaveResume, AStoreThatCannotBeReadKeepsTheSavedGameForLater)
         RawDatabase other(h.DatabasePath());
         ASSERT_TRUE(other.Exec(QStringLiteral("ALTER TABLE SaveGame RENAME TO Hidden")));
         h.NewGame(kKlondike, 0);
-        EXPECT_NE(h.Game()->mGameNumber, 8);
+        EXPECT_EQ(h.Game(), nullptr) << "a game was dealt over the saved one";
         for (const Platform::MessageDialog& sheet : h.Sheets())
             EXPECT_FALSE(sheet.message.contains("could not be restored")) << sheet.message.toStdString();
         ASSERT_TRUE(other.Exec(QStringLiteral("ALTER TABLE Hidden RENAME TO SaveGame")));
     }
 
     // Readable again: the game comes back as it was.
-    h.Table().mCurrentGame.reset();
     h.NewGame(kKlondike, 0);
+    ASSERT_NE(h.Game(), nullptr);
     EXPECT_EQ(h.Game()->mGameNumber, 8);
     EXPECT_EQ(h.Dump(), played);
 }

@@ -54,6 +54,16 @@ FakePlayWindow::FakePlayWindow()
 
 FakePlayWindow::~FakePlayWindow() = default;
 
+bool FakePlayWindow::SettleGameForNewGame(const QString& name)
+{
+    ++mSettleCount;
+    if (mSettle)
+        return mSettle(name);
+    if (Globals::gTable)
+        Globals::gTable->RecordGameAsLost();
+    return true;
+}
+
 QAction* FakePlayWindow::GetToolbarButton(const QString& name)
 {
     if (name == QLatin1String("AutoPlayToolItem"))
@@ -443,6 +453,9 @@ QString TableHarness::SaveAndResume(const std::function<bool()>& liftARun, bool*
     mTable->mCurrentGame.reset();
     if (!mTable->LoadGame(name))
         return QStringLiteral("not resumed: ") + dump;
+    // The record stays in the file until the game is settled; the drivers
+    // take it away, so that the next deal of the game starts afresh.
+    Database().ClearSaveGame(name);
     if (midDrag) {
         // The release of the lifted run reaches the resumed game: nothing moves.
         Release(mTable->width() - 2, mTable->height() - 2);

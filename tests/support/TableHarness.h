@@ -100,7 +100,13 @@ public:
     void ApplyCardBack(int) override {}
     void ApplyScoreDisplay() override {}
     void ApplyClickLock() override {}
+    // The play window's questions and saves are the play window's own
+    // (tested with it): here the game in progress is counted as lost, unless
+    // the test says otherwise with mSettle.
+    bool SettleGameForNewGame(const QString& name) override;
 
+    std::function<bool(const QString& name)> mSettle;
+    int mSettleCount = 0;
     std::unique_ptr<QWidget> mWidget;
     QAction mAutoPlayButton;
     QAction mUndoButton;
@@ -211,6 +217,8 @@ public:
     // by card: every stack, every card record, every undo level (cards,
     // score, moves, the rules' value), the score, the moves, the clock, the
     // flags and the deal number. Empty when all came back, else the faults.
+    // The stored record is taken out of the file after the resume (it would
+    // stay until the game is settled), so that the next deal is dealt.
     QString SaveAndResume(const std::function<bool()>& liftARun = {}, bool* resumedMidDrag = nullptr);
 
     // How many records with a moved card came back, and how many were refused.

@@ -715,12 +715,69 @@ void PlayWindow::Event_EnableMenuItems()
 // Closing and the save prompt
 // =============================================================================
 
-void PlayWindow::RecordGameAsLost(GameClass* game)
+namespace {
+
+const QString kLoseText = QStringLiteral("Lose");
+const QString kCloseConsequence =
+    QStringLiteral("If you close the window without saving, the current game will be lost.");
+
+// The question after a failed save of the game named game. When trying again
+// can help: "Try Again" (the action), the alternate (which gives the game up:
+// "Lose" when the window closes, "Don't Save" before another game) and
+// "Cancel" (keeps the game, the default). Else the action gives the game up,
+// and Cancel keeps it. consequence says what giving it up does.
+Platform::MessageDialog SaveFailedSheet(const QString& game, const StoreReport& why, const QString& alternateText,
+                                        const QString& consequence)
 {
-    game->SaveStats();
-    if (Globals::gGameFinderWindow && Globals::gGameFinderWindow->SelectedGame() == game->mName)
-        Globals::gGameFinderWindow->SetStatistics();
+    Platform::MessageDialog dialog;
+    dialog.icon = Platform::MessageIcon::Caution;
+    dialog.message = QStringLiteral("Your game of ") + game + QStringLiteral(" could not be saved.");
+    QStringList parts = {StoreProblemText::Cause(why)};
+    if (const QString remedy = StoreProblemText::Remedy(why); !remedy.isEmpty())
+        parts << remedy;
+    parts << consequence;
+    dialog.explanation = parts.join(QLatin1Char(' '));
+    if (StoreProblemText::CanRetry(why)) {
+        dialog.actionText = QStringLiteral("Try Again");
+        dialog.alternateText = alternateText;
+    } else {
+        dialog.actionText = alternateText;
+    }
+    dialog.cancelText = QStringLiteral("Cancel");
+    // Giving the game up cannot be undone: Return keeps it.
+    dialog.cancelIsDefault = true;
+    return dialog;
 }
+
+} // namespace
+
+// The game's clock stands while the window asks about the game or the store
+// waits for its file, so that neither counts as time played; it runs on
+// afterwards when the game is still there to play.
+class PlayWindow::ClockStop
+{
+public:
+    ClockStop(PlayWindow* window, GameClass* game) : mWindow(window), mGame(game)
+    {
+        mRunning = game && game->mTimer && game->mTimer->IsRunning();
+        if (mRunning)
+            game->mTimer->Pause();
+    }
+    ~ClockStop()
+    {
+        if (!mRunning || !mWindow || mWindow->mClosed || mWindow->mMinimized)
+            return;
+        if (GameClass* game = mWindow->CurrentGame(); game == mGame && game->IsInProgress() && game->mTimer)
+            game->mTimer->Resume();
+    }
+    ClockStop(const ClockStop&) = delete;
+    ClockStop& operator=(const ClockStop&) = delete;
+
+private:
+    QPointer<PlayWindow> mWindow;
+    GameClass* mGame; // compared, never used: it may be gone
+    bool mRunning = false;
+};
 
 bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
 {
@@ -737,13 +794,14 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     GameClass* game = CurrentGame();
     if (!game || game->mWon || !game->mStarted)
         return false;
+    const ClockStop clock(this, game);
 
     if (Globals::gPrefsDatabase)
         Globals::gPrefsDatabase->SetCardSize(game->mName, mTable->mCardSize);
 
     const int saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
     if (saveGames == 1) {
-        RecordGameAsLost(game);
+        mTable->RecordGameAsLost();
         return false;
     }
     // The session is ending: nobody can answer a question now, so the game
@@ -759,28 +817,85 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     // "Always" saves without asking; a save the file did not take asks why
     // it failed and what to do, so the game is never dropped unsaved.
     if (saveGames == 0)
-        return SaveOrAskBeforeClosing();
+        return SaveOrAsk(game, kLoseText, kCloseConsequence) == SaveAnswer::Kept;
 
     Platform::MessageDialog dialog;
     dialog.icon = Platform::MessageIcon::Question;
     dialog.message = QStringLiteral("Do you want to save ") + game->mName + QStringLiteral(" before closing?");
     dialog.explanation = QStringLiteral("If you don't save, the current game will be lost.");
     dialog.actionText = QStringLiteral("Save");
-    dialog.alternateText = QStringLiteral("Lose");
+    dialog.alternateText = kLoseText;
     dialog.cancelText = QStringLiteral("Cancel");
     const std::optional<Platform::MessageAnswer> answer = AskAboutGame(game, dialog);
     if (!answer)
         return false;
     switch (*answer) {
     case Platform::MessageAnswer::Action:
-        return SaveOrAskBeforeClosing();
+        return SaveOrAsk(game, kLoseText, kCloseConsequence) == SaveAnswer::Kept;
     case Platform::MessageAnswer::Cancel:
         return true;
     case Platform::MessageAnswer::Alternate:
-        RecordGameAsLost(game);
+        mTable->RecordGameAsLost();
         return false;
     }
     return false;
+}
+
+bool PlayWindow::SettleGameForNewGame(const QString& name)
+{
+    GameClass* current = CurrentGame();
+    if (!current || !current->IsInProgress())
+        return true;
+    const ClockStop clock(this, current);
+    const QString kept = current->mName;
+
+    // The same game again: confirmed (as the preferences say), then lost.
+    if (name == kept) {
+        if (!Globals::gPrefs || Globals::gPrefs->GetConfirmNewGame()) {
+            Platform::MessageDialog dialog;
+            dialog.icon = Platform::MessageIcon::Question;
+            dialog.message = QStringLiteral("Are you sure you want to play a new game of ") + name + QStringLiteral("?");
+            dialog.explanation = QStringLiteral("The current game will be lost.");
+            dialog.actionText = QStringLiteral("Play");
+            dialog.cancelText = QStringLiteral("Cancel");
+            const std::optional<Platform::MessageAnswer> answer = AskAboutGame(current, dialog);
+            if (answer != Platform::MessageAnswer::Action)
+                return false;
+        }
+        mTable->RecordGameAsLost();
+        return true;
+    }
+
+    // Another game: saved, lost or asked about, as the preferences say. The
+    // save goes before the new game; one the file does not take is asked
+    // about, and a game kept keeps the table.
+    const QString consequence =
+        QStringLiteral("If you start ") + name + QStringLiteral(" without saving, the current game will be lost.");
+    const auto savedOrGivenUp = [this, current, &consequence] {
+        const SaveAnswer answer = SaveOrAsk(current, QStringLiteral("Don't Save"), consequence);
+        return answer == SaveAnswer::Saved || answer == SaveAnswer::GivenUp;
+    };
+    const int saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
+    if (saveGames == 0)
+        return savedOrGivenUp();
+    if (saveGames == 1) {
+        mTable->RecordGameAsLost();
+        return true;
+    }
+    Platform::MessageDialog dialog;
+    dialog.icon = Platform::MessageIcon::Question;
+    dialog.message = QStringLiteral("Do you want to save ") + kept + QStringLiteral(" before starting a different game?");
+    dialog.explanation = QStringLiteral("If you don't save, the current game will be lost.");
+    dialog.actionText = QStringLiteral("Save");
+    dialog.alternateText = QStringLiteral("Don't Save");
+    dialog.cancelText = QStringLiteral("Cancel");
+    const std::optional<Platform::MessageAnswer> answer = AskAboutGame(current, dialog);
+    if (!answer || *answer == Platform::MessageAnswer::Cancel)
+        return false;
+    if (*answer == Platform::MessageAnswer::Action)
+        return savedOrGivenUp();
+    mTable->RecordGameAsLost();
+    return true;
 }
 
 std::optional<Platform::MessageAnswer> PlayWindow::AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog)
@@ -796,11 +911,26 @@ std::optional<Platform::MessageAnswer> PlayWindow::AskAboutGame(GameClass* game,
     return answer;
 }
 
-bool PlayWindow::SaveOrAskBeforeClosing()
+PlayWindow::SaveAnswer PlayWindow::SaveOrAsk(GameClass* game, const QString& giveUpText, const QString& consequence)
 {
-    return mTable->SaveOrAsk(QStringLiteral("Lose"),
-                             QStringLiteral("If you close the window without saving, the current game will be lost."))
-           == TableClass::SaveAnswer::Kept;
+    StoreReport why;
+    while (!mTable->SaveGame(&why)) {
+        // Not in the file: the player hears why and chooses; the game is
+        // never dropped unasked.
+        const std::optional<Platform::MessageAnswer> answer =
+            AskAboutGame(game, SaveFailedSheet(game->mName, why, giveUpText, consequence));
+        if (!answer)
+            return SaveAnswer::Gone;
+        // A logout that answered the sheet saves the game itself, as far as
+        // the file lets it.
+        if (Platform::SessionEnding() || *answer == Platform::MessageAnswer::Cancel)
+            return SaveAnswer::Kept;
+        if (*answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
+            mTable->RecordGameAsLost();
+            return SaveAnswer::GivenUp;
+        }
+    }
+    return SaveAnswer::Saved;
 }
 
 // =============================================================================

@@ -152,6 +152,12 @@ public:
     // a failed save), or a sheet is showing on the window. Never true while
     // the session ends.
     bool Event_CancelClose(bool appQuitting);
+    // Before the table deals the game `name` over the game in progress: the
+    // same game again is confirmed (as the preferences say) and counted as
+    // lost; another game is saved, counted as lost or asked about, as
+    // "Save games" says, a save the file did not take asked about with its
+    // reason. False keeps the game. The game's clock stands meanwhile.
+    bool SettleGameForNewGame(const QString& name) override;
     // The quit has asked Event_CancelClose already: the next close goes ahead.
     void AllowClose() { mCloseAllowed = true; }
 
@@ -254,13 +260,17 @@ private:
     bool ClickLockCycle() const;
     // Menu commands refuse (with a beep) while the mouse button is down.
     static bool RefusedWhileMouseDown();
-    void RecordGameAsLost(GameClass* game);
     // Shows the question about the game on the window, its sheet flag up:
     // the answer, or none when the window or its game went meanwhile.
     std::optional<Platform::MessageAnswer> AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog);
-    // Saves the game before the window closes, asking while the file does
-    // not take it: true when the player keeps the game (the window stays).
-    bool SaveOrAskBeforeClosing();
+    // Saves the game, asking while the file does not take it (with
+    // giveUpText on the button that gives the game up and consequence
+    // saying what that does): saved, given up (counted as lost), kept
+    // (Cancel, or the session ends), or gone (the window or the game went
+    // while the question was up).
+    enum class SaveAnswer { Saved, GivenUp, Kept, Gone };
+    SaveAnswer SaveOrAsk(GameClass* game, const QString& giveUpText, const QString& consequence);
+    class ClockStop;
     // The toolbar follows a click-lock move: usable again once it ends.
     void UpdateToolbarForClickLock();
 

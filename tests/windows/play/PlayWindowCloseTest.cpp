@@ -66,7 +66,9 @@ TEST_F(PlayWindowClose, SaveThenTheSameGameComesBack)
     ASSERT_EQ(mSheets.size(), 1u);
     EXPECT_TRUE(mSheets[0].message.startsWith(QStringLiteral("Loaded a saved game of Free Cell")));
     EXPECT_TRUE(Button("UndoToolItem")->isEnabled());
-    EXPECT_FALSE(HasSavedGame(kFreeCell));  // resumed once
+    // Resumed, it stays stored until a save replaces it or the game is
+    // settled: a crash now loses nothing.
+    EXPECT_TRUE(HasSavedGame(kFreeCell));
 }
 
 TEST_F(PlayWindowClose, LoseCountsTheGameAndRefreshesTheFinderShowingIt)

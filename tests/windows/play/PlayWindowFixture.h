@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -88,6 +89,8 @@ public:
         Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
             mSheets.push_back(dialog);
             mSheetFlags.push_back(Globals::gPlayWindow && Globals::gPlayWindow->mModalDialogIsShowing);
+            if (mBeforeAnswer)
+                mBeforeAnswer();
             // Notices with one button (message boxes, "Loaded a saved game")
             // take no scripted answer.
             const bool question = !dialog.cancelText.isEmpty() || !dialog.alternateText.isEmpty();
@@ -282,6 +285,8 @@ public:
     {
         mAnswers.insert(mAnswers.end(), answers.begin(), answers.end());
     }
+    // Runs while each sheet is up, before it is answered.
+    void SetBeforeAnswer(std::function<void()> look) { mBeforeAnswer = std::move(look); }
     QStringList SheetMessages() const
     {
         QStringList messages;
@@ -296,6 +301,7 @@ public:
     std::deque<Platform::MessageAnswer> mAnswers;
     std::vector<Platform::MessageDialog> mSheets;
     std::vector<bool> mSheetFlags;
+    std::function<void()> mBeforeAnswer;
 };
 
 } // namespace PlayTest

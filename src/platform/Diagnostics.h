@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// What the program can tell about itself on standard error, for whoever
+// looks into its behaviour from outside (and the tests that run it). Silent
+// unless switched on, for example QT_LOGGING_RULES="quintell.*.info=true".
+//
+//   quintell.sheets   every message, question and sheet, as it comes up
+//   quintell.games    every game dealt or resumed
+Q_DECLARE_LOGGING_CATEGORY(lcSheets)
+Q_DECLARE_LOGGING_CATEGORY(lcGames)
