@@ -167,7 +167,8 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
             Listen();
             return Claim::Running;
         case Lock::Unusable:
-            // A folder that cannot hold the lock file (read-only, full): the
+            // A folder that cannot hold the lock file (read-only with no
+            // lock file in it, or on a file system without locks): the
             // program runs as it did before there was a lock.
             return Claim::Running;
         case Lock::Held:
