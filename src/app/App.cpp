@@ -104,10 +104,13 @@ void App::QuitOnTerminationSignals()
     // A logout or shutdown quits the way the Quit command does, without
     // questions: every open sheet has been answered Cancel by now, and a game
     // in progress is kept as the preferences say, saved where they would
-    // have asked.
+    // have asked. During start-up the message that is up has been answered
+    // by then, and the start ends with its code before this runs; a
+    // program that has already ended with a fatal failure ends with its
+    // code.
     Platform::InstallTerminationHandler([] {
         if (App* app = App::Instance(); app && app->Quit())
-            QCoreApplication::exit(0);
+            QCoreApplication::exit(app->ExitCode());
         else
             Platform::SetSessionEnding(false);
     });

@@ -15,6 +15,8 @@ class SingleInstance;
 // Life cycle (main.cpp):
 //   App::Startup()      creates the object, gives it the menu bar, registers
 //                       its menu handlers and fills the window hooks;
+//   QuitOnTerminationSignals()  from here on a termination signal quits
+//                       instead of killing the program;
 //   Event_Open()        takes the configuration folder (one copy runs per
 //                       folder), creates the services and opens the first
 //                       windows; a non-zero result is a fatal start-up
@@ -71,7 +73,9 @@ public:
     bool Quit();
     // SIGTERM, SIGHUP and SIGINT run Quit without questions, and nothing
     // refuses it: a window that stays up goes with the program. main
-    // installs this once start-up has succeeded.
+    // installs this before start-up: a signal while a start-up message is
+    // up answers it, and the start ends with that message's own code (1, or
+    // kOtherCopyDoesNotAnswer).
     static void QuitOnTerminationSignals();
 
     // The card pictures of Globals::PreloadPictures whose files (or mask

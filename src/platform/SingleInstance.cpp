@@ -8,12 +8,15 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,7 +24,7 @@ const QByteArray kRequest = QByteArrayLiteral("raise\n");
 const QByteArray kAnswer = QByteArrayLiteral("ok\n");
 
 // How long a start keeps trying while the lock is held but nobody listens:
-// the holder may be between taking the lock and listening, or just killed.
+// the holder may be between taking the lock and listening.
 constexpr int kHolderStartMs = 1000;
 // How long a start waits for the running copy's answer. The running copy
 // answers from its event loop, which a sheet or an animation does not stop;
@@ -31,8 +34,13 @@ constexpr int kHolderStartMs = 1000;
 constexpr int kConnectMs = 500;
 constexpr int kAnswerMs = 3000;
 constexpr qint64 kStartUpMs = 10000;
+// A lock file removed under a start between its opening and its locking
+// (the holder quitting) is opened again; a path that names a new file at
+// every look (a folder that cannot keep one) is given up after this many.
+constexpr int kReopenTries = 20;
 
-// How long ago the lock file was made (written), as far as can be told.
+// How long ago the holder took the lock (wrote the file), as far as can be
+// told.
 qint64 SinceTakenMs(const QString& lockFilePath)
 {
     const QDateTime taken = QFileInfo(lockFilePath).lastModified();
@@ -45,25 +53,13 @@ int AnswerWaitMs(const QString& lockFilePath)
     return int(std::clamp<qint64>(kStartUpMs - SinceTakenMs(lockFilePath), kAnswerMs, kStartUpMs));
 }
 
-// A lock file that names no process, and that nobody holds locked: the copy
-// that made it was killed between making it and writing its name in it (a
-// live copy locks the file the moment it makes it, and holds it locked for
-// as long as it runs). Such a file is removed; true when it was. A file that
-// names its holder is QLockFile's to judge.
-bool RemoveAbandonedLock(const QString& lockFilePath)
+// True while path names the file that is open as descriptor.
+bool NamesOpenFile(const QByteArray& path, int descriptor)
 {
-    QFile file(lockFilePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bool named = false;
-    const qint64 pid = file.read(64).split('\n').value(0).trimmed().toLongLong(&named);
-    if (named && pid > 0)
-        return false;
-    if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
-        return false;  // its maker holds it: alive
-    const bool removed = QFile::remove(lockFilePath);
-    ::flock(file.handle(), LOCK_UN);
-    return removed;
+    struct stat open = {};
+    struct stat named = {};
+    return ::fstat(descriptor, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
 }
 
 enum class Reply { Answered, NotListening, Silent };
@@ -115,7 +111,44 @@ bool SingleInstance::AskToComeForward(const QString& lockFilePath, int connectMs
 
 bool SingleInstance::Holds() const
 {
-    return mLock && mLock->isLocked();
+    return mLockFile >= 0;
+}
+
+SingleInstance::Lock SingleInstance::TryLock()
+{
+    const QByteArray path = QFile::encodeName(mLockFilePath);
+    for (int tries = 0; tries < kReopenTries; ++tries) {
+        // Not inherited by the programs this one starts (a web browser): the
+        // lock goes with this program.
+        bool writable = true;
+        int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (file < 0) {
+            // A lock file this copy may not write can still be held.
+            writable = false;
+            file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        if (file < 0)
+            return Lock::Unusable;
+        if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(file);
+            return error == EWOULDBLOCK ? Lock::Held : Lock::Unusable;
+        }
+        // Locked: unless the holder removed the file on its way out between
+        // the opening and the locking, whoever comes next opens this file.
+        if (!NamesOpenFile(path, file)) {
+            ::close(file);
+            continue;
+        }
+        // The process id, for people who read the file.
+        if (writable && ::ftruncate(file, 0) == 0) {
+            const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+            [[maybe_unused]] const ssize_t written = ::pwrite(file, pid.constData(), size_t(pid.size()), 0);
+        }
+        mLockFile = file;
+        return Lock::Taken;
+    }
+    return Lock::Unusable;
 }
 
 SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
@@ -124,53 +157,38 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
         return Claim::Running;
     mOnRaise = std::move(onRaise);
     QDir().mkpath(QFileInfo(mLockFilePath).absolutePath());
-    mLock = std::make_unique<QLockFile>(mLockFilePath);
-    // Held as long as the program runs: only a holder that is gone makes the
-    // lock stale, never its age. With no stale time, QLockFile's own try
-    // removes the file only when the process it names is gone from this
-    // host (or the host has started again since).
-    mLock->setStaleLockTime(0);
 
     const QString name = ServerName(mLockFilePath);
     QElapsedTimer clock;
     clock.start();
-    bool removedAbandoned = false;
     for (;;) {
-        if (mLock->tryLock(0)) {
+        switch (TryLock()) {
+        case Lock::Taken:
             Listen();
             return Claim::Running;
-        }
-        if (mLock->error() != QLockFile::LockFailedError) {
-            // A folder that cannot hold the lock file (read-only, full): the
+        case Lock::Unusable:
+            // A folder that cannot hold the lock file (read-only with no
+            // lock file in it, or on a file system without locks): the
             // program runs as it did before there was a lock.
-            mLock.reset();
             return Claim::Running;
+        case Lock::Held:
+            break;
         }
         switch (Ask(name, kConnectMs, AnswerWaitMs(mLockFilePath))) {
         case Reply::Answered:
-            mLock.reset();
             return Claim::HandedOver;
         case Reply::Silent:
             // A copy is there (it took the connection) but does not answer.
-            mLock.reset();
             return Claim::NoAnswer;
         case Reply::NotListening:
             break;
         }
-        // Nobody listens yet. The holder named in the file is alive (the try
-        // above would have removed it otherwise), or it has not written its
-        // name yet: a copy that has just taken the lock listens in a moment,
-        // so the start waits for it, a while after the lock was taken too.
-        if (clock.elapsed() >= kHolderStartMs && SinceTakenMs(mLockFilePath) >= kHolderStartMs) {
-            // Watched for that long, a file that still names nobody and that
-            // nobody holds was left by a copy killed while it made it.
-            if (!removedAbandoned && RemoveAbandonedLock(mLockFilePath)) {
-                removedAbandoned = true;
-                continue;
-            }
-            mLock.reset();
+        // Nobody listens yet, and the holder is alive (it holds the lock): a
+        // copy that has just taken the lock listens in a moment, so the start
+        // waits for it, a while after the lock was taken too. A holder that
+        // still does not listen after that never will.
+        if (clock.elapsed() >= kHolderStartMs && SinceTakenMs(mLockFilePath) >= kHolderStartMs)
             return Claim::NoAnswer;
-        }
         QThread::msleep(50);
     }
 }
@@ -224,9 +242,14 @@ void SingleInstance::Release()
         mServer->close();
         mServer.reset();
     }
-    if (mLock) {
-        if (mLock->isLocked())
-            mLock->unlock();
-        mLock.reset();
+    if (mLockFile >= 0) {
+        // Removed while still held, so that no start takes a file that is on
+        // its way out; a start that opened it already finds it gone once it
+        // has the lock, and opens the path again.
+        const QByteArray path = QFile::encodeName(mLockFilePath);
+        if (NamesOpenFile(path, mLockFile))
+            ::unlink(path.constData());
+        ::close(mLockFile);
+        mLockFile = -1;
     }
 }

@@ -6,7 +6,6 @@
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 // One running copy of the program per configuration folder. The copy that
 // runs holds a lock file beside the files it guards and listens on a local
@@ -14,10 +13,14 @@ class QLockFile;
 // lock held and asks the running copy, through the socket, to bring its front
 // window forward.
 //
-// A lock left by a copy that was killed is taken over: the lock file names
-// the process that holds it, and a file whose process is gone from this host
-// is stale. A live holder keeps its lock however old it is, also while it
-// does not answer yet (it has just taken the lock and is about to listen).
+// The lock is live only while its holder holds the open file locked (flock),
+// which it does for as long as it runs; the system lets go of it the moment
+// the holder ends, however it ends. A lock file that nobody holds is taken
+// over, whatever process it names: the process id written in it is for
+// people who read the file, never for judging it (in a sandbox every start
+// is process 1, and a dead copy's id may belong to another process by now).
+// A live holder keeps its lock however old it is, also while it does not
+// answer yet (it has just taken the lock and is about to listen).
 //
 // The request is the line "raise\n", the answer "ok\n"; anything else from
 // either side ends the connection.
@@ -41,12 +44,13 @@ public:
 
     // Takes the folder, or asks the copy that holds it to come forward. On
     // Running, onRaise runs on the event loop for every later start that
-    // asks. Waits a little at most (the holder may be starting, or just
-    // killed): a few seconds for the answer of a copy that has run for a
-    // while, up to ten seconds after a copy took the lock for its answer.
+    // asks. Waits a little at most (the holder may be starting): a few
+    // seconds for the answer of a copy that has run for a while, up to ten
+    // seconds after a copy took the lock for its answer.
     Claim Take(std::function<void()> onRaise);
     // Stops listening, then gives the lock back (in this order, so that the
-    // next copy's socket is never removed by this one). Safe to call twice.
+    // next copy's socket is never removed by this one): the lock file is
+    // removed while still held, then closed. Safe to call twice.
     void Release();
     bool Holds() const;
 
@@ -59,10 +63,13 @@ public:
     static QString ServerName(const QString& lockFilePath);
 
 private:
+    enum class Lock { Taken, Held, Unusable };
+    // One try to take the lock file, without waiting.
+    Lock TryLock();
     void Listen();
 
     QString mLockFilePath;
-    std::unique_ptr<QLockFile> mLock;
+    int mLockFile = -1;  // the open lock file, locked, while this copy holds it
     std::unique_ptr<QLocalServer> mServer;
     std::function<void()> mOnRaise;
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -37,12 +38,16 @@ constexpr int kLookAgainMs = 5;
 constexpr qint64 kQuitMarginMs = 400;
 
 // Only async-signal-safe work here: one byte into the pipe; the event loop
-// does the rest.
+// does the rest. The pipe never blocks: when a burst of signals has filled
+// it, the bytes already in it wake the event loop all the same. errno is
+// left as the interrupted code had it.
 void OnSignal(int)
 {
+    const int savedErrno = errno;
     gTerminationRequested.store(true);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[0], &byte, 1);
+    errno = savedErrno;
 }
 
 // Runs onTerminate once no wait for an answer runs any more. Called from
@@ -69,12 +74,14 @@ void InstallTerminationHandler(std::function<void()> onTerminate)
 {
     if (gSignalPipe[0] != -1)
         return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(gSignalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [onTerminate = std::move(onTerminate)] {
-        char buffer[16];
-        [[maybe_unused]] const ssize_t read = ::read(gSignalPipe[1], buffer, sizeof buffer);
+        // Emptied at once: however many signals came, they ask for one quit.
+        char buffer[256];
+        while (::read(gSignalPipe[1], buffer, sizeof buffer) > 0) {
+        }
         // A second signal while the first is being handled adds nothing.
         if (gTerminating)
             return;

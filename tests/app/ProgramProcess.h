@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
@@ -50,6 +51,19 @@ public:
     // The program tells on standard error what it deals and resumes and
     // every sheet it shows (its diagnostics switched on), for WaitForLog.
     void CaptureLog() { mCaptureLog = true; }
+    // The program runs as process 1 of a PID namespace of its own (as in a
+    // sandbox: every start gets the same process id), through `unshare`,
+    // which ends it when it is itself killed. Needs the right to make
+    // namespaces: PidNamespacesPermitted.
+    void InFreshPidNamespace() { mInNamespace = true; }
+    static bool PidNamespacesPermitted()
+    {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(QStringLiteral("unshare"), {QStringLiteral("-p"), QStringLiteral("-f"),
+                                                 QStringLiteral("--mount-proc"), QStringLiteral("true")});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }
 
     // The program obeys file permissions even when the tests run as root
     // (the capabilities that pass them leave its bounding set), as a
@@ -87,18 +101,56 @@ public:
         mProcess.setProcessEnvironment(environment);
         mProcess.setProcessChannelMode(mCaptureLog ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         mProcess.setStandardOutputFile(QProcess::nullDevice());
-        mProcess.start(QStringLiteral(QUINTELL_PROGRAM), {});
+        if (mInNamespace)
+            mProcess.start(QStringLiteral("unshare"),
+                           {QStringLiteral("-p"), QStringLiteral("-f"), QStringLiteral("--mount-proc"),
+                            QStringLiteral("--kill-child"), QStringLiteral(QUINTELL_PROGRAM)});
+        else
+            mProcess.start(QStringLiteral(QUINTELL_PROGRAM), {});
     }
     bool WaitForStart() { return mProcess.waitForStarted(10000); }
 
     QProcess& Process() { return mProcess; }
     bool Running() const { return mProcess.state() == QProcess::Running; }
+    // The program's process id as the test sees it (in a namespace of its
+    // own: the child of `unshare`, once there); 0 when there is none.
+    qint64 ProgramPid() const
+    {
+        const qint64 pid = mProcess.processId();
+        if (!mInNamespace || pid <= 0)
+            return pid;
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+        if (!children.open(QIODevice::ReadOnly))
+            return 0;
+        return children.readAll().trimmed().split(' ').value(0).toLongLong();
+    }
     // Only to the program: a process id of 0 (none yet, or no more) would
     // signal the whole process group, the test runner included.
     void Signal(int signal)
     {
-        if (const qint64 pid = mProcess.processId(); pid > 0)
+        if (const qint64 pid = ProgramPid(); pid > 0)
             ::kill(pid_t(pid), signal);
+    }
+    // True once the program catches the signal (its handler is in place),
+    // within ms.
+    bool WaitUntilItCatches(int signal, int ms) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            const qint64 pid = ProgramPid();
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            if (pid > 0 && status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& line : status.readAll().split('\n')) {
+                    if (!line.startsWith("SigCgt:"))
+                        continue;
+                    if ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1)
+                        return true;
+                }
+            }
+            QThread::msleep(10);
+        }
+        return false;
     }
 
     // The lock file of the configuration folder.
@@ -222,6 +274,7 @@ private:
     bool mObeyPermissions = false;
     bool mCaptureLog = false;
     QString mLog;
+    bool mInNamespace = false;
 };
 
 } // namespace ShellTest

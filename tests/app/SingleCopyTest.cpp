@@ -1,15 +1,18 @@
 // One copy of the program per configuration folder: a second start brings the
 // running copy forward and ends; a copy that was killed leaves nothing that
-// blocks the next start; a copy that hangs is reported once.
+// blocks the next start, whatever process its lock file names by then (in a
+// sandbox the next start has the killed copy's very process id); a copy that
+// hangs is reported once.
 
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
+#include "support/HeldLockFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -88,6 +91,75 @@ TEST_F(ShellSingleCopy, ALockLeftByAKilledCopyDoesNotBlockTheNextStart)
     next.Signal(SIGTERM);
     ASSERT_TRUE(next.WaitForEnd(kStartMs));
     EXPECT_EQ(next.Process().exitCode(), 0);
+}
+
+// The first line of a lock file: the process id its holder wrote.
+QByteArray NamedProcess(const QString& lockFile)
+{
+    QFile file(lockFile);
+    return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed() : QByteArray();
+}
+
+// As in a sandbox: each start is process 1 of a PID namespace of its own, so
+// the lock file a killed copy leaves names the next start itself.
+TEST_F(ShellSingleCopy, ALockLeftByACopyKilledInASandboxDoesNotBlockTheNextStart)
+{
+    if (!ProgramProcess::PidNamespacesPermitted())
+        GTEST_SKIP() << "this test may not make PID namespaces (unshare -p -f --mount-proc), which needs root";
+    ProgramProcess killed(mConfig->path());
+    killed.InFreshPidNamespace();
+    ASSERT_TRUE(killed.Start());
+    ASSERT_TRUE(killed.WaitUntilACopyAnswers(kStartMs));
+    ASSERT_EQ(NamedProcess(killed.LockFile()), "1");
+    killed.Signal(SIGKILL);
+    ASSERT_TRUE(killed.WaitForEnd(kStartMs));
+    ASSERT_TRUE(QFile::exists(killed.LockFile()));  // the fixture: a lock file naming process 1, and its socket
+    ASSERT_FALSE(HeldLockFile::SomebodyHolds(killed.LockFile()));
+
+    ProgramProcess next(mConfig->path());
+    next.InFreshPidNamespace();
+    ASSERT_TRUE(next.Start());
+    EXPECT_TRUE(next.WaitUntilACopyAnswers(kStartMs));
+    EXPECT_TRUE(next.Running());
+    EXPECT_TRUE(HeldLockFile::SomebodyHolds(next.LockFile()));
+    EXPECT_EQ(NamedProcess(next.LockFile()), "1");
+    next.Signal(SIGTERM);
+    ASSERT_TRUE(next.WaitForEnd(kStartMs));
+    EXPECT_EQ(next.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(next.Process().exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(next.LockFile()));
+}
+
+// On a host: the process a killed copy's lock file names is by now another
+// copy, running on another folder. Nobody holds the file: a start on its
+// folder runs, and the other copy runs on.
+TEST_F(ShellSingleCopy, ALockNamingAnotherRunningCopyThatDoesNotHoldItDoesNotBlockAStart)
+{
+    QTemporaryDir otherFolder;
+    ASSERT_TRUE(otherFolder.isValid());
+    ProgramProcess other(otherFolder.path());
+    ASSERT_TRUE(other.Start());
+    ASSERT_TRUE(other.WaitUntilACopyAnswers(kStartMs));
+
+    ProgramProcess start(mConfig->path());
+    {
+        QFile lock(start.LockFile());
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(other.ProgramPid()) + "\nquintell\n" + QSysInfo::machineHostName().toUtf8() +
+                   '\n');
+    }
+    ASSERT_TRUE(start.Start());
+    EXPECT_TRUE(start.WaitUntilACopyAnswers(kStartMs));
+    EXPECT_TRUE(start.Running());
+    EXPECT_EQ(NamedProcess(start.LockFile()), QByteArray::number(start.ProgramPid()));
+    EXPECT_TRUE(other.Running());
+    EXPECT_TRUE(other.WaitUntilACopyAnswers(kStartMs));
+
+    for (ProgramProcess* copy : {&start, &other}) {
+        copy->Signal(SIGTERM);
+        ASSERT_TRUE(copy->WaitForEnd(kStartMs));
+        EXPECT_EQ(copy->Process().exitCode(), 0);
+    }
 }
 
 // Two copies started at the same instant on one configuration, many times
@@ -192,8 +264,8 @@ TEST_F(ShellSingleCopy, ACopyThatDoesNotAnswerIsReportedAndTheStartEnds)
 // and the start ends before it opens the store or any window.
 TEST_F(ShellSingleCopy, TheReportIsOneMessageAndNothingOpens)
 {
-    QLockFile held(DatabasePath() + QStringLiteral(".lock"));
-    ASSERT_TRUE(held.tryLock(0));
+    HeldLockFile held(DatabasePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.Held());
 
     EXPECT_EQ(Open(), App::kOtherCopyDoesNotAnswer);
     EXPECT_FALSE(App::Instance()->HandedOver());
@@ -204,7 +276,7 @@ TEST_F(ShellSingleCopy, TheReportIsOneMessageAndNothingOpens)
     EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
 
     // Once the folder is free, the next start runs.
-    held.unlock();
+    held.Release();
     App::Shutdown();
     EXPECT_EQ(Open(), 0);
     EXPECT_NE(Globals::gPrefsDatabase, nullptr);

@@ -1,7 +1,11 @@
 // Start-up: the first and later runs, the stored current game, and the fatal
-// failures, after which nothing opens and the exit code is not 0.
+// failures, after which nothing opens and the exit code is not 0. A logout
+// during start-up (the real program sent a signal) answers the message that
+// is up, and the start ends with that message's own code.
 
+#include "ProgramProcess.h"
 #include "ShellTestSupport.h"
+#include "support/HeldLockFile.h"
 #include "support/RawDatabase.h"
 
 #include "platform/PlatformGlobals.h"
@@ -9,8 +13,14 @@
 #include "windows/aux/QuickStartWindow.h"
 #include "windows/finder/GameFinderWindow.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -231,6 +241,100 @@ TEST_F(ShellStartUp, CardPictureThatCannotBeReadEndsTheProgramBeforeAnyGame)
     EXPECT_EQ(App::Instance()->ExitCode(), 1);
     EXPECT_EQ(Globals::gPrefsDatabase, nullptr);
     EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
+}
+
+// ---- the real program ----------------------------------------------------------
+
+constexpr int kProgramMs = 20000;
+
+// What stands in the start's way, so that it shows a message and waits there
+// for the player.
+enum class StartUpStop {
+    NoDatabase,  // "Error opening preferences": ends with 1
+    NoAnswer,    // another copy holds the folder but does not answer: 2
+};
+
+struct StartUpSignalCase
+{
+    const char* what;
+    StartUpStop stop;
+    int signal;
+    int code;
+};
+
+TEST_F(ShellStartUp, ASignalWhileAStartUpMessageIsUpEndsTheProgramWithThatMessagesCode)
+{
+    const StartUpSignalCase cases[] = {
+        {"no database, SIGTERM", StartUpStop::NoDatabase, SIGTERM, 1},
+        {"no database, SIGHUP", StartUpStop::NoDatabase, SIGHUP, 1},
+        {"another copy does not answer, SIGTERM", StartUpStop::NoAnswer, SIGTERM, App::kOtherCopyDoesNotAnswer},
+        {"another copy does not answer, SIGINT", StartUpStop::NoAnswer, SIGINT, App::kOtherCopyDoesNotAnswer},
+    };
+    for (const StartUpSignalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ShellTest::ProgramProcess program(mConfig->path());
+        std::unique_ptr<HeldLockFile> holder;
+        QLocalServer server;
+        if (c.stop == StartUpStop::NoDatabase) {
+            QFile file(DatabasePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("These are not the preferences.\n").repeated(100));
+        } else {
+            // The other copy: it holds the folder and takes the request, then
+            // hangs up without an answer.
+            holder = std::make_unique<HeldLockFile>(program.LockFile());
+            ASSERT_TRUE(holder->Held());
+            ASSERT_TRUE(server.listen(SingleInstance::ServerName(program.LockFile())));
+        }
+        ASSERT_TRUE(program.Start());
+        if (c.stop == StartUpStop::NoDatabase) {
+            // The program holds the folder and answers from the loop of the
+            // message it waits in.
+            ASSERT_TRUE(program.WaitUntilACopyAnswers(kProgramMs));
+        } else {
+            ASSERT_TRUE(server.waitForNewConnection(kProgramMs));
+            QLocalSocket* request = server.nextPendingConnection();
+            ASSERT_TRUE(request->waitForReadyRead(kProgramMs));
+            request->abort();
+        }
+        ASSERT_TRUE(program.Running());
+        program.Signal(c.signal);
+        ASSERT_TRUE(program.WaitForEnd(kProgramMs)) << "the message still waits for its answer";
+        EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.Process().exitCode(), c.code);
+    }
+}
+
+// Signals in a burst while the start waits for the copy that holds the folder
+// (the signal handler's pipe fills up long before the event loop reads it):
+// the program neither hangs nor dies; once the folder is free it starts, and
+// then quits for them, with 0, leaving the folder free.
+TEST_F(ShellStartUp, ABurstOfSignalsDuringStartUpEndsWithTheQuit)
+{
+    ShellTest::ProgramProcess program(mConfig->path());
+    HeldLockFile holder(program.LockFile());
+    ASSERT_TRUE(holder.Held());
+    // A holder that has just started and does not listen yet, for as long as
+    // the test needs: the start waits for it.
+    {
+        QFile lock(program.LockFile());
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.WaitUntilItCatches(SIGTERM, kProgramMs));
+    for (int i = 0; i < 20000; ++i)
+        program.Signal(SIGTERM);
+    ASSERT_TRUE(program.Running());
+    holder.Release();
+
+    ASSERT_TRUE(program.WaitForEnd(kProgramMs)) << "still running: a signal handler blocked?";
+    EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(DatabasePath())) << "it did not start";
+    EXPECT_FALSE(QFile::exists(program.LockFile()));
 }
 
 } // namespace

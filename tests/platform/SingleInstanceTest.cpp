@@ -1,112 +1,123 @@
-// Which lock files a start takes over: only one whose process is gone from
-// this host, or one that names no process and that nobody holds locked (its
-// maker was killed between making it and writing its name). A live holder
-// keeps its lock however old the file, also while it does not answer yet or
-// has not written its name yet: a copy that has just taken the lock is in
-// exactly that state.
+// Which lock files a start takes over: every one that nobody holds locked,
+// whatever process it names (this very process, a live one, one long gone)
+// and whatever else it says. A holder keeps its lock, also while it does not
+// answer yet: a copy that has just taken the lock is in exactly that state.
 
 #include "platform/SingleInstance.h"
+#include "support/HeldLockFile.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
-// The lines QLockFile writes: process id, program name, host name.
-QByteArray Names(qint64 pid, const QString& host)
+// The lines an older copy wrote: process id, program name, host name.
+QByteArray Names(qint64 pid)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + host.toUtf8() + '\n';
+    return QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
 struct LockCase
 {
     const char* what;
     QByteArray contents;
-    bool heldByAProcess;  // a live process holds the file locked
-    bool takenOver;
+    bool held;  // somebody holds the file locked
 };
 
-TEST(SingleInstance, OnlyALockWhoseHolderIsGoneIsTakenOver)
+TEST(SingleInstance, ALockFileIsTakenOverExactlyWhenNobodyHoldsIt)
 {
-    const qint64 self = QCoreApplication::applicationPid();
-    const QString here = QSysInfo::machineHostName();
     const LockCase cases[] = {
-        {"a live process of this host that does not listen yet", Names(self, here), false, false},
-        {"a live process of this host, holding the file", Names(self, here), true, false},
-        {"a process on another host", Names(self, QStringLiteral("elsewhere.invalid")), false, false},
-        {"a process gone from this host", Names(2147483600, here), false, true},
-        {"no process, the file held by its maker", QByteArray(), true, false},
-        {"no process, and nobody holds the file: its maker was killed making it", QByteArray(), false, true},
+        {"naming this very process (a sandbox's process 1 after a kill)", Names(QCoreApplication::applicationPid()),
+         false},
+        {"naming a live process that does not hold it", Names(qint64(::getppid())), false},
+        {"naming a process gone from this host", Names(2147483600), false},
+        {"naming nothing (its maker was killed making it)", QByteArray(), false},
+        {"that says no number", QByteArrayLiteral("not a process\n"), false},
+        {"naming a process gone, held", Names(2147483600), true},
+        {"naming nothing, held (its maker has not written yet)", QByteArray(), true},
     };
     for (const LockCase& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("test.prefs.lock"));
-        {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(c.contents);
-            // A lock file a day old: age alone never makes it stale.
-            file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
-        }
-        int held = -1;
-        if (c.heldByAProcess) {
-            held = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-            ASSERT_GE(held, 0);
-            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-        }
+        HeldLockFile holder(path, c.contents);
+        ASSERT_TRUE(holder.Held());
+        if (!c.held)
+            holder.Release();
 
         SingleInstance instance(path);
         const SingleInstance::Claim claim = instance.Take([] {});
-        if (c.takenOver) {
+        QFile file(path);
+        if (!c.held) {
             EXPECT_EQ(claim, SingleInstance::Claim::Running);
             EXPECT_TRUE(instance.Holds());
+            EXPECT_TRUE(HeldLockFile::SomebodyHolds(path));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+            file.close();
+            // Given back, the file goes: nothing is left for the next start.
+            instance.Release();
+            EXPECT_FALSE(QFileInfo::exists(path));
         } else {
             EXPECT_EQ(claim, SingleInstance::Claim::NoAnswer);
-            QFile file(path);
+            EXPECT_FALSE(instance.Holds());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the holder's lock file was removed";
             EXPECT_EQ(file.readAll(), c.contents);
         }
-        instance.Release();
-        if (held >= 0)
-            ::close(held);
     }
 }
 
-// A copy that has just made its lock file locks it a moment later and then
-// writes its name: a start that comes in between waits for it and never
-// takes the file away.
-TEST(SingleInstance, AFileJustMadeIsLeftToItsMaker)
+// A copy that has just taken the lock listens a moment later: a start that
+// comes in between waits for it and hands over once it answers.
+TEST(SingleInstance, AHolderThatDoesNotListenYetIsWaitedFor)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("test.prefs.lock"));
-    const QByteArray encoded = QFile::encodeName(path);
-    const int made = ::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
-    ASSERT_GE(made, 0);
-    std::thread maker([made] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ::flock(made, LOCK_EX | LOCK_NB);
+    HeldLockFile holder(path);
+    ASSERT_TRUE(holder.Held());
+
+    std::atomic<bool> done{false};
+    SingleInstance::Claim claim = SingleInstance::Claim::Running;
+    std::thread start([&] {
+        SingleInstance instance(path);
+        claim = instance.Take([] {});
+        done = true;
     });
-    SingleInstance instance(path);
-    EXPECT_EQ(instance.Take([] {}), SingleInstance::Claim::NoAnswer);
-    maker.join();
-    EXPECT_TRUE(QFileInfo::exists(path)) << "the maker's lock file was removed";
-    ::close(made);
+    // The holder's start-up takes a moment before it listens.
+    QThread::msleep(100);
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(SingleInstance::ServerName(path)));
+    while (!done) {
+        if (!server.waitForNewConnection(20))
+            continue;
+        QLocalSocket* socket = server.nextPendingConnection();
+        QByteArray request;
+        while (request.size() < 6 && socket->waitForReadyRead(5000))
+            request += socket->readAll();
+        if (request == "raise\n") {
+            socket->write("ok\n");
+            socket->waitForBytesWritten(5000);
+        }
+        socket->disconnectFromServer();
+    }
+    start.join();
+    EXPECT_EQ(claim, SingleInstance::Claim::HandedOver);
+    EXPECT_TRUE(HeldLockFile::SomebodyHolds(path));
 }
 
 } // namespace
