@@ -5,12 +5,18 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace Platform {
 namespace {
+// Off unless asked for (QT_LOGGING_RULES="quintell.sheets.info=true"): a
+// line for every sheet and box once it is up and waits for its answer.
+Q_LOGGING_CATEGORY(lcSheets, "quintell.sheets", QtWarningMsg)
+
 MessageAnswerer& Answerer()
 {
     static MessageAnswerer answerer;
@@ -70,6 +76,8 @@ MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     {
         const AnswerWait wait;
+        // Told from inside the sheet's own loop: it shows and waits.
+        QTimer::singleShot(0, &box, [&dialog] { qCInfo(lcSheets, "sheet up: %s", qUtf8Printable(dialog.message)); });
         box.exec();
     }
 

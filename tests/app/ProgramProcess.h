@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <initializer_list>
@@ -45,6 +46,10 @@ public:
     }
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    // The program tells on standard error when a sheet is up and waits for
+    // its answer (WaitForSheets). Call before it starts.
+    void WatchSheets() { mWatchSheets = true; }
 
     // The program obeys file permissions even when the tests run as root
     // (the capabilities that pass them leave its bounding set), as a
@@ -77,8 +82,10 @@ public:
             platform = QStringLiteral("vnc:size=1024x768:port=%1").arg(mVncPort);
         }
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (mWatchSheets)
+            environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quintell.sheets.info=true"));
         mProcess.setProcessEnvironment(environment);
-        mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mProcess.setProcessChannelMode(mWatchSheets ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         mProcess.setStandardOutputFile(QProcess::nullDevice());
         mProcess.start(QStringLiteral(QUINTELL_PROGRAM), {});
     }
@@ -113,9 +120,29 @@ public:
         return false;
     }
 
+    // Waits until the program has had `count` sheets up in all (WatchSheets),
+    // at most ms; true once it has. What the program writes on standard
+    // error goes on to the test's.
+    bool WaitForSheets(int count, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (mErrors.count("sheet up:") < count && clock.elapsed() < ms && Running()) {
+            mProcess.waitForReadyRead(100);
+            PassOnErrors();
+        }
+        return mErrors.count("sheet up:") >= count;
+    }
+
     // Ends within ms (the process, not only its windows): true, with its
     // exit code and status in Process().
-    bool WaitForEnd(int ms) { return mProcess.waitForFinished(ms); }
+    bool WaitForEnd(int ms)
+    {
+        const bool ended = mProcess.waitForFinished(ms);
+        if (mWatchSheets)
+            PassOnErrors();
+        return ended;
+    }
 
     // Presses and releases the key, the modifiers held around it.
     void Type(quint32 keysym, std::initializer_list<quint32> modifiers = {})
@@ -131,6 +158,13 @@ public:
     }
 
 private:
+    void PassOnErrors()
+    {
+        const QByteArray read = mProcess.readAllStandardError();
+        std::fwrite(read.constData(), 1, std::size_t(read.size()), stderr);
+        mErrors += read;
+    }
+
     static quint16 FreePort()
     {
         QTcpServer probe;
@@ -189,6 +223,8 @@ private:
     QTcpSocket mVnc;
     quint16 mVncPort = 0;
     bool mObeyPermissions = false;
+    bool mWatchSheets = false;
+    QByteArray mErrors;
 };
 
 } // namespace ShellTest

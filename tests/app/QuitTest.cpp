@@ -416,6 +416,7 @@ TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGame
     Forget(QStringLiteral("UseClickLock"));
 
     ShellTest::ProgramProcess program(mConfig->path());
+    program.WatchSheets();
     ASSERT_TRUE(program.Start(true));
     ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
     program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
@@ -430,8 +431,8 @@ TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGame
         else
             program.Type(key);
     }
-    // The sheet opens at once; give a busy machine a moment.
-    QThread::msleep(500);
+    // The sheet is the first of the run.
+    ASSERT_TRUE(program.WaitForSheets(1, 20000)) << "no sheet came up";
     ASSERT_TRUE(program.Running());
 
     program.Signal(SIGTERM);
