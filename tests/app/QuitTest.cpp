@@ -277,8 +277,7 @@ TEST_F(ShellQuit, ATerminationSignalWhileASheetWaitsCancelsItAndSavesTheGame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        mConfig = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", mConfig->path().toUtf8());
+        NewConfigFolder();
         Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", "Free Cell"}});
         {
             PrefsDatabaseClass database(DatabasePath());
@@ -324,10 +323,7 @@ TEST_F(ShellQuit, ATerminationSignalWhileASheetWaitsCancelsItAndSavesTheGame)
         }
 
         // Ready for the next case.
-        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
-            mMessages.push_back(dialog);
-            return Platform::MessageAnswer::Action;
-        });
+        AnswerMessages();
         App::Shutdown();
         CloseEveryWindow();
         Settle();

@@ -76,13 +76,8 @@ public:
     void SetUp() override
     {
         ShellTest::Fixture::SetUp();
-        // The real road to the desktop, with sheets recorded with their window.
+        // The real road to the desktop.
         WebSite::SetUrlOpener({});
-        Platform::SetMessageAnswerer([this](QWidget* parent, const Platform::MessageDialog& dialog) {
-            mMessages.push_back(dialog);
-            mParents.push_back(parent);
-            return Platform::MessageAnswer::Action;
-        });
         ASSERT_TRUE(mBin.isValid());
         for (const char* name : {"PATH", "BROWSER", "DEFAULT_BROWSER"}) {
             mSaved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
@@ -175,7 +170,6 @@ public:
     };
     QTemporaryDir mBin;
     std::vector<SavedVariable> mSaved;
-    std::vector<QWidget*> mParents;
 };
 
 TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
@@ -225,7 +219,7 @@ TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
                              .toStdString());
             ASSERT_NO_FATAL_FAILURE(SetDesktop(desktop));
             mMessages.clear();
-            mParents.clear();
+            mMessageParents.clear();
             page.choose();
             // The desktop's answer comes when its opener ends.
             ASSERT_TRUE(QTest::qWaitFor(OpenersDone, 20000));
@@ -243,7 +237,7 @@ TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
             EXPECT_EQ(sheet.icon, Platform::MessageIcon::Caution);
             EXPECT_TRUE(sheet.message.contains(QLatin1String(page.address))) << sheet.message.toStdString();
             EXPECT_TRUE(sheet.selectableText);
-            EXPECT_EQ(mParents[0], page.front);
+            EXPECT_EQ(mMessageParents[0], page.front);
         }
     }
 }
