@@ -79,11 +79,14 @@ endfunction()
 
 # A GoogleTest executable whose tests run on a private X display under a real
 # window manager (tests/support/with-window-manager), once for each screen
-# named in SCREENS: "WxH" or "WxH+P" for a panel P pixels high along the top.
-# Each screen is one CTest test, named <name>/<screen>, running the whole
-# program; inside, every test of it sees that screen.
+# named in SCREENS: "WxH", "WxH+T" for a panel T pixels high along the top,
+# or "WxH+T+B" for panels T high along the top and B along the bottom. Each
+# screen is one CTest test, named <name>/<screen>, running the whole program;
+# inside, every test of it sees that screen. SCREEN_TESTS names further
+# screens that run only some of the tests: pairs of a screen and a GoogleTest
+# filter.
 function(quintell_test_under_window_manager name)
-  cmake_parse_arguments(Q "" "" "LIBS;SOURCES;SCREENS" ${ARGN})
+  cmake_parse_arguments(Q "" "" "LIBS;SOURCES;SCREENS;SCREEN_TESTS" ${ARGN})
   add_executable(${name} ${Q_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport ${Q_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -92,21 +95,39 @@ function(quintell_test_under_window_manager name)
     target_compile_options(${name} PRIVATE -O1)
   endif()
   add_dependencies(${name} resources_files)
+  set(q_runs)
   foreach(q_screen IN LISTS Q_SCREENS)
-    string(REGEX MATCH "^([0-9]+x[0-9]+)(\\+([0-9]+))?$" q_match "${q_screen}")
+    list(APPEND q_runs ${q_screen} "*")
+  endforeach()
+  list(APPEND q_runs ${Q_SCREEN_TESTS})
+  list(LENGTH q_runs q_count)
+  if(q_count EQUAL 0)
+    return()
+  endif()
+  math(EXPR q_last "${q_count} - 1")
+  foreach(q_index RANGE 0 ${q_last} 2)
+    list(GET q_runs ${q_index} q_screen)
+    math(EXPR q_next "${q_index} + 1")
+    list(GET q_runs ${q_next} q_filter)
+    string(REGEX MATCH "^([0-9]+x[0-9]+)(\\+([0-9]+))?(\\+([0-9]+))?$" q_match "${q_screen}")
     if(NOT q_match)
       message(FATAL_ERROR "quintell_test_under_window_manager: bad screen ${q_screen}")
     endif()
     set(q_size ${CMAKE_MATCH_1})
     set(q_panel 0)
+    set(q_bottom_panel 0)
     if(CMAKE_MATCH_3)
       set(q_panel ${CMAKE_MATCH_3})
     endif()
+    if(CMAKE_MATCH_5)
+      set(q_bottom_panel ${CMAKE_MATCH_5})
+    endif()
     add_test(NAME ${name}/${q_screen}
              COMMAND ${PROJECT_SOURCE_DIR}/tests/support/with-window-manager
-                     --screen ${q_size} --top-panel ${q_panel} -- $<TARGET_FILE:${name}>)
+                     --screen ${q_size} --top-panel ${q_panel} --bottom-panel ${q_bottom_panel}
+                     -- $<TARGET_FILE:${name}> --gtest_filter=${q_filter})
     set_tests_properties(${name}/${q_screen} PROPERTIES
-                         ENVIRONMENT "QUINTELL_TEST_SCREEN=${q_size};QUINTELL_TEST_PANEL=${q_panel}"
+                         ENVIRONMENT "QUINTELL_TEST_SCREEN=${q_size};QUINTELL_TEST_PANEL=${q_panel};QUINTELL_TEST_BOTTOM_PANEL=${q_bottom_panel}"
                          TIMEOUT 600)
   endforeach()
 endfunction()

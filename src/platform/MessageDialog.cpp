@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace Platform {
 namespace {
@@ -26,7 +27,6 @@ void SetMessageAnswerer(MessageAnswerer answerer)
 
 MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
 {
-    qCInfo(lcSheets).noquote() << "up:" << dialog.message;
     if (Answerer())
         return Answerer()(parent, dialog);
     // Nobody is there to answer: the dialog is dismissed as Escape would.
@@ -72,6 +72,8 @@ MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     {
         const AnswerWait wait;
+        // Told from inside the sheet's own loop: it shows and waits.
+        QTimer::singleShot(0, &box, [&dialog] { qCInfo(lcSheets, "sheet up: %s", qUtf8Printable(dialog.message)); });
         box.exec();
     }
 

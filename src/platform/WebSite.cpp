@@ -4,14 +4,21 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
-#include <memory>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace WebSite {
 namespace {
@@ -37,37 +44,134 @@ QWidget* ReportWindow(const QPointer<QWidget>& asked)
     return QApplication::activeWindow();
 }
 
+// How long the desktop's opener is given to tell whether the page opened.
+// xdg-open hands the page to a browser that runs already and ends at once;
+// a browser it has to start may keep it waiting in the foreground until the
+// browser itself ends, and how that ends says nothing of the page.
+constexpr int kAnswerWaitMs = 1500;
+constexpr int kLookAgainMs = 20;
+
+// What the go-between tells of the opener, in one byte.
+constexpr char kOpenerOpened = 'o';
+constexpr char kOpenerFailed = 'f';
+constexpr char kOpenerStillRuns = 'r';
+
+// Between fork and exec only async-signal-safe calls are made.
+qint64 NowMs()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The program's own signal handlers (the termination pipe) and mask are not
+// the go-between's nor the opener's.
+void RestoreDefaultSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGCHLD, SIGPIPE, SIGUSR1, SIGUSR2})
+        ::sigaction(signal, &action, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+// The go-between, a child of the program: starts the opener as its own
+// child, waits for it a moment and writes what it saw to `answer`, then
+// ends. An opener still running is left behind: no longer a child of the
+// program, it runs on whatever the program does (also when it quits) and
+// the system collects it when it ends.
+[[noreturn]] void RunGoBetween(const char* program, char* const arguments[], int nullInput, int answer)
+{
+    RestoreDefaultSignals();
+    char said = kOpenerFailed;
+    const pid_t opener = ::fork();
+    if (opener == 0) {
+        ::dup2(nullInput, STDIN_FILENO);
+        ::execv(program, arguments);
+        ::_exit(127);
+    }
+    if (opener > 0) {
+        said = kOpenerStillRuns;
+        const qint64 deadline = NowMs() + kAnswerWaitMs;
+        while (NowMs() < deadline) {
+            int status = 0;
+            const pid_t ended = ::waitpid(opener, &status, WNOHANG);
+            if (ended == opener) {
+                said = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kOpenerOpened : kOpenerFailed;
+                break;
+            }
+            if (ended < 0 && errno != EINTR)
+                break;
+            ::poll(nullptr, 0, kLookAgainMs);
+        }
+    }
+    while (::write(answer, &said, 1) < 0 && errno == EINTR) {
+    }
+    ::_exit(0);
+}
+
 // Hands the address to the desktop's opener (xdg-open), which finds the
 // browser or handler the player has chosen. Its exit status tells whether
 // the page opened: xdg-open ends with a failure when there is no browser or
-// no handler for the address. The answer comes later, so a failure is
-// reported on its own.
+// no handler for the address. The status counts only while it comes within
+// kAnswerWaitMs; an opener still running then has found a browser and the
+// page counts as opened. The answer comes later, so a failure is reported
+// on its own.
 void OpenWithDesktop(const QString& opener, const QUrl& url, QWidget* parent)
 {
-    auto* process = new QProcess(QCoreApplication::instance());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
     const QPointer<QWidget> asked(parent);
-    auto settled = std::make_shared<bool>(false);
-    auto settle = [process, url, asked, settled](bool opened) {
-        if (*settled)
-            return;
-        *settled = true;
-        process->deleteLater();
+    auto settle = [url, asked](bool opened) {
         if (opened || QCoreApplication::closingDown())
             return;
-        // Not from inside the process's own signal: the sheet runs its own
+        // Not from inside the notifier's own signal: the sheet runs its own
         // event loop.
         QTimer::singleShot(0, QCoreApplication::instance(), [url, asked] { ReportUnopened(url, ReportWindow(asked)); });
     };
-    QObject::connect(process, &QProcess::errorOccurred, process, [settle](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart || error == QProcess::Crashed)
-            settle(false);
+
+    // Everything the children use is made before the fork.
+    QByteArray program = QFile::encodeName(opener);
+    QByteArray address = url.toString(QUrl::FullyEncoded).toLatin1();
+    char* arguments[] = {program.data(), address.data(), nullptr};
+    const int nullInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int answer[2] = {-1, -1};
+    if (nullInput < 0 || ::pipe2(answer, O_CLOEXEC) != 0) {
+        if (nullInput >= 0)
+            ::close(nullInput);
+        settle(false);
+        return;
+    }
+    const pid_t goBetween = ::fork();
+    if (goBetween == 0) {
+        ::close(answer[0]);
+        RunGoBetween(program.constData(), arguments, nullInput, answer[1]);
+    }
+    ::close(nullInput);
+    ::close(answer[1]);
+    if (goBetween < 0) {
+        ::close(answer[0]);
+        settle(false);
+        return;
+    }
+    const int readEnd = answer[0];
+    auto* notifier = new QSocketNotifier(readEnd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, readEnd, goBetween, settle] {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        char said = kOpenerFailed;
+        ssize_t got = 0;
+        do {
+            got = ::read(readEnd, &said, 1);
+        } while (got < 0 && errno == EINTR);
+        ::close(readEnd);
+        // The go-between ends right after its answer.
+        int status = 0;
+        while (::waitpid(goBetween, &status, 0) < 0 && errno == EINTR) {
+        }
+        settle(got == 1 && said != kOpenerFailed);
     });
-    QObject::connect(process, &QProcess::finished, process, [settle](int code, QProcess::ExitStatus status) {
-        settle(status == QProcess::NormalExit && code == 0);
-    });
-    process->start(opener, {url.toString(QUrl::FullyEncoded)});
 }
 } // namespace
 

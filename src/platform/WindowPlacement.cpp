@@ -33,7 +33,8 @@ bool LeftAsItIs(const QWidget* window)
 class PlacementTracker : public QObject
 {
 public:
-    PlacementTracker(QMainWindow* window, WindowPlacement::Rule rule) : QObject(window), mWindow(window), mRule(rule)
+    PlacementTracker(QMainWindow* window, WindowPlacement::Rule rule, WindowPlacement::Fit fit)
+        : QObject(window), mWindow(window), mRule(rule), mFit(std::move(fit))
     {
         window->installEventFilter(this);
         if (WindowFrameWatch* watch = WindowFrameWatch::Instance()) {
@@ -64,8 +65,17 @@ private:
             return;
         // Centred until the player moves it from there; then, like the
         // others, kept inside where it is.
-        if (mRule == WindowPlacement::Rule::Centre
-            && (!mCentredAt || mWindow->geometry().topLeft() == *mCentredAt)) {
+        const bool centre = mRule == WindowPlacement::Rule::Centre
+                            && (!mCentredAt || mWindow->geometry().topLeft() == *mCentredAt);
+        if (mFit) {
+            const QMargins margins = WindowPlacement::WindowSystemMargins(mWindow);
+            const QRect whole = mWindow->geometry().marginsAdded(margins);
+            const QRect area =
+                centre ? WindowPlacement::MainScreen().available : WindowPlacement::AvailableAreaFor(whole);
+            if (!area.isEmpty())
+                mFit(area.marginsRemoved(margins).size());
+        }
+        if (centre) {
             WindowPlacement::CentreOnMainScreen(mWindow);
             mCentredAt = mWindow->geometry().topLeft();
             return;
@@ -75,6 +85,7 @@ private:
 
     QPointer<QMainWindow> mWindow;
     WindowPlacement::Rule mRule;
+    WindowPlacement::Fit mFit;
     std::optional<QPoint> mCentredAt;
 };
 
@@ -152,10 +163,10 @@ void WindowPlacement::CentreOnMainScreen(QWidget* window)
         window->setGeometry(placed);
 }
 
-void WindowPlacement::Track(QMainWindow* window, Rule rule)
+void WindowPlacement::Track(QMainWindow* window, Rule rule, Fit fit)
 {
     if (window)
-        new PlacementTracker(window, rule);
+        new PlacementTracker(window, rule, std::move(fit));
 }
 
 void WindowPlacement::SetScreenForTest(std::optional<ScreenMetrics> screen)

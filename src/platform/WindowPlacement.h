@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 class QMainWindow;
@@ -54,9 +55,15 @@ public:
         KeepInside,  // where it is, kept wholly inside the screen
         Centre,      // centred on the main screen when first shown, then kept inside
     };
-    // Places the window by the rule now and keeps it placed so. Call once,
-    // when the window is made.
-    static void Track(QMainWindow* window, Rule rule);
+    // Sets a window's size from the room it has: the largest window
+    // (without the window manager's frame) whose whole frame fits in the
+    // area the window is placed in. For a fixed-size window whose content
+    // scrolls where its designed size does not fit.
+    using Fit = std::function<void(const QSize& room)>;
+    // Places the window by the rule now and keeps it placed so; `fit`, when
+    // given, sizes the window before every placement. Call once, when the
+    // window is made.
+    static void Track(QMainWindow* window, Rule rule, Fit fit = {});
 
     // The main screen: its whole area and the part of it windows may use
     // (without the desktop's panels).

@@ -177,20 +177,16 @@ public:
     // What it writes is passed on to the test's own standard error.
     bool WaitForLog(const QString& text, int ms)
     {
+        const QByteArray wanted = text.toUtf8();
         QElapsedTimer clock;
         clock.start();
         for (;;) {
-            const QByteArray more = mProcess.readAllStandardError();
-            if (!more.isEmpty()) {
-                std::fwrite(more.constData(), 1, size_t(more.size()), stderr);
-                mLog += QString::fromUtf8(more);
-            }
-            const qsizetype at = mLog.indexOf(text);
-            if (at >= 0) {
-                mLog.remove(0, at + text.size());
+            PassOnErrors();
+            if (const qsizetype at = mErrors.indexOf(wanted); at >= 0) {
+                mErrors.remove(0, at + wanted.size());
                 return true;
             }
-            if (clock.elapsed() >= ms || mProcess.state() == QProcess::NotRunning)
+            if (clock.elapsed() >= ms || !Running())
                 return false;
             mProcess.waitForReadyRead(50);
         }
@@ -198,7 +194,13 @@ public:
 
     // Ends within ms (the process, not only its windows): true, with its
     // exit code and status in Process().
-    bool WaitForEnd(int ms) { return mProcess.waitForFinished(ms); }
+    bool WaitForEnd(int ms)
+    {
+        const bool ended = mProcess.waitForFinished(ms);
+        if (mCaptureLog)
+            PassOnErrors();
+        return ended;
+    }
 
     // Presses and releases the key, the modifiers held around it.
     void Type(quint32 keysym, std::initializer_list<quint32> modifiers = {})
@@ -214,6 +216,13 @@ public:
     }
 
 private:
+    void PassOnErrors()
+    {
+        const QByteArray read = mProcess.readAllStandardError();
+        std::fwrite(read.constData(), 1, std::size_t(read.size()), stderr);
+        mErrors += read;
+    }
+
     static quint16 FreePort()
     {
         QTcpServer probe;
@@ -273,7 +282,7 @@ private:
     quint16 mVncPort = 0;
     bool mObeyPermissions = false;
     bool mCaptureLog = false;
-    QString mLog;
+    QByteArray mErrors; // what the program wrote on standard error, not yet waited for
     bool mInNamespace = false;
 };
 

@@ -277,8 +277,7 @@ TEST_F(ShellQuit, ATerminationSignalWhileASheetWaitsCancelsItAndSavesTheGame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        mConfig = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", mConfig->path().toUtf8());
+        NewConfigFolder();
         Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", "Free Cell"}});
         {
             PrefsDatabaseClass database(DatabasePath());
@@ -324,10 +323,7 @@ TEST_F(ShellQuit, ATerminationSignalWhileASheetWaitsCancelsItAndSavesTheGame)
         }
 
         // Ready for the next case.
-        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
-            mMessages.push_back(dialog);
-            return Platform::MessageAnswer::Action;
-        });
+        AnswerMessages();
         App::Shutdown();
         CloseEveryWindow();
         Settle();
@@ -431,7 +427,7 @@ TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGame
         else
             program.Type(key);
     }
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("up:"), 20000)) << "no sheet came up";
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up:"), 20000)) << "no sheet came up";
     ASSERT_TRUE(program.Running());
 
     program.Signal(SIGTERM);

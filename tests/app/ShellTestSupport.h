@@ -1,9 +1,9 @@
 #pragma once
 
 // The shell tests' fixture: every test gets a configuration folder of its
-// own (so a fresh preferences database), recorded message boxes and web
-// pages, a released mouse button, and leaves no window, service or hook
-// behind.
+// own (so a fresh preferences database), recorded message boxes and a
+// released mouse button (support/SessionFixture.h), recorded web pages, and
+// leaves no window, service or hook behind.
 
 #include "app/App.h"
 #include "app/Globals.h"
@@ -18,6 +18,7 @@
 #include "store/PrefsDatabaseClass.h"
 #include "support/QStringPrinter.h"
 #include "support/RawDatabase.h"
+#include "support/SessionFixture.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -41,23 +42,16 @@ struct PrefRow
     QString value;
 };
 
-class Fixture : public ::testing::Test
+class Fixture : public SessionFixture
 {
 public:
     void SetUp() override
     {
-        mConfig = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(mConfig->isValid());
-        qputenv("XDG_CONFIG_HOME", mConfig->path().toUtf8());
-        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
-            mMessages.push_back(dialog);
-            return Platform::MessageAnswer::Action;
-        });
+        SessionFixture::SetUp();
         WebSite::SetUrlOpener([this](const QUrl& url) {
             mUrls.push_back(url);
             return mBrowserOpens;
         });
-        Platform::SetMouseButtonOverride(false);
     }
 
     void TearDown() override
@@ -69,13 +63,12 @@ public:
         Globals::gGameFinderWindow = nullptr;
         Globals::gTable = nullptr;
         MainMenuBar::Release();
-        Platform::SetMessageAnswerer({});
         WebSite::SetUrlOpener({});
-        Platform::SetMouseButtonOverride(std::nullopt);
         SystemInfo::SetAnswersForTest(std::nullopt, std::nullopt);
         WindowPlacement::SetScreenForTest(std::nullopt);
         Resources::SetResourceFolder(QString());
         Resources::ClearCache();
+        SessionFixture::TearDown();
     }
 
     // Start-up as main() makes it; the result is the exit code of a fatal
@@ -188,16 +181,6 @@ public:
         return texts;
     }
 
-    QStringList MessageTexts() const
-    {
-        QStringList texts;
-        for (const Platform::MessageDialog& dialog : mMessages)
-            texts << dialog.message;
-        return texts;
-    }
-
-    std::unique_ptr<QTemporaryDir> mConfig;
-    std::vector<Platform::MessageDialog> mMessages;
     std::vector<QUrl> mUrls;
     bool mBrowserOpens = true;
 };

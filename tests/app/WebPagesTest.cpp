@@ -1,8 +1,10 @@
 // The Online and Help menus' web pages and the about box's link, handed to
 // the desktop as on a player's machine: the desktop's opener (xdg-open) is
-// looked up on the PATH and its answer is waited for. A page the desktop
-// cannot open is reported on the front window by a caution sheet that names
-// the whole address as text to copy; a page it opens brings no sheet.
+// looked up on the PATH and its answer is waited for a moment. A page the
+// desktop cannot open is reported on the front window by a caution sheet
+// that names the whole address as text to copy; a page it opens brings no
+// sheet. An opener still running after that moment has handed the page to a
+// browser: it counts as opened, and it runs on, also when the program quits.
 
 #include "ShellTestSupport.h"
 
@@ -15,10 +17,12 @@
 #include <QProcess>
 
 #include <functional>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
-enum class Desktop { NoOpener, OpenerFails, OpenerOpens };
+enum class Desktop { NoOpener, OpenerFails, OpenerOpens, OpenerWaitsThenFails };
 
 const char* DesktopName(Desktop desktop)
 {
@@ -26,8 +30,44 @@ const char* DesktopName(Desktop desktop)
     case Desktop::NoOpener: return "no xdg-open";
     case Desktop::OpenerFails: return "xdg-open finds no browser";
     case Desktop::OpenerOpens: return "xdg-open opens the page";
+    case Desktop::OpenerWaitsThenFails: return "xdg-open waits for the browser it started, which fails";
     }
     return "";
+}
+
+// A process as /proc tells it: its parent and its state ('Z' a zombie).
+struct ProcessState
+{
+    pid_t parent = 0;
+    char state = 0;
+};
+
+std::optional<ProcessState> ReadProcess(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // "pid (name) state parent ...": the name may hold anything.
+    const QByteArray line = file.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 2 || fields[0].isEmpty())
+        return std::nullopt;
+    return ProcessState{pid_t(fields[1].toInt()), fields[0][0]};
+}
+
+// The processes whose parent this test is, zombies included.
+QList<pid_t> ChildrenOfThisProcess()
+{
+    QList<pid_t> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        if (const std::optional<ProcessState> process = ReadProcess(pid); process && process->parent == ::getpid())
+            children << pid;
+    }
+    return children;
 }
 
 class WebPages : public ShellTest::Fixture
@@ -36,13 +76,8 @@ public:
     void SetUp() override
     {
         ShellTest::Fixture::SetUp();
-        // The real road to the desktop, with sheets recorded with their window.
+        // The real road to the desktop.
         WebSite::SetUrlOpener({});
-        Platform::SetMessageAnswerer([this](QWidget* parent, const Platform::MessageDialog& dialog) {
-            mMessages.push_back(dialog);
-            mParents.push_back(parent);
-            return Platform::MessageAnswer::Action;
-        });
         ASSERT_TRUE(mBin.isValid());
         for (const char* name : {"PATH", "BROWSER", "DEFAULT_BROWSER"}) {
             mSaved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
@@ -64,21 +99,54 @@ public:
 
     // Puts a stand-in xdg-open on the PATH that writes down the address it
     // is given and ends as a real one does: 0 when the page opened, 3 when
-    // no browser could be found.
+    // no browser could be found. The one that waits writes down its process
+    // id, and ends with 3 only once the test lets it go (Release), as a
+    // browser it started and waits for may end at any time.
     void SetDesktop(Desktop desktop)
     {
         const QString path = mBin.filePath(QStringLiteral("xdg-open"));
-        QFile::remove(path);
-        QFile::remove(Log());
+        for (const QString& file : {path, Log(), PidFile(), GoFile(), EndedFile()})
+            QFile::remove(file);
         if (desktop == Desktop::NoOpener)
             return;
+        QString text = QStringLiteral("#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(Log());
+        if (desktop == Desktop::OpenerWaitsThenFails) {
+            // Never longer than a minute, should the test stop meanwhile.
+            text += QStringLiteral("echo $$ > '%1.new' && mv '%1.new' '%1'\n"
+                                   "i=0\n"
+                                   "while [ ! -e '%2' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                                   "echo ended > '%3'\n")
+                        .arg(PidFile(), GoFile(), EndedFile());
+        }
+        text += desktop == Desktop::OpenerOpens ? QStringLiteral("exit 0\n") : QStringLiteral("exit 3\n");
         QFile script(path);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
-                         .arg(Log(), desktop == Desktop::OpenerOpens ? QStringLiteral("0") : QStringLiteral("3"))
-                         .toUtf8());
+        script.write(text.toUtf8());
         script.close();
         ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    QString PidFile() const { return mBin.filePath(QStringLiteral("opener.pid")); }
+    QString GoFile() const { return mBin.filePath(QStringLiteral("go")); }
+    QString EndedFile() const { return mBin.filePath(QStringLiteral("ended")); }
+    // The waiting opener's process id, once it has written it; else 0.
+    pid_t OpenerPid() const
+    {
+        QFile file(PidFile());
+        return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toInt()) : 0;
+    }
+    // Lets the waiting opener end.
+    void Release() const
+    {
+        QFile file(GoFile());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    bool OpenerEnded() const { return QFile::exists(EndedFile()); }
+    // True while the process runs (is there, and no zombie).
+    static bool Runs(pid_t pid)
+    {
+        const std::optional<ProcessState> process = ReadProcess(pid);
+        return process && process->state != 'Z';
     }
 
     QString Log() const { return mBin.filePath(QStringLiteral("handed.txt")); }
@@ -90,11 +158,9 @@ public:
             return {};
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    // True once no opener the program started is still running.
-    static bool OpenersDone()
-    {
-        return QCoreApplication::instance()->findChildren<QProcess*>().isEmpty();
-    }
+    // True once the program listens to no opener any more: it has no child
+    // process left, not even a zombie.
+    static bool OpenersDone() { return ChildrenOfThisProcess().isEmpty(); }
 
     struct SavedVariable
     {
@@ -104,7 +170,6 @@ public:
     };
     QTemporaryDir mBin;
     std::vector<SavedVariable> mSaved;
-    std::vector<QWidget*> mParents;
 };
 
 TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
@@ -154,10 +219,10 @@ TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
                              .toStdString());
             ASSERT_NO_FATAL_FAILURE(SetDesktop(desktop));
             mMessages.clear();
-            mParents.clear();
+            mMessageParents.clear();
             page.choose();
             // The desktop's answer comes when its opener ends.
-            ASSERT_TRUE(QTest::qWaitFor(OpenersDone));
+            ASSERT_TRUE(QTest::qWaitFor(OpenersDone, 20000));
             if (desktop == Desktop::OpenerFails)
                 ASSERT_TRUE(QTest::qWaitFor([this] { return !mMessages.empty(); }));
             Settle();
@@ -172,9 +237,66 @@ TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
             EXPECT_EQ(sheet.icon, Platform::MessageIcon::Caution);
             EXPECT_TRUE(sheet.message.contains(QLatin1String(page.address))) << sheet.message.toStdString();
             EXPECT_TRUE(sheet.selectableText);
-            EXPECT_EQ(mParents[0], page.front);
+            EXPECT_EQ(mMessageParents[0], page.front);
         }
     }
+}
+
+// A browser that xdg-open starts may keep it waiting in the foreground, and
+// the browser's end says nothing of the page: after its moment the opener
+// counts as opened, is no child of the program any more, and nothing is
+// reported when it ends with a failure later.
+TEST_F(WebPages, AnOpenerStillRunningAfterItsMomentCountsAsOpened)
+{
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}});
+    ASSERT_EQ(Open(), 0);
+    GameFinderWindow* finder = Globals::GameFinderWindowObject();
+    ASSERT_NE(finder, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetDesktop(Desktop::OpenerWaitsThenFails));
+    QApplication::setActiveWindow(finder);
+    ASSERT_TRUE(MainMenuBar::Instance()->Choose(
+        MainMenuBar::Instance()->FindItem(QStringLiteral("OnlineMenu"), QStringLiteral("OnlineVisitQuintell"))));
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenerPid() > 0; }, 20000)) << "the opener never started";
+    ASSERT_TRUE(QTest::qWaitFor(OpenersDone, 20000)) << "the program still waits for the opener";
+    Settle();
+    EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+    const pid_t opener = OpenerPid();
+    EXPECT_TRUE(Runs(opener)) << "the opener was stopped";
+    EXPECT_EQ(Handed(), QStringList{QStringLiteral("https://quintell.example/")});
+
+    Release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenerEnded(); }, 20000));
+    // A program still listening would report the failure at once.
+    QTest::qWait(200);
+    Settle();
+    EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(OpenersDone()) << "a child of the program is left behind";
+}
+
+// The program quits (the Quit command, then the end of main) while the
+// opener still runs: the opener is not stopped with it.
+TEST_F(WebPages, QuittingLeavesARunningOpenerRunning)
+{
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}});
+    ASSERT_NO_FATAL_FAILURE(SetDesktop(Desktop::OpenerWaitsThenFails));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mConfig->path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(APP_PAGE_OPENER), {});
+    ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not quit";
+    const QByteArray errors = program.readAllStandardError();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(errors.contains("failed:") || errors.contains("dialog:")) << errors.toStdString();
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenerPid() > 0; }, 20000)) << "the opener never started, or was stopped";
+    EXPECT_TRUE(Runs(OpenerPid())) << "the opener was stopped";
+    Release();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return OpenerEnded(); }, 20000)) << "the opener was stopped";
+    EXPECT_EQ(Handed(), QStringList{QStringLiteral("https://quintell.example/")});
 }
 
 } // namespace

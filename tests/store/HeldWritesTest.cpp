@@ -172,10 +172,13 @@ TEST(HeldWrites, WritesThatNeverLandAreToldOnceAtTheEnd)
          Kind::ReadOnlyFolder},
     };
     ObeyFilePermissions asPlayer;
+    QStringList leftOut;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.onSmallDisk && !disk.Mounted())
+        if (c.onSmallDisk && !disk.Mounted()) {
+            leftOut << QLatin1String(c.what);
             continue;
+        }
         QTemporaryDir dir;
         const QString path = c.onSmallDisk ? disk.FilePath(PrefsDatabaseClass::FileName())
                                            : dir.filePath(PrefsDatabaseClass::FileName());
@@ -204,6 +207,10 @@ TEST(HeldWrites, WritesThatNeverLandAreToldOnceAtTheEnd)
         for (const char* beside : {"-journal", "-wal", "-shm"})
             EXPECT_FALSE(QFileInfo::exists(path + beside)) << beside;
     }
+    // The other cases have run; the test is not passed without these.
+    if (!leftOut.isEmpty())
+        GTEST_SKIP() << "no tmpfs can be mounted here, so these cases did not run: "
+                     << leftOut.join(QStringLiteral(", ")).toStdString();
 }
 
 // Damage found in the middle of the run: told once, the run goes on with a

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -27,6 +29,9 @@ namespace {
 
 constexpr int kContentWidth = 354;
 constexpr int kContentHeight = 506;
+// The least of the content a screen too short for the window shows: a few
+// rows of controls beside the scroll bar.
+constexpr int kSmallestContentHeight = 120;
 
 // The card backs the picker shows, left to right.
 const char* const kCardbackItems[4] = {"cardBack_red_60", "cardBack_black_60", "cardBack_green_60",
@@ -116,12 +121,34 @@ void PrefsWindow::Layout()
     setWindowTitle(QStringLiteral("Quintell Preferences"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    mContent = new QWidget(this);
+    // The content keeps its designed size and scrolls where a short screen
+    // leaves the window less height than that; otherwise the scroller does
+    // not show.
+    mScroller = new QScrollArea(this);
+    mScroller->setObjectName(QStringLiteral("PrefsScroller"));
+    mScroller->setFrameShape(QFrame::NoFrame);
+    mScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mContent = new QWidget;
     mContent->setObjectName(QStringLiteral("PrefsContent"));
-    setCentralWidget(mContent);
+    mContent->setFixedSize(kContentWidth, kContentHeight);
+    mScroller->setWidget(mContent);
+    setCentralWidget(mScroller);
+    FitInto(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    WindowPlacement::Track(this, WindowPlacement::Rule::Centre, [this](const QSize& room) { FitInto(room); });
+}
+
+void PrefsWindow::FitInto(const QSize& room)
+{
     // The designed size is the content's; the menu bar stands above it.
-    setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
-    WindowPlacement::Track(this, WindowPlacement::Rule::Centre);
+    const int menu = menuBar()->sizeHint().height();
+    const int designed = kContentHeight + menu;
+    const int height = std::max(std::min(designed, room.height()), kSmallestContentHeight + menu);
+    // Scrolling, the window grows by the scroll bar, so the content keeps
+    // its whole width.
+    const int width = kContentWidth + (height < designed ? mScroller->verticalScrollBar()->sizeHint().width() : 0);
+    if (minimumSize() != QSize(width, height) || maximumSize() != QSize(width, height))
+        setFixedSize(width, height);
 }
 
 void PrefsWindow::CreateControls()

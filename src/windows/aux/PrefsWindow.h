@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPainter;
+class QScrollArea;
 
 // The preferences window: ten of the typed preferences, each written through
 // Globals::gPrefs the moment its control changes and applied at once where it
@@ -23,6 +24,9 @@ class QPainter;
 // At most one, kept in Globals::gPrefsWindow (Globals::ShowPrefsWindow makes
 // it, shown); closing it clears the global. It keeps no frame and has no
 // Window-menu entry; Game › "Close Window" closes it.
+//
+// The window has a fixed size: its designed size, or, on a screen too short
+// for that, the height there is, the content then scrolling.
 //
 // The controls are public members named as in the window's design, so tests
 // can drive them as a player would.
@@ -90,6 +94,8 @@ protected:
 
 private:
     void Layout();
+    // The window's fixed size for the room it has (WindowPlacement::Fit).
+    void FitInto(const QSize& room);
     void CreateControls();
     void _CreateControls0();
     void AddMenuHandlers();
@@ -102,6 +108,7 @@ private:
     // A preset colour chosen: stored and shown on the table.
     void ChoosePresetColor(QRgb color);
 
+    QScrollArea* mScroller = nullptr;
     QWidget* mContent = nullptr;
     // The well holds a colour of the player's (stored at opening or picked
     // since); until then it follows the table's colour, so "Custom:" alone

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(WindowManager, FramesWindowsAndKeepsThePanelOutOfTheWorkArea)
+TEST(WindowManager, FramesWindowsAndKeepsThePanelsOutOfTheWorkArea)
 {
     // Under CTest the harness is there: a missing window manager is a failure.
     if (qEnvironmentVariableIsEmpty("QUINTELL_TEST_SCREEN")
@@ -16,8 +16,12 @@ TEST(WindowManager, FramesWindowsAndKeepsThePanelOutOfTheWorkArea)
         GTEST_SKIP() << "needs an X display with a window manager (tests/support/with-window-manager)";
     ASSERT_TRUE(X11Properties::Available() && X11Properties::WindowManagerRuns());
     const int panel = qEnvironmentVariableIntValue("QUINTELL_TEST_PANEL");
+    const int bottomPanel = qEnvironmentVariableIntValue("QUINTELL_TEST_BOTTOM_PANEL");
     const QRect work = X11Properties::WorkArea();
     EXPECT_EQ(work.top(), panel);
+    const QStringList screen = qEnvironmentVariable("QUINTELL_TEST_SCREEN").split(QLatin1Char('x'));
+    if (screen.size() == 2)
+        EXPECT_EQ(work.bottom() + 1, screen[1].toInt() - bottomPanel);
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Framed"));

@@ -13,14 +13,23 @@
 #include "support/Screenshots.h"
 #include "support/X11Properties.h"
 #include "windows/aux/AboutQuintellWindow.h"
+#include "windows/aux/CanvasControl.h"
+#include "windows/aux/ColorWell.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/PrefsWindow.h"
+#include "windows/aux/ProgrammableCheckboxClass.h"
+#include "windows/aux/ProgrammableRadioButtonClass.h"
 #include "windows/aux/QuickStartWindow.h"
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
 #include "windows/play/PlayWindowToolbarClass.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -149,6 +158,52 @@ TEST_F(Desktop, HelpPreferencesQuickStartAndAboutOpenWhollyOnTheScreen)
     Settle();
     ExpectWhollyOnTheScreen(AboutQuintellWindow::Instance(), "about");
     Picture(QStringLiteral("quick-start-and-about"));
+}
+
+// The preferences window keeps its designed size where its whole frame fits
+// the work area; on a shorter one it is made as tall as the work area allows
+// and its content scrolls, so that every control can be brought into view.
+TEST_F(Desktop, PreferencesFitTheWorkAreaWithEveryControlWithinReach)
+{
+    Prepare({{"RanOnce", "Yes"}});
+    ASSERT_EQ(Open(), 0);
+    App::Instance()->_ApplePreferences_Action();
+    Settle();
+    PrefsWindow* prefs = Globals::gPrefsWindow;
+    ASSERT_NE(prefs, nullptr);
+    ExpectWhollyOnTheScreen(prefs, "preferences");
+    Picture(QStringLiteral("preferences"));
+
+    auto* scroller = qobject_cast<QScrollArea*>(prefs->centralWidget());
+    ASSERT_NE(scroller, nullptr);
+    const QSize designed(354, 506);
+    const int topExtra = WindowPlacement::TopExtra(prefs);
+    const QRect whole = QRect(QPoint(mWorkArea.topLeft()), designed + QSize(0, topExtra))
+                            .marginsAdded(WindowPlacement::WindowSystemMargins(prefs));
+    if (mWorkArea.height() >= whole.height()) {
+        EXPECT_EQ(scroller->size(), designed);
+        EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+        return;
+    }
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    // Only the height gives way: the content keeps its width beside the bar.
+    EXPECT_EQ(scroller->viewport()->width(), designed.width());
+    QWidget* const controls[] = {prefs->SaveGamesPopupMenu,      prefs->ShowGameLoadedMessageCheckBox,
+                                 prefs->ConfirmNewGameCheckBox,  prefs->UseClickLockCheckBox,
+                                 prefs->ShowScoreCheckBox,       prefs->ShowScorePopupMenu,
+                                 prefs->ShowTimerCheckBox,       prefs->ShowMovesCheckBox,
+                                 prefs->GreenRadioButton,        prefs->RedRadioButton,
+                                 prefs->BlueRadioButton,         prefs->CustomRadioButton,
+                                 prefs->BackgroundColorWell,     prefs->CardbackSelectCanvas};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        scroller->ensureWidgetVisible(control, 0, 0);
+        Settle();
+        const QRect seen(scroller->viewport()->mapToGlobal(QPoint(0, 0)), scroller->viewport()->size());
+        const QRect at(control->mapToGlobal(QPoint(0, 0)), control->size());
+        EXPECT_TRUE(seen.contains(at)) << testing::PrintToString(at) << " outside " << testing::PrintToString(seen);
+        EXPECT_TRUE(mWorkArea.contains(at)) << testing::PrintToString(at);
+    }
 }
 
 TEST_F(Desktop, FramesStoredOnALargerScreenComeBackWhollyOnThisOne)

@@ -2,9 +2,10 @@
 
 // The preferences window tests' fixture: the real preferences store in the
 // test's own configuration folder (released and made again for a restart),
-// the real play window on a real Klondike deal, the real menu bar, a
-// stepping tick source, scripted answers for sheets and for the colour
-// picker, and a released mouse button.
+// recorded and answered sheets and a released mouse button
+// (support/SessionFixture.h), the real play window on a real Klondike deal,
+// the real menu bar, a stepping tick source and scripted answers for the
+// colour picker.
 
 #include "cards/CardClass.h"
 #include "cards/CardbackClass.h"
@@ -30,6 +31,7 @@
 #include "windows/aux/ProgrammableRadioButtonClass.h"
 #include "windows/play/PlayWindow.h"
 #include "support/QStringPrinter.h"
+#include "support/SessionFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,18 +49,14 @@
 
 namespace PrefsTest {
 
-class Fixture : public ::testing::Test
+class Fixture : public SessionFixture
 {
 public:
     void SetUp() override
     {
-        mConfig = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(mConfig->isValid());
-        qputenv("XDG_CONFIG_HOME", mConfig->path().toUtf8());
-        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
-            mSheets.push_back(dialog);
-            return Platform::MessageAnswer::Action;
-        });
+        SessionFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ColorWell::SetColorPicker([this](const QColor& start, QWidget*) -> std::optional<QColor> {
             mPickerStarts.push_back(start);
             if (mPicks.empty())
@@ -67,7 +65,6 @@ public:
             mPicks.pop_front();
             return pick;
         });
-        Platform::SetMouseButtonOverride(false);
         Platform::SetTickSource(&mTicks);
         Globals::CreateGameObjectFromName = [](const QString& name) -> std::unique_ptr<GameClass> {
             if (name != QLatin1String("Klondike Deal 1"))
@@ -97,8 +94,7 @@ public:
         MainMenuBar::Release();
         ColorWell::SetColorPicker({});
         Platform::SetTickSource(nullptr);
-        Platform::SetMessageAnswerer({});
-        Platform::SetMouseButtonOverride(std::nullopt);
+        SessionFixture::TearDown();
     }
 
     // --- Store ------------------------------------------------------------------
@@ -238,9 +234,7 @@ public:
         return true;
     }
 
-    std::unique_ptr<QTemporaryDir> mConfig;
     Platform::SteppingTickSource mTicks{1};
-    std::vector<Platform::MessageDialog> mSheets;
     std::deque<std::optional<QColor>> mPicks;
     std::vector<QColor> mPickerStarts;
 };

@@ -9,8 +9,13 @@
 #include "windows/aux/ProgrammableCheckboxClass.h"
 #include "windows/aux/ProgrammableRadioButtonClass.h"
 
+#include "platform/WindowPlacement.h"
+#include "support/QRectPrinter.h"
+
 #include <QComboBox>
 #include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -420,6 +425,63 @@ TEST_F(PrefsWindowTest, ControlsStandWhereDesigned)
     EXPECT_EQ(prefs->GameGroupBox->title(), QStringLiteral("Game"));
     EXPECT_EQ(prefs->UseClickLockCheckBox->text(), QStringLiteral("Use click lock (best for trackpad)"));
     EXPECT_EQ(prefs->BackgroundColorWell->Swatch().size(), QSize(40, 20));
+}
+
+// On a screen too short for it the window is as tall as the screen lets it
+// be (never below a few rows of controls), its content keeps its width
+// beside a scroll bar, and every control scrolls into view; where it fits it
+// keeps its designed size without a scroll bar.
+TEST_F(PrefsWindowTest, OnAShortScreenTheContentScrollsWithEveryControlWithinReach)
+{
+    struct ScreenForTest
+    {
+        explicit ScreenForTest(const QRect& available) { WindowPlacement::SetScreenForTest({{available, available}}); }
+        ~ScreenForTest() { WindowPlacement::SetScreenForTest(std::nullopt); }
+    };
+    const struct
+    {
+        const char* what;
+        QRect available;
+        bool scrolls;
+    } screens[] = {
+        {"a screen it fits", QRect(0, 0, 1024, 768), false},
+        {"a short screen", QRect(0, 30, 800, 400), true},
+        {"a screen shorter than a few rows", QRect(0, 0, 800, 90), true},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.what);
+        ScreenForTest shown(screen.available);
+        PrefsWindow* prefs = OpenPrefs();
+        auto* scroller = qobject_cast<QScrollArea*>(prefs->centralWidget());
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_EQ(prefs->minimumSize(), prefs->maximumSize());
+        EXPECT_EQ(scroller->verticalScrollBar()->isVisible(), screen.scrolls);
+        EXPECT_EQ(scroller->viewport()->width(), 354);
+        if (!screen.scrolls) {
+            EXPECT_EQ(scroller->size(), QSize(354, 506));
+        } else {
+            EXPECT_LT(scroller->height(), 506);
+            EXPECT_GE(scroller->height(), 100);
+            // The whole frame inside, or, too tall for the screen, its top on
+            // the screen's.
+            const QRect frame = prefs->frameGeometry();
+            if (screen.available.height() > 200)
+                EXPECT_TRUE(screen.available.contains(frame)) << testing::PrintToString(frame);
+            else
+                EXPECT_EQ(frame.top(), screen.available.top());
+        }
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 prefs->SaveGamesPopupMenu, prefs->ShowGameLoadedMessageCheckBox, prefs->ConfirmNewGameCheckBox,
+                 prefs->UseClickLockCheckBox, prefs->ShowScoreCheckBox, prefs->ShowScorePopupMenu,
+                 prefs->ShowTimerCheckBox, prefs->ShowMovesCheckBox, prefs->GreenRadioButton, prefs->RedRadioButton,
+                 prefs->BlueRadioButton, prefs->CustomRadioButton, prefs->BackgroundColorWell,
+                 prefs->CardbackSelectCanvas}) {
+            scroller->ensureWidgetVisible(control, 0, 0);
+            const QRect at(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(scroller->viewport()->rect().contains(at)) << control->objectName().toStdString();
+        }
+        CloseWindows();
+    }
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 
 // The game finder tests' fixture: the whole program as main() makes it (the
 // shell, the real store in a configuration folder of the test's own, the
-// real windows and rules), with scripted answers for every sheet, a tick
-// source that makes slides instant, and a restart that releases everything
-// and starts again on the same configuration folder.
+// real windows and rules), with scripted answers for every sheet and a
+// released mouse button (support/SessionFixture.h), a tick source that makes
+// slides instant, and a restart that releases everything and starts again on
+// the same configuration folder.
 
 #include "app/App.h"
 #include "app/Globals.h"
@@ -25,6 +26,7 @@
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
 #include "support/QStringPrinter.h"
+#include "support/SessionFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,37 +49,26 @@ inline QString PlainText(const QString& markup)
     return Globals::ParseStyledText(markup).text;
 }
 
-class Fixture : public ::testing::Test
+class Fixture : public SessionFixture
 {
 public:
     void SetUp() override
     {
-        mConfig = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(mConfig->isValid());
-        qputenv("XDG_CONFIG_HOME", mConfig->path().toUtf8());
-        Platform::SetMessageAnswerer([this](QWidget* parent, const Platform::MessageDialog& dialog) {
-            mMessages.push_back(dialog);
-            mMessageParents.push_back(parent);
-            if (mAnswers.empty())
-                return Platform::MessageAnswer::Action;
-            const Platform::MessageAnswer answer = mAnswers.front();
-            mAnswers.pop_front();
-            return answer;
-        });
+        SessionFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         WebSite::SetUrlOpener([](const QUrl&) { return true; });
-        Platform::SetMouseButtonOverride(false);
         Platform::SetTickSource(&mTicks);
     }
 
     void TearDown() override
     {
         Stop();
-        Platform::SetMessageAnswerer({});
         WebSite::SetUrlOpener({});
-        Platform::SetMouseButtonOverride(std::nullopt);
         Platform::SetTickSource(nullptr);
         Resources::SetResourceFolder(QString());
         Resources::ClearCache();
+        SessionFixture::TearDown();
     }
 
     // Starts the program as main() does; true when it runs.
@@ -172,20 +163,6 @@ public:
         popup->setCurrentIndex(popup->findText(name));
     }
 
-    QStringList MessageTexts() const
-    {
-        QStringList texts;
-        for (const Platform::MessageDialog& dialog : mMessages)
-            texts << dialog.message;
-        return texts;
-    }
-
-    void AnswerNext(Platform::MessageAnswer answer) { mAnswers.push_back(answer); }
-
-    std::unique_ptr<QTemporaryDir> mConfig;
-    std::vector<Platform::MessageDialog> mMessages;
-    std::vector<QWidget*> mMessageParents;
-    std::deque<Platform::MessageAnswer> mAnswers;
     Platform::SteppingTickSource mTicks{1};
 };
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // The play window tests' fixture: a real preferences store in the test's
-// own configuration folder, the six real rules objects, the real menu bar,
-// a stepping tick source (every slide finishes at once), scripted answers
-// for every question (notices with one button are answered at once), a released mouse button and a stand-in
-// game finder. Every play window is made the way the program makes it
+// own configuration folder, scripted answers for every question (notices
+// with one button are answered at once) and a released mouse button
+// (support/SessionFixture.h), the six real rules objects, the real menu bar,
+// a stepping tick source (every slide finishes at once) and a stand-in game
+// finder. Every play window is made the way the program makes it
 // (Globals::ShowPlayWindow, then the table's NewGame).
 
 #include "cards/CardClass.h"
@@ -32,6 +33,7 @@
 #include "windows/play/RulesSidebarTimerClass.h"
 #include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
+#include "support/SessionFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,30 +80,17 @@ inline std::unique_ptr<GameClass> CreateGame(const QString& name)
     return nullptr;
 }
 
-class Fixture : public ::testing::Test
+class Fixture : public SessionFixture
 {
 public:
     void SetUp() override
     {
-        mConfig = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(mConfig->isValid());
-        qputenv("XDG_CONFIG_HOME", mConfig->path().toUtf8());
-        Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
-            mSheets.push_back(dialog);
-            mSheetFlags.push_back(Globals::gPlayWindow && Globals::gPlayWindow->mModalDialogIsShowing);
-            if (mBeforeAnswer)
-                mBeforeAnswer();
-            // Notices with one button (message boxes, "Loaded a saved game")
-            // take no scripted answer.
-            const bool question = !dialog.cancelText.isEmpty() || !dialog.alternateText.isEmpty();
-            if (question && !mAnswers.empty()) {
-                const Platform::MessageAnswer answer = mAnswers.front();
-                mAnswers.pop_front();
-                return answer;
-            }
-            return Platform::MessageAnswer::Action;
-        });
-        Platform::SetMouseButtonOverride(false);
+        SessionFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Notices with one button (message boxes, "Loaded a saved game")
+        // take no scripted answer.
+        mQueueForQuestionsOnly = true;
         Platform::SetTickSource(&mTicks);
         ASSERT_NE(Globals::CreateStore(), PrefsDatabaseClass::OpenStatus::OpenFailed);
 
@@ -143,8 +132,7 @@ public:
         Globals::MainMenuBar = std::function<MenuBar*()>();
         MainMenuBar::Release();
         Platform::SetTickSource(nullptr);
-        Platform::SetMessageAnswerer({});
-        Platform::SetMouseButtonOverride(std::nullopt);
+        SessionFixture::TearDown();
     }
 
     // --- Windows and games ----------------------------------------------------
@@ -283,25 +271,29 @@ public:
 
     void AnswerSheets(std::initializer_list<Platform::MessageAnswer> answers)
     {
-        mAnswers.insert(mAnswers.end(), answers.begin(), answers.end());
+        for (const Platform::MessageAnswer answer : answers)
+            AnswerNext(answer);
     }
+    QStringList SheetMessages() const { return MessageTexts(); }
     // Runs while each sheet is up, before it is answered.
     void SetBeforeAnswer(std::function<void()> look) { mBeforeAnswer = std::move(look); }
-    QStringList SheetMessages() const
-    {
-        QStringList messages;
-        for (const Platform::MessageDialog& dialog : mSheets)
-            messages << dialog.message;
-        return messages;
-    }
 
-    std::unique_ptr<QTemporaryDir> mConfig;
     Platform::SteppingTickSource mTicks{1};
     FakeGameFinder mFinder;
-    std::deque<Platform::MessageAnswer> mAnswers;
-    std::vector<Platform::MessageDialog> mSheets;
+    // Every message shown, as the play window's tests call them.
+    std::vector<Platform::MessageDialog>& mSheets = mMessages;
+    // For each sheet, whether the play window held its flag for a sheet
+    // showing when it came.
     std::vector<bool> mSheetFlags;
     std::function<void()> mBeforeAnswer;
+
+protected:
+    void MessageShown(QWidget*, const Platform::MessageDialog&) override
+    {
+        mSheetFlags.push_back(Globals::gPlayWindow && Globals::gPlayWindow->mModalDialogIsShowing);
+        if (mBeforeAnswer)
+            mBeforeAnswer();
+    }
 };
 
 } // namespace PlayTest
