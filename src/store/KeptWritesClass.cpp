@@ -1,5 +1,7 @@
 #include "store/KeptWritesClass.h"
 
+#include <set>
+
 bool KeptWritesClass::IsEmpty() const
 {
     return Count() == 0;
@@ -70,7 +72,7 @@ void KeptWritesClass::AddDeals(const QString& game, const QList<qint32>& numbers
         else if (found == deals.end())
             deals[number] = Deal::AddUnwon;
         else if (found->second == Deal::MarkWon)
-            found->second = Deal::AddWon; // added, and won already
+            found->second = Deal::MarkThenAdd;
         // An earlier add stays as it was: adding again changes nothing.
     }
 }
@@ -81,8 +83,8 @@ void KeptWritesClass::MarkDealWon(const QString& game, qint32 number)
     auto found = deals.find(number);
     if (found == deals.end())
         deals[number] = Deal::MarkWon;
-    else
-        found->second = Deal::AddWon; // an added deal is added won
+    else if (found->second != Deal::MarkWon)
+        found->second = Deal::AddWon; // a deal added before is there: won
 }
 
 void KeptWritesClass::ClearDealsWon(const QString& game)
@@ -177,6 +179,9 @@ void KeptWritesClass::Apply(const Deals& kept, std::map<qint32, bool>& list)
             if (found != list.end())
                 found->second = true;
             break;
+        case Deal::MarkThenAdd:
+            list[number] = found != list.end();
+            break;
         }
     }
 }
@@ -189,20 +194,18 @@ void KeptWritesClass::DealsOver(const QString& game, std::map<qint32, bool>& lis
 
 QList<qint32> KeptWritesClass::QueueOver(const QString& game, const QList<qint32>& file) const
 {
-    QList<qint32> queued;
+    std::set<qint32> queued;
     const auto found = mQueues.find(game);
     const bool emptied = mAllQueuesEmptied || (found != mQueues.end() && found->second.emptied);
     if (!emptied)
-        for (const qint32 number : file)
-            if (!queued.contains(number))
-                queued.append(number);
+        queued.insert(file.cbegin(), file.cend());
     if (found != mQueues.end()) {
         for (const auto& [number, present] : found->second.deals) {
-            if (!present)
-                queued.removeAll(number);
-            else if (!queued.contains(number))
-                queued.append(number);
+            if (present)
+                queued.insert(number);
+            else
+                queued.erase(number);
         }
     }
-    return queued;
+    return QList<qint32>(queued.cbegin(), queued.cend());
 }

@@ -38,9 +38,10 @@ public:
 
     // What the run did to one deal of a game's winnable list.
     enum class Deal {
-        AddUnwon, // added unwon unless the list has it (it keeps its state then)
-        AddWon,   // added won, or marked won when the list has it
-        MarkWon,  // marked won when the list has it
+        AddUnwon,    // added unwon unless the list has it (it keeps its state then)
+        AddWon,      // added won, or marked won when the list has it
+        MarkWon,     // marked won when the list has it
+        MarkThenAdd, // marked won when the list has it, else added unwon
     };
     struct Deals
     {
@@ -99,7 +100,7 @@ public:
     // changed into what the run holds.
     void DealsOver(const QString& game, std::map<qint32, bool>& list) const;
     // The game's queued deals as the file holds them, changed into what the
-    // run holds: each deal once, in the order queued.
+    // run holds: each deal once, ascending.
     QList<qint32> QueueOver(const QString& game, const QList<qint32>& file) const;
 
     // Applies one game's kept list changes to a list (the file's rows, as

@@ -690,10 +690,10 @@ std::optional<QList<qint32>> PrefsDatabaseClass::ReadQueue(const QString& game)
     const bool read = ReadFile([this, &game, &numbers] {
         numbers.clear();
         return mFile.ReadRows(
-            QStringLiteral("SELECT Code1 FROM UnsyncedWinnableGames WHERE GameName = ? ORDER BY rowid"), {game},
+            QStringLiteral("SELECT Code1 FROM UnsyncedWinnableGames WHERE GameName = ?"), {game},
             [&numbers](const QSqlQuery& query) {
                 qint32 number = 0;
-                if (DecodeQueuedNumber(query.value(0), number) && !numbers.contains(number))
+                if (DecodeQueuedNumber(query.value(0), number))
                     numbers.append(number);
             });
     });
@@ -791,6 +791,9 @@ bool PrefsDatabaseClass::WriteDeal(QSqlDatabase& db, const QString& game, qint32
         return mFile.Run(
             query, QStringLiteral("UPDATE OR IGNORE WinnableGames SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
             {game, number});
+    case KeptWritesClass::Deal::MarkThenAdd:
+        return WriteDeal(db, game, number, KeptWritesClass::Deal::MarkWon)
+               && WriteDeal(db, game, number, KeptWritesClass::Deal::AddUnwon);
     }
     return false;
 }

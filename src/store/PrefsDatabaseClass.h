@@ -199,8 +199,8 @@ public:
     // Queues a won random deal for upload; a deal queued already stays
     // queued once.
     bool AddUnsyncedWinnableGame(const QString& game, qint32 number);
-    // The game's queued deal numbers, each once, in the order they were
-    // queued (rows that hold no valid number are skipped).
+    // The game's queued deal numbers, each once, ascending (rows that hold
+    // no valid number are skipped).
     QList<qint32> GetUnsyncedWinnableGames(const QString& game);
     // Deletes these deals from the game's queue (those that were uploaded),
     // in one transaction; deals queued meanwhile stay.

@@ -12,10 +12,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
 #include <QtEndian>
 
 #include <functional>
 #include <memory>
+#include <random>
 
 using namespace StoreTest;
 using Kind = StoreReport::Kind;
@@ -253,3 +257,303 @@ TEST(HeldWrites, ADamagedFileIsNeverWritten)
 }
 
 } // namespace
+
+namespace HeldWritesMore {
+
+using namespace StoreTest;
+using Kind = StoreReport::Kind;
+using Outcome = StoreReport::Outcome;
+
+// Everything a reader can ask of the store about the games in play.
+QString Reads(PrefsDatabaseClass& db)
+{
+    QStringList out;
+    for (const char* game : {"Spider", "Free Cell"}) {
+        const QString g = QLatin1String(game);
+        QStringList numbers;
+        for (const qint32 n : db.GetWinnableGames(g))
+            numbers << QString::number(n);
+        QStringList queue;
+        for (const qint32 n : db.GetUnsyncedWinnableGames(g))
+            queue << QString::number(n);
+        out << QStringLiteral("%1: unwon [%2] total %3 won %4 unwon %5 has3 %6 queue [%7] stats %8/%9 size %10")
+                   .arg(g, numbers.join(','))
+                   .arg(db.GetWinnableGameTotalCount(g))
+                   .arg(db.GetWinnableGameWonCount(g))
+                   .arg(db.GetWinnableGameUnwonCount(g))
+                   .arg(db.IsWinnableGame(g, 3))
+                   .arg(queue.join(','))
+                   .arg(db.GetStats(g).mTotal)
+                   .arg(db.GetStats(g).mWins)
+                   .arg(db.GetCardSize(g));
+    }
+    for (const char* key : {"CardBack", "ShowMoves", "HighestServerID-Spider"})
+        out << QLatin1String(key) + QLatin1Char('=') + db.GetPref(QLatin1String(key)).toString();
+    return out.join('\n');
+}
+
+// The tables as a file holds them, rows sorted.
+QString FileRows(const QString& path)
+{
+    RawDatabase raw(path);
+    QStringList out;
+    for (const char* query : {"SELECT PrefName, PrefValue FROM Prefs WHERE PrefName <> 'Tick' ORDER BY 1",
+                              "SELECT GameName, Total, Wins FROM Stats ORDER BY 1",
+                              "SELECT GameName, CardSize FROM CardSizes ORDER BY 1",
+                              "SELECT GameName, GameNumber FROM SaveGame ORDER BY 1",
+                              "SELECT GameName, GameNumber, IsWon FROM WinnableGames ORDER BY 1, 2",
+                              "SELECT GameName, Code1 FROM UnsyncedWinnableGames ORDER BY 1, 2"}) {
+        for (const QVariantList& row : raw.Rows(QLatin1String(query))) {
+            QStringList cells;
+            for (const QVariant& cell : row)
+                cells << cell.toString();
+            out << cells.join('|');
+        }
+    }
+    return out.join('\n');
+}
+
+// The run reads what it wrote while its writes are kept, exactly as it would
+// read them from a file that took them, and once the file takes them it
+// holds exactly what that file holds: random runs of every kind of write,
+// the same on a file that takes each at once and on one another program
+// holds.
+TEST(HeldWrites, KeptWritesReadAndLandAsWritesOnTheFileWould)
+{
+    LockWait noWait(0);
+    std::mt19937 random(20261213);
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        QTemporaryDir dir;
+        const QString direct = dir.filePath(QStringLiteral("direct.prefs"));
+        const QString held = dir.filePath(QStringLiteral("held.prefs"));
+        MakeStoredFile(direct, 6, true);
+        QFile::copy(direct, held);
+        MessageRecorder messages;
+        PrefsDatabaseClass a(direct);
+        PrefsDatabaseClass b(held);
+        RawDatabase other(held);
+        ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+        ASSERT_TRUE(other.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('Other', 'x')"));
+
+        const QStringList games = {"Spider", "Free Cell"};
+        for (int step = 0; step < 60; ++step) {
+            const QString game = games[int(random() % 2)];
+            const qint32 n = qint32(random() % 9);
+            const auto both = [&](const std::function<bool(PrefsDatabaseClass&)>& write) {
+                EXPECT_EQ(write(a), write(b));
+            };
+            switch (random() % 13) {
+            case 0: both([&](PrefsDatabaseClass& db) { return db.SetPref("CardBack", n % 4); }); break;
+            case 1: both([&](PrefsDatabaseClass& db) { return db.SetPrefs({{"ShowMoves", n % 2 == 0}, {"CardBack", n}}); }); break;
+            case 2: both([&](PrefsDatabaseClass& db) { return db.UpdateStats(game, [n](StatClass& s) { s.mTotal += 1, s.mWins += n % 2; }); }); break;
+            case 3: both([&](PrefsDatabaseClass& db) { StatClass s; s.mTotal = n; return db.SetStats(game, s); }); break;
+            case 4: both([&](PrefsDatabaseClass& db) { return db.SetCardSize(game, 1 + n % 3); }); break;
+            case 5: both([&](PrefsDatabaseClass& db) { return db.AddWinnableGames(game, {n, qint32(n + 1)}); }); break;
+            case 6: both([&](PrefsDatabaseClass& db) { return db.AddWinnableGame(game, n, n % 2); }); break;
+            case 7: both([&](PrefsDatabaseClass& db) { return db.MarkWinnableGameAsWon(game, n); }); break;
+            case 8: both([&](PrefsDatabaseClass& db) { return db.ClearWinnableGamesWon(game); }); break;
+            case 9: both([&](PrefsDatabaseClass& db) { return db.AddUnsyncedWinnableGame(game, n); }); break;
+            case 10: both([&](PrefsDatabaseClass& db) { return db.DeleteUnsyncedWinnableGames(game, {n, qint32(n / 2)}); }); break;
+            case 11: both([&](PrefsDatabaseClass& db) { return n == 0 ? db.DeleteUnsyncedWinnableGames() : db.DeleteUnsyncedWinnableGamesForGame(game); }); break;
+            case 12: both([&](PrefsDatabaseClass& db) { return db.AddWinnableGamesPage(game, {n, 40}, 100 + n); }); break;
+            }
+            ASSERT_EQ(Reads(b).toStdString(), Reads(a).toStdString()) << "step " << step;
+        }
+        EXPECT_TRUE(b.HoldsWrites());
+        EXPECT_LE(b.KeptCount(), 2 + 2 * (3 + 1 + 9 + 1 + 9 + 1) + 1);
+
+        // The other program lets go: the next writes (or the store by
+        // itself, a moment later) take everything there.
+        other.Exec("ROLLBACK");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&b] {
+                b.SetPref("Tick", 1);
+                return !b.HoldsWrites();
+            },
+            5000));
+        EXPECT_EQ(FileRows(held).toStdString(), FileRows(direct).toStdString());
+        a.Release();
+        b.Release();
+        // The only report: that writes are kept (the lock is never told as lost).
+        for (const StoreReport& report : messages.TakeReports())
+            EXPECT_EQ(report.outcome, Outcome::KeptForLater) << report;
+    }
+}
+
+// Another program holds the file with an exclusive lock for 7 seconds, past
+// the 5-second wait, in the middle of a run with a saved game, statistics
+// and a preference of the player's. Reads that cannot reach it are told and
+// answer with their failure, never with an empty file; writes are kept; and
+// afterwards all is in the file and in the run as it should be.
+TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(path, 40, true);
+    MessageRecorder messages;
+    PrefsDatabaseClass db(path);
+    ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+
+    auto other = std::make_unique<RawDatabase>(path);
+    ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+    QElapsedTimer held;
+    held.start();
+    // The other program lets go after 7 s, whatever the run is doing then.
+    QTimer::singleShot(7000, Qt::PreciseTimer, [&other] {
+        other->Exec("COMMIT");
+        other.reset();
+    });
+
+    // A player's action: a preference changed. It waits the action's whole
+    // wait, then is kept; the run reads it back at once.
+    EXPECT_TRUE(db.SetPref("CardBack", 3));
+    EXPECT_TRUE(db.HoldsWrites());
+    ExpectOneReport(messages, Kind::Locked, Outcome::KeptForLater, false, path);
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack")), 3);
+    // In the same action, reads of the file fail at once, told once, and
+    // say so: a saved game and statistics are not "absent".
+    bool failed = false;
+    db.GetStats("Spider", &failed);
+    EXPECT_TRUE(failed);
+    QByteArray data;
+    QDateTime savedAt;
+    qint32 number = 0;
+    bool winnable = false;
+    EXPECT_FALSE(db.GetSaveGame("Free Cell", data, savedAt, number, winnable, &failed));
+    EXPECT_TRUE(failed);
+    ExpectOneReport(messages, Kind::Locked, Outcome::NotRead, false, path);
+    // A game counted meanwhile is kept too.
+    EXPECT_TRUE(db.UpdateStats("Spider", [](StatClass& s) { ++s.mTotal; }));
+    EXPECT_LT(held.elapsed(), 7000);
+
+    // The next action waits again; the lock goes during the wait.
+    db.NewAction();
+    const StatClass stats = db.GetStats("Spider", &failed);
+    EXPECT_FALSE(failed);
+    EXPECT_GE(held.elapsed(), 7000);
+    EXPECT_EQ(stats.mTotal, 6);
+    EXPECT_TRUE(db.GetSaveGame("Free Cell", data, savedAt, number, winnable, &failed));
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(data, QByteArray("saved game"));
+
+    // The next write takes what was kept along.
+    EXPECT_TRUE(db.SetPref("Tick", 1));
+    EXPECT_FALSE(db.HoldsWrites());
+    db.Release();
+    EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
+    RawDatabase raw(path);
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "3");
+    EXPECT_EQ(raw.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 6);
+    EXPECT_EQ(raw.Value("SELECT GameNumber FROM SaveGame WHERE GameName='Free Cell'").toInt(), 7);
+}
+
+// The report of a kept write goes out once the store is done with the
+// write: what the player changes while the report is up comes after it.
+TEST(HeldWrites, AWriteMadeFromWithinAReportKeepsItsOrder)
+{
+    LockWait shortWait(100);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(path, 10);
+    MessageRecorder messages;
+    PrefsDatabaseClass db(path);
+    auto other = std::make_unique<RawDatabase>(path);
+    ASSERT_TRUE(other->Exec("BEGIN IMMEDIATE"));
+    int reports = 0;
+    PrefsDatabaseClass::SetReportHandler([&](const StoreReport& report) {
+        ++reports;
+        EXPECT_EQ(report.outcome, Outcome::KeptForLater);
+        // Meanwhile, the other program lets go and the player changes the
+        // same preference again.
+        other.reset();
+        EXPECT_TRUE(db.SetPref("CardBack", 1));
+    });
+    EXPECT_TRUE(db.SetPref("CardBack", 3));
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack")), 1);
+    db.Release();
+    EXPECT_EQ(RawDatabase(path).Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "1");
+}
+
+// While the store waits for another program's lock the windows repaint,
+// and one player action waits once in all, however many writes it makes.
+TEST(HeldWrites, OneActionWaitsOnceAndTheWindowsRepaintMeanwhile)
+{
+    LockWait wait(1000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(path, 10);
+    MessageRecorder messages;
+    PrefsDatabaseClass db(path);
+    RawDatabase other(path);
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+
+    struct Painted : QWidget
+    {
+        bool* writing = nullptr;
+        int paintsWhileWriting = 0;
+        void paintEvent(QPaintEvent*) override
+        {
+            if (*writing)
+                ++paintsWhileWriting;
+        }
+    };
+    bool writing = false;
+    Painted window;
+    window.writing = &writing;
+    window.resize(100, 100);
+    window.show();
+    QCoreApplication::processEvents();
+    window.update();  // uncovered, say, just as the player acts
+
+    QElapsedTimer clock;
+    clock.start();
+    writing = true;
+    // Quitting writes a run of preferences: one wait, not one each.
+    for (const char* key : {"A", "B", "C", "D"})
+        EXPECT_TRUE(db.SetPref(QLatin1String(key), 1));
+    writing = false;
+    const qint64 elapsed = clock.elapsed();
+    RecordProperty("msForFourWrites", int(elapsed));
+    EXPECT_GE(elapsed, 900);
+    EXPECT_LT(elapsed, 2000) << "the writes waited more than once";
+    EXPECT_GE(window.paintsWhileWriting, 1);
+    EXPECT_EQ(db.KeptCount(), 4);
+    messages.TakeReports();
+    other.Exec("ROLLBACK");
+    db.Release();
+}
+
+// A read-only file the player changes nothing in: one notice at the start,
+// none at the end, the file as it was.
+TEST(HeldWrites, AReadOnlyFileWithNoChangeIsToldOnceAtTheStartOnly)
+{
+    ObeyFilePermissions asPlayer;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(path, 10);
+    ReadOnly readOnly(path);
+    const QByteArray before = ReadAll(path);
+    MessageRecorder messages;
+    PrefsDatabaseClass db(path);
+    ExpectOneReport(messages, Kind::ReadOnlyFile, Outcome::KeptForLater, true, path);
+    // What a quit writes: the preferences as they were read.
+    EXPECT_TRUE(db.SetPref("CardBack", PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack"))));
+    StatClass stats = db.GetStats("Spider");
+    EXPECT_TRUE(db.SetStats("Spider", stats));
+    EXPECT_TRUE(db.SetCardSize("Spider", db.GetCardSize("Spider")));
+    db.Release();
+    EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
+    EXPECT_TRUE(ReadAll(path) == before);
+
+    // A change that never reaches the file is told, once.
+    PrefsDatabaseClass changed(path);
+    messages.TakeReports();
+    EXPECT_TRUE(changed.SetPref("CardBack", 0));
+    changed.Release();
+    ExpectOneReport(messages, Kind::ReadOnlyFile, Outcome::Lost, false, path);
+}
+
+} // namespace HeldWritesMore

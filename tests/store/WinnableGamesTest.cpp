@@ -109,7 +109,8 @@ TEST_F(WinnableGames, MarkingAndClearingWonTouchOnlyTheirGame)
     EXPECT_TRUE(mDb->ClearWinnableGamesWon("Spider One Suit")); // nothing to clear
 }
 
-// A deal is queued once, however often it is won before the upload.
+// A deal is queued once, however often it is won before the upload; the
+// queue reads ascending.
 TEST_F(WinnableGames, QueueRoundTripsEveryNumberInItsStoredForm)
 {
     const Numbers numbers = {-5, 0, 12, 999999999, std::numeric_limits<qint32>::min(),
@@ -117,7 +118,8 @@ TEST_F(WinnableGames, QueueRoundTripsEveryNumberInItsStoredForm)
     for (qint32 n : numbers)
         EXPECT_TRUE(mDb->AddUnsyncedWinnableGame("Free Cell", n));
     Reopen();
-    EXPECT_EQ(mDb->GetUnsyncedWinnableGames("Free Cell"), numbers.mid(0, 6));
+    EXPECT_EQ(mDb->GetUnsyncedWinnableGames("Free Cell"),
+              (Numbers{std::numeric_limits<qint32>::min(), -5, 0, 12, 999999999, std::numeric_limits<qint32>::max()}));
     EXPECT_EQ(mDb->GetUnsyncedWinnableGameCount("Free Cell"), 6);
     EXPECT_EQ(mDb->GetUnsyncedWinnableGameCount("Spider"), 0);
 
