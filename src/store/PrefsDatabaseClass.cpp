@@ -2,6 +2,7 @@
 
 #include "platform/Termination.h"
 #include "store/PrefKeys.h"
+#include "store/SalvagedFileClass.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,12 +12,10 @@
 #include <QSqlDriver>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QtEndian>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -68,8 +67,6 @@ constexpr int kCopyLockWait = 500;
 constexpr int kHeldRetryWait = 100;
 // ... and, while it is a lock that holds them, at most once in this long.
 constexpr qint64 kHeldRetryPause = 1000;
-// A file cut short is read into memory up to this size.
-constexpr qint64 kLargestCopiedFile = qint64(256) << 20;
 
 PrefsDatabaseClass::ReportHandler gReportHandler;
 
@@ -331,9 +328,11 @@ void PrefsDatabaseClass::Open(const QString& filePath)
 void PrefsDatabaseClass::OpenExisting()
 {
     // SQLite reads the file lazily: reading the schema is what finds a file
-    // that is no database at all.
+    // that is no database at all. A file cut short is never opened as it is
+    // (SQLite might read what is missing as zeros).
     QSet<QString> present;
-    if (!Connect(mFilePath, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gLockWait)) || !ReadSchema(present)) {
+    if (SalvagedFileClass::IsCutShort(mFilePath)
+        || !Connect(mFilePath, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gLockWait)) || !ReadSchema(present)) {
         const QSqlError error = mError;
         const FileProblem problem = ProblemOf(error);
         Disconnect();
@@ -575,9 +574,12 @@ bool PrefsDatabaseClass::OpenForCopy(QSqlDatabase& source, const QString& name) 
     //  - as a file nobody writes: one in WAL mode whose folder is read-only
     //    cannot be read as usual (SQLite cannot make its shared-memory file
     //    there), and so it gives what its last checkpoint holds;
-    //  - its bytes in memory, sized by what is there: a file cut short
-    //    (an interrupted copy) says in its header that it is longer, which
-    //    SQLite takes for damage before reading any page.
+    //  - the rows its pages still hold, read by SalvagedFileClass into a
+    //    database in memory: a table whose first page is gone makes SQLite
+    //    refuse the whole schema. The only way for a file cut short (an
+    //    interrupted copy): SQLite takes one that says in its header that
+    //    it is longer for damaged before reading any page, and reads what
+    //    is missing of a last page cut in two as zeros.
     const QString options = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
                                 .arg(std::min(gLockWait, kCopyLockWait));
     const QString plain = mFilePath;
@@ -588,11 +590,14 @@ bool PrefsDatabaseClass::OpenForCopy(QSqlDatabase& source, const QString& name) 
         {immutable, options + QStringLiteral(";QSQLITE_OPEN_URI")},
         {QStringLiteral(":memory:"), QString()},
     };
+    const bool cutShort = SalvagedFileClass::IsCutShort(mFilePath);
     for (const auto& [databaseName, connectOptions] : ways) {
+        if (cutShort && !connectOptions.isEmpty())
+            continue;
         source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         source.setDatabaseName(databaseName);
         source.setConnectOptions(connectOptions);
-        if (source.open() && (connectOptions.isEmpty() ? LoadCutShort(source) : true)) {
+        if (source.open() && (connectOptions.isEmpty() ? LoadSalvaged(source) : true)) {
             QSqlQuery schema(source);
             if (schema.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && schema.next())
                 return true;
@@ -604,38 +609,36 @@ bool PrefsDatabaseClass::OpenForCopy(QSqlDatabase& source, const QString& name) 
     return false;
 }
 
-bool PrefsDatabaseClass::LoadCutShort(QSqlDatabase& memory) const
+bool PrefsDatabaseClass::LoadSalvaged(QSqlDatabase& memory) const
 {
-    QFile file(mFilePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const SalvagedFileClass file(mFilePath);
+    if (!file.IsDatabase())
         return false;
-    QByteArray bytes = file.read(kLargestCopiedFile);
-    // The page size: 1 stands for 65536.
-    if (bytes.size() < 100 || !bytes.startsWith("SQLite format 3"))
+    // The tables alone: the copy the rows go on to has the whole schema.
+    QSqlQuery query(memory);
+    if (!query.exec(QStringLiteral("BEGIN")))
         return false;
-    const int pageSize = qFromBigEndian<quint16>(bytes.constData() + 16) == 1
-                             ? 65536
-                             : qFromBigEndian<quint16>(bytes.constData() + 16);
-    if (pageSize < 512)
-        return false;
-    const qsizetype pages = bytes.size() / pageSize;
-    bytes.truncate(pages * pageSize);
-    qToBigEndian<quint32>(quint32(pages), bytes.data() + 28);
-    // Read as a rollback-journal file: memory has no WAL.
-    bytes[18] = 1;
-    bytes[19] = 1;
-    const QVariant handle = memory.driver() ? memory.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
-    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(bytes.size())));
-    if (!connection || !image)
-        return false;
-    std::memcpy(image, bytes.constData(), size_t(bytes.size()));
-    // SQLite owns the image from here on and frees it with the connection.
-    return sqlite3_deserialize(connection, "main", image, bytes.size(), bytes.size(),
-                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
-           == SQLITE_OK;
+    for (const SchemaObject& object : kSchema) {
+        const QLatin1String statement(object.statement);
+        if (statement.startsWith(QLatin1String("CREATE TABLE")) && !query.exec(statement))
+            return false;
+    }
+    for (const auto& [table, columns] : CopiedTables()) {
+        const QStringList names = columns.split(QStringLiteral(", "));
+        QStringList placeholders;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            placeholders << QStringLiteral("?");
+        if (!query.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                               .arg(table, columns, placeholders.join(QStringLiteral(", ")))))
+            continue;
+        for (const QVariantList& row : file.Rows(table, names)) {
+            for (qsizetype i = 0; i < row.size(); ++i)
+                query.bindValue(int(i), row[i]);
+            query.exec();
+        }
+    }
+    query.finish();
+    return query.exec(QStringLiteral("COMMIT"));
 }
 
 // Every row that can be read, table by table; a table that fails part way

@@ -262,9 +262,10 @@ private:
     // SQLite allows: the file as it is, else as a file nobody writes (a
     // file in WAL mode in a read-only folder).
     bool OpenForCopy(QSqlDatabase& source, const QString& name) const;
-    // Loads the file's bytes into the in-memory database, its header's page
-    // count made what the bytes hold. False when they are no database.
-    bool LoadCutShort(QSqlDatabase& memory) const;
+    // Fills the in-memory database with the copied tables' rows that the
+    // file's pages still hold. False when the file is no database (its first
+    // page is not there whole).
+    bool LoadSalvaged(QSqlDatabase& memory) const;
     // Copies every row that can be read; false when some could not be.
     static bool CopyRows(QSqlDatabase& source, QSqlDatabase& target);
     // Starts holding writes: the file stays connected, reads go to a copy in
