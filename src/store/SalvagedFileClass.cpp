@@ -268,16 +268,16 @@ const unsigned char* SalvagedFileClass::Page(std::uint32_t page) const
 void SalvagedFileClass::Walk(std::uint32_t root, const std::function<void(qint64, const QByteArray&)>& row) const
 {
     // Depth first, in the order of the keys. A page is taken once: a page
-    // met again (a loop, or two parents) adds nothing.
+    // met again (a loop, or two parents) adds nothing. Page 1 belongs to the
+    // list of tables alone.
     QSet<std::uint32_t> taken;
     std::vector<std::uint32_t> pending;
-    const auto take = [&](std::uint32_t page) {
-        if (Present(page) && !taken.contains(page)) {
-            taken.insert(page);
-            pending.push_back(page);
-        }
-    };
-    take(root);
+    if (Present(root)) {
+        taken.insert(root);
+        pending.push_back(root);
+    }
+    if (root != 1)
+        taken.insert(1);
     while (!pending.empty()) {
         const std::uint32_t number = pending.back();
         pending.pop_back();

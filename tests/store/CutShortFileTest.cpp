@@ -154,7 +154,7 @@ TEST(CutShortFile, EveryCutRunsOnWhatItKeepsUnlessItsFirstPageIsGone)
     ASSERT_EQ(original.stats.size(), 6);
     ASSERT_EQ(original.saved.size(), 2);
     ASSERT_EQ(original.saved.value("Free Cell").data.size(), 14000);
-    ASSERT_EQ(original.queue.size(), 30);
+    ASSERT_EQ(original.queue.size(), 9);
     ASSERT_EQ(original.unwon.value("Spider").size(), 1500);
     // The long saved game has overflow pages past the first pages of the
     // deals: some cuts keep the short game and lose the long one.

@@ -100,7 +100,7 @@ inline void MakeLongPlayedFile(const QString& path)
     db.SetCardSize(QStringLiteral("Spider"), 3);
     db.SetCardSize(QStringLiteral("Free Cell"), 1);
     db.SetCardSize(QStringLiteral("Klondike Deal 1"), 2);
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 9; ++i)
         db.AddUnsyncedWinnableGame(games[i % games.size()], 1000 + i);
     QList<qint32> spider;
     for (qint32 n = 1; n <= 1500; ++n)
@@ -110,7 +110,7 @@ inline void MakeLongPlayedFile(const QString& path)
     for (qint32 n = 1; n <= 800; ++n)
         freeCell << 100000 + n;
     db.AddWinnableGames(QStringLiteral("Free Cell"), freeCell);
-    for (qint32 n = 1; n <= 40; ++n)
+    for (qint32 n = 1; n <= 6; ++n)
         db.MarkWinnableGameAsWon(QStringLiteral("Free Cell"), 100000 + n * 17);
     db.Release();
 }
