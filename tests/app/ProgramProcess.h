@@ -51,6 +51,17 @@ public:
     // player's program does: a read-only folder stops it.
     void ObeyFilePermissions() { mObeyPermissions = true; }
 
+    // Keeps what the program writes to its error output (its log) for
+    // Errors(), instead of passing it on to the test's own.
+    void KeepErrors() { mKeepErrors = true; }
+    // What the program has written to its error output so far; all of it
+    // once it has ended.
+    QString Errors()
+    {
+        mErrors += QString::fromLocal8Bit(mProcess.readAllStandardError());
+        return mErrors;
+    }
+
     // Starts the program; withKeyboard: on the VNC platform, connected to it.
     bool Start(bool withKeyboard = false)
     {
@@ -78,7 +89,7 @@ public:
         }
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         mProcess.setProcessEnvironment(environment);
-        mProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mProcess.setProcessChannelMode(mKeepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         mProcess.setStandardOutputFile(QProcess::nullDevice());
         mProcess.start(QStringLiteral(QUINTELL_PROGRAM), {});
     }
@@ -189,6 +200,8 @@ private:
     QTcpSocket mVnc;
     quint16 mVncPort = 0;
     bool mObeyPermissions = false;
+    bool mKeepErrors = false;
+    QString mErrors;
 };
 
 } // namespace ShellTest
