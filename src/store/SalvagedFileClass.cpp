@@ -1,6 +1,7 @@
 #include "store/SalvagedFileClass.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -184,6 +185,12 @@ SalvagedFileClass::SalvagedFileClass(const QString& filePath)
 
 bool SalvagedFileClass::IsCutShort(const QString& filePath)
 {
+    // A journal beside the file is SQLite's to play back first: a write that
+    // was interrupted may have left the file shorter than its header says.
+    for (const char* beside : {"-journal", "-wal"}) {
+        if (QFileInfo(filePath + QLatin1String(beside)).size() > 0)
+            return false;
+    }
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -40,7 +40,8 @@ public:
     // as: it ends inside a page (SQLite would read the rest of the page as
     // zeros, and a file of one byte as an empty database), or before the
     // last page its header counts. Such a file is only read by this class.
-    // An empty file is not cut short: SQLite makes it a new database.
+    // An empty file is not cut short (SQLite makes it a new database), nor
+    // one with a journal beside it (SQLite plays the journal back first).
     static bool IsCutShort(const QString& filePath);
 
     // True when the bytes start with SQLite's header and hold the whole first

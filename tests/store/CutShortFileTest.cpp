@@ -6,9 +6,12 @@
 
 #include "StoreTestSupport.h"
 
+#include "store/SalvagedFileClass.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QSet>
+#include <QtEndian>
 
 namespace CutShortFileTest {
 
@@ -204,6 +207,50 @@ TEST(CutShortFile, EveryCutRunsOnWhatItKeepsUnlessItsFirstPageIsGone)
     // Only the cuts inside the first page are no database.
     EXPECT_EQ(noDatabase, (QList<qsizetype>{1, 16, 99, 100, 101, 1000, page - 1, page / 2}));
     EXPECT_FALSE(rootsGone.isEmpty());
+}
+
+// A write killed half way leaves the file shorter than its new header says,
+// with its journal beside it: that is no file cut short but SQLite's to
+// play back. The file opens as usual, as it was before the write.
+TEST(CutShortFile, AWriteKilledHalfWayIsPlayedBackNotReadAsACutFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(path, 400);
+    const QByteArray before = ReadAll(path);
+    QByteArray journal;
+    {
+        // The journal as it stands just before the commit: every page the
+        // write changes, as it was (without syncs, it counts its records by
+        // its size).
+        RawDatabase raw(path);
+        raw.Exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        raw.Exec(QStringLiteral("BEGIN"));
+        for (int n = 1000; n < 4000; ++n)
+            raw.Exec(QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES ('Spider', ?, 0)"), {n});
+        journal = ReadAll(path + QStringLiteral("-journal"));
+        raw.Exec(QStringLiteral("COMMIT"));
+    }
+    const QByteArray after = ReadAll(path);
+    const int page = qFromBigEndian<quint16>(after.constData() + 16);
+    ASSERT_GT(after.size(), before.size() + 2 * page);
+    ASSERT_FALSE(journal.isEmpty());
+    // Killed after its first new pages reached the file.
+    WriteAll(path, after.left(before.size() + page));
+    WriteAll(path + QStringLiteral("-journal"), journal);
+    ASSERT_FALSE(SalvagedFileClass::IsCutShort(path));
+    QFile::remove(path + QStringLiteral("-journal"));
+    ASSERT_TRUE(SalvagedFileClass::IsCutShort(path));
+    WriteAll(path + QStringLiteral("-journal"), journal);
+
+    MessageRecorder messages;
+    PrefsDatabaseClass db(path);
+    EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+    EXPECT_EQ(db.GetWinnableGameTotalCount(QStringLiteral("Spider")), 400);
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref(QStringLiteral("CardBack"))), 2);
+    db.Release();
+    EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
+    EXPECT_TRUE(ReadAll(path) == before) << "the write was not played back";
 }
 
 } // namespace CutShortFileTest
