@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -165,7 +166,13 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SalvagedFileValues,
                          ::testing::Values(Layout{512, 0, "UTF-8"}, Layout{512, 32, "UTF-16le"},
                                            Layout{1024, 0, "UTF-16be"}, Layout{4096, 0, "UTF-8"},
                                            Layout{4096, 255, "UTF-8"}, Layout{65536, 0, "UTF-8"},
-                                           Layout{65536, 16, "UTF-16le"}));
+                                           Layout{65536, 16, "UTF-16le"}),
+                         [](const ::testing::TestParamInfo<Layout>& info) {
+                             std::string encoding = info.param.encoding;
+                             encoding.erase(std::remove(encoding.begin(), encoding.end(), '-'), encoding.end());
+                             return "Pages" + std::to_string(info.param.pageSize) + "Reserved"
+                                    + std::to_string(info.param.reserved) + encoding;
+                         });
 
 // ---- files without their whole first page -----------------------------------------
 
