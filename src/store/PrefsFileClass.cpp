@@ -1,6 +1,7 @@
 #include "store/PrefsFileClass.h"
 
 #include "platform/Termination.h"
+#include "store/SalvagedFileClass.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -14,12 +15,10 @@
 #include <QStringList>
 #include <QThread>
 #include <QUrl>
-#include <QtEndian>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -74,8 +73,6 @@ int gLockWait = 5000;
 constexpr int kCopyLockWait = 500;
 // While a statement waits for a lock, the windows are repainted this often.
 constexpr int kWaitStepMs = 15;
-// A file cut short is read into memory up to this size.
-constexpr qint64 kLargestCopiedFile = qint64(256) << 20;
 
 const QString kInsertVersion =
     QStringLiteral("INSERT INTO Version (VersionNumber, Timestamp) VALUES ('1.0', ?)");
@@ -144,9 +141,11 @@ void PrefsFileClass::Close()
 void PrefsFileClass::OpenExisting()
 {
     // SQLite reads the file lazily: reading the schema is what finds a file
-    // that is no database at all.
+    // that is no database at all. A file cut short is never opened as it is
+    // (SQLite might read what is missing as zeros).
     QSet<QString> present;
-    if (!Connect(mDB, mConnectionName, mFilePath) || !ReadSchema(present)) {
+    if (SalvagedFileClass::IsCutShort(mFilePath) || !Connect(mDB, mConnectionName, mFilePath)
+        || !ReadSchema(present)) {
         const QSqlError error = TakeError();
         const Problem problem = ProblemOf(error);
         Close(mDB);
@@ -383,9 +382,12 @@ bool PrefsFileClass::OpenForCopy(QSqlDatabase& source, const QString& name) cons
     //  - as a file nobody writes: one in WAL mode whose folder is read-only
     //    cannot be read as usual (SQLite cannot make its shared-memory file
     //    there), and so it gives what its last checkpoint holds;
-    //  - its bytes in memory, sized by what is there: a file cut short
-    //    (an interrupted copy) says in its header that it is longer, which
-    //    SQLite takes for damage before reading any page.
+    //  - the rows its pages still hold, read by SalvagedFileClass into a
+    //    database in memory: a table whose first page is gone makes SQLite
+    //    refuse the whole schema. The only way for a file cut short (an
+    //    interrupted copy): SQLite takes one that says in its header that
+    //    it is longer for damaged before reading any page, and reads what
+    //    is missing of a last page cut in two as zeros.
     const QString options = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
                                 .arg(std::min(gLockWait, kCopyLockWait));
     const QString plain = mFilePath;
@@ -396,11 +398,14 @@ bool PrefsFileClass::OpenForCopy(QSqlDatabase& source, const QString& name) cons
         {immutable, options + QStringLiteral(";QSQLITE_OPEN_URI")},
         {QStringLiteral(":memory:"), QString()},
     };
+    const bool cutShort = SalvagedFileClass::IsCutShort(mFilePath);
     for (const auto& [databaseName, connectOptions] : ways) {
+        if (cutShort && !connectOptions.isEmpty())
+            continue;
         source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         source.setDatabaseName(databaseName);
         source.setConnectOptions(connectOptions);
-        if (source.open() && (connectOptions.isEmpty() ? LoadCutShort(source) : true)) {
+        if (source.open() && (connectOptions.isEmpty() ? LoadSalvaged(source) : true)) {
             QSqlQuery schema(source);
             if (schema.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && schema.next())
                 return true;
@@ -412,35 +417,38 @@ bool PrefsFileClass::OpenForCopy(QSqlDatabase& source, const QString& name) cons
     return false;
 }
 
-bool PrefsFileClass::LoadCutShort(QSqlDatabase& memory) const
+bool PrefsFileClass::LoadSalvaged(QSqlDatabase& memory) const
 {
-    QFile file(mFilePath);
-    if (!file.open(QIODevice::ReadOnly))
+    const SalvagedFileClass file(mFilePath);
+    if (!file.IsDatabase())
         return false;
-    QByteArray bytes = file.read(kLargestCopiedFile);
-    // The page size: 1 stands for 65536.
-    if (bytes.size() < 100 || !bytes.startsWith("SQLite format 3"))
+    // The tables alone: the copy the rows go on to has the whole schema.
+    QSqlQuery query(memory);
+    if (!query.exec(QStringLiteral("BEGIN")))
         return false;
-    const int pageSize = qFromBigEndian<quint16>(bytes.constData() + 16) == 1
-                             ? 65536
-                             : qFromBigEndian<quint16>(bytes.constData() + 16);
-    if (pageSize < 512)
-        return false;
-    const qsizetype pages = bytes.size() / pageSize;
-    bytes.truncate(pages * pageSize);
-    qToBigEndian<quint32>(quint32(pages), bytes.data() + 28);
-    // Read as a rollback-journal file: memory has no WAL.
-    bytes[18] = 1;
-    bytes[19] = 1;
-    sqlite3* connection = Handle(memory);
-    auto* image = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(bytes.size())));
-    if (!connection || !image)
-        return false;
-    std::memcpy(image, bytes.constData(), size_t(bytes.size()));
-    // SQLite owns the image from here on and frees it with the connection.
-    return sqlite3_deserialize(connection, "main", image, bytes.size(), bytes.size(),
-                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
-           == SQLITE_OK;
+    for (const SchemaObject& object : kSchema) {
+        const QLatin1String statement(object.statement);
+        if (statement.startsWith(QLatin1String("CREATE TABLE")) && !query.exec(statement))
+            return false;
+    }
+    for (const char* name : kCopiedTables) {
+        const QString table = QLatin1String(name);
+        const QSqlRecord record = memory.record(table);
+        QStringList columns;
+        for (int i = 0; i < record.count(); ++i)
+            columns << record.fieldName(i);
+        if (!query.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                               .arg(table, columns.join(QStringLiteral(", ")),
+                                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
+            continue;
+        for (const QVariantList& row : file.Rows(table, columns)) {
+            for (qsizetype i = 0; i < row.size(); ++i)
+                query.bindValue(int(i), row[i]);
+            query.exec();
+        }
+    }
+    query.finish();
+    return query.exec(QStringLiteral("COMMIT"));
 }
 
 // Every row that can be read, table by table, in the columns both sides

@@ -162,9 +162,10 @@ private:
     // Opens a read-only connection to the file for the copy, as plainly as
     // SQLite allows.
     bool OpenForCopy(QSqlDatabase& source, const QString& name) const;
-    // Loads the file's bytes into the in-memory database, its header's page
-    // count made what the bytes hold. False when they are no database.
-    bool LoadCutShort(QSqlDatabase& memory) const;
+    // Fills the in-memory database with the copied tables' rows that the
+    // file's pages still hold. False when the file is no database (its first
+    // page is not there whole).
+    bool LoadSalvaged(QSqlDatabase& memory) const;
     // Copies every row that can be read; false when some could not be.
     static bool CopyRows(QSqlDatabase& source, QSqlDatabase& target);
     bool Begin(QSqlDatabase& db);

@@ -182,14 +182,21 @@ public:
         clock.start();
         for (;;) {
             PassOnErrors();
-            if (const qsizetype at = mErrors.indexOf(wanted); at >= 0) {
-                mErrors.remove(0, at + wanted.size());
+            if (const qsizetype at = mErrors.indexOf(wanted, mErrorsSeen); at >= 0) {
+                mErrorsSeen = at + wanted.size();
                 return true;
             }
             if (clock.elapsed() >= ms || !Running())
                 return false;
             mProcess.waitForReadyRead(50);
         }
+    }
+    // With CaptureLog: all the program has written on standard error so
+    // far (all of it once it has ended).
+    QString Log()
+    {
+        PassOnErrors();
+        return QString::fromUtf8(mErrors);
     }
 
     // Ends within ms (the process, not only its windows): true, with its
@@ -282,7 +289,8 @@ private:
     quint16 mVncPort = 0;
     bool mObeyPermissions = false;
     bool mCaptureLog = false;
-    QByteArray mErrors; // what the program wrote on standard error, not yet waited for
+    QByteArray mErrors;        // what the program wrote on standard error
+    qsizetype mErrorsSeen = 0; // of that, how much WaitForLog has looked past
     bool mInNamespace = false;
 };
 

@@ -11,6 +11,8 @@
 #include "support/RawDatabase.h"
 #include "support/StoreReportPrinter.h"
 
+#include <QColor>
+#include <QMap>
 #include <QStringList>
 #include <QDateTime>
 #include <QFile>
@@ -44,6 +46,95 @@ inline void MakeStoredFile(const QString& path, int deals, bool withSavedGame = 
         numbers << n;
     db.AddWinnableGames(QStringLiteral("Spider"), numbers);
     db.Release();
+}
+
+// A file of a player who has played for long: many preferences, statistics
+// of six games, a saved game of Free Cell long enough to run over several
+// pages of its own and a short one of Spider, card sizes, an upload queue,
+// and a few thousand winnable deals that fill the file's last pages.
+// Every statistic is non-zero.
+inline void MakeLongPlayedFile(const QString& path)
+{
+    const QStringList games = {QStringLiteral("Spider"), QStringLiteral("Free Cell"),
+                               QStringLiteral("Klondike Deal 1"), QStringLiteral("Klondike Deal 3"),
+                               QStringLiteral("Spider One Suit"), QStringLiteral("Spider Two Suits")};
+    PrefsDatabaseClass db(path);
+    QList<std::pair<QString, QVariant>> prefs = {
+        {QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+        {QStringLiteral("CurrentGame"), QStringLiteral("Free Cell")},
+        {QStringLiteral("CardBack"), 2},
+        {QStringLiteral("BackgroundColor"), QColor(0x12, 0x80, 0x40)},
+        {QStringLiteral("ShowMoves"), true},
+        {QStringLiteral("SaveGames"), 2},
+    };
+    for (int i = 0; i < 24; ++i)
+        prefs.append({QStringLiteral("WindowFrame-%1").arg(i), QStringLiteral("%1,%2,640,480").arg(i * 10).arg(i * 7)});
+    db.SetPrefs(prefs);
+    for (int g = 0; g < games.size(); ++g) {
+        StatClass stat;
+        stat.mTotal = 40 + g;
+        stat.mWins = 10 + g;
+        stat.mScore = -52 * (g + 1);
+        stat.mTotalGameTime = 86400 * (g + 1) + 17;
+        stat.mShortestWinTime = 95 + g;
+        stat.mLongestWinTime = 1800 + g;
+        stat.mLongestWinStreak = 3 + g;
+        stat.mLongestLossStreak = 4 + g;
+        stat.mCurrentStreak = 1 + g;
+        stat.mHighestScore = 300 + g;
+        stat.mLowestScore = -300 - g;
+        stat.mCurrentStreakDirection = 1 + g % 2;
+        stat.mTotalWithoutUndo = 2 + g;
+        stat.mTotalWinTime = 7200 + g;
+        stat.mWinnableGamesWins = 5 + g;
+        stat.mFewestWinMoves = 80 + g;
+        stat.mMostWinMoves = 200 + g;
+        db.SetStats(games[g], stat);
+    }
+    // A long game: its record runs over several overflow pages.
+    QByteArray longGame;
+    for (int i = 0; i < 14000; ++i)
+        longGame += char((i * 131 + i / 7) & 0xFF);
+    db.SetSaveGame(QStringLiteral("Free Cell"), longGame, 2024, true);
+    db.SetSaveGame(QStringLiteral("Spider"), "a short game", 12, false);
+    db.SetCardSize(QStringLiteral("Spider"), 3);
+    db.SetCardSize(QStringLiteral("Free Cell"), 1);
+    db.SetCardSize(QStringLiteral("Klondike Deal 1"), 2);
+    for (int i = 0; i < 9; ++i)
+        db.AddUnsyncedWinnableGame(games[i % games.size()], 1000 + i);
+    QList<qint32> spider;
+    for (qint32 n = 1; n <= 1500; ++n)
+        spider << n * 3;
+    db.AddWinnableGames(QStringLiteral("Spider"), spider);
+    QList<qint32> freeCell;
+    for (qint32 n = 1; n <= 800; ++n)
+        freeCell << 100000 + n;
+    db.AddWinnableGames(QStringLiteral("Free Cell"), freeCell);
+    for (qint32 n = 1; n <= 6; ++n)
+        db.MarkWinnableGameAsWon(QStringLiteral("Free Cell"), 100000 + n * 17);
+    db.Release();
+}
+
+// Where a database file keeps each table and index, as SQLite's dbstat
+// table tells: its root page and the last page it uses (its overflow pages
+// included).
+struct PageLayout
+{
+    int pageSize = 0;
+    QMap<QString, int> root;
+    QMap<QString, int> lastPage;
+};
+
+inline PageLayout LayoutOf(const QString& path)
+{
+    PageLayout layout;
+    RawDatabase raw(path, QStringLiteral("QSQLITE_OPEN_READONLY"));
+    layout.pageSize = raw.Value(QStringLiteral("PRAGMA page_size")).toInt();
+    for (const QVariantList& row : raw.Rows(QStringLiteral("SELECT name, rootpage FROM sqlite_master")))
+        layout.root.insert(row[0].toString(), row[1].toInt());
+    for (const QVariantList& row : raw.Rows(QStringLiteral("SELECT name, MAX(pageno) FROM dbstat GROUP BY name")))
+        layout.lastPage.insert(row[0].toString(), row[1].toInt());
+    return layout;
 }
 
 // Answers every message box with its default button and keeps its text;
@@ -141,6 +232,16 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
+}
+
+// What SQLite left beside the file (a journal, a WAL file and its index).
+inline QStringList LeftBeside(const QString& path)
+{
+    QStringList left;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(path + suffix))
+            left << path + suffix;
+    return left;
 }
 
 // A game cannot be saved now, and the save says why; none is stored.

@@ -1,0 +1,460 @@
+#include "store/SalvagedFileClass.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Never more than this much of a file is read; pages past it are absent.
+constexpr qint64 kLargestReadFile = qint64(256) << 20;
+
+// The first 16 bytes of every SQLite file, its closing NUL included.
+constexpr char kMagic[] = "SQLite format 3";
+constexpr int kHeaderSize = 100;
+
+// The kinds of page a table b-tree is made of.
+constexpr unsigned char kTableInterior = 0x05;
+constexpr unsigned char kTableLeaf = 0x0D;
+
+// Where an asked column is in the record when it is none of its columns.
+constexpr int kRowId = -1;
+constexpr int kNoColumn = -2;
+
+std::uint32_t U16(const unsigned char* at)
+{
+    return qFromBigEndian<quint16>(at);
+}
+
+std::uint32_t U32(const unsigned char* at)
+{
+    return qFromBigEndian<quint32>(at);
+}
+
+// The varint at `at`, which must end before `end`: 1 to 9 bytes, seven bits
+// of each but the ninth, which gives all eight.
+bool Varint(const unsigned char* data, qint64& at, qint64 end, quint64& value)
+{
+    value = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (at >= end)
+            return false;
+        const unsigned char byte = data[at++];
+        if (i == 8) {
+            value = (value << 8) | byte;
+            return true;
+        }
+        value = (value << 7) | (byte & 0x7F);
+        if ((byte & 0x80) == 0)
+            return true;
+    }
+    return true;
+}
+
+// The bytes a value of the record's serial type takes; -1 for the two
+// types that are reserved.
+qint64 SerialSize(quint64 type)
+{
+    static constexpr qint64 kFixed[] = {0, 1, 2, 3, 4, 6, 8, 8, 0, 0, -1, -1};
+    if (type < 12)
+        return kFixed[type];
+    return qint64((type - 12) / 2);
+}
+
+// A big-endian two's-complement integer of 1 to 8 bytes.
+qint64 SignedInteger(const unsigned char* bytes, qint64 size)
+{
+    quint64 value = (bytes[0] & 0x80) ? ~quint64(0) : 0;
+    for (qint64 i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return qint64(value);
+}
+
+// A column name as written: quoted in "", [], `` or '', or bare.
+QString Unquote(const QString& name)
+{
+    if (name.size() >= 2) {
+        const QChar first = name.front();
+        const QChar last = name.back();
+        if ((first == u'"' && last == u'"') || (first == u'`' && last == u'`') || (first == u'\'' && last == u'\'')) {
+            QString inner = name.mid(1, name.size() - 2);
+            return inner.replace(QString(2, first), QString(first));
+        }
+        if (first == u'[' && last == u']')
+            return name.mid(1, name.size() - 2);
+    }
+    return name;
+}
+
+// The column names of a CREATE TABLE statement, in order; empty when it
+// has no column list.
+QStringList ColumnsOf(const QString& sql)
+{
+    const qsizetype open = sql.indexOf(u'(');
+    if (open < 0)
+        return {};
+    // The column list split at its own commas: not those inside brackets or
+    // quotes.
+    QStringList parts;
+    QString part;
+    QChar quote;
+    int depth = 0;
+    bool closed = false;
+    for (qsizetype i = open + 1; i < sql.size() && !closed; ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'' || c == u'`') {
+            quote = c;
+        } else if (c == u'[') {
+            quote = u']';
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')' && depth > 0) {
+            --depth;
+        } else if (c == u')') {
+            closed = true;
+            continue;
+        } else if (c == u',' && depth == 0) {
+            parts << part;
+            part.clear();
+            continue;
+        }
+        part += c;
+    }
+    if (!closed)
+        return {};
+    parts << part;
+
+    static const QStringList kTableConstraints = {QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"),
+                                                  QStringLiteral("UNIQUE"), QStringLiteral("CHECK"),
+                                                  QStringLiteral("FOREIGN")};
+    QStringList columns;
+    for (const QString& definition : std::as_const(parts)) {
+        const QString text = definition.trimmed();
+        if (text.isEmpty())
+            return {};
+        // The name runs to the first blank outside its quotes.
+        qsizetype end = 0;
+        const QChar first = text.front();
+        if (first == u'"' || first == u'`' || first == u'\'' || first == u'[') {
+            const QChar close = first == u'[' ? QChar(u']') : first;
+            end = 1;
+            while (end < text.size()) {
+                if (text.at(end) == close) {
+                    if (close != u']' && end + 1 < text.size() && text.at(end + 1) == close) {
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+        } else {
+            while (end < text.size() && !text.at(end).isSpace())
+                ++end;
+            if (kTableConstraints.contains(text.left(end), Qt::CaseInsensitive))
+                continue;
+        }
+        columns << Unquote(text.left(end));
+    }
+    return columns;
+}
+
+} // namespace
+
+SalvagedFileClass::SalvagedFileClass(const QString& filePath)
+{
+    QFile file(filePath);
+    if (file.open(QIODevice::ReadOnly)) {
+        // Once, as much as is there: never more than the file's size.
+        const qint64 size = std::min(file.size(), kLargestReadFile);
+        if (size > 0)
+            mBytes = file.read(size);
+    }
+    Read();
+}
+
+bool SalvagedFileClass::IsCutShort(const QString& filePath)
+{
+    // A journal beside the file is SQLite's to play back first: a write that
+    // was interrupted may have left the file shorter than its header says.
+    for (const char* beside : {"-journal", "-wal"}) {
+        if (QFileInfo(filePath + QLatin1String(beside)).size() > 0)
+            return false;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size == 0)
+        return false;
+    if (size < kHeaderSize)
+        return true;
+    const QByteArray bytes = file.read(kHeaderSize);
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (bytes.size() < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return false;
+    const std::uint32_t pageSize = U16(header + 16) == 1 ? 65536 : U16(header + 16);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return false;
+    if (size % pageSize != 0)
+        return true;
+    // The header's page count holds while its change counter matches the
+    // version it was written with.
+    const std::uint32_t pages = U32(header + 28);
+    return pages != 0 && U32(header + 24) == U32(header + 92) && qint64(pages) > size / pageSize;
+}
+
+SalvagedFileClass SalvagedFileClass::FromBytes(const QByteArray& bytes)
+{
+    SalvagedFileClass file;
+    file.mBytes = bytes.left(kLargestReadFile);
+    file.Read();
+    return file;
+}
+
+void SalvagedFileClass::Read()
+{
+    const auto* header = reinterpret_cast<const unsigned char*>(mBytes.constData());
+    if (mBytes.size() < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0)
+        return;
+    // A power of two from 512 to 32768, or 1 for 65536.
+    const std::uint32_t size = U16(header + 16);
+    mPageSize = size == 1 ? 65536 : int(size);
+    if (mPageSize < 512 || (mPageSize & (mPageSize - 1)) != 0)
+        return;
+    mUsable = mPageSize - header[20];
+    if (mUsable < 480)
+        return;
+    mEncoding = U32(header + 56);
+    if (mEncoding < 1 || mEncoding > 3)
+        mEncoding = 1;
+    mPages = std::uint32_t(mBytes.size() / mPageSize);
+    if (mPages < 1)
+        return;
+    const unsigned char kind = header[kHeaderSize];
+    if (kind != kTableLeaf && kind != kTableInterior)
+        return;
+    mDatabase = true;
+
+    // The list of tables: type, name, tbl_name, rootpage, sql.
+    Walk(1, [this](qint64, const QByteArray& payload) {
+        QVariantList values;
+        if (!Record(payload, values) || values.size() < 5)
+            return;
+        if (values[0].toString() != QLatin1String("table") || values[3].typeId() != QMetaType::LongLong)
+            return;
+        const QString name = values[1].toString();
+        const qint64 root = values[3].toLongLong();
+        if (name.isEmpty() || root < 1 || root > qint64(UINT32_MAX) || mTables.contains(name.toLower()))
+            return;
+        mTables.insert(name.toLower(), Table{std::uint32_t(root), ColumnsOf(values[4].toString())});
+        mTableNames << name;
+    });
+}
+
+bool SalvagedFileClass::Present(std::uint32_t page) const
+{
+    return page >= 1 && page <= mPages;
+}
+
+const unsigned char* SalvagedFileClass::Page(std::uint32_t page) const
+{
+    return reinterpret_cast<const unsigned char*>(mBytes.constData()) + qint64(page - 1) * mPageSize;
+}
+
+void SalvagedFileClass::Walk(std::uint32_t root, const std::function<void(qint64, const QByteArray&)>& row) const
+{
+    // Depth first, in the order of the keys. A page is taken once: a page
+    // met again (a loop, or two parents) adds nothing. Page 1 belongs to the
+    // list of tables alone.
+    QSet<std::uint32_t> taken;
+    std::vector<std::uint32_t> pending;
+    if (Present(root)) {
+        taken.insert(root);
+        pending.push_back(root);
+    }
+    if (root != 1)
+        taken.insert(1);
+    while (!pending.empty()) {
+        const std::uint32_t number = pending.back();
+        pending.pop_back();
+        const unsigned char* page = Page(number);
+        const int header = number == 1 ? kHeaderSize : 0;
+        const unsigned char kind = page[header];
+        const bool interior = kind == kTableInterior;
+        if (kind != kTableLeaf && !interior)
+            continue;
+        const int pointers = header + (interior ? 12 : 8);
+        if (pointers > mUsable)
+            continue;
+        // Only as many cells as the page has room to point to.
+        const int count = std::min(int(U16(page + header + 3)), (mUsable - pointers) / 2);
+        const int content = pointers + 2 * count;
+        if (interior) {
+            std::vector<std::uint32_t> children;
+            for (int i = 0; i < count; ++i) {
+                const int offset = int(U16(page + pointers + 2 * i));
+                if (offset >= content && offset + 4 <= mUsable)
+                    children.push_back(U32(page + offset));
+            }
+            children.push_back(U32(page + header + 8));
+            // Pushed last to first, so that the first comes off first.
+            std::vector<std::uint32_t> fresh;
+            for (const std::uint32_t child : children) {
+                if (Present(child) && !taken.contains(child)) {
+                    taken.insert(child);
+                    fresh.push_back(child);
+                }
+            }
+            pending.insert(pending.end(), fresh.rbegin(), fresh.rend());
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            const int offset = int(U16(page + pointers + 2 * i));
+            if (offset < content || offset >= mUsable)
+                continue;
+            qint64 rowId = 0;
+            QByteArray payload;
+            if (LeafCell(page, offset, rowId, payload))
+                row(rowId, payload);
+        }
+    }
+}
+
+bool SalvagedFileClass::LeafCell(const unsigned char* page, int offset, qint64& rowId, QByteArray& payload) const
+{
+    qint64 at = offset;
+    quint64 size = 0;
+    quint64 key = 0;
+    if (!Varint(page, at, mUsable, size) || !Varint(page, at, mUsable, key))
+        return false;
+    rowId = qint64(key);
+    // No payload is larger than the whole file.
+    if (size > quint64(mBytes.size()))
+        return false;
+    const qint64 total = qint64(size);
+    // How much of it stays on the page: all of it when it fits, else a part
+    // chosen so that the last overflow page is as full as it can be.
+    const qint64 most = mUsable - 35;
+    qint64 local = total;
+    if (total > most) {
+        const qint64 least = (qint64(mUsable - 12) * 32 / 255) - 23;
+        const qint64 spill = least + (total - least) % (mUsable - 4);
+        local = spill <= most ? spill : least;
+    }
+    if (at + local > mUsable)
+        return false;
+    payload.reserve(total);
+    payload.append(reinterpret_cast<const char*>(page + at), local);
+    if (local == total)
+        return true;
+    if (at + local + 4 > mUsable)
+        return false;
+    // The rest, page by page: each starts with the number of the next.
+    std::uint32_t next = U32(page + at + local);
+    QSet<std::uint32_t> chain;
+    while (payload.size() < total) {
+        if (next < 2 || !Present(next) || chain.contains(next))
+            return false;
+        chain.insert(next);
+        const unsigned char* overflow = Page(next);
+        const qint64 part = std::min<qint64>(total - payload.size(), mUsable - 4);
+        payload.append(reinterpret_cast<const char*>(overflow + 4), part);
+        next = U32(overflow);
+    }
+    return true;
+}
+
+bool SalvagedFileClass::Record(const QByteArray& payload, QVariantList& values) const
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(payload.constData());
+    const qint64 size = payload.size();
+    qint64 at = 0;
+    quint64 headerSize = 0;
+    if (!Varint(data, at, size, headerSize) || headerSize < quint64(at) || headerSize > quint64(size))
+        return false;
+    qint64 body = qint64(headerSize);
+    while (at < qint64(headerSize)) {
+        quint64 type = 0;
+        if (!Varint(data, at, qint64(headerSize), type))
+            return false;
+        const qint64 length = SerialSize(type);
+        if (length < 0 || length > size - body)
+            return false;
+        const unsigned char* bytes = data + body;
+        body += length;
+        if (type == 0) {
+            values << QVariant();
+        } else if (type <= 6) {
+            values << QVariant(SignedInteger(bytes, length));
+        } else if (type == 7) {
+            const quint64 bits = qFromBigEndian<quint64>(bytes);
+            double real = 0;
+            std::memcpy(&real, &bits, sizeof real);
+            values << QVariant(real);
+        } else if (type == 8 || type == 9) {
+            values << QVariant(qint64(type - 8));
+        } else if (type % 2 == 0) {
+            values << QVariant(QByteArray(reinterpret_cast<const char*>(bytes), length));
+        } else {
+            values << Text(bytes, length);
+        }
+    }
+    return true;
+}
+
+QVariant SalvagedFileClass::Text(const unsigned char* bytes, qint64 size) const
+{
+    const QByteArrayView view(reinterpret_cast<const char*>(bytes), size);
+    if (mEncoding == 1)
+        return QString::fromUtf8(view);
+    QStringDecoder decoder(mEncoding == 2 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return QString(decoder(view));
+}
+
+QList<QVariantList> SalvagedFileClass::Rows(const QString& table, const QStringList& columns) const
+{
+    QList<QVariantList> rows;
+    const auto found = mTables.constFind(table.toLower());
+    if (found == mTables.cend() || found->mColumns.isEmpty())
+        return rows;
+    QList<int> places;
+    for (const QString& column : columns) {
+        int place = int(found->mColumns.size()) - 1;
+        while (place >= 0 && found->mColumns.at(place).compare(column, Qt::CaseInsensitive) != 0)
+            --place;
+        if (place >= 0)
+            places << place;
+        else if (column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+            places << kRowId;
+        else
+            places << kNoColumn;
+    }
+    Walk(found->mRoot, [&](qint64 rowId, const QByteArray& payload) {
+        QVariantList values;
+        if (!Record(payload, values))
+            return;
+        QVariantList row;
+        row.reserve(places.size());
+        for (const int place : std::as_const(places)) {
+            if (place == kRowId)
+                row << QVariant(rowId);
+            else if (place >= 0 && place < values.size())
+                row << values[place];
+            else
+                row << QVariant();
+        }
+        rows << row;
+    });
+    return rows;
+}
