@@ -704,8 +704,13 @@ Platform::MessageAnswer TableClass::ShowSheet(const Platform::MessageDialog& dia
 
 void TableClass::GameAutoPlay()
 {
-    if (mCurrentGame && !mCurrentGame->mWon)
-        mCurrentGame->AutoPlay();
+    if (!mCurrentGame || mCurrentGame->mWon)
+        return;
+    QPointer<TableClass> self(this);
+    const QString name = mCurrentGame->mName;
+    mCurrentGame->AutoPlay();
+    if (self && mCurrentGame)
+        qCInfo(lcGames).noquote() << "auto play done:" << name << "moves" << mCurrentGame->mMoves->mNumMoves;
 }
 
 void TableClass::GameUndo()

@@ -9,6 +9,7 @@
 //   quintell.sheets   every message, question and sheet, once it is up and
 //                     waits for its answer ("sheet up: <its message>")
 //   quintell.games    every game dealt or resumed ("dealt: <game> deal <n>",
-//                     "resumed: ...")
+//                     "resumed: ..."), and the end of the Auto Play command
+//                     ("auto play done: <game> moves <n>")
 Q_DECLARE_LOGGING_CATEGORY(lcSheets)
 Q_DECLARE_LOGGING_CATEGORY(lcGames)

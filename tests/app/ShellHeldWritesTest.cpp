@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSemaphore>
+#include <QTimer>
 
 #include <csignal>
 #include <functional>
@@ -316,6 +317,160 @@ TEST_F(ShellHeldWrites, ALogoutOfTheRunningProgramEndsWithinItsTime)
         else
             EXPECT_EQ(SavedAt(kFreeCell), resumedAt);
     }
+}
+
+// Another program holds the file with an exclusive lock for 7 seconds, past
+// the 5-second wait, while the player changes a preference and plays the
+// game whose saved game is there. The game is neither dealt over nor lost,
+// the preference is not lost, the statistics read as they are, in the
+// program and then in the file.
+TEST_F(ShellHeldWrites, AnExclusiveLockPastTheWaitLeavesEverythingIntact)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    // A saved game, statistics and a preference of the player's.
+    StartPlaying();
+    Globals::gPrefs->SetCardBack(3);
+    Globals::gPrefs->SetSaveGames(2);
+    ASSERT_TRUE(Globals::gTable->SaveGame());
+    {
+        StatClass stat;
+        stat.mTotal = 9;
+        stat.mWins = 4;
+        Globals::gPrefsDatabase->SetStats(kFreeCell, stat);
+    }
+    App::Shutdown();
+    CloseEveryWindow();
+    ASSERT_EQ(SavedDeal(kFreeCell), 2024);
+    mMessages.clear();
+    ASSERT_EQ(Open(), 0);
+    Settle();
+
+    auto other = std::make_unique<RawDatabase>(DatabasePath());
+    ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QTimer::singleShot(7000, Qt::PreciseTimer, [&other] {
+        other->Exec(QStringLiteral("COMMIT"));
+        other.reset();
+    });
+
+    // One action: a preference changed (kept), then Free Cell played: its
+    // saved game cannot be read now, so nothing is dealt over it, and the
+    // player hears why.
+    Globals::gPrefs->SetShowMoves(false);
+    Globals::ShowPlayWindow();
+    Globals::gTable->NewGame(kFreeCell, 0);
+    Settle();
+    EXPECT_EQ(Globals::gTable->mCurrentGame, nullptr) << "a game was dealt over the saved one";
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell cannot read its preferences file now.")});
+    EXPECT_EQ(Globals::gPrefs->GetCardBack(), 3);
+    EXPECT_FALSE(Globals::gPrefs->GetShowMoves());
+
+    // The next action waits again, and the other program lets go meanwhile:
+    // the saved game comes back, the statistics read as they are.
+    Globals::gPrefsDatabase->NewAction();
+    Globals::gTable->NewGame(kFreeCell, 0);
+    Settle();
+    ASSERT_NE(Globals::gTable->mCurrentGame, nullptr);
+    EXPECT_EQ(Globals::gTable->mCurrentGame->mGameNumber, 2024);
+    EXPECT_EQ(Globals::gTable->mCurrentGame->mStats.mTotal, 9);
+    EXPECT_EQ(Globals::gPrefsDatabase->GetStats(kFreeCell).mWins, 4);
+
+    // Quit, saving the game: everything is in the file.
+    mMessages.clear();
+    Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
+        mMessages.push_back(dialog);
+        return Platform::MessageAnswer::Action;
+    });
+    ASSERT_TRUE(App::Instance()->Quit());
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Do you want to save Free Cell before closing?")});
+    EXPECT_EQ(SavedDeal(kFreeCell), 2024);
+    EXPECT_EQ(Stored(QStringLiteral("CardBack")), QStringLiteral("3"));
+    EXPECT_EQ(Stored(QStringLiteral("ShowMoves")), QStringLiteral("False"));
+    RawDatabase raw(DatabasePath());
+    EXPECT_EQ(raw.Value(QStringLiteral("SELECT Total FROM Stats WHERE GameName = ?"), {kFreeCell}).toInt(), 9);
+    EXPECT_EQ(raw.Value(QStringLiteral("SELECT Wins FROM Stats WHERE GameName = ?"), {kFreeCell}).toInt(), 4);
+}
+
+// The running program, a game in progress, another program holding the
+// file past the 5-second wait: Ctrl+Q brings the question after one wait,
+// not after one for each preference the quit writes; once the other
+// program has let go, the game is saved.
+TEST_F(ShellHeldWrites, QuittingWithAHeldFileAsksAfterOneWait)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPlayWindow();
+    Globals::gTable->NewGame(kFreeCell, 2024);
+    Settle();
+    Globals::gTable->mCurrentGame->Start();
+    ASSERT_TRUE(App::Instance()->Quit());  // "Save"
+    App::Shutdown();
+    Settle();
+    ASSERT_EQ(SavedDeal(kFreeCell), 2024);
+    AgeSavedGame(kFreeCell);
+    const QString resumedAt = SavedAt(kFreeCell);
+
+    ShellTest::ProgramProcess program(mConfig->path());
+    program.CaptureLog();
+    ASSERT_TRUE(program.Start(true));
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+    program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000));
+
+    auto other = std::make_unique<OtherProgram>(DatabasePath());
+    QElapsedTimer clock;
+    clock.start();
+    program.Type('q', {ShellTest::kKeyControl});
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Do you want to save Free Cell before closing?"), 30000));
+    const qint64 toQuestion = clock.elapsed();
+    RecordProperty("msToQuestion", int(toQuestion));
+    // One wait of 5 s; each more would add 5 (a busy machine adds a little).
+    EXPECT_LT(toQuestion, 9000) << "the quit waited more than once before asking";
+
+    // The other program lets go; a logout answers the question and saves
+    // the game.
+    other.reset();
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.WaitForEnd(20000));
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    EXPECT_EQ(SavedDeal(kFreeCell), 2024);
+    EXPECT_NE(SavedAt(kFreeCell), resumedAt) << "not saved again";
+    EXPECT_EQ(Stored(QStringLiteral("Other")), QStringLiteral("x"));
+}
+
+// The running program on a read-only file the player changes nothing in:
+// one notice as it starts, none as it quits (a logout, so that nothing but
+// the program's own log can show one), and the file as it was.
+TEST_F(ShellHeldWrites, AReadOnlyFileWithNoChangeIsToldAtTheStartOnly)
+{
+    Prepare({{"RanOnce", "Yes"}});
+    {
+        // A run before left the windows' places and the preferences.
+        ShellTest::ProgramProcess program(mConfig->path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.WaitForEnd(20000));
+    }
+    QFile::setPermissions(DatabasePath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile file(DatabasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    ShellTest::ProgramProcess program(mConfig->path());
+    program.ObeyFilePermissions();
+    program.CaptureLog();
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell cannot save its preferences now."), 20000));
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.WaitForEnd(20000));
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    const QString log = program.Log();
+    EXPECT_FALSE(log.contains(QStringLiteral("could not save your latest changes"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("sheet up:")), 1) << log.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before) << "the file changed";
 }
 
 } // namespace

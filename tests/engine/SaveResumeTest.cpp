@@ -161,7 +161,8 @@ TEST(SaveResume, ASavedGameThatCannotBeRestoredIsReportedOnceAndRemoved)
     auto putInt = [](QByteArray& b, qint64 at, qint32 v) {
         qToBigEndian<qint32>(v, reinterpret_cast<uchar*>(b.data()) + at);
     };
-    const struct { const char* title; std::function<void(QByteArray&)> damage; } cases[] = {
+    const auto sound = [](QByteArray&) {};
+    const struct { const char* title; std::function<void(QByteArray&)> damage; QVariant number = 6; } cases[] = {
         {"not a record", [](QByteArray& b) { b = "garbage"; }},
         {"truncated", [](QByteArray& b) { b.chop(20); }},
         {"another game's card count", [&](QByteArray& b) { putInt(b, 18, 104); }},
@@ -177,12 +178,19 @@ TEST(SaveResume, ASavedGameThatCannotBeRestoredIsReportedOnceAndRemoved)
         {"a won flag of 2", [](QByteArray& b) { b[12] = 2; }},
         {"two cards at one place in the undo level", [&](QByteArray& b) { b = Changed(b, 0, [](UndoDeckClass& d) {
              Place(d, 0, 2)->mStackOrder = 1; }); }},
+        // A sound game under a number that is no deal.
+        {"deal number -5", sound, -5},
+        {"deal number 0", sound, 0},
+        {"deal number 1000000000", sound, 1000000000},
+        {"deal number 'abc'", sound, QStringLiteral("abc")},
+        {"no deal number", sound, QVariant()},
     };
     for (const auto& c : cases) {
         TableHarness h;
         QByteArray damaged = good;
         c.damage(damaged);
         ASSERT_TRUE(h.Database().SetSaveGame(kKlondike, damaged, 6, false)) << c.title;
+        RawDatabase(h.DatabasePath()).Exec(QStringLiteral("UPDATE SaveGame SET GameNumber = ?"), {c.number});
 
         h.NewGame(kKlondike, 0);
         ASSERT_EQ(h.Sheets().size(), 1u) << c.title;

@@ -99,8 +99,13 @@ TEST_F(PlayWindowClose, CancelKeepsTheWindowAndTheGameGoingWithTheCardSizeStored
     ClickButton("CardsSmallToolItem");
     Database().SetCardSize(kFreeCell, 2);  // so the close's own store shows
     AnswerSheets({Platform::MessageAnswer::Cancel});
+    // The game's clock stands while the question is up.
+    bool clockRan = false;
+    SetBeforeAnswer([&clockRan] { clockRan = clockRan || Game()->mTimer->IsRunning(); });
     EXPECT_FALSE(window->close());
     Settle();
+    SetBeforeAnswer({});
+    EXPECT_FALSE(clockRan);
     EXPECT_EQ(PlayWindow::Instance(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->mModalDialogIsShowing);
@@ -233,6 +238,26 @@ TEST_F(PlayWindowClose, ASaveThatFailsSaysWhyAndKeepsTheWindowOpenOrLosesTheGame
     EXPECT_EQ(mSheets[0].message, kNotSaved);
     EXPECT_EQ(Globals::gPlayWindow, nullptr);
     EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 1);
+}
+
+// The game goes away while the question about its failed save is up: there
+// is nothing left to keep, and the close goes on.
+TEST_F(PlayWindowClose, AGameGoneWhileItsSaveQuestionIsUpLetsTheWindowClose)
+{
+    PlayWindow* window = nullptr;
+    StartGame(window);
+    Prefs().SetSaveGames(0);
+    BreakSavedGames();
+    SetBeforeAnswer([] {
+        if (Globals::gTable)
+            Globals::gTable->mCurrentGame.reset();
+    });
+    AnswerSheets({Platform::MessageAnswer::Cancel});
+    EXPECT_TRUE(window->close());
+    Settle();
+    SetBeforeAnswer({});
+    ASSERT_EQ(SheetMessages(), QStringList{kNotSaved});
+    EXPECT_EQ(Globals::gPlayWindow, nullptr);
 }
 
 // Another program holds the file past the lock wait: the player hears that,
