@@ -114,6 +114,31 @@ protected:
         });
     }
 
+    // The running program, its Free Cell game of deal 2024 resumed: the
+    // game was saved by the program's own code ("Save games: Ask me"), and
+    // dated back (*savedAt) so that a later save shows.
+    void ResumeInTheRunningProgram(ShellTest::ProgramProcess& program, QString& savedAt)
+    {
+        Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
+        ASSERT_EQ(Open(), 0);
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(kFreeCell, 2024);
+        Settle();
+        Globals::gTable->mCurrentGame->Start();
+        ASSERT_TRUE(App::Instance()->Quit());  // "Save"
+        App::Shutdown();
+        Settle();
+        ASSERT_EQ(SavedDeal(kFreeCell), 2024);
+        AgeSavedGame(kFreeCell);
+        savedAt = SavedAt(kFreeCell);
+
+        program.CaptureLog();
+        ASSERT_TRUE(program.Start(true));
+        ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+        program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
+        ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000)) << "not resumed";
+    }
+
     // The deal number of the game's saved game in the file; -1 for none.
     static int SavedDeal(const QString& game)
     {
@@ -276,26 +301,11 @@ TEST_F(ShellHeldWrites, ALogoutOfTheRunningProgramEndsWithinItsTime)
         SCOPED_TRACE(letGoAfter);
         TearDown();
         SetUp();
-        // A saved Free Cell game, made by the program's own code.
-        Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
-        ASSERT_EQ(Open(), 0);
-        Globals::ShowPlayWindow();
-        Globals::gTable->NewGame(kFreeCell, 2024);
-        Settle();
-        Globals::gTable->mCurrentGame->Start();
-        ASSERT_TRUE(App::Instance()->Quit());  // "Save"
-        App::Shutdown();
-        Settle();
-        ASSERT_EQ(SavedDeal(kFreeCell), 2024);
-        AgeSavedGame(kFreeCell);
-        const QString resumedAt = SavedAt(kFreeCell);
-
         ShellTest::ProgramProcess program(mConfig->path());
-        program.CaptureLog();
-        ASSERT_TRUE(program.Start(true));
-        ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-        program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
-        ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000)) << "not resumed";
+        QString resumedAt;
+        ResumeInTheRunningProgram(program, resumedAt);
+        if (HasFatalFailure())
+            return;
         {
             OtherProgram other(DatabasePath(), letGoAfter);
             QElapsedTimer clock;
@@ -397,25 +407,11 @@ TEST_F(ShellHeldWrites, AnExclusiveLockPastTheWaitLeavesEverythingIntact)
 TEST_F(ShellHeldWrites, QuittingWithAHeldFileAsksAfterOneWait)
 {
     ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
-    Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
-    ASSERT_EQ(Open(), 0);
-    Globals::ShowPlayWindow();
-    Globals::gTable->NewGame(kFreeCell, 2024);
-    Settle();
-    Globals::gTable->mCurrentGame->Start();
-    ASSERT_TRUE(App::Instance()->Quit());  // "Save"
-    App::Shutdown();
-    Settle();
-    ASSERT_EQ(SavedDeal(kFreeCell), 2024);
-    AgeSavedGame(kFreeCell);
-    const QString resumedAt = SavedAt(kFreeCell);
-
     ShellTest::ProgramProcess program(mConfig->path());
-    program.CaptureLog();
-    ASSERT_TRUE(program.Start(true));
-    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-    program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000));
+    QString resumedAt;
+    ResumeInTheRunningProgram(program, resumedAt);
+    if (HasFatalFailure())
+        return;
 
     auto other = std::make_unique<OtherProgram>(DatabasePath());
     QElapsedTimer clock;

@@ -749,6 +749,23 @@ Platform::MessageDialog SaveFailedSheet(const QString& game, const StoreReport& 
     return dialog;
 }
 
+// A question about the game in progress, answered with the action, the
+// alternate (when given) or Cancel.
+Platform::MessageDialog GameQuestion(const QString& message, const QString& explanation, const QString& actionText,
+                                     const QString& alternateText = QString())
+{
+    Platform::MessageDialog dialog;
+    dialog.icon = Platform::MessageIcon::Question;
+    dialog.message = message;
+    dialog.explanation = explanation;
+    dialog.actionText = actionText;
+    dialog.alternateText = alternateText;
+    dialog.cancelText = QStringLiteral("Cancel");
+    return dialog;
+}
+
+const QString kNotSavedLost = QStringLiteral("If you don't save, the current game will be lost.");
+
 } // namespace
 
 // The game's clock stands while the window asks about the game or the store
@@ -819,14 +836,10 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     if (saveGames == 0)
         return SaveOrAsk(game, kLoseText, kCloseConsequence) == SaveAnswer::Kept;
 
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Question;
-    dialog.message = QStringLiteral("Do you want to save ") + game->mName + QStringLiteral(" before closing?");
-    dialog.explanation = QStringLiteral("If you don't save, the current game will be lost.");
-    dialog.actionText = QStringLiteral("Save");
-    dialog.alternateText = kLoseText;
-    dialog.cancelText = QStringLiteral("Cancel");
-    const std::optional<Platform::MessageAnswer> answer = AskAboutGame(game, dialog);
+    const std::optional<Platform::MessageAnswer> answer =
+        AskAboutGame(game, GameQuestion(QStringLiteral("Do you want to save ") + game->mName
+                                            + QStringLiteral(" before closing?"),
+                                        kNotSavedLost, QStringLiteral("Save"), kLoseText));
     if (!answer)
         return false;
     switch (*answer) {
@@ -852,13 +865,10 @@ bool PlayWindow::SettleGameForNewGame(const QString& name)
     // The same game again: confirmed (as the preferences say), then lost.
     if (name == kept) {
         if (!Globals::gPrefs || Globals::gPrefs->GetConfirmNewGame()) {
-            Platform::MessageDialog dialog;
-            dialog.icon = Platform::MessageIcon::Question;
-            dialog.message = QStringLiteral("Are you sure you want to play a new game of ") + name + QStringLiteral("?");
-            dialog.explanation = QStringLiteral("The current game will be lost.");
-            dialog.actionText = QStringLiteral("Play");
-            dialog.cancelText = QStringLiteral("Cancel");
-            const std::optional<Platform::MessageAnswer> answer = AskAboutGame(current, dialog);
+            const std::optional<Platform::MessageAnswer> answer = AskAboutGame(
+                current, GameQuestion(QStringLiteral("Are you sure you want to play a new game of ") + name
+                                          + QStringLiteral("?"),
+                                      QStringLiteral("The current game will be lost."), QStringLiteral("Play")));
             if (answer != Platform::MessageAnswer::Action)
                 return false;
         }
@@ -882,14 +892,10 @@ bool PlayWindow::SettleGameForNewGame(const QString& name)
         mTable->RecordGameAsLost();
         return true;
     }
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Question;
-    dialog.message = QStringLiteral("Do you want to save ") + kept + QStringLiteral(" before starting a different game?");
-    dialog.explanation = QStringLiteral("If you don't save, the current game will be lost.");
-    dialog.actionText = QStringLiteral("Save");
-    dialog.alternateText = QStringLiteral("Don't Save");
-    dialog.cancelText = QStringLiteral("Cancel");
-    const std::optional<Platform::MessageAnswer> answer = AskAboutGame(current, dialog);
+    const std::optional<Platform::MessageAnswer> answer = AskAboutGame(
+        current, GameQuestion(QStringLiteral("Do you want to save ") + kept
+                                  + QStringLiteral(" before starting a different game?"),
+                              kNotSavedLost, QStringLiteral("Save"), QStringLiteral("Don't Save")));
     if (!answer || *answer == Platform::MessageAnswer::Cancel)
         return false;
     if (*answer == Platform::MessageAnswer::Action)
