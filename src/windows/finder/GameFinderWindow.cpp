@@ -473,9 +473,14 @@ void GameFinderWindow::WinnableDealsHelpButton_Action()
 
 void GameFinderWindow::SetStatistics()
 {
+    bool failed = false;
     const StatClass stats =
-        Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(mSelectedGame) : StatClass();
+        Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(mSelectedGame, &failed) : StatClass();
     StatisticsListBox->setRowCount(0);
+    // Statistics that cannot be read now (the player has been told why) show
+    // as nothing, never as zeros.
+    if (failed)
+        return;
     for (const GameFinderTexts::StatRow& row : GameFinderTexts::StatisticsRows(stats)) {
         switch (row.kind) {
         case GameFinderTexts::StatRow::kHeading:
