@@ -1149,7 +1149,8 @@ bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
 qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
 {
     CallScope scope(*this);
-    const qint32 size = mKept.CardSize(game).value_or(ReadCardSize(game).value_or(0));
+    const std::optional<qint32> kept = mKept.CardSize(game);
+    const qint32 size = kept ? *kept : ReadCardSize(game).value_or(0);
     return size >= 1 && size <= 3 ? size : 0;
 }
 
