@@ -57,11 +57,6 @@ void KeptWritesClass::ClearSaveGame(const QString& game)
     mClearedSaveGames.insert(game);
 }
 
-void KeptWritesClass::ForgetSaveGame(const QString& game)
-{
-    mClearedSaveGames.erase(game);
-}
-
 void KeptWritesClass::AddDeals(const QString& game, const QList<qint32>& numbers, bool won)
 {
     std::map<qint32, Deal>& deals = mDeals[game].deals;

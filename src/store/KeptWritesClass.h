@@ -68,8 +68,6 @@ public:
     void UpdateStats(const QString& game, const StatsChange& change);
     void SetCardSize(const QString& game, qint32 size);
     void ClearSaveGame(const QString& game);
-    // A save that reached the file replaces a kept deletion.
-    void ForgetSaveGame(const QString& game);
     void AddDeals(const QString& game, const QList<qint32>& numbers, bool won);
     void MarkDealWon(const QString& game, qint32 number);
     void ClearDealsWon(const QString& game);
@@ -90,7 +88,6 @@ public:
 
     // ---- views: what the run holds over what the file holds -------------------
     std::optional<QString> Pref(const QString& key) const;
-    bool HasStats(const QString& game) const { return mStats.count(game) > 0; }
     // True when the game's statistics need no read of the file.
     bool StatsWhole(const QString& game) const;
     StatClass StatsOver(const QString& game, const StatClass& file) const;

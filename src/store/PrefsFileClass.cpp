@@ -507,11 +507,6 @@ int PrefsFileClass::Busy(void* file, int count)
     return static_cast<PrefsFileClass*>(file)->WaitOn(count) ? 1 : 0;
 }
 
-bool PrefsFileClass::WaitSpent() const
-{
-    return mActionSpent >= gLockWait;
-}
-
 void PrefsFileClass::NewAction()
 {
     if (mInWait)

@@ -90,8 +90,6 @@ public:
     // True while a statement waits for a lock: the store must not run
     // another on this connection now.
     bool InWait() const { return mInWait; }
-    // True when the action under way has no wait left.
-    bool WaitSpent() const;
     // A new player action: its whole wait again (the event loop does this
     // whenever it is idle).
     void NewAction();

@@ -29,8 +29,6 @@ TEST(KeptWrites, AWriteOfTheSameThingReplacesTheEarlierOneSoTheyNeverGrowPastThe
     EXPECT_FALSE(kept.Pref(QStringLiteral("Other")).has_value());
     EXPECT_EQ(kept.CardSize(QStringLiteral("Spider")), 1 + 9999 % 3);
     EXPECT_TRUE(kept.SaveGameCleared(QStringLiteral("Spider")));
-    kept.ForgetSaveGame(QStringLiteral("Spider"));
-    EXPECT_FALSE(kept.SaveGameCleared(QStringLiteral("Spider")));
 
     kept.Clear();
     EXPECT_TRUE(kept.IsEmpty());

@@ -357,8 +357,6 @@ TEST_F(PlayFromFinder, FromAnEmptyConfigurationToAWinThatSurvivesARestart)
     EXPECT_TRUE(Finder()->WinnableDealsEditField->toPlainText().contains("You have played it."));
 }
 
-} // namespace
-
 TEST_F(PlayFromFinder, TheDealNumberSheetHoldsThePlayWindowAndTakesAPastedNumber)
 {
     ASSERT_TRUE(Start());
@@ -405,3 +403,5 @@ TEST_F(PlayFromFinder, TheDealNumberSheetHoldsThePlayWindowAndTakesAPastedNumber
     EXPECT_EQ(DealNumberInTitle(), 42);
     EXPECT_FALSE(Play()->mModalDialogIsShowing);
 }
+
+} // namespace
