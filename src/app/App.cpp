@@ -85,6 +85,14 @@ App* App::Startup()
         Globals::InstallShellFunctions();
         // The store's problems are told by the shell, from the first on.
         StoreNotices::Install();
+        // What the game finder could not read while another program held
+        // the file fills in once it can be read.
+        PrefsDatabaseClass::SetReadableAgainHandler([] {
+            if (GameFinderWindow* finder = Globals::GameFinderWindowObject()) {
+                finder->SetStatistics();
+                finder->SetWinnableDeals();
+            }
+        });
     }
     return gApp;
 }
@@ -318,9 +326,21 @@ bool App::Quit()
     // it running: a window that stays up (a dialog in a loop that is not
     // ours, which did not take the Cancel answer) goes with the program.
     const bool ending = Platform::SessionEnding();
+    // The program quits on this road, after the store is done: the last
+    // window's closing must not queue a quit of its own, which would end
+    // the event loop under the store's notices.
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const bool quitOnLastWindow = application && application->quitOnLastWindowClosed();
+    if (application)
+        application->setQuitOnLastWindowClosed(false);
+    const auto keepRunning = [application, quitOnLastWindow] {
+        if (application)
+            application->setQuitOnLastWindowClosed(quitOnLastWindow);
+        return false;
+    };
     if (PlayWindow* play = Globals::PlayWindowObject()) {
         if (play->Event_CancelClose(true) && !ending)
-            return false;
+            return keepRunning();
         play->AllowClose();
         play->close();
     }
@@ -329,7 +349,7 @@ bool App::Quit()
     for (QWidget* window : windows) {
         const Qt::WindowType type = window->windowType();
         if (window->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && !ending)
-            return false;
+            return keepRunning();
     }
     Event_Close();
     return true;

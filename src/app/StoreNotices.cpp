@@ -13,9 +13,6 @@ using Outcome = StoreReport::Outcome;
 
 const QString kInUseMessage = QStringLiteral("Quintell's preferences file is in use by another program.");
 
-bool gToldKept = false;
-bool gToldLost = false;
-
 QString WhenItCanWrite(Kind kind)
 {
     switch (kind) {
@@ -32,17 +29,10 @@ QString WhenItCanWrite(Kind kind)
 
 void StoreNotices::Install()
 {
-    Reset();
     PrefsDatabaseClass::SetReportHandler(&StoreNotices::Show);
 }
 
-void StoreNotices::Reset()
-{
-    gToldKept = false;
-    gToldLost = false;
-}
-
-std::optional<Platform::MessageDialog> StoreNotices::Dialog(const StoreReport& report)
+Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
 {
     Platform::MessageDialog dialog;
     dialog.icon = Platform::MessageIcon::Caution;
@@ -88,8 +78,6 @@ std::optional<Platform::MessageDialog> StoreNotices::Dialog(const StoreReport& r
                                                  "before opening Quintell again.");
         return dialog;
     case Outcome::KeptForLater:
-        if (gToldKept || (report.kind == Kind::Locked && !report.atOpening))
-            return std::nullopt;
         dialog.message = report.kind == Kind::Locked ? kInUseMessage
                                                      : QStringLiteral("Quintell cannot save its preferences now.");
         dialog.explanation = cause + QStringLiteral(" Quintell keeps your changes and writes them to the file as "
@@ -97,15 +85,19 @@ std::optional<Platform::MessageDialog> StoreNotices::Dialog(const StoreReport& r
                              + WhenItCanWrite(report.kind) + QLatin1Char('.');
         return dialog;
     case Outcome::Lost:
-        if (gToldLost)
-            return std::nullopt;
         dialog.message = QStringLiteral("Quintell could not save your latest changes.");
         dialog.explanation = cause + QStringLiteral(" The preferences and statistics changed since then are not in "
                                                     "the file.");
         return dialog;
     case Outcome::NotRead:
         dialog.message = QStringLiteral("Quintell cannot read its preferences file now.");
-        dialog.explanation = cause + QStringLiteral(" Nothing was changed; try again in a moment.");
+        if (report.changesKept)
+            dialog.explanation = cause + QStringLiteral(" What you asked for now was not done; try again in a "
+                                                        "moment. Your latest changes are kept, and Quintell writes "
+                                                        "them to the file as soon as ")
+                                 + WhenItCanWrite(report.kind) + QLatin1Char('.');
+        else
+            dialog.explanation = cause + QStringLiteral(" Nothing was changed; try again in a moment.");
         return dialog;
     case Outcome::NotMade:
         break;
@@ -116,15 +108,9 @@ std::optional<Platform::MessageDialog> StoreNotices::Dialog(const StoreReport& r
 
 void StoreNotices::Show(const StoreReport& report)
 {
-    const std::optional<Platform::MessageDialog> dialog = Dialog(report);
-    if (!dialog)
-        return;
-    if (report.outcome == Outcome::KeptForLater)
-        gToldKept = true;
-    if (report.outcome == Outcome::Lost)
-        gToldLost = true;
+    const Platform::MessageDialog dialog = Dialog(report);
     // At a logout nobody can read it: the log keeps it.
     if (Platform::SessionEnding())
-        qWarning("Quintell: %s %s", qUtf8Printable(dialog->message), qUtf8Printable(dialog->explanation));
-    Platform::ShowMessageDialog(nullptr, *dialog);
+        qWarning("Quintell: %s %s", qUtf8Printable(dialog.message), qUtf8Printable(dialog.explanation));
+    Platform::ShowMessageDialog(nullptr, dialog);
 }

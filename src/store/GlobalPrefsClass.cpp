@@ -19,28 +19,49 @@ GlobalPrefsClass::GlobalPrefsClass()
 {
 }
 
+const std::array<GlobalPrefsClass::Key, 11> GlobalPrefsClass::kKeys = {{
+    {PrefKeys::kBackgroundColor, &GlobalPrefsClass::mBackgroundColor},
+    {PrefKeys::kCardBack, &GlobalPrefsClass::mCardBack},
+    {PrefKeys::kSaveGames, &GlobalPrefsClass::mSaveGames},
+    {PrefKeys::kAlwaysAutoPlay, &GlobalPrefsClass::mAlwaysAutoPlay},
+    {PrefKeys::kShowScore, &GlobalPrefsClass::mShowScore},
+    {PrefKeys::kShowScoreCumulative, &GlobalPrefsClass::mShowScoreCumulative},
+    {PrefKeys::kShowTimer, &GlobalPrefsClass::mShowTimer},
+    {PrefKeys::kShowMoves, &GlobalPrefsClass::mShowMoves},
+    {PrefKeys::kShowGameLoadedMessage, &GlobalPrefsClass::mShowGameLoadedMessage},
+    {PrefKeys::kConfirmNewGame, &GlobalPrefsClass::mConfirmNewGame},
+    {PrefKeys::kUseClickLock, &GlobalPrefsClass::mUseClickLock},
+}};
+
+QVariant GlobalPrefsClass::Value(const Key& key) const
+{
+    return std::visit([this](auto field) { return QVariant::fromValue(this->*field); }, key.field);
+}
+
+void GlobalPrefsClass::Load(const Key& key, const QVariant& stored)
+{
+    using DB = PrefsDatabaseClass;
+    if (auto* field = std::get_if<bool GlobalPrefsClass::*>(&key.field)) {
+        this->**field = DB::PrefToBoolean(stored, this->**field);
+    } else if (auto* field = std::get_if<QColor GlobalPrefsClass::*>(&key.field)) {
+        this->**field = DB::PrefToColor(stored, this->**field);
+    } else if (auto* field = std::get_if<std::int32_t GlobalPrefsClass::*>(&key.field)) {
+        const std::int32_t value = DB::PrefToInteger(stored, this->**field);
+        const bool valid = *field == &GlobalPrefsClass::mCardBack ? IsValidCardBack(value) : IsValidSaveGames(value);
+        if (valid)
+            this->**field = value;
+    }
+}
+
 void GlobalPrefsClass::LoadPrefs()
 {
     PrefsDatabaseClass* db = Globals::gPrefsDatabase.get();
     if (!db)
         return;
-    using DB = PrefsDatabaseClass;
-    mBackgroundColor = DB::PrefToColor(db->GetPref(PrefKeys::kBackgroundColor), mBackgroundColor);
-    const std::int32_t cardBack = DB::PrefToInteger(db->GetPref(PrefKeys::kCardBack), mCardBack);
-    if (IsValidCardBack(cardBack))
-        mCardBack = cardBack;
-    const std::int32_t saveGames = DB::PrefToInteger(db->GetPref(PrefKeys::kSaveGames), mSaveGames);
-    if (IsValidSaveGames(saveGames))
-        mSaveGames = saveGames;
-    mAlwaysAutoPlay = DB::PrefToBoolean(db->GetPref(PrefKeys::kAlwaysAutoPlay), mAlwaysAutoPlay);
-    mShowScore = DB::PrefToBoolean(db->GetPref(PrefKeys::kShowScore), mShowScore);
-    mShowScoreCumulative = DB::PrefToBoolean(db->GetPref(PrefKeys::kShowScoreCumulative), mShowScoreCumulative);
-    mShowTimer = DB::PrefToBoolean(db->GetPref(PrefKeys::kShowTimer), mShowTimer);
-    mShowMoves = DB::PrefToBoolean(db->GetPref(PrefKeys::kShowMoves), mShowMoves);
-    mShowGameLoadedMessage =
-        DB::PrefToBoolean(db->GetPref(PrefKeys::kShowGameLoadedMessage), mShowGameLoadedMessage);
-    mConfirmNewGame = DB::PrefToBoolean(db->GetPref(PrefKeys::kConfirmNewGame), mConfirmNewGame);
-    mUseClickLock = DB::PrefToBoolean(db->GetPref(PrefKeys::kUseClickLock), mUseClickLock);
+    for (const Key& key : kKeys) {
+        Load(key, db->GetPref(QLatin1String(key.key)));
+        mInFile[QLatin1String(key.key)] = Value(key);
+    }
 }
 
 void GlobalPrefsClass::SavePrefs()
@@ -48,17 +69,24 @@ void GlobalPrefsClass::SavePrefs()
     PrefsDatabaseClass* db = Globals::gPrefsDatabase.get();
     if (!db)
         return;
-    db->SetPref(PrefKeys::kBackgroundColor, mBackgroundColor);
-    db->SetPref(PrefKeys::kCardBack, mCardBack);
-    db->SetPref(PrefKeys::kSaveGames, mSaveGames);
-    db->SetPref(PrefKeys::kAlwaysAutoPlay, mAlwaysAutoPlay);
-    db->SetPref(PrefKeys::kShowScore, mShowScore);
-    db->SetPref(PrefKeys::kShowScoreCumulative, mShowScoreCumulative);
-    db->SetPref(PrefKeys::kShowTimer, mShowTimer);
-    db->SetPref(PrefKeys::kShowMoves, mShowMoves);
-    db->SetPref(PrefKeys::kShowGameLoadedMessage, mShowGameLoadedMessage);
-    db->SetPref(PrefKeys::kConfirmNewGame, mConfirmNewGame);
-    db->SetPref(PrefKeys::kUseClickLock, mUseClickLock);
+    QList<std::pair<QString, QVariant>> changed;
+    QList<std::pair<QString, QVariant>> unchanged;
+    for (const Key& key : kKeys) {
+        const QString name = QLatin1String(key.key);
+        const QVariant value = Value(key);
+        const auto known = mInFile.find(name);
+        if (known == mInFile.end() || known->second != value)
+            changed.append({name, value});
+        else
+            unchanged.append({name, value});
+    }
+    // What is as it was read goes to the file too, in its stored form, but
+    // only if the file takes it at once: it is no change to wait for.
+    db->RestatePrefs(unchanged);
+    if (changed.isEmpty() || !db->SetPrefs(changed))
+        return;
+    for (const auto& [name, value] : changed)
+        mInFile[name] = value;
 }
 
 void GlobalPrefsClass::Release()
@@ -66,13 +94,27 @@ void GlobalPrefsClass::Release()
     SavePrefs();
 }
 
+void GlobalPrefsClass::Write(const char* name)
+{
+    PrefsDatabaseClass* db = Globals::gPrefsDatabase.get();
+    if (!db)
+        return;
+    for (const Key& key : kKeys) {
+        if (qstrcmp(key.key, name) != 0)
+            continue;
+        const QVariant value = Value(key);
+        if (db->SetPref(QLatin1String(key.key), value))
+            mInFile[QLatin1String(key.key)] = value;
+        return;
+    }
+}
+
 void GlobalPrefsClass::SetBackgroundColor(const QColor& color)
 {
     if (!color.isValid())
         return;
     mBackgroundColor = QColor(color.rgb() & 0xFFFFFF);
-    if (PrefsDatabaseClass* db = Globals::gPrefsDatabase.get())
-        db->SetPref(PrefKeys::kBackgroundColor, mBackgroundColor);
+    Write(PrefKeys::kBackgroundColor);
 }
 
 void GlobalPrefsClass::SetCardBack(std::int32_t cardBack)
@@ -80,8 +122,7 @@ void GlobalPrefsClass::SetCardBack(std::int32_t cardBack)
     if (!IsValidCardBack(cardBack))
         return;
     mCardBack = cardBack;
-    if (PrefsDatabaseClass* db = Globals::gPrefsDatabase.get())
-        db->SetPref(PrefKeys::kCardBack, mCardBack);
+    Write(PrefKeys::kCardBack);
 }
 
 void GlobalPrefsClass::SetSaveGames(std::int32_t saveGames)
@@ -89,15 +130,13 @@ void GlobalPrefsClass::SetSaveGames(std::int32_t saveGames)
     if (!IsValidSaveGames(saveGames))
         return;
     mSaveGames = saveGames;
-    if (PrefsDatabaseClass* db = Globals::gPrefsDatabase.get())
-        db->SetPref(PrefKeys::kSaveGames, mSaveGames);
+    Write(PrefKeys::kSaveGames);
 }
 
 void GlobalPrefsClass::SetBoolean(bool& field, const char* key, bool value)
 {
     field = value;
-    if (PrefsDatabaseClass* db = Globals::gPrefsDatabase.get())
-        db->SetPref(QLatin1String(key), field);
+    Write(key);
 }
 
 void GlobalPrefsClass::SetShowGameLoadedMessage(bool value)

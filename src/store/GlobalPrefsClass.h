@@ -1,14 +1,23 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
+#include <QVariant>
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <variant>
 
 // The eleven user preferences that the preferences window offers and that the
 // table, the cards, the counters and the play window consult while a game is
 // played. Getters are plain field reads; each setter stores its value and
 // writes it at once through Globals::gPrefsDatabase. LoadPrefs reads them
-// once at start-up; Release writes all of them again at shut-down.
+// once at start-up; Release writes all eleven again at shut-down. A value
+// that is what the file was last known to hold, as the program read it (a
+// key with no row reads as its default) or last wrote it, is no change: it
+// is written only if the file takes it at once, never waited for nor kept,
+// so that a quit that changed nothing waits for nothing and loses nothing.
 //
 // A stored value outside its range, or one that holds no value of its type,
 // is not taken over: the preference keeps its default. Setters ignore such
@@ -28,7 +37,9 @@ public:
     // Reads the eleven keys through Globals::gPrefsDatabase; with no database
     // the defaults stay.
     void LoadPrefs();
-    // Writes the eleven keys, one write each.
+    // Writes the eleven keys: those whose value differs from what the file
+    // was last known to hold in one transaction (kept for the file when it
+    // cannot take them now), the others only if the file takes them at once.
     void SavePrefs();
     // The shut-down step, made while the database is still open: SavePrefs.
     void Release();
@@ -60,6 +71,20 @@ public:
     static bool IsValidSaveGames(std::int32_t saveGames) { return saveGames >= 0 && saveGames <= 2; }
 
 private:
+    // One preference: its key and the field that holds it.
+    struct Key
+    {
+        const char* key;
+        std::variant<bool GlobalPrefsClass::*, std::int32_t GlobalPrefsClass::*, QColor GlobalPrefsClass::*> field;
+    };
+    static const std::array<Key, 11> kKeys;
+
+    QVariant Value(const Key& key) const;
+    // Reads one preference into its field (a value out of range or of no
+    // valid form leaves the field as it is).
+    void Load(const Key& key, const QVariant& stored);
+    // Writes one preference at once (a setter's change).
+    void Write(const char* key);
     void SetBoolean(bool& field, const char* key, bool value);
 
     std::int32_t mCardBack;
@@ -73,4 +98,7 @@ private:
     bool mConfirmNewGame;
     bool mShowScoreCumulative;
     bool mShowMoves;
+    // What the file was last known to hold, key by key, as the program
+    // reads it: the value read, or the last value written.
+    std::map<QString, QVariant> mInFile;
 };

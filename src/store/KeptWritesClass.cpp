@@ -23,6 +23,57 @@ void KeptWritesClass::Clear()
     *this = KeptWritesClass();
 }
 
+void KeptWritesClass::Merge(const KeptWritesClass& later)
+{
+    for (const auto& [key, text] : later.mPrefs)
+        SetPref(key, text);
+    for (const auto& [game, stats] : later.mStats) {
+        if (stats.record)
+            SetStats(game, *stats.record);
+        if (stats.change)
+            UpdateStats(game, stats.change);
+    }
+    for (const auto& [game, size] : later.mCardSizes)
+        SetCardSize(game, size);
+    for (const QString& game : later.mClearedSaveGames)
+        ClearSaveGame(game);
+    for (const auto& [game, deals] : later.mDeals) {
+        if (deals.wonCleared)
+            ClearDealsWon(game);
+        // Each deal's state is what its calls made of it: made again by the
+        // same calls.
+        for (const auto& [number, deal] : deals.deals) {
+            switch (deal) {
+            case Deal::AddUnwon:
+                AddDeals(game, {number}, false);
+                break;
+            case Deal::AddWon:
+                AddDeals(game, {number}, true);
+                break;
+            case Deal::MarkWon:
+                MarkDealWon(game, number);
+                break;
+            case Deal::MarkThenAdd:
+                MarkDealWon(game, number);
+                AddDeals(game, {number}, false);
+                break;
+            }
+        }
+    }
+    if (later.mAllQueuesEmptied)
+        EmptyAllQueues();
+    for (const auto& [game, queue] : later.mQueues) {
+        if (queue.emptied)
+            EmptyQueue(game);
+        for (const auto& [number, queued] : queue.deals) {
+            if (queued)
+                Enqueue(game, number);
+            else
+                Dequeue(game, {number});
+        }
+    }
+}
+
 void KeptWritesClass::SetPref(const QString& key, const QString& text)
 {
     mPrefs[key] = text;

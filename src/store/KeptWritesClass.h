@@ -60,6 +60,15 @@ public:
     // How many things are kept: never more than were written.
     int Count() const;
     void Clear();
+    // Makes the later writes over these, as if each had been made here
+    // after them.
+    void Merge(const KeptWritesClass& later);
+
+    // Forgets what is kept of one preference, card size or record of
+    // statistics: a later write gave it back the value the file holds.
+    void ForgetPref(const QString& key) { mPrefs.erase(key); }
+    void ForgetCardSize(const QString& game) { mCardSizes.erase(game); }
+    void ForgetStats(const QString& game) { mStats.erase(game); }
 
     // ---- writes ---------------------------------------------------------------
     void SetPref(const QString& key, const QString& text);

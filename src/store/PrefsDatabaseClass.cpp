@@ -1,89 +1,79 @@
 #include "store/PrefsDatabaseClass.h"
 
 #include "store/PrefKeys.h"
+#include "store/StoreSchema.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
+#include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace {
 
 PrefsDatabaseClass::ReportHandler gReportHandler;
+std::function<void()> gReadableAgainHandler;
 
 // While writes are kept, a write tries the file again waiting at most this
 // long for a lock ...
 constexpr int kRetryWait = 100;
 // ... and, while it is a lock that keeps them, at most once in this long.
 constexpr qint64 kRetryPauseMs = 1000;
-// What is kept is tried on the file by itself this often.
+// What is kept is tried on the file by itself this often, and a file that
+// could not be read is looked at as often.
 constexpr int kRetryEveryMs = 2000;
 
+QLatin1String Table(const char* name)
+{
+    return QLatin1String(name);
+}
+
+// ---- statements ------------------------------------------------------------
 // Stores one preference: key, Timestamp, value in its text form.
-const QString kUpsertPref =
-    QStringLiteral("INSERT INTO Prefs (PrefName, Timestamp, PrefValue) VALUES (?, ?, ?) "
-                   "ON CONFLICT(PrefName) DO UPDATE SET Timestamp=excluded.Timestamp, "
-                   "PrefValue=excluded.PrefValue");
-
-// ---- statistics columns ----------------------------------------------------
-// Column order of the Stats table; each holds the field of the same name.
-struct StatColumn
+const QString& UpsertPrefStatement()
 {
-    const char* name;
-    std::int32_t StatClass::*field;
-};
-
-constexpr StatColumn kStatColumns[] = {
-    {"TotalGameTime", &StatClass::mTotalGameTime},
-    {"TotalWinTime", &StatClass::mTotalWinTime},
-    {"CurrentStreak", &StatClass::mCurrentStreak},
-    {"CurrentStreakDirection", &StatClass::mCurrentStreakDirection},
-    {"HighestScore", &StatClass::mHighestScore},
-    {"LongestLossStreak", &StatClass::mLongestLossStreak},
-    {"LongestWinStreak", &StatClass::mLongestWinStreak},
-    {"LongestWinTime", &StatClass::mLongestWinTime},
-    {"LowestScore", &StatClass::mLowestScore},
-    {"Score", &StatClass::mScore},
-    {"ShortestWinTime", &StatClass::mShortestWinTime},
-    {"Total", &StatClass::mTotal},
-    {"TotalWithoutUndo", &StatClass::mTotalWithoutUndo},
-    {"Wins", &StatClass::mWins},
-    {"WinnableGamesWins", &StatClass::mWinnableGamesWins},
-    {"FewestWinMoves", &StatClass::mFewestWinMoves},
-    {"MostWinMoves", &StatClass::mMostWinMoves},
-};
-
-QString StatColumnList()
-{
-    QStringList names;
-    for (const StatColumn& column : kStatColumns)
-        names << QLatin1String(column.name);
-    return names.join(QStringLiteral(", "));
+    static const QString statement =
+        QStringLiteral("INSERT INTO %1 (PrefName, Timestamp, PrefValue) VALUES (?, ?, ?) "
+                       "ON CONFLICT(PrefName) DO UPDATE SET Timestamp=excluded.Timestamp, PrefValue=excluded.PrefValue")
+            .arg(Table(StoreSchema::kPrefs));
+    return statement;
 }
 
 // INSERT ... ON CONFLICT DO UPDATE of all seventeen columns and the Timestamp.
-QString StatsUpsertStatement()
+const QString& UpsertStatsStatement()
 {
-    QStringList placeholders;
-    QStringList updates;
-    for (const StatColumn& column : kStatColumns) {
-        placeholders << QStringLiteral("?");
-        updates << QStringLiteral("%1=excluded.%1").arg(QLatin1String(column.name));
-    }
-    return QStringLiteral("INSERT INTO Stats (GameName, Timestamp, %1) VALUES (?, ?, %2) "
-                          "ON CONFLICT(GameName) DO UPDATE SET Timestamp=excluded.Timestamp, %3")
-        .arg(StatColumnList(), placeholders.join(QStringLiteral(", ")), updates.join(QStringLiteral(", ")));
+    static const QString statement = [] {
+        QStringList placeholders;
+        QStringList updates;
+        for (const StoreSchema::StatColumn& column : StoreSchema::StatColumns()) {
+            placeholders << QStringLiteral("?");
+            updates << QStringLiteral("%1=excluded.%1").arg(QLatin1String(column.name));
+        }
+        return QStringLiteral("INSERT INTO %1 (GameName, Timestamp, %2) VALUES (?, ?, %3) "
+                              "ON CONFLICT(GameName) DO UPDATE SET Timestamp=excluded.Timestamp, %4")
+            .arg(Table(StoreSchema::kStats), StoreSchema::StatColumnList(), placeholders.join(QStringLiteral(", ")),
+                 updates.join(QStringLiteral(", ")));
+    }();
+    return statement;
 }
 
-const QString& StatsSelectStatement()
+const QString& SelectStatsStatement()
 {
-    static const QString statement = QStringLiteral("SELECT %1 FROM Stats WHERE GameName = ?").arg(StatColumnList());
+    static const QString statement = QStringLiteral("SELECT %1 FROM %2 WHERE GameName = ?")
+                                         .arg(StoreSchema::StatColumnList(), Table(StoreSchema::kStats));
     return statement;
+}
+
+// A statement of one table: %1 in sql names it.
+QString Of(const char* table, const char* sql)
+{
+    return QString::fromLatin1(sql).arg(Table(table));
 }
 
 // ---- values ----------------------------------------------------------------
@@ -125,7 +115,7 @@ qint32 ToInt32Or(const QVariant& value, qint32 fallback)
 void ReadStatColumns(const QSqlQuery& query, StatClass& stat)
 {
     int i = 0;
-    for (const StatColumn& column : kStatColumns)
+    for (const StoreSchema::StatColumn& column : StoreSchema::StatColumns())
         stat.*column.field = ToInt32Or(query.value(i++), 0);
 }
 
@@ -196,6 +186,41 @@ QByteArray EncodeGameData(const QByteArray& data)
 }
 
 
+
+// Whether a preference written as value reads as the program read the text
+// the file holds: the same number, Boolean, colour or text, whatever its
+// stored form ("#0e1c2a" and "#0E1C2A", "true" and "True"). A key with no
+// row reads as nothing the store can compare (its reader's default).
+bool SameAsRead(const QVariant& value, const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull() || !value.isValid())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Bool: {
+        const bool read = PrefsDatabaseClass::PrefToBoolean(stored, false);
+        return read == PrefsDatabaseClass::PrefToBoolean(stored, true) && read == value.toBool();
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        const qint32 read = PrefsDatabaseClass::PrefToInteger(stored, 0);
+        return read == PrefsDatabaseClass::PrefToInteger(stored, 1) && qlonglong(read) == value.toLongLong();
+    }
+    case QMetaType::QColor: {
+        const QColor read = PrefsDatabaseClass::PrefToColor(stored, QColor(Qt::black));
+        return read == PrefsDatabaseClass::PrefToColor(stored, QColor(Qt::white))
+               && read.rgb() == QColor(value.value<QColor>().rgb() & 0xFFFFFF).rgb();
+    }
+    default:
+        return stored.toString() == PrefTextForm(value).toString();
+    }
+}
+
 } // namespace
 
 // Reports found during a call go out once the outermost call into the store
@@ -218,13 +243,12 @@ private:
 
 // ---- opening and closing -----------------------------------------------------
 
-PrefsDatabaseClass::PrefsDatabaseClass() : mFile([this](const StoreReport& report) { Report(report); })
+PrefsDatabaseClass::PrefsDatabaseClass()
 {
     Construct(FilePath());
 }
 
 PrefsDatabaseClass::PrefsDatabaseClass(const QString& filePath)
-    : mFile([this](const StoreReport& report) { Report(report); })
 {
     Construct(filePath);
 }
@@ -232,14 +256,48 @@ PrefsDatabaseClass::PrefsDatabaseClass(const QString& filePath)
 PrefsDatabaseClass::~PrefsDatabaseClass()
 {
     mRetry.reset();
+    mProbe.reset();
     mFile.Close();
 }
 
 void PrefsDatabaseClass::Construct(const QString& filePath)
 {
     CallScope scope(*this);
-    mFile.Open(filePath);
-    ReportError();
+    TellOpening(mFile.Open(filePath));
+}
+
+void PrefsDatabaseClass::TellOpening(const PrefsFileClass::Opening& opening)
+{
+    using Kind = StoreReport::Kind;
+    using Outcome = StoreReport::Outcome;
+    switch (opening.status) {
+    case OpenStatus::Opened:
+    case OpenStatus::Created:
+        mWriteProblem = opening.problem;
+        if (opening.problem != Problem::None)
+            Tell(MakeReport(mFile.KindOf(opening.problem), Outcome::KeptForLater, true, opening.error));
+        return;
+    case OpenStatus::InMemory:
+    case OpenStatus::Unopened:
+        if (opening.problem == Problem::Damaged) {
+            mCopyKind = Kind::Damaged;
+            Tell(MakeReport(Kind::Damaged, Outcome::NotKept, true, opening.error));
+            return;
+        }
+        mCopyKind = Kind::CannotCreate;
+        Tell(MakeReport(Kind::CannotCreate, Outcome::NotKept, true, opening.error));
+        return;
+    case OpenStatus::InMemoryCopy:
+        mCopyKind = opening.problem == Problem::ReadOnly ? mFile.KindOf(Problem::ReadOnly) : Kind::Damaged;
+        Tell(MakeReport(mCopyKind, Outcome::NotKept, true, opening.error));
+        return;
+    case OpenStatus::OpenFailed: {
+        const bool told = opening.problem == Problem::Locked || opening.problem == Problem::ReadOnly;
+        Tell(MakeReport(told ? mFile.KindOf(opening.problem) : Kind::NotADatabase, Outcome::Quit, true,
+                        opening.error));
+        return;
+    }
+    }
 }
 
 QString PrefsDatabaseClass::FileName()
@@ -255,7 +313,7 @@ QString PrefsDatabaseClass::FilePath()
 
 bool PrefsDatabaseClass::HoldsWrites() const
 {
-    return mFile.OnFile() && (mFile.WriteProblem() != Problem::None || !mKept.IsEmpty());
+    return mFile.OnFile() && (mWriteProblem != Problem::None || !mKept.IsEmpty() || !mFile.Connected());
 }
 
 void PrefsDatabaseClass::SetReportHandler(ReportHandler handler)
@@ -263,14 +321,19 @@ void PrefsDatabaseClass::SetReportHandler(ReportHandler handler)
     gReportHandler = std::move(handler);
 }
 
+void PrefsDatabaseClass::SetReadableAgainHandler(std::function<void()> handler)
+{
+    gReadableAgainHandler = std::move(handler);
+}
+
 int PrefsDatabaseClass::LockWait()
 {
-    return PrefsFileClass::LockWait();
+    return WaitBudgetClass::LockWait();
 }
 
 void PrefsDatabaseClass::SetLockWait(int milliseconds)
 {
-    PrefsFileClass::SetLockWait(milliseconds);
+    WaitBudgetClass::SetLockWait(milliseconds);
 }
 
 void PrefsDatabaseClass::Release()
@@ -278,158 +341,223 @@ void PrefsDatabaseClass::Release()
     CallScope scope(*this);
     if (!IsOpen())
         return;
-    ReportError();
-    if (mFile.OnFile() && !mKept.IsEmpty() && !mFile.InWait()) {
-        mFile.WaitAtMost(-1);
+    if (mFile.OnFile() && !mFile.InWait()) {
+        // What is written while the landing waits is kept apart: it goes to
+        // the file next, as long as the file takes each landing.
         QSqlError error;
-        if (Land(nullptr, &error) == Landing::NotNow && KeptDiffersFromFile())
-            Report(mFile.MakeReport(mFile.KindOf(mFile.WriteProblem()), StoreReport::Outcome::Lost, false, error));
+        Landing landing = Landing::Landed;
+        for (int tries = 0; tries < 3 && landing == Landing::Landed && !mKept.IsEmpty(); ++tries)
+            landing = Land(nullptr, nullptr, &error);
+        if (!mKept.IsEmpty() && KeptDiffersFromFile())
+            Tell(MakeReport(mFile.KindOf(mWriteProblem), StoreReport::Outcome::Lost, false, error));
     }
     mKept.Clear();
     mRetry.reset();
+    mProbe.reset();
     mFile.Close();
 }
 
 // ---- writing -------------------------------------------------------------------
 
-bool PrefsDatabaseClass::Write(const Statements& statements, const Keep& keep)
+bool PrefsDatabaseClass::Write(const KeptWritesClass& write)
 {
     CallScope scope(*this);
     if (!IsOpen())
         return false;
     if (!mFile.OnFile()) {
         // A run in memory: the change is made there, and goes with the run.
-        const bool made = mFile.InTransaction(statements);
-        ReportError();
-        return made;
+        return !mFile.InTransaction([this, &write](QSqlDatabase& db) { return WriteKept(db, write, nullptr); })
+                    .isValid();
     }
     if (mFile.InWait()) {
         // A statement waits for the file just now (this call comes from
-        // what runs meanwhile): the change is kept for it.
-        keep(mKept);
+        // what runs meanwhile): the change is kept, after what is on its way.
+        mKept.Merge(write);
         KeepWriting();
         return true;
     }
     const bool keeping = HoldsWrites();
     if (keeping && !TimeToTry()) {
-        keep(mKept);
+        mKept.Merge(write);
         return true;
     }
     // A write that meets the problem first waits the action's whole wait; a
     // write while things are kept only tries.
-    mFile.WaitAtMost(keeping ? kRetryWait : -1);
+    const auto limit = mFile.Budget().AtMost(keeping ? kRetryWait : -1);
     QSqlError error;
-    const Landing landing = Land(&statements, &error);
-    mFile.WaitAtMost(-1);
-    switch (landing) {
+    switch (Land(&write, nullptr, &error)) {
     case Landing::Landed:
         return true;
     case Landing::NotNow:
-        keep(mKept);
         if (!keeping)
-            Report(mFile.MakeReport(mFile.KindOf(mFile.WriteProblem()), StoreReport::Outcome::KeptForLater, false));
+            Tell(MakeReport(mFile.KindOf(mWriteProblem), StoreReport::Outcome::KeptForLater, false));
         KeepWriting();
         return true;
-    case Landing::LeftFile: {
+    case Landing::LeftFile:
         // The run goes on with its copy, where this write is made.
-        const bool made = mFile.InTransaction(statements);
-        mFile.TakeError();
-        return made;
-    }
+        return !mFile.InTransaction([this, &write](QSqlDatabase& db) { return WriteKept(db, write, nullptr); })
+                    .isValid();
     case Landing::Refused:
         break;
     }
     return false;
 }
 
-PrefsDatabaseClass::Landing PrefsDatabaseClass::Land(const Statements* also, QSqlError* error, bool reportAlso)
+bool PrefsDatabaseClass::WriteIfTakenAtOnce(const KeptWritesClass& write)
+{
+    CallScope scope(*this);
+    if (!mFile.OnFile())
+        return Write(write);
+    if (mFile.InWait() || HoldsWrites())
+        return true;
+    const auto limit = mFile.Budget().AtMost(0);
+    const Problem before = mWriteProblem;
+    const Landing landing = Land(&write, nullptr, nullptr, true, false);
+    if (landing == Landing::NotNow && before == Problem::None && mKept.IsEmpty())
+        mWriteProblem = Problem::None;  // nothing waits for the file: the next write tries it afresh
+    return landing != Landing::Refused;
+}
+
+bool PrefsDatabaseClass::ReachFile(bool forWriting)
+{
+    // A file that does not take writes for a reason other than a lock was
+    // opened for reading only, as SQLite keeps it; a closed connection (one
+    // that could not be opened again) is tried again.
+    const bool anew = forWriting && mWriteProblem != Problem::None && mWriteProblem != Problem::Locked;
+    if (mFile.Connected() && !anew)
+        return true;
+    const QSqlError error = mFile.Reconnect();
+    if (!error.isValid())
+        return true;
+    mWriteProblem = PrefsFileClass::ProblemOf(error);
+    if (mWriteProblem == Problem::None)
+        mWriteProblem = Problem::DiskError;
+    return false;
+}
+
+PrefsDatabaseClass::Landing PrefsDatabaseClass::Land(const KeptWritesClass* write, const Statements* also,
+                                                     QSqlError* error, bool reportAlso, bool keepWrite)
 {
     mLastTry.start();
-    const Problem before = mFile.WriteProblem();
-    if (before != Problem::None && before != Problem::Locked && !mFile.Reopen())
+    if (!ReachFile(true)) {
+        if (write && keepWrite)
+            mKept.Merge(*write);
         return Landing::NotNow;
-    const bool hadKept = !mKept.IsEmpty();
-    const bool written = mFile.InTransaction(
-        [this, also](QSqlDatabase& db) { return WriteKept(db, mKept) && (!also || (*also)(db)); });
-    const QSqlError failure = mFile.TakeError();
+    }
+    // What is kept now, with the write, goes to the file; what is written
+    // while a statement waits for the file is kept apart, and stays kept
+    // whatever becomes of this.
+    KeptWritesClass before = std::exchange(mKept, KeptWritesClass());
+    KeptWritesClass landing = before;
+    if (write)
+        landing.Merge(*write);
+    std::map<QString, StatClass> stats;
+    mLanding = &landing;
+    const QSqlError failure = mFile.InTransaction([this, &landing, &stats, also](QSqlDatabase& db) {
+        if (QSqlError failed = WriteKept(db, landing, &stats); failed.isValid())
+            return failed;
+        return also ? (*also)(db) : QSqlError();
+    });
+    mLanding = nullptr;
+    KeptWritesClass meanwhile = std::exchange(mKept, KeptWritesClass());
     if (error)
         *error = failure;
-    if (written) {
-        mKept.Clear();
-        mFile.SetWriteProblem(Problem::None);
-        if (mRetry)
+    if (!failure.isValid()) {
+        mKnown.Landed(landing, stats);
+        mKept = std::move(meanwhile);
+        mWriteProblem = Problem::None;
+        if (mRetry && mKept.IsEmpty())
             mRetry->stop();
         return Landing::Landed;
     }
     const Problem problem = PrefsFileClass::ProblemOf(failure);
     if (problem == Problem::Damaged) {
+        mKept = std::move(landing);
+        mKept.Merge(meanwhile);
         LeaveFile(failure);
         return Landing::LeftFile;
     }
     if (problem != Problem::None) {
-        mFile.SetWriteProblem(problem);
+        mWriteProblem = problem;
+        mKept = keepWrite ? std::move(landing) : std::move(before);
+        mKept.Merge(meanwhile);
         return Landing::NotNow;
     }
     // Refused for a reason of its own.
-    if (also) {
+    if (write || also) {
         // What was kept may still land without the new write.
-        const Landing kept = hadKept ? Land(nullptr, nullptr) : Landing::Landed;
+        mKept = std::move(before);
+        mKept.Merge(meanwhile);
+        const Landing kept = mKept.IsEmpty() ? Landing::Landed : Land(nullptr, nullptr, nullptr);
         if (error)
             *error = failure;
-        if (reportAlso)
-            Report(mFile.MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, failure));
+        if (reportAlso || write)
+            Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, failure));
         return kept == Landing::LeftFile ? Landing::LeftFile : Landing::Refused;
     }
     // The file refuses what was kept (its tables changed behind the
     // program's back): that is lost, and the run goes back to the file as
     // it is.
-    Report(mFile.MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, failure));
-    mKept.Clear();
-    mFile.SetWriteProblem(Problem::None);
+    Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, failure));
+    mKept = std::move(meanwhile);
+    mWriteProblem = Problem::None;
     return Landing::Refused;
 }
 
-bool PrefsDatabaseClass::WriteKept(QSqlDatabase& db, const KeptWritesClass& kept)
+QSqlError PrefsDatabaseClass::WriteKept(QSqlDatabase& db, const KeptWritesClass& kept,
+                                        std::map<QString, StatClass>* stats)
 {
     const QString now = NowText();
     for (const auto& [key, text] : kept.Prefs())
-        if (!WritePref(db, key, text, now))
-            return false;
-    for (const auto& [game, stats] : kept.AllStats()) {
-        if (stats.record && !WriteStats(db, game, *stats.record))
-            return false;
-        if (stats.change && !ChangeStats(db, game, stats.change))
-            return false;
+        if (QSqlError error = WritePref(db, key, text, now); error.isValid())
+            return error;
+    for (const auto& [game, change] : kept.AllStats()) {
+        if (change.record)
+            if (QSqlError error = WriteStats(db, game, *change.record); error.isValid())
+                return error;
+        StatClass row = change.record.value_or(StatClass());
+        if (change.change)
+            if (QSqlError error = ChangeStats(db, game, change.change, &row); error.isValid())
+                return error;
+        if (stats)
+            (*stats)[game] = row;
     }
     for (const auto& [game, size] : kept.CardSizes())
-        if (!WriteCardSize(db, game, size))
-            return false;
+        if (QSqlError error = WriteCardSize(db, game, size); error.isValid())
+            return error;
+    // A saved-game table refused for a reason of its own (missing, say)
+    // holds no game to resume: there is nothing to delete, and a game being
+    // settled is counted all the same.
     for (const QString& game : kept.ClearedSaveGames())
-        if (!DeleteSaveGame(db, game))
-            return false;
+        if (QSqlError error = DeleteSaveGame(db, game); PrefsFileClass::ProblemOf(error) != Problem::None)
+            return error;
     for (const auto& [game, deals] : kept.AllDeals()) {
-        if (deals.wonCleared && !ClearWon(db, game))
-            return false;
+        if (deals.wonCleared)
+            if (QSqlError error = ClearWon(db, game); error.isValid())
+                return error;
         for (const auto& [number, deal] : deals.deals)
-            if (!WriteDeal(db, game, number, deal))
-                return false;
+            if (QSqlError error = WriteDeal(db, game, number, deal); error.isValid())
+                return error;
     }
-    if (kept.AllQueuesEmptied() && !EmptyQueue(db, QString()))
-        return false;
+    if (kept.AllQueuesEmptied())
+        if (QSqlError error = EmptyQueue(db, QString()); error.isValid())
+            return error;
     for (const auto& [game, queue] : kept.Queues()) {
-        if (queue.emptied && !EmptyQueue(db, game))
-            return false;
+        if (queue.emptied)
+            if (QSqlError error = EmptyQueue(db, game); error.isValid())
+                return error;
         QList<qint32> dequeued;
         for (const auto& [number, queued] : queue.deals) {
             if (!queued)
                 dequeued << number;
-            else if (!QueueDeal(db, game, number))
-                return false;
+            else if (QSqlError error = QueueDeal(db, game, number); error.isValid())
+                return error;
         }
-        if (!dequeued.isEmpty() && !DequeueDeals(db, game, dequeued))
-            return false;
+        if (!dequeued.isEmpty())
+            if (QSqlError error = DequeueDeals(db, game, dequeued); error.isValid())
+                return error;
     }
-    return true;
+    return QSqlError();
 }
 
 void PrefsDatabaseClass::KeepWriting()
@@ -447,9 +575,8 @@ void PrefsDatabaseClass::KeepWriting()
             if (mDepth > 0 || mFile.InWait())
                 return;
             CallScope scope(*this);
-            mFile.WaitAtMost(kRetryWait);
-            Land(nullptr, nullptr);
-            mFile.WaitAtMost(-1);
+            const auto limit = mFile.Budget().AtMost(kRetryWait);
+            Land(nullptr, nullptr, nullptr);
         });
     }
     if (!mRetry->isActive())
@@ -460,7 +587,7 @@ bool PrefsDatabaseClass::TimeToTry() const
 {
     // A lock costs a wait to try; a full disk or a read-only file says no
     // at once.
-    return mFile.WriteProblem() != Problem::Locked || !mLastTry.isValid() || mLastTry.hasExpired(kRetryPauseMs);
+    return mWriteProblem != Problem::Locked || !mLastTry.isValid() || mLastTry.hasExpired(kRetryPauseMs);
 }
 
 void PrefsDatabaseClass::LeaveFile(const QSqlError& error)
@@ -468,65 +595,55 @@ void PrefsDatabaseClass::LeaveFile(const QSqlError& error)
     const KeptWritesClass kept = std::exchange(mKept, KeptWritesClass());
     if (mRetry)
         mRetry->stop();
-    if (!mFile.MoveToMemoryCopy(error, false))
+    mKnown.Clear();
+    mWriteProblem = Problem::None;
+    const bool made = mFile.MoveToMemoryCopy();
+    mCopyKind = StoreReport::Kind::Damaged;
+    Tell(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
+    if (!made)
         return;
     // The run goes on with what it holds, its kept changes included.
-    mFile.InTransaction([this, &kept](QSqlDatabase& db) { return WriteKept(db, kept); });
-    mFile.TakeError();
+    mFile.InTransaction([this, &kept](QSqlDatabase& db) { return WriteKept(db, kept, nullptr); });
 }
 
-bool PrefsDatabaseClass::KeptDiffersFromFile()
+bool PrefsDatabaseClass::KeptDiffersFromFile() const
 {
-    const bool quiet = std::exchange(mQuietReads, true);
-    const auto restore = qScopeGuard([this, quiet] { mQuietReads = quiet; });
+    // Judged against what this run last read from or wrote to the file:
+    // the file itself may be out of reach just now.
     for (const auto& [key, text] : mKept.Prefs()) {
-        const std::optional<QVariant> stored = ReadPref(key);
-        if (!stored || !stored->isValid() || stored->toString() != text)
+        const QVariant* known = mKnown.Pref(key);
+        if (!known || !known->isValid() || known->toString() != text)
             return true;
     }
     for (const auto& [game, stats] : mKept.AllStats()) {
-        const std::optional<StatClass> stored = ReadStats(game);
-        if (!stored || mKept.StatsOver(game, *stored) != *stored)
+        const StatClass* known = mKnown.Stats(game);
+        if (!known || mKept.StatsOver(game, *known) != *known)
             return true;
     }
     for (const auto& [game, size] : mKept.CardSizes()) {
-        const std::optional<qint32> stored = ReadCardSize(game);
-        if (!stored || *stored != size)
+        const qint32* known = mKnown.CardSize(game);
+        if (!known || *known != size)
             return true;
     }
     for (const QString& game : mKept.ClearedSaveGames()) {
-        const std::optional<bool> stored = ReadHasSaveGame(game);
-        if (!stored || *stored)
+        const std::optional<KnownRowsClass::SavedGame>* known = mKnown.SaveGame(game);
+        if (!known || known->has_value())
             return true;
     }
     for (const auto& [game, deals] : mKept.AllDeals()) {
-        const std::optional<std::map<qint32, bool>> stored = ReadDeals(game);
-        if (!stored)
+        const std::map<qint32, bool>* known = mKnown.Deals(game);
+        if (!known)
             return true;
-        std::map<qint32, bool> changed = *stored;
+        std::map<qint32, bool> changed = *known;
         KeptWritesClass::Apply(deals, changed);
-        if (changed != *stored)
+        if (changed != *known)
             return true;
     }
+    if (mKept.AllQueuesEmptied())
+        return true;
     for (const auto& [game, queue] : mKept.Queues()) {
-        const std::optional<QList<qint32>> stored = ReadQueue(game);
-        if (!stored)
-            return true;
-        QList<qint32> before = *stored;
-        QList<qint32> after = mKept.QueueOver(game, before);
-        std::sort(before.begin(), before.end());
-        before.erase(std::unique(before.begin(), before.end()), before.end());
-        std::sort(after.begin(), after.end());
-        if (before != after)
-            return true;
-    }
-    if (mKept.AllQueuesEmptied()) {
-        bool any = false;
-        if (!mFile.ReadRow(QStringLiteral("SELECT 1 FROM UnsyncedWinnableGames LIMIT 1"), {},
-                           [&any](const QSqlQuery&) { any = true; })
-            && mFile.TakeError().isValid())
-            return true;
-        if (any)
+        const QList<qint32>* known = mKnown.Queue(game);
+        if (!known || mKept.QueueOver(game, *known) != *known)
             return true;
     }
     return false;
@@ -534,25 +651,52 @@ bool PrefsDatabaseClass::KeptDiffersFromFile()
 
 // ---- reports -------------------------------------------------------------------
 
-void PrefsDatabaseClass::ReportError()
+StoreReport PrefsDatabaseClass::MakeReport(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
+                                           const QSqlError& error) const
 {
-    const QSqlError error = mFile.TakeError();
-    if (!error.isValid() || !mFile.OnFile())
-        return;  // a run on a copy in memory has been told already
-    switch (PrefsFileClass::ProblemOf(error)) {
-    case Problem::Damaged:
-        LeaveFile(error);
-        return;
-    case Problem::None:
-        Report(mFile.MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
-        return;
-    default:
-        return;
-    }
+    StoreReport report;
+    report.kind = kind;
+    report.outcome = outcome;
+    report.atOpening = atOpening;
+    report.file = QFileInfo(mFile.FilePath()).absoluteFilePath();
+    report.code = error.nativeErrorCode();
+    if (report.code.isEmpty() && error.isValid())
+        report.code = QStringLiteral("0");
+    report.text = error.databaseText();
+    if (report.text.isEmpty())
+        report.text = error.driverText();
+    return report;
 }
 
-void PrefsDatabaseClass::Report(const StoreReport& report)
+void PrefsDatabaseClass::Tell(const StoreReport& report)
 {
+    using Outcome = StoreReport::Outcome;
+    const quint64 action = mFile.Budget().Action();
+    switch (report.outcome) {
+    case Outcome::KeptForLater:
+        // Told once a run; a lock met in the middle of the run passes, and
+        // is told only if what it kept is lost in the end.
+        if (mToldKept || (report.kind == StoreReport::Kind::Locked && !report.atOpening))
+            return;
+        mToldKept = true;
+        break;
+    case Outcome::Lost:
+        if (mToldLost)
+            return;
+        mToldLost = true;
+        break;
+    case Outcome::NotRead:
+    case Outcome::NotMade:
+        // One notice an action.
+        if (mToldIn == action)
+            return;
+        break;
+    case Outcome::Quit:
+    case Outcome::NotKept:
+        break;
+    }
+    if (!report.atOpening)
+        mToldIn = action;
     mPending.append(report);
     if (mDepth == 0)
         DeliverReports();
@@ -560,6 +704,9 @@ void PrefsDatabaseClass::Report(const StoreReport& report)
 
 void PrefsDatabaseClass::DeliverReports()
 {
+    // The notice's own loop runs inside the action that met the problem:
+    // what that action does next has no new wait.
+    const auto held = mFile.Budget().HoldAction();
     while (mDepth == 0 && !mPending.isEmpty()) {
         const StoreReport report = mPending.takeFirst();
         if (gReportHandler) {
@@ -573,209 +720,331 @@ void PrefsDatabaseClass::DeliverReports()
 
 // ---- reading -------------------------------------------------------------------
 
-bool PrefsDatabaseClass::ReadFile(const std::function<bool()>& read)
+PrefsDatabaseClass::Reach PrefsDatabaseClass::ReadFile(const std::function<QSqlError()>& read)
+{
+    mLastReach = ReadFileOnce(read);
+    return mLastReach;
+}
+
+PrefsDatabaseClass::Reach PrefsDatabaseClass::ReadFileOnce(const std::function<QSqlError()>& read)
 {
     // No database at all (none could be made, or it is released): nothing
     // is there to read.
     if (!IsOpen())
-        return true;
-    if (mFile.InWait())
-        return false;
-    mFile.WaitAtMost(-1);
-    if (read())
-        return true;
-    const QSqlError error = mFile.TakeError();
+        return Reach::Read;
+    // A statement waits for the file on this connection just now.
+    if (mFile.InWait()) {
+        mReadProblem = Problem::Locked;
+        return Reach::OutOfReach;
+    }
+    if (mFile.OnFile() && !mFile.Connected()) {
+        // A connection that could not be opened again is tried once an
+        // action.
+        const bool tried = std::exchange(mReachTriedIn, mFile.Budget().Action()) == mFile.Budget().Action();
+        if (tried || !ReachFile(false)) {
+            mReadProblem = mWriteProblem;
+            return Reach::OutOfReach;
+        }
+    }
+    const QSqlError error = read();
+    if (!error.isValid()) {
+        if (mUnreadable && mFile.OnFile())
+            ReadableAgain();
+        return Reach::Read;
+    }
     if (!mFile.OnFile())
-        return false;
+        return Reach::Refused;
     const Problem problem = PrefsFileClass::ProblemOf(error);
     if (problem == Problem::Damaged) {
         // Read again from the copy the run goes on with.
         LeaveFile(error);
-        const bool read2 = IsOpen() && read();
-        mFile.TakeError();
-        return read2;
+        return IsOpen() && !read().isValid() ? Reach::Read : Reach::Refused;
     }
+    if (problem != Problem::None) {
+        mReadProblem = problem;
+        return Reach::OutOfReach;
+    }
+    if (!mQuietReads)
+        Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
+    return Reach::Refused;
+}
+
+void PrefsDatabaseClass::Unanswered()
+{
+    // A statement refused for a reason of its own has been reported.
+    if (!mFile.OnFile() || mLastReach != Reach::OutOfReach)
+        return;
+    WatchForReadable();
     if (mQuietReads)
-        return false;
-    if (problem == Problem::None) {
-        Report(mFile.MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
-        return false;
+        return;
+    StoreReport report = MakeReport(mFile.KindOf(mReadProblem), StoreReport::Outcome::NotRead, false);
+    report.changesKept = !mKept.IsEmpty();
+    Tell(report);
+}
+
+void PrefsDatabaseClass::WatchForReadable()
+{
+    mUnreadable = true;
+    if (!QCoreApplication::instance())
+        return;
+    if (!mProbe) {
+        mProbe = std::make_unique<QTimer>();
+        mProbe->setInterval(kRetryEveryMs);
+        QObject::connect(mProbe.get(), &QTimer::timeout, [this] {
+            if (!mUnreadable || !mFile.OnFile()) {
+                mProbe->stop();
+                return;
+            }
+            if (mDepth > 0 || mFile.InWait())
+                return;
+            CallScope scope(*this);
+            const auto limit = mFile.Budget().AtMost(kRetryWait);
+            ReadFile([this] {
+                return mFile.ReadRow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, [](const QSqlQuery&) {});
+            });
+        });
     }
-    // The file is out of reach: told once an action.
-    if (mToldNotReadIn != mFile.Action()) {
-        mToldNotReadIn = mFile.Action();
-        Report(mFile.MakeReport(mFile.KindOf(problem), StoreReport::Outcome::NotRead, false, error));
-    }
-    return false;
+    if (!mProbe->isActive())
+        mProbe->start();
+}
+
+void PrefsDatabaseClass::ReadableAgain()
+{
+    mUnreadable = false;
+    if (mProbe)
+        mProbe->stop();
+    // The views fill again once the store is done with what it does now.
+    if (gReadableAgainHandler && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            if (gReadableAgainHandler)
+                gReadableAgainHandler();
+        });
 }
 
 std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key)
 {
     QVariant result;
-    const bool read = ReadFile([this, &key, &result] {
+    const Reach reach = ReadFile([this, &key, &result] {
         result = QVariant();
-        mFile.ReadRow(QStringLiteral("SELECT PrefValue FROM Prefs WHERE PrefName = ?"), {key},
-                      [&result](const QSqlQuery& query) {
-                          const QVariant value = query.value(0);
-                          if (value.isValid() && !value.isNull())
-                              result = value;
-                      });
-        return !mFile.Error().isValid();
+        return mFile.ReadRow(Of(StoreSchema::kPrefs, "SELECT PrefValue FROM %1 WHERE PrefName = ?"), {key},
+                             [&result](const QSqlQuery& query) {
+                                 const QVariant value = query.value(0);
+                                 if (value.isValid() && !value.isNull())
+                                     result = value;
+                             });
     });
-    if (!read)
+    if (reach != Reach::Read)
         return std::nullopt;
+    if (mFile.OnFile())
+        mKnown.SetPref(key, result);
     return result;
 }
 
 std::optional<StatClass> PrefsDatabaseClass::ReadStats(const QString& game)
 {
     StatClass stat;
-    const bool read = ReadFile([this, &game, &stat] {
+    const Reach reach = ReadFile([this, &game, &stat] {
         stat = StatClass();
-        mFile.ReadRow(StatsSelectStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
-        return !mFile.Error().isValid();
+        return mFile.ReadRow(SelectStatsStatement(), {game},
+                             [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
     });
-    if (!read)
+    if (reach != Reach::Read)
         return std::nullopt;
+    if (mFile.OnFile())
+        mKnown.SetStats(game, stat);
     return stat;
 }
 
 std::optional<qint32> PrefsDatabaseClass::ReadCardSize(const QString& game)
 {
     qint32 size = 0;
-    const bool read = ReadFile([this, &game, &size] {
+    const Reach reach = ReadFile([this, &game, &size] {
         size = 0;
-        mFile.ReadRow(QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {game},
-                      [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
-        return !mFile.Error().isValid();
+        return mFile.ReadRow(Of(StoreSchema::kCardSizes, "SELECT CardSize FROM %1 WHERE GameName = ?"), {game},
+                             [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
     });
-    if (!read)
+    if (reach != Reach::Read)
         return std::nullopt;
+    if (mFile.OnFile())
+        mKnown.SetCardSize(game, size);
     return size;
-}
-
-std::optional<bool> PrefsDatabaseClass::ReadHasSaveGame(const QString& game)
-{
-    bool found = false;
-    const bool read = ReadFile([this, &game, &found] {
-        found = mFile.ReadRow(QStringLiteral("SELECT 1 FROM SaveGame WHERE GameName = ?"), {game},
-                              [](const QSqlQuery&) {});
-        return !mFile.Error().isValid();
-    });
-    if (!read)
-        return std::nullopt;
-    return found;
 }
 
 std::optional<std::map<qint32, bool>> PrefsDatabaseClass::ReadDeals(const QString& game)
 {
     std::map<qint32, bool> deals;
-    const bool read = ReadFile([this, &game, &deals] {
+    const Reach reach = ReadFile([this, &game, &deals] {
         deals.clear();
-        return mFile.ReadRows(QStringLiteral("SELECT GameNumber, IsWon FROM WinnableGames WHERE GameName = ?"),
+        return mFile.ReadRows(Of(StoreSchema::kWinnableGames, "SELECT GameNumber, IsWon FROM %1 WHERE GameName = ?"),
                               {game}, [&deals](const QSqlQuery& query) {
                                   qint32 number = 0;
                                   if (ToInt32(query.value(0), number))
                                       deals[number] = ToInt32Or(query.value(1), 0) == 1;
                               });
     });
-    if (!read)
+    if (reach != Reach::Read)
         return std::nullopt;
+    if (mFile.OnFile())
+        mKnown.SetDeals(game, deals);
     return deals;
 }
 
 std::optional<QList<qint32>> PrefsDatabaseClass::ReadQueue(const QString& game)
 {
-    QList<qint32> numbers;
-    const bool read = ReadFile([this, &game, &numbers] {
+    std::set<qint32> numbers;
+    const Reach reach = ReadFile([this, &game, &numbers] {
         numbers.clear();
-        return mFile.ReadRows(
-            QStringLiteral("SELECT Code1 FROM UnsyncedWinnableGames WHERE GameName = ?"), {game},
-            [&numbers](const QSqlQuery& query) {
-                qint32 number = 0;
-                if (DecodeQueuedNumber(query.value(0), number))
-                    numbers.append(number);
-            });
+        return mFile.ReadRows(Of(StoreSchema::kUnsyncedWinnableGames, "SELECT Code1 FROM %1 WHERE GameName = ?"),
+                              {game}, [&numbers](const QSqlQuery& query) {
+                                  qint32 number = 0;
+                                  if (DecodeQueuedNumber(query.value(0), number))
+                                      numbers.insert(number);
+                              });
     });
-    if (!read)
+    if (reach != Reach::Read)
         return std::nullopt;
-    return numbers;
+    const QList<qint32> queue(numbers.cbegin(), numbers.cend());
+    if (mFile.OnFile())
+        mKnown.SetQueue(game, queue);
+    return queue;
 }
 
 std::optional<std::map<qint32, bool>> PrefsDatabaseClass::Deals(const QString& game)
 {
     std::optional<std::map<qint32, bool>> deals = ReadDeals(game);
-    if (deals)
-        mKept.DealsOver(game, *deals);
+    if (!deals) {
+        if (const std::map<qint32, bool>* known = mKnown.Deals(game))
+            deals = *known;
+        else {
+            Unanswered();
+            return std::nullopt;
+        }
+    }
+    KeptDealsOver(game, *deals);
     return deals;
+}
+
+// ---- what the run holds over the file ---------------------------------------------
+
+std::optional<QString> PrefsDatabaseClass::KeptPref(const QString& key) const
+{
+    if (std::optional<QString> kept = mKept.Pref(key))
+        return kept;
+    return mLanding ? mLanding->Pref(key) : std::nullopt;
+}
+
+bool PrefsDatabaseClass::KeptStatsWhole(const QString& game) const
+{
+    return mKept.StatsWhole(game) || (mLanding && mLanding->StatsWhole(game));
+}
+
+StatClass PrefsDatabaseClass::KeptStatsOver(const QString& game, const StatClass& file) const
+{
+    return mKept.StatsOver(game, mLanding ? mLanding->StatsOver(game, file) : file);
+}
+
+std::optional<qint32> PrefsDatabaseClass::KeptCardSize(const QString& game) const
+{
+    if (std::optional<qint32> kept = mKept.CardSize(game))
+        return kept;
+    return mLanding ? mLanding->CardSize(game) : std::nullopt;
+}
+
+bool PrefsDatabaseClass::KeptSaveGameCleared(const QString& game) const
+{
+    return mKept.SaveGameCleared(game) || (mLanding && mLanding->SaveGameCleared(game));
+}
+
+void PrefsDatabaseClass::KeptDealsOver(const QString& game, std::map<qint32, bool>& list) const
+{
+    if (mLanding)
+        mLanding->DealsOver(game, list);
+    mKept.DealsOver(game, list);
+}
+
+bool PrefsDatabaseClass::KeptQueue(const QString& game) const
+{
+    const auto kept = [&game](const KeptWritesClass& writes) {
+        return writes.AllQueuesEmptied() || writes.Queues().count(game) > 0;
+    };
+    return kept(mKept) || (mLanding && kept(*mLanding));
+}
+
+QList<qint32> PrefsDatabaseClass::KeptQueueOver(const QString& game, const QList<qint32>& file) const
+{
+    return mKept.QueueOver(game, mLanding ? mLanding->QueueOver(game, file) : file);
 }
 
 // ---- the tables' statements ------------------------------------------------------
 
-bool PrefsDatabaseClass::WritePref(QSqlDatabase& db, const QString& key, const QString& text, const QString& now)
+QSqlError PrefsDatabaseClass::WritePref(QSqlDatabase& db, const QString& key, const QString& text,
+                                        const QString& now)
 {
     QSqlQuery query(db);
-    return mFile.Run(query, kUpsertPref, {key, now, text});
+    return mFile.Run(query, UpsertPrefStatement(), {key, now, text});
 }
 
-bool PrefsDatabaseClass::WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat)
+QSqlError PrefsDatabaseClass::WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat)
 {
-    static const QString statement = StatsUpsertStatement();
     QSqlQuery query(db);
-    if (!mFile.Prepare(query, statement))
-        return false;
+    if (QSqlError error = mFile.Prepare(query, UpsertStatsStatement()); error.isValid())
+        return error;
     query.addBindValue(game);
     query.addBindValue(NowText());
-    for (const StatColumn& column : kStatColumns)
+    for (const StoreSchema::StatColumn& column : StoreSchema::StatColumns())
         query.addBindValue(static_cast<int>(stat.*column.field));
-    return mFile.RunPrepared(query);
+    return mFile.Exec(query);
 }
 
-bool PrefsDatabaseClass::ChangeStats(QSqlDatabase& db, const QString& game,
-                                     const KeptWritesClass::StatsChange& change)
+QSqlError PrefsDatabaseClass::ChangeStats(QSqlDatabase& db, const QString& game,
+                                          const KeptWritesClass::StatsChange& change, StatClass* row)
 {
     // No row reads as all zeros; a failed read ends the update.
     StatClass stat;
-    mFile.ReadRow(db, StatsSelectStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
-    if (mFile.Error().isValid())
-        return false;
+    if (QSqlError error = mFile.ReadRow(db, SelectStatsStatement(), {game},
+                                        [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
+        error.isValid())
+        return error;
     change(stat);
+    if (row)
+        *row = stat;
     return WriteStats(db, game, stat);
 }
 
-bool PrefsDatabaseClass::WriteCardSize(QSqlDatabase& db, const QString& game, qint32 size)
+QSqlError PrefsDatabaseClass::WriteCardSize(QSqlDatabase& db, const QString& game, qint32 size)
 {
     QSqlQuery query(db);
     return mFile.Run(query,
-                     QStringLiteral("INSERT INTO CardSizes (GameName, Timestamp, CardSize) VALUES (?, ?, ?) "
-                                    "ON CONFLICT(GameName) DO UPDATE SET CardSize=excluded.CardSize, "
-                                    "Timestamp=excluded.Timestamp"),
+                     Of(StoreSchema::kCardSizes,
+                        "INSERT INTO %1 (GameName, Timestamp, CardSize) VALUES (?, ?, ?) "
+                        "ON CONFLICT(GameName) DO UPDATE SET CardSize=excluded.CardSize, Timestamp=excluded.Timestamp"),
                      {game, NowText(), size});
 }
 
-bool PrefsDatabaseClass::DeleteSaveGame(QSqlDatabase& db, const QString& game)
+QSqlError PrefsDatabaseClass::DeleteSaveGame(QSqlDatabase& db, const QString& game)
 {
     QSqlQuery query(db);
-    return mFile.Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game});
+    return mFile.Run(query, Of(StoreSchema::kSaveGame, "DELETE FROM %1 WHERE GameName = ?"), {game});
 }
 
-bool PrefsDatabaseClass::InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers)
+QSqlError PrefsDatabaseClass::InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers)
 {
     QSqlQuery query(db);
-    if (!mFile.Prepare(query, QStringLiteral("INSERT OR IGNORE INTO WinnableGames (GameName, GameNumber, IsWon) "
-                                             "VALUES (?, ?, 0)")))
-        return false;
+    if (QSqlError error = mFile.Prepare(
+            query, Of(StoreSchema::kWinnableGames, "INSERT OR IGNORE INTO %1 (GameName, GameNumber, IsWon) VALUES (?, ?, 0)"));
+        error.isValid())
+        return error;
     for (const qint32 number : numbers) {
         query.bindValue(0, game);
         query.bindValue(1, number);
-        if (!mFile.RunPrepared(query))
-            return false;
+        if (QSqlError error = mFile.Exec(query); error.isValid())
+            return error;
     }
-    return true;
+    return QSqlError();
 }
 
-bool PrefsDatabaseClass::WriteDeal(QSqlDatabase& db, const QString& game, qint32 number,
-                                   KeptWritesClass::Deal deal)
+QSqlError PrefsDatabaseClass::WriteDeal(QSqlDatabase& db, const QString& game, qint32 number,
+                                        KeptWritesClass::Deal deal)
 {
     QSqlQuery query(db);
     switch (deal) {
@@ -784,38 +1053,43 @@ bool PrefsDatabaseClass::WriteDeal(QSqlDatabase& db, const QString& game, qint32
     case KeptWritesClass::Deal::AddWon:
         // A deal already listed keeps its row and is marked won.
         return mFile.Run(query,
-                         QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 1) "
-                                        "ON CONFLICT(GameName, GameNumber) DO UPDATE SET IsWon=1"),
+                         Of(StoreSchema::kWinnableGames,
+                            "INSERT INTO %1 (GameName, GameNumber, IsWon) VALUES (?, ?, 1) "
+                            "ON CONFLICT(GameName, GameNumber) DO UPDATE SET IsWon=1"),
                          {game, number});
     case KeptWritesClass::Deal::MarkWon:
-        return mFile.Run(
-            query, QStringLiteral("UPDATE OR IGNORE WinnableGames SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
-            {game, number});
+        return mFile.Run(query,
+                         Of(StoreSchema::kWinnableGames,
+                            "UPDATE OR IGNORE %1 SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
+                         {game, number});
     case KeptWritesClass::Deal::MarkThenAdd:
-        return WriteDeal(db, game, number, KeptWritesClass::Deal::MarkWon)
-               && WriteDeal(db, game, number, KeptWritesClass::Deal::AddUnwon);
+        if (QSqlError error = WriteDeal(db, game, number, KeptWritesClass::Deal::MarkWon); error.isValid())
+            return error;
+        return WriteDeal(db, game, number, KeptWritesClass::Deal::AddUnwon);
     }
-    return false;
+    return QSqlError();
 }
 
-bool PrefsDatabaseClass::ClearWon(QSqlDatabase& db, const QString& game)
+QSqlError PrefsDatabaseClass::ClearWon(QSqlDatabase& db, const QString& game)
 {
     QSqlQuery query(db);
-    return mFile.Run(query, QStringLiteral("UPDATE WinnableGames SET IsWon=0 WHERE GameName = ? AND IsWon=1"), {game});
+    return mFile.Run(query, Of(StoreSchema::kWinnableGames, "UPDATE %1 SET IsWon=0 WHERE GameName = ? AND IsWon=1"),
+                     {game});
 }
 
-bool PrefsDatabaseClass::QueueDeal(QSqlDatabase& db, const QString& game, qint32 number)
+QSqlError PrefsDatabaseClass::QueueDeal(QSqlDatabase& db, const QString& game, qint32 number)
 {
     // A deal already queued (in this form) stays queued once.
     const QString code = EncodeQueuedNumber(number);
     QSqlQuery query(db);
     return mFile.Run(query,
-                     QStringLiteral("INSERT INTO UnsyncedWinnableGames (GameName, Code1) SELECT ?, ? WHERE NOT EXISTS "
-                                    "(SELECT 1 FROM UnsyncedWinnableGames WHERE GameName = ? AND Code1 = ?)"),
+                     Of(StoreSchema::kUnsyncedWinnableGames,
+                        "INSERT INTO %1 (GameName, Code1) SELECT ?, ? WHERE NOT EXISTS "
+                        "(SELECT 1 FROM %1 WHERE GameName = ? AND Code1 = ?)"),
                      {game, code, game, code});
 }
 
-bool PrefsDatabaseClass::DequeueDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers)
+QSqlError PrefsDatabaseClass::DequeueDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers)
 {
     // Each queued row of these deals, whatever form its number takes: the
     // rows are found by what they hold, and deleted inside this transaction.
@@ -823,36 +1097,37 @@ bool PrefsDatabaseClass::DequeueDeals(QSqlDatabase& db, const QString& game, con
     {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!mFile.Run(query, QStringLiteral("SELECT rowid, Code1 FROM UnsyncedWinnableGames WHERE GameName = ?"),
-                       {game}))
-            return false;
+        if (QSqlError error = mFile.Run(
+                query, Of(StoreSchema::kUnsyncedWinnableGames, "SELECT rowid, Code1 FROM %1 WHERE GameName = ?"),
+                {game});
+            error.isValid())
+            return error;
         while (query.next()) {
             qint32 number = 0;
             if (DecodeQueuedNumber(query.value(1), number) && numbers.contains(number))
                 rows << query.value(0).toLongLong();
         }
-        if (query.lastError().isValid()) {
-            mFile.NoteError(query.lastError());
-            return false;
-        }
+        if (query.lastError().isValid())
+            return query.lastError();
     }
     QSqlQuery query(db);
-    if (!mFile.Prepare(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE rowid = ?")))
-        return false;
+    if (QSqlError error = mFile.Prepare(query, Of(StoreSchema::kUnsyncedWinnableGames, "DELETE FROM %1 WHERE rowid = ?"));
+        error.isValid())
+        return error;
     for (const qint64 row : rows) {
         query.bindValue(0, row);
-        if (!mFile.RunPrepared(query))
-            return false;
+        if (QSqlError error = mFile.Exec(query); error.isValid())
+            return error;
     }
-    return true;
+    return QSqlError();
 }
 
-bool PrefsDatabaseClass::EmptyQueue(QSqlDatabase& db, const QString& game)
+QSqlError PrefsDatabaseClass::EmptyQueue(QSqlDatabase& db, const QString& game)
 {
     QSqlQuery query(db);
     if (game.isNull())
-        return mFile.Run(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames"));
-    return mFile.Run(query, QStringLiteral("DELETE FROM UnsyncedWinnableGames WHERE GameName = ?"), {game});
+        return mFile.Run(query, Of(StoreSchema::kUnsyncedWinnableGames, "DELETE FROM %1"));
+    return mFile.Run(query, Of(StoreSchema::kUnsyncedWinnableGames, "DELETE FROM %1 WHERE GameName = ?"), {game});
 }
 
 // ---- preferences -------------------------------------------------------------
@@ -864,21 +1139,36 @@ bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
 
 bool PrefsDatabaseClass::SetPrefs(const QList<std::pair<QString, QVariant>>& prefs)
 {
-    QList<std::pair<QString, QString>> texts;
-    for (const auto& [key, value] : prefs)
-        texts.append(std::make_pair(key, PrefTextForm(value).toString()));
-    const QString now = NowText();
-    return Write(
-        [this, texts, now](QSqlDatabase& db) {
-            for (const auto& [key, text] : texts)
-                if (!WritePref(db, key, text, now))
-                    return false;
-            return true;
-        },
-        [texts](KeptWritesClass& kept) {
-            for (const auto& [key, text] : texts)
-                kept.SetPref(key, text);
-        });
+    KeptWritesClass write;
+    for (const auto& [key, value] : prefs) {
+        // A value the file holds already is no change: whatever was kept of
+        // it is forgotten, and nothing waits for the file.
+        const QVariant* known = mFile.OnFile() && !mLanding ? mKnown.Pref(key) : nullptr;
+        if (known && SameAsRead(value, *known)) {
+            mKept.ForgetPref(key);
+            continue;
+        }
+        write.SetPref(key, PrefTextForm(value).toString());
+    }
+    if (write.IsEmpty())
+        return IsOpen();
+    return Write(write);
+}
+
+bool PrefsDatabaseClass::RestatePrefs(const QList<std::pair<QString, QVariant>>& prefs)
+{
+    KeptWritesClass write;
+    for (const auto& [key, value] : prefs) {
+        const QVariant* known = mFile.OnFile() && !mLanding ? mKnown.Pref(key) : nullptr;
+        if (known && SameAsRead(value, *known) && known->toString() == PrefTextForm(value).toString())
+            continue;
+        if (KeptPref(key))
+            continue;  // a change of the run's is waiting for the file: it stays
+        write.SetPref(key, PrefTextForm(value).toString());
+    }
+    if (write.IsEmpty())
+        return IsOpen();
+    return WriteIfTakenAtOnce(write);
 }
 
 QVariant PrefsDatabaseClass::GetPref(const QString& key)
@@ -891,12 +1181,16 @@ QVariant PrefsDatabaseClass::GetPref(const QString& key, bool* failed)
     CallScope scope(*this);
     if (failed)
         *failed = false;
-    if (const std::optional<QString> kept = mKept.Pref(key))
+    if (const std::optional<QString> kept = KeptPref(key))
         return *kept;
-    const std::optional<QVariant> stored = ReadPref(key);
+    if (const std::optional<QVariant> stored = ReadPref(key))
+        return *stored;
+    if (const QVariant* known = mKnown.Pref(key))
+        return *known;
+    Unanswered();
     if (failed)
-        *failed = !stored.has_value();
-    return stored.value_or(QVariant());
+        *failed = true;
+    return QVariant();
 }
 
 qint32 PrefsDatabaseClass::PrefToInteger(const QVariant& value, qint32 fallback)
@@ -963,13 +1257,18 @@ QString PrefsDatabaseClass::GetWinnableDealServer()
 }
 
 
-
 // ---- statistics, saved games, card sizes --------------------------------------
 
 bool PrefsDatabaseClass::SetStats(const QString& game, const StatClass& stat)
 {
-    return Write([this, game, stat](QSqlDatabase& db) { return WriteStats(db, game, stat); },
-                 [game, stat](KeptWritesClass& kept) { kept.SetStats(game, stat); });
+    const StatClass* known = mFile.OnFile() && !mLanding ? mKnown.Stats(game) : nullptr;
+    if (known && *known == stat) {
+        mKept.ForgetStats(game);
+        return true;
+    }
+    KeptWritesClass write;
+    write.SetStats(game, stat);
+    return Write(write);
 }
 
 bool PrefsDatabaseClass::UpdateStats(const QString& game, const std::function<void(StatClass&)>& change,
@@ -988,31 +1287,17 @@ bool PrefsDatabaseClass::ChangeStats(const QString& game, const KeptWritesClass:
                                      StatClass* stored)
 {
     CallScope scope(*this);
-    const bool made = Write(
-        [this, game, change, settle](QSqlDatabase& db) {
-            if (!ChangeStats(db, game, change))
-                return false;
-            if (!settle || DeleteSaveGame(db, game))
-                return true;
-            // A saved-game table refused for a reason of its own (missing,
-            // say) holds no game to count again: the count goes on.
-            if (PrefsFileClass::ProblemOf(mFile.Error()) != Problem::None)
-                return false;
-            mFile.TakeError();
-            return true;
-        },
-        [game, change, settle](KeptWritesClass& kept) {
-            kept.UpdateStats(game, change);
-            if (settle)
-                kept.ClearSaveGame(game);
-        });
+    KeptWritesClass write;
+    write.UpdateStats(game, change);
+    if (settle)
+        write.ClearSaveGame(game);
+    const bool made = Write(write);
     if (made && stored) {
-        // The row as the run now holds it; one out of reach for now (its
-        // report has been made) is counted into what the caller had.
-        const bool quiet = std::exchange(mQuietReads, HoldsWrites());
+        // The row as the run now holds it; one out of reach for now (the
+        // player has heard why) is counted into what the caller had.
+        const QScopedValueRollback<bool> quiet(mQuietReads, mQuietReads || HoldsWrites());
         bool failed = false;
         const StatClass now = GetStats(game, &failed);
-        mQuietReads = quiet;
         if (failed)
             change(*stored);
         else
@@ -1026,15 +1311,16 @@ StatClass PrefsDatabaseClass::GetStats(const QString& game, bool* failed)
     CallScope scope(*this);
     if (failed)
         *failed = false;
-    if (mKept.StatsWhole(game))
-        return mKept.StatsOver(game, StatClass());
-    const std::optional<StatClass> stored = ReadStats(game);
-    if (!stored) {
-        if (failed)
-            *failed = true;
-        return StatClass();
-    }
-    return mKept.StatsOver(game, *stored);
+    if (KeptStatsWhole(game))
+        return KeptStatsOver(game, StatClass());
+    if (const std::optional<StatClass> stored = ReadStats(game))
+        return KeptStatsOver(game, *stored);
+    if (const StatClass* known = mKnown.Stats(game))
+        return KeptStatsOver(game, *known);
+    Unanswered();
+    if (failed)
+        *failed = true;
+    return StatClass();
 }
 
 bool PrefsDatabaseClass::ClearStats(const QString& game)
@@ -1050,7 +1336,7 @@ bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data
         return false;
     const auto failed = [this, why](StoreReport::Kind kind, const QSqlError& error) {
         if (why)
-            *why = mFile.MakeReport(kind, StoreReport::Outcome::NotMade, false, error);
+            *why = MakeReport(kind, StoreReport::Outcome::NotMade, false, error);
         return false;
     };
     // Only the file keeps a game: a copy in memory goes with the run.
@@ -1060,38 +1346,43 @@ bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data
         break;
     case OpenStatus::InMemory:
     case OpenStatus::InMemoryCopy:
-        return failed(mFile.CopyKind(), QSqlError());
+        return failed(mCopyKind, QSqlError());
     case OpenStatus::OpenFailed:
     case OpenStatus::Unopened:
         return failed(StoreReport::Kind::NotADatabase, QSqlError());
     }
     if (mFile.InWait())
         return failed(StoreReport::Kind::Locked, QSqlError());
-    const Statements save = [this, game, data, number, winnable](QSqlDatabase& db) {
+    const QString now = NowText();
+    const Statements save = [this, game, data, number, winnable, now](QSqlDatabase& db) {
         QSqlQuery query(db);
-        return mFile.Run(query, QStringLiteral("DELETE FROM SaveGame WHERE GameName = ?"), {game})
-               && mFile.Run(query,
-                            QStringLiteral("INSERT INTO SaveGame (GameName, Timestamp, GameData, GameNumber, "
-                                           "IsWinnable) VALUES (?, ?, ?, ?, ?)"),
-                            {game, NowText(), EncodeGameData(data), number, winnable ? 1 : 0});
+        if (QSqlError error = mFile.Run(query, Of(StoreSchema::kSaveGame, "DELETE FROM %1 WHERE GameName = ?"), {game});
+            error.isValid())
+            return error;
+        return mFile.Run(query,
+                         Of(StoreSchema::kSaveGame, "INSERT INTO %1 (GameName, Timestamp, GameData, GameNumber, "
+                                                    "IsWinnable) VALUES (?, ?, ?, ?, ?)"),
+                         {game, now, EncodeGameData(data), number, winnable ? 1 : 0});
     };
-    // What is kept goes to the file with it, in one transaction, with the
-    // action's whole wait.
+    // What is kept goes to the file with it, in one transaction, with what
+    // is left of the action's wait.
     const bool keeping = HoldsWrites();
-    mFile.WaitAtMost(-1);
+    const auto limit = mFile.Budget().AtMost(-1);
     QSqlError error;
-    switch (Land(&save, &error, false)) {
+    switch (Land(nullptr, &save, &error, false)) {
     case Landing::Landed:
+        mKnown.SetSaveGame(game, KnownRowsClass::SavedGame{data, QDateTime::fromString(now, kDateTimeFormat), number,
+                                                           winnable});
         return true;
     case Landing::NotNow: {
-        const StoreReport::Kind kind = mFile.KindOf(mFile.WriteProblem());
+        const StoreReport::Kind kind = mFile.KindOf(mWriteProblem);
         // Nothing else waits for the file: the next write tries it afresh.
-        if (!keeping)
-            mFile.SetWriteProblem(Problem::None);
+        if (!keeping && mKept.IsEmpty() && mFile.Connected())
+            mWriteProblem = Problem::None;
         return failed(kind, error);
     }
     case Landing::LeftFile:
-        return failed(mFile.CopyKind(), error);
+        return failed(mCopyKind, error);
     case Landing::Refused:
         break;
     }
@@ -1107,220 +1398,205 @@ bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDat
     number = 0;
     if (failed)
         *failed = false;
-    if (mKept.SaveGameCleared(game))
+    if (KeptSaveGameCleared(game))
         return false;
-    bool found = false;
-    const bool read = ReadFile([&] {
-        found = mFile.ReadRow(
-            QStringLiteral("SELECT GameData, Timestamp, GameNumber, IsWinnable FROM SaveGame WHERE GameName = ?"),
-            {game}, [&](const QSqlQuery& query) {
-                // Line breaks (and anything else outside the alphabet) are skipped.
-                data = QByteArray::fromBase64(query.value(0).toByteArray());
-                savedAt = QDateTime::fromString(query.value(1).toString(), kDateTimeFormat);
-                number = ToInt32Or(query.value(2), 0);
-                winnable = ToInt32Or(query.value(3), 0) != 0;
-            });
-        return !mFile.Error().isValid();
+    std::optional<KnownRowsClass::SavedGame> saved;
+    const Reach reach = ReadFile([&] {
+        saved.reset();
+        return mFile.ReadRow(Of(StoreSchema::kSaveGame,
+                                "SELECT GameData, Timestamp, GameNumber, IsWinnable FROM %1 WHERE GameName = ?"),
+                             {game}, [&saved](const QSqlQuery& query) {
+                                 // Line breaks (and anything else outside the alphabet) are skipped.
+                                 saved = KnownRowsClass::SavedGame{
+                                     QByteArray::fromBase64(query.value(0).toByteArray()),
+                                     QDateTime::fromString(query.value(1).toString(), kDateTimeFormat),
+                                     ToInt32Or(query.value(2), 0), ToInt32Or(query.value(3), 0) != 0};
+                             });
     });
-    if (!read) {
-        data = QByteArray();
-        number = 0;
+    if (reach == Reach::Read) {
+        if (mFile.OnFile())
+            mKnown.SetSaveGame(game, saved);
+    } else if (const std::optional<KnownRowsClass::SavedGame>* known = mKnown.SaveGame(game);
+               known && reach == Reach::OutOfReach) {
+        saved = *known;
+    } else {
+        if (reach == Reach::OutOfReach)
+            Unanswered();
         if (failed)
             *failed = true;
         return false;
     }
-    return found;
+    if (!saved)
+        return false;
+    data = saved->data;
+    savedAt = saved->savedAt;
+    number = saved->number;
+    winnable = saved->winnable;
+    return true;
 }
 
 bool PrefsDatabaseClass::ClearSaveGame(const QString& game)
 {
-    return Write([this, game](QSqlDatabase& db) { return DeleteSaveGame(db, game); },
-                 [game](KeptWritesClass& kept) { kept.ClearSaveGame(game); });
+    KeptWritesClass write;
+    write.ClearSaveGame(game);
+    return Write(write);
 }
 
 bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
 {
     if (size < 1 || size > 3)
         return false;
-    return Write([this, game, size](QSqlDatabase& db) { return WriteCardSize(db, game, size); },
-                 [game, size](KeptWritesClass& kept) { kept.SetCardSize(game, size); });
+    const qint32* known = mFile.OnFile() && !mLanding ? mKnown.CardSize(game) : nullptr;
+    if (known && *known == size) {
+        mKept.ForgetCardSize(game);
+        return true;
+    }
+    KeptWritesClass write;
+    write.SetCardSize(game, size);
+    return Write(write);
 }
 
 qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
 {
     CallScope scope(*this);
-    const std::optional<qint32> kept = mKept.CardSize(game);
-    const qint32 size = kept ? *kept : ReadCardSize(game).value_or(0);
-    return size >= 1 && size <= 3 ? size : 0;
+    std::optional<qint32> size = KeptCardSize(game);
+    if (!size)
+        size = ReadCardSize(game);
+    if (!size) {
+        if (const qint32* known = mKnown.CardSize(game))
+            size = *known;
+        else
+            Unanswered();
+    }
+    const qint32 code = size.value_or(0);
+    return code >= 1 && code <= 3 ? code : 0;
 }
 
 // ---- winnable-deal lists and the upload queue ---------------------------------
 
 bool PrefsDatabaseClass::AddUnsyncedWinnableGame(const QString& game, qint32 number)
 {
-    return Write([this, game, number](QSqlDatabase& db) { return QueueDeal(db, game, number); },
-                 [game, number](KeptWritesClass& kept) { kept.Enqueue(game, number); });
+    KeptWritesClass write;
+    write.Enqueue(game, number);
+    return Write(write);
 }
 
 QList<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGames(const QString& game)
 {
     CallScope scope(*this);
-    const std::optional<QList<qint32>> stored = ReadQueue(game);
-    if (!stored && !mKept.AllQueuesEmptied())
-        return {};
-    return mKept.QueueOver(game, stored.value_or(QList<qint32>()));
+    std::optional<QList<qint32>> stored = ReadQueue(game);
+    if (!stored) {
+        if (const QList<qint32>* known = mKnown.Queue(game))
+            stored = *known;
+        else if (KeptQueue(game) && (mKept.AllQueuesEmptied() || (mLanding && mLanding->AllQueuesEmptied())))
+            stored = QList<qint32>();
+        else {
+            Unanswered();
+            return {};
+        }
+    }
+    return KeptQueueOver(game, *stored);
 }
 
 bool PrefsDatabaseClass::DeleteUnsyncedWinnableGames(const QString& game, const QList<qint32>& numbers)
 {
     if (numbers.isEmpty())
         return IsOpen();
-    return Write([this, game, numbers](QSqlDatabase& db) { return DequeueDeals(db, game, numbers); },
-                 [game, numbers](KeptWritesClass& kept) { kept.Dequeue(game, numbers); });
+    KeptWritesClass write;
+    write.Dequeue(game, numbers);
+    return Write(write);
 }
 
 bool PrefsDatabaseClass::AddWinnableGames(const QString& game, const QList<qint32>& numbers)
 {
     if (numbers.isEmpty())
         return IsOpen();
-    return Write([this, game, numbers](QSqlDatabase& db) { return InsertUnwonDeals(db, game, numbers); },
-                 [game, numbers](KeptWritesClass& kept) { kept.AddDeals(game, numbers, false); });
+    KeptWritesClass write;
+    write.AddDeals(game, numbers, false);
+    return Write(write);
 }
 
 bool PrefsDatabaseClass::AddWinnableGamesPage(const QString& game, const QList<qint32>& numbers,
                                               qint32 highestServerID)
 {
-    const QString key = PrefKeys::HighestServerIDKey(game);
-    const QString highest = PrefTextForm(QVariant(highestServerID)).toString();
-    return Write(
-        [this, game, numbers, key, highest](QSqlDatabase& db) {
-            return InsertUnwonDeals(db, game, numbers) && WritePref(db, key, highest, NowText());
-        },
-        [game, numbers, key, highest](KeptWritesClass& kept) {
-            kept.AddDeals(game, numbers, false);
-            kept.SetPref(key, highest);
-        });
+    KeptWritesClass write;
+    write.AddDeals(game, numbers, false);
+    write.SetPref(PrefKeys::HighestServerIDKey(game), PrefTextForm(QVariant(highestServerID)).toString());
+    return Write(write);
 }
 
 bool PrefsDatabaseClass::DeleteUnsyncedWinnableGames()
 {
-    return Write([this](QSqlDatabase& db) { return EmptyQueue(db, QString()); },
-                 [](KeptWritesClass& kept) { kept.EmptyAllQueues(); });
+    KeptWritesClass write;
+    write.EmptyAllQueues();
+    return Write(write);
 }
 
 bool PrefsDatabaseClass::DeleteUnsyncedWinnableGamesForGame(const QString& game)
 {
-    return Write([this, game](QSqlDatabase& db) { return EmptyQueue(db, game); },
-                 [game](KeptWritesClass& kept) { kept.EmptyQueue(game); });
-}
-
-qint32 PrefsDatabaseClass::Count(const QString& sql, const QString& game)
-{
-    qint32 count = 0;
-    ReadFile([this, &sql, &game, &count] {
-        count = 0;
-        mFile.ReadRow(sql, {game}, [&count](const QSqlQuery& query) { count = ToInt32Or(query.value(0), 0); });
-        return !mFile.Error().isValid();
-    });
-    return count;
+    KeptWritesClass write;
+    write.EmptyQueue(game);
+    return Write(write);
 }
 
 qint32 PrefsDatabaseClass::GetWinnableGameTotalCount(const QString& game)
 {
     CallScope scope(*this);
-    if (mKept.AllDeals().count(game)) {
-        const std::optional<std::map<qint32, bool>> deals = Deals(game);
-        return deals ? qint32(deals->size()) : 0;
-    }
-    return Count(QStringLiteral("SELECT COUNT(GameName) AS TotalNumGames FROM WinnableGames WHERE GameName = ?"),
-                 game);
+    const std::optional<std::map<qint32, bool>> deals = Deals(game);
+    return deals ? qint32(deals->size()) : 0;
 }
 
 qint32 PrefsDatabaseClass::GetWinnableGameWonCount(const QString& game)
 {
     CallScope scope(*this);
-    if (mKept.AllDeals().count(game)) {
-        const std::optional<std::map<qint32, bool>> deals = Deals(game);
-        return deals ? qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return d.second; }))
-                     : 0;
-    }
-    return Count(QStringLiteral("SELECT COUNT(GameName) AS TotalNumGames FROM WinnableGames "
-                                "WHERE GameName = ? AND IsWon=1"),
-                 game);
+    const std::optional<std::map<qint32, bool>> deals = Deals(game);
+    return deals ? qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return d.second; })) : 0;
 }
 
 qint32 PrefsDatabaseClass::GetWinnableGameUnwonCount(const QString& game)
 {
     CallScope scope(*this);
-    if (mKept.AllDeals().count(game)) {
-        const std::optional<std::map<qint32, bool>> deals = Deals(game);
-        return deals ? qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return !d.second; }))
-                     : 0;
-    }
-    return Count(QStringLiteral("SELECT COUNT(GameName) AS TotalNumGames FROM WinnableGames "
-                                "WHERE GameName = ? AND IsWon=0"),
-                 game);
+    const std::optional<std::map<qint32, bool>> deals = Deals(game);
+    return deals ? qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return !d.second; })) : 0;
 }
 
 bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qint32 won)
 {
-    const KeptWritesClass::Deal deal = won != 0 ? KeptWritesClass::Deal::AddWon : KeptWritesClass::Deal::AddUnwon;
-    return Write([this, game, number, deal](QSqlDatabase& db) { return WriteDeal(db, game, number, deal); },
-                 [game, number, won](KeptWritesClass& kept) { kept.AddDeals(game, {number}, won != 0); });
+    KeptWritesClass write;
+    write.AddDeals(game, {number}, won != 0);
+    return Write(write);
 }
 
 QList<qint32> PrefsDatabaseClass::GetWinnableGames(const QString& game)
 {
     CallScope scope(*this);
     QList<qint32> numbers;
-    if (mKept.AllDeals().count(game)) {
-        if (const std::optional<std::map<qint32, bool>> deals = Deals(game))
-            for (const auto& [number, won] : *deals)
-                if (!won)
-                    numbers << number;
-        return numbers;
-    }
-    ReadFile([this, &game, &numbers] {
-        numbers.clear();
-        return mFile.ReadRows(QStringLiteral("SELECT GameNumber FROM WinnableGames WHERE GameName = ? AND IsWon=0 "
-                                             "ORDER BY GameNumber ASC"),
-                              {game}, [&numbers](const QSqlQuery& query) {
-                                  qint32 n = 0;
-                                  if (ToInt32(query.value(0), n))
-                                      numbers.append(n);
-                              });
-    });
+    if (const std::optional<std::map<qint32, bool>> deals = Deals(game))
+        for (const auto& [number, won] : *deals)
+            if (!won)
+                numbers << number;
     return numbers;
 }
 
 bool PrefsDatabaseClass::IsWinnableGame(const QString& game, qint32 number)
 {
     CallScope scope(*this);
-    if (mKept.AllDeals().count(game)) {
-        const std::optional<std::map<qint32, bool>> deals = Deals(game);
-        return deals && deals->count(number) > 0;
-    }
-    bool found = false;
-    ReadFile([this, &game, number, &found] {
-        found = mFile.ReadRow(
-            QStringLiteral("SELECT 1 FROM WinnableGames WHERE GameName = ? AND GameNumber = ? LIMIT 1"),
-            {game, number}, [](const QSqlQuery&) {});
-        return !mFile.Error().isValid();
-    });
-    return found;
+    const std::optional<std::map<qint32, bool>> deals = Deals(game);
+    return deals && deals->count(number) > 0;
 }
 
 bool PrefsDatabaseClass::MarkWinnableGameAsWon(const QString& game, qint32 number)
 {
-    return Write(
-        [this, game, number](QSqlDatabase& db) { return WriteDeal(db, game, number, KeptWritesClass::Deal::MarkWon); },
-        [game, number](KeptWritesClass& kept) { kept.MarkDealWon(game, number); });
+    KeptWritesClass write;
+    write.MarkDealWon(game, number);
+    return Write(write);
 }
 
 bool PrefsDatabaseClass::ClearWinnableGamesWon(const QString& game)
 {
-    return Write([this, game](QSqlDatabase& db) { return ClearWon(db, game); },
-                 [game](KeptWritesClass& kept) { kept.ClearDealsWon(game); });
+    KeptWritesClass write;
+    write.ClearDealsWon(game);
+    return Write(write);
 }
 
 qint32 PrefsDatabaseClass::GetUnsyncedWinnableGameCount(const QString& game)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/KeptWritesClass.h"
+#include "store/KnownRowsClass.h"
 #include "store/PrefsFileClass.h"
 #include "store/StatClass.h"
 #include "store/StoreReport.h"
@@ -44,23 +45,34 @@ class QTimer;
 //
 // When the file cannot take a write for a while (another program holds it
 // past the lock wait, the disk is full, the file or its folder became
-// read-only, the system failed a write), the write is kept, under what it
-// writes: a later write of the same thing replaces it. Reads see what is
-// kept first, then the file. Everything kept goes to the file in one
-// transaction together with the next write that reaches it, with a save, a
-// little while later by itself, and at Release; kept changes that never
-// land and differ from the file are reported once, as lost. A read that
-// cannot reach the file waits as a write does, then is reported (NotRead)
-// and answers with its failure, never with an empty result taken for the
-// file's.
+// read-only, the system failed a write or the file could not be opened
+// again), the write is kept, under what it writes: a later write of the
+// same thing replaces it. Reads see what is kept first, then the file.
+// Everything kept goes to the file in one transaction together with the
+// next write that reaches it, with a save, a little while later by itself,
+// and at Release; kept changes that never land are reported once, as lost.
 //
-// The store words nothing and shows nothing: a problem is handed, as a
-// StoreReport, to the handler the shell installs (SetReportHandler), which
-// says it to the player. Reports go out once the call that found them is
-// done with the store, so that what the player does meanwhile comes after
-// it. A failed statement is reported, and the operation returns its empty
-// result (invalid QVariant, 0, empty list, zero record) and, for writes,
-// false.
+// The store remembers what this run last read from or wrote to the file
+// (KnownRowsClass). A write that gives a thing the value the file holds, as
+// the program reads it ("#0e1c2a" and the colour 0x0E1C2A, "true" and
+// True), changes nothing: it neither waits for the file nor is kept. A read
+// the file cannot answer now (another program holds it past the wait) is
+// answered from that memory where the run knows the answer, and otherwise
+// fails: it is reported (NotRead) and answers with its failure, never with
+// an empty result taken for the file's. Once the file can be read again the
+// views that could not read are asked to fill again (SetReadableAgainHandler).
+//
+// One player action waits at most once for another program's lock (5
+// seconds in all, WaitBudgetClass) and is told at most one notice, whatever
+// it reads and writes.
+//
+// The store decides what the player is told; it words nothing and shows
+// nothing: a report, as a StoreReport, goes to the handler the shell
+// installs (SetReportHandler), which says it to the player. Reports go out
+// once the call that made them is done with the store, so that what the
+// player does meanwhile comes after it. A failed statement is reported, and
+// the operation returns its empty result (invalid QVariant, 0, empty list,
+// zero record) and, for writes, false.
 //
 // A damaged file (SQLite finds damaged pages) is never written: the run goes
 // on with an in-memory copy of what could be read, reported once. The file
@@ -93,8 +105,9 @@ public:
     // InMemoryCopy from then on. A file that cannot take writes for a while
     // stays Opened (or Created): see HoldsWrites.
     OpenStatus GetOpenStatus() const { return mFile.Status(); }
-    // True while statements can run (Opened, Created, InMemory or InMemoryCopy).
-    bool IsOpen() const { return mFile.IsOpen(); }
+    // True while the run has a database (Opened, Created, InMemory or
+    // InMemoryCopy), whether or not the file can be reached just now.
+    bool IsOpen() const { return mFile.HasDatabase(); }
     // True while the file does not take writes or writes are kept for it.
     bool HoldsWrites() const;
     // How many things are kept for the file.
@@ -104,6 +117,10 @@ public:
     // made. Without one a report is only written to the log.
     using ReportHandler = std::function<void(const StoreReport&)>;
     static void SetReportHandler(ReportHandler handler);
+    // Called once the file can be read again after a read that could not
+    // reach it went unanswered: the views that show nothing for it fill
+    // again.
+    static void SetReadableAgainHandler(std::function<void()> handler);
 
     // How long one player action waits in all for another program's lock
     // on the file: 5 seconds. Tests shorten it.
@@ -111,7 +128,7 @@ public:
     static void SetLockWait(int milliseconds);
     // A new player action, with its whole wait again. The event loop starts
     // one whenever it is idle; code that runs without it (tests) calls this.
-    void NewAction() { mFile.NewAction(); }
+    void NewAction() { mFile.Budget().NewAction(); }
 
     // The shut-down step: reports a pending database error, writes what is
     // kept for the file (waiting what is left of the action's wait, at a
@@ -128,6 +145,11 @@ public:
     // Stores several preferences as SetPref does, in one transaction: all of
     // them or, on a failure, none.
     bool SetPrefs(const QList<std::pair<QString, QVariant>>& prefs);
+    // Stores values that read as the program read them already (a default
+    // over a key with no row, a value stored in another form): written as
+    // SetPrefs does when the file takes them at once, but never waited for
+    // nor kept, since they change nothing the player would miss.
+    bool RestatePrefs(const QList<std::pair<QString, QVariant>>& prefs);
     // The stored value (a QString for every value SetPref wrote), or an
     // invalid QVariant when the key has no row.
     QVariant GetPref(const QString& key);
@@ -235,31 +257,49 @@ public:
 private:
     using Problem = PrefsFileClass::Problem;
     using Statements = PrefsFileClass::Statements;
-    using Keep = std::function<void(KeptWritesClass&)>;
     class CallScope;
 
     // What became of a try to write what is kept (and one more write) to
     // the file.
     enum class Landing {
-        Landed,   // all in the file; nothing is kept any more
-        NotNow,   // the file cannot take it now (WriteProblem says why); all stays as it was
+        Landed,   // all in the file; what is kept now was written meanwhile
+        NotNow,   // the file cannot take it now (mWriteProblem says why); all is kept
         LeftFile, // the file is damaged: the run is on a copy in memory, holding what was kept
         Refused,  // the one more write failed for a reason of its own (reported); what was
                   // kept landed, or was refused too and is lost (reported)
     };
 
+    // How a read of the file went.
+    enum class Reach {
+        Read,       // the file (or the copy) answered; without a database nothing ran
+        OutOfReach, // the file cannot be read now (another program holds it past the wait)
+        Refused,    // the statement failed for a reason of its own (reported)
+    };
+
     void Construct(const QString& filePath);
-    // A whole write: its statements on the file (with what is kept) or on
-    // the copy in memory; keep records it for the file when the file cannot
-    // take it now. A failure is reported before the call returns.
-    bool Write(const Statements& statements, const Keep& keep);
-    // Writes what is kept, then also (when given), to the file in one
-    // transaction. *error (when given) is the failure; a failure of also of
-    // its own is reported unless reportAlso is false.
-    Landing Land(const Statements* also, QSqlError* error, bool reportAlso = true);
-    // Every kept write, on db, inside the caller's transaction.
-    bool WriteKept(QSqlDatabase& db, const KeptWritesClass& kept);
-    // UpdateStats, and with settle the deletion of the saved game.
+    void TellOpening(const PrefsFileClass::Opening& opening);
+
+    // ---- writing ---------------------------------------------------------------
+    // A whole write: on the file (with what is kept) or on the copy in
+    // memory; kept for the file when the file cannot take it now. A failure
+    // is reported before the call returns.
+    bool Write(const KeptWritesClass& write);
+    // The same for a write that changes nothing as the program reads it:
+    // made only when the file takes it at once; dropped otherwise.
+    bool WriteIfTakenAtOnce(const KeptWritesClass& write);
+    // Writes what is kept, then the write and the statements also (either
+    // may be absent), to the file in one transaction. *error (when given)
+    // is the failure; a failure of also is reported unless reportAlso is
+    // false. The write is kept when the file cannot take it now; also never.
+    Landing Land(const KeptWritesClass* write, const Statements* also, QSqlError* error, bool reportAlso = true,
+                 bool keepWrite = true);
+    // Every kept write, on db, inside the caller's transaction; the rows the
+    // statistics changes made go to *stats.
+    QSqlError WriteKept(QSqlDatabase& db, const KeptWritesClass& kept, std::map<QString, StatClass>* stats);
+    // The file can take statements: a connection closed, or one that a file
+    // not taking writes needs anew, is opened again. False (mWriteProblem
+    // set) when it cannot be.
+    bool ReachFile(bool forWriting);
     bool ChangeStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
                      StatClass* stored);
     void KeepWriting();
@@ -267,51 +307,81 @@ private:
     // The file is damaged: the run goes on with a copy, holding what was
     // kept; reported once.
     void LeaveFile(const QSqlError& error);
-    // Whether anything kept differs from what the file holds now (true when
-    // that cannot be read).
-    bool KeptDiffersFromFile();
+    // Whether anything kept differs from what this run knows the file holds.
+    bool KeptDiffersFromFile() const;
 
+    // ---- reading ---------------------------------------------------------------
     // A read of the file: runs read on the file (or the copy); a damaged
-    // file is left for a copy and read again there. False when it failed,
-    // reported (once an action for a file out of reach). Without a database
-    // read does not run, and nothing failed.
-    bool ReadFile(const std::function<bool()>& read);
-    // The report at the end of an operation: a damaged file is left for a
-    // copy, any other failure of a statement is reported. Clears the error.
-    void ReportError();
-    void Report(const StoreReport& report);
+    // file is left for a copy and read again there; a statement failing for
+    // a reason of its own is reported. Without a database read does not run.
+    Reach ReadFile(const std::function<QSqlError()>& read);
+    Reach ReadFileOnce(const std::function<QSqlError()>& read);
+    // A read reached neither the file nor what the run knows of it: the
+    // player is told (once an action), and the views are filled again once
+    // the file can be read.
+    void Unanswered();
+    void WatchForReadable();
+    void ReadableAgain();
+
+    // ---- what the run holds over the file ------------------------------------
+    // Kept writes, then those on their way to the file now.
+    std::optional<QString> KeptPref(const QString& key) const;
+    bool KeptStatsWhole(const QString& game) const;
+    StatClass KeptStatsOver(const QString& game, const StatClass& file) const;
+    std::optional<qint32> KeptCardSize(const QString& game) const;
+    bool KeptSaveGameCleared(const QString& game) const;
+    void KeptDealsOver(const QString& game, std::map<qint32, bool>& list) const;
+    bool KeptQueue(const QString& game) const;
+    QList<qint32> KeptQueueOver(const QString& game, const QList<qint32>& file) const;
+
+    // ---- reports ---------------------------------------------------------------
+    StoreReport MakeReport(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
+                           const QSqlError& error = QSqlError()) const;
+    // Decides whether the player hears of it, and queues it if so.
+    void Tell(const StoreReport& report);
     void DeliverReports();
 
     // ---- the tables' statements, on the database they are given -------------
-    bool WritePref(QSqlDatabase& db, const QString& key, const QString& text, const QString& now);
-    bool WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat);
-    bool ChangeStats(QSqlDatabase& db, const QString& game, const KeptWritesClass::StatsChange& change);
-    bool WriteCardSize(QSqlDatabase& db, const QString& game, qint32 size);
-    bool DeleteSaveGame(QSqlDatabase& db, const QString& game);
-    bool InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers);
-    bool WriteDeal(QSqlDatabase& db, const QString& game, qint32 number, KeptWritesClass::Deal deal);
-    bool ClearWon(QSqlDatabase& db, const QString& game);
-    bool QueueDeal(QSqlDatabase& db, const QString& game, qint32 number);
-    bool DequeueDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers);
-    bool EmptyQueue(QSqlDatabase& db, const QString& game);
-    // What the file (or the copy) holds, each nullopt when it cannot be read.
+    QSqlError WritePref(QSqlDatabase& db, const QString& key, const QString& text, const QString& now);
+    QSqlError WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat);
+    QSqlError ChangeStats(QSqlDatabase& db, const QString& game, const KeptWritesClass::StatsChange& change,
+                          StatClass* row);
+    QSqlError WriteCardSize(QSqlDatabase& db, const QString& game, qint32 size);
+    QSqlError DeleteSaveGame(QSqlDatabase& db, const QString& game);
+    QSqlError InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers);
+    QSqlError WriteDeal(QSqlDatabase& db, const QString& game, qint32 number, KeptWritesClass::Deal deal);
+    QSqlError ClearWon(QSqlDatabase& db, const QString& game);
+    QSqlError QueueDeal(QSqlDatabase& db, const QString& game, qint32 number);
+    QSqlError DequeueDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers);
+    QSqlError EmptyQueue(QSqlDatabase& db, const QString& game);
+    // What the file (or the copy) holds, each nullopt when it cannot be
+    // read; what is read from the file is remembered.
     std::optional<QVariant> ReadPref(const QString& key);
     std::optional<StatClass> ReadStats(const QString& game);
     std::optional<qint32> ReadCardSize(const QString& game);
-    std::optional<bool> ReadHasSaveGame(const QString& game);
     std::optional<std::map<qint32, bool>> ReadDeals(const QString& game);
     std::optional<QList<qint32>> ReadQueue(const QString& game);
     // The game's winnable list as the run holds it; nullopt when it cannot
-    // be read.
+    // be read now nor is known.
     std::optional<std::map<qint32, bool>> Deals(const QString& game);
-    qint32 Count(const QString& sql, const QString& game);
 
     PrefsFileClass mFile;
-    KeptWritesClass mKept;
+    KeptWritesClass mKept;                       // writes the file has not taken
+    const KeptWritesClass* mLanding = nullptr;   // writes on their way to the file (a statement waits)
+    KnownRowsClass mKnown;                       // what this run last read from or wrote to the file
+    Problem mWriteProblem = Problem::None;       // why the file does not take writes now
+    Problem mReadProblem = Problem::Locked;      // why the last read out of reach could not read
+    Reach mLastReach = Reach::Read;              // how the last read of the file went
+    StoreReport::Kind mCopyKind = StoreReport::Kind::Damaged; // why the run is on a copy in memory
     std::unique_ptr<QTimer> mRetry;   // writes what is kept a little later
+    std::unique_ptr<QTimer> mProbe;   // looks whether the file can be read again
     QElapsedTimer mLastTry;           // when a write last tried the file for what is kept
     QList<StoreReport> mPending;      // reports to deliver once the call is done
     int mDepth = 0;                   // calls into the store under way
-    quint64 mToldNotReadIn = 0;       // the action in which a failed read was last told
+    quint64 mToldIn = 0;              // the action in which the player was last told something
+    quint64 mReachTriedIn = 0;        // the action in which a closed connection was last tried again
+    bool mToldKept = false;           // the player knows that changes are kept for the file
+    bool mToldLost = false;
     bool mQuietReads = false;         // a failed read is not reported (the caller copes)
+    bool mUnreadable = false;         // a read went unanswered; its view waits for the file
 };

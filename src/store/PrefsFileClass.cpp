@@ -2,11 +2,13 @@
 
 #include "platform/Termination.h"
 #include "store/SalvagedFileClass.h"
+#include "store/StoreSchema.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -25,61 +27,22 @@
 
 namespace {
 
-// ---- the schema ------------------------------------------------------------
-// The statements that make a new file, in this order. The Version row follows
-// its table. A file that lacks some of these objects gets them once it takes
-// writes.
-struct SchemaObject
-{
-    const char* name;
-    const char* statement;
-};
-
-constexpr SchemaObject kSchema[] = {
-    {"Version", "CREATE TABLE Version (VersionNumber TEXT, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP)"},
-    {"Stats",
-     "CREATE TABLE Stats (GameName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, "
-     "TotalGameTime NUMERIC, TotalWinTime NUMERIC, CurrentStreak NUMERIC, CurrentStreakDirection NUMERIC, "
-     "HighestScore NUMERIC, LongestLossStreak NUMERIC, LongestWinStreak NUMERIC, LongestWinTime NUMERIC, "
-     "LowestScore NUMERIC, Score NUMERIC, ShortestWinTime NUMERIC, Total NUMERIC, TotalWithoutUndo NUMERIC, "
-     "Wins NUMERIC, WinnableGamesWins NUMERIC, FewestWinMoves NUMERIC, MostWinMoves NUMERIC)"},
-    {"Prefs", "CREATE TABLE Prefs (PrefName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, PrefValue BLOB)"},
-    {"SaveGame",
-     "CREATE TABLE SaveGame (GameName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, GameData BLOB, "
-     "GameNumber NUMERIC, IsWinnable NUMERIC)"},
-    {"CardSizes",
-     "CREATE TABLE CardSizes (GameName TEXT UNIQUE, Timestamp TEXT DEFAULT CURRENT_TIMESTAMP, CardSize NUMERIC)"},
-    {"UnsyncedWinnableGames", "CREATE TABLE UnsyncedWinnableGames (GameName TEXT, Code1 TEXT, Code2 TEXT)"},
-    {"Index_UnsyncedWinnableGames",
-     "CREATE INDEX Index_UnsyncedWinnableGames ON UnsyncedWinnableGames (GameName)"},
-    {"WinnableGames", "CREATE TABLE WinnableGames (GameName TEXT, GameNumber NUMERIC, IsWon NUMERIC)"},
-    {"Index_WinnableGames", "CREATE UNIQUE INDEX Index_WinnableGames ON WinnableGames (GameName,GameNumber)"},
-};
-
-// The tables a copy in memory takes over, every column of each; the Version
-// row is the copy's own.
-constexpr const char* kCopiedTables[] = {"Prefs", "Stats", "SaveGame", "CardSizes", "UnsyncedWinnableGames",
-                                         "WinnableGames"};
-
-bool SchemaComplete(const QSet<QString>& present)
-{
-    return std::all_of(std::begin(kSchema), std::end(kSchema),
-                       [&present](const SchemaObject& object) { return present.contains(QLatin1String(object.name)); });
-}
-
-// The wait of one player action for another program's lock (SetLockWait).
-int gLockWait = 5000;
 // The copy of a file that cannot be used waits for a lock at most this long.
 constexpr int kCopyLockWait = 500;
 // While a statement waits for a lock, the windows are repainted this often.
 constexpr int kWaitStepMs = 15;
 
-const QString kInsertVersion =
-    QStringLiteral("INSERT INTO Version (VersionNumber, Timestamp) VALUES ('1.0', ?)");
-
 QString NowText()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// What a statement meets when the connection could not be opened again:
+// the file is out of reach, as SQLite says of a file it cannot open.
+QSqlError NotConnected()
+{
+    return QSqlError(QString(), QStringLiteral("unable to open database file"), QSqlError::ConnectionError,
+                     QString::number(SQLITE_CANTOPEN));
 }
 
 sqlite3* Handle(const QSqlDatabase& db)
@@ -90,63 +53,67 @@ sqlite3* Handle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
+// While a statement waits for a lock the event loop runs for the windows'
+// sake; a quit that arrives then (the last window closed, say) is held back
+// until the statement is done, so that it cannot end a loop the store is
+// still inside, nor the questions and notices that come after.
+class QuitDeferral : public QObject
+{
+public:
+    explicit QuitDeferral(bool& deferred) : mDeferred(deferred) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+            return false;
+        mDeferred = true;
+        return true;
+    }
+
+private:
+    bool& mDeferred;
+};
+
 } // namespace
 
 // ---- opening and closing -----------------------------------------------------
 
-PrefsFileClass::PrefsFileClass(Reporter reporter) : mReporter(std::move(reporter))
-{
-    // An action ends when the event loop has nothing more to do.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        mIdleConnection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { NewAction(); });
-}
-
 PrefsFileClass::~PrefsFileClass()
 {
-    QObject::disconnect(mIdleConnection);
     Close();
 }
 
-bool PrefsFileClass::IsOpen() const
+bool PrefsFileClass::Connected() const
 {
     return mDB.isValid() && mDB.isOpen();
 }
 
-int PrefsFileClass::LockWait()
-{
-    return gLockWait;
-}
-
-void PrefsFileClass::SetLockWait(int milliseconds)
-{
-    gLockWait = std::max(0, milliseconds);
-}
-
-void PrefsFileClass::Open(const QString& filePath)
+PrefsFileClass::Opening PrefsFileClass::Open(const QString& filePath)
 {
     static int connections = 0;
     mConnectionName = QStringLiteral("quintell-prefs-%1").arg(++connections);
     mFilePath = filePath;
-    if (QFileInfo::exists(filePath))
-        OpenExisting();
-    else
-        Create();
+    const Opening opening = QFileInfo::exists(filePath) ? OpenExisting() : Create();
+    mStatus = opening.status;
+    return opening;
 }
 
 void PrefsFileClass::Close()
 {
     Close(mDB);
+    mStatus = OpenStatus::Unopened;
 }
 
-void PrefsFileClass::OpenExisting()
+PrefsFileClass::Opening PrefsFileClass::OpenExisting()
 {
     // SQLite reads the file lazily: reading the schema is what finds a file
     // that is no database at all. A file cut short is never opened as it is
     // (SQLite might read what is missing as zeros).
     QSet<QString> present;
-    if (SalvagedFileClass::IsCutShort(mFilePath) || !Connect(mDB, mConnectionName, mFilePath)
-        || !ReadSchema(present)) {
-        const QSqlError error = TakeError();
+    QSqlError error;
+    const bool unread = SalvagedFileClass::IsCutShort(mFilePath)
+                        || (error = Connect(mDB, mConnectionName, mFilePath)).isValid()
+                        || (error = ReadSchema(present)).isValid();
+    if (unread) {
         const Problem problem = ProblemOf(error);
         Close(mDB);
         // A file SQLite can still read in a plainer way (one cut short, one
@@ -156,52 +123,43 @@ void PrefsFileClass::OpenExisting()
         bool readable = false;
         if (problem != Problem::Locked && MakeMemoryCopy(&readable) && readable) {
             const bool folder = problem == Problem::ReadOnly || problem == Problem::DiskError;
-            mStatus = OpenStatus::InMemoryCopy;
-            Report(MakeReport(folder ? KindOf(Problem::ReadOnly) : StoreReport::Kind::Damaged,
-                              StoreReport::Outcome::NotKept, true, error));
-            return;
+            return {OpenStatus::InMemoryCopy, folder ? Problem::ReadOnly : Problem::Damaged, error};
         }
         Close(mDB);
-        mStatus = OpenStatus::OpenFailed;
-        StoreReport::Kind kind = StoreReport::Kind::NotADatabase;
-        if (problem == Problem::Locked || problem == Problem::ReadOnly)
-            kind = KindOf(problem);
-        Report(MakeReport(kind, StoreReport::Outcome::Quit, true, error));
-        return;
+        const bool told = problem == Problem::Locked || problem == Problem::ReadOnly;
+        return {OpenStatus::OpenFailed, told ? problem : Problem::Damaged, error};
     }
 
     const Problem problem = CheckFile();
     if (problem == Problem::Damaged) {
-        MoveToMemoryCopy(QSqlError(), true);
-        return;
+        bool readable = false;
+        const bool made = MakeMemoryCopy(&readable);
+        return {made ? OpenStatus::InMemoryCopy : OpenStatus::Unopened, Problem::Damaged, QSqlError()};
     }
     mStatus = OpenStatus::Opened;
     mPresent = present;
-    mSchemaComplete = SchemaComplete(present);
-    if (problem != Problem::None) {
-        // A sound file that cannot take writes now: the run reads it and
-        // keeps its writes (the missing tables first) for when it can.
-        mWriteProblem = problem;
-        Report(MakeReport(KindOf(problem), StoreReport::Outcome::KeptForLater, true));
-        return;
-    }
+    mSchemaComplete = StoreSchema::Complete(present);
+    // A sound file that cannot take writes now: the run reads it and keeps
+    // its writes (the missing tables first) for when it can.
+    if (problem != Problem::None)
+        return {OpenStatus::Opened, problem, QSqlError()};
     // Tables a file left half-made by an older run lacks are made now; a
-    // repair that fails is reported and the file stays as it is.
+    // repair that fails leaves the file as it is, and is tried again with
+    // the next write.
     if (!mSchemaComplete)
-        InTransaction([](QSqlDatabase&) { return true; });
-    // The version is read and ignored: there is nothing to migrate.
-    QSqlQuery query(mDB);
-    if (Run(query, QStringLiteral("SELECT VersionNumber FROM Version")) && query.next())
-        (void)query.value(0).toString();
+        InTransaction([](QSqlDatabase&) { return QSqlError(); });
+    return {OpenStatus::Opened, Problem::None, QSqlError()};
 }
 
-void PrefsFileClass::Create()
+PrefsFileClass::Opening PrefsFileClass::Create()
 {
     const QFileInfo file(mFilePath);
-    if (QDir().mkpath(file.absolutePath()) && Connect(mDB, mConnectionName, mFilePath) && CreateSchema(mDB)) {
-        mStatus = OpenStatus::Created;
-        return;
-    }
+    QSqlError error;
+    const bool failed = !QDir().mkpath(file.absolutePath())
+                        || (error = Connect(mDB, mConnectionName, mFilePath)).isValid()
+                        || (error = CreateSchema(mDB)).isValid();
+    if (!failed)
+        return {OpenStatus::Created, Problem::None, QSqlError()};
     // Leave no half-made file behind: the next start tries again.
     const bool made = QFileInfo::exists(mFilePath);
     Close(mDB);
@@ -209,32 +167,25 @@ void PrefsFileClass::Create()
         QFile::remove(mFilePath);
         QFile::remove(mFilePath + QStringLiteral("-journal"));
     }
-    const QSqlError error = TakeError();
-    mCopyKind = StoreReport::Kind::CannotCreate;
-    Report(MakeReport(StoreReport::Kind::CannotCreate, StoreReport::Outcome::NotKept, true, error));
     // This run keeps its records in memory: everything works, nothing is kept.
-    if (Connect(mDB, mConnectionName + QStringLiteral("-memory"), QStringLiteral(":memory:")) && CreateSchema(mDB))
-        mStatus = OpenStatus::InMemory;
-    else {
-        Close(mDB);
-        mStatus = OpenStatus::Unopened;
-    }
-    mError = QSqlError();
+    if (!Connect(mDB, mConnectionName + QStringLiteral("-memory"), QStringLiteral(":memory:")).isValid()
+        && !CreateSchema(mDB).isValid())
+        return {OpenStatus::InMemory, ProblemOf(error), error};
+    Close(mDB);
+    return {OpenStatus::Unopened, ProblemOf(error), error};
 }
 
-bool PrefsFileClass::Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
-                             const QString& options)
+QSqlError PrefsFileClass::Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
+                                  const QString& options)
 {
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(databaseName);
     db.setConnectOptions(options);
-    if (!db.open()) {
-        NoteError(db.lastError());
-        return false;
-    }
+    if (!db.open())
+        return db.lastError().isValid() ? db.lastError() : NotConnected();
     if (&db == &mDB && databaseName == mFilePath)
         InstallBusyHandler();
-    return true;
+    return QSqlError();
 }
 
 void PrefsFileClass::Close(QSqlDatabase& db)
@@ -247,106 +198,83 @@ void PrefsFileClass::Close(QSqlDatabase& db)
     QSqlDatabase::removeDatabase(name);
 }
 
-bool PrefsFileClass::Reopen()
+QSqlError PrefsFileClass::Reconnect()
 {
-    const QString name = mDB.connectionName();
+    if (!OnFile())
+        return QSqlError();
     Close(mDB);
-    if (Connect(mDB, name, mFilePath))
-        return true;
-    mWriteProblem = ProblemOf(TakeError());
-    if (mWriteProblem == Problem::None)
-        mWriteProblem = Problem::DiskError;
-    return false;
+    QSqlError error = Connect(mDB, mConnectionName, mFilePath);
+    if (error.isValid())
+        Close(mDB);
+    return error;
 }
 
-bool PrefsFileClass::CreateSchema(QSqlDatabase& db)
+QSqlError PrefsFileClass::CreateSchema(QSqlDatabase& db)
 {
-    if (!Begin(db))
-        return false;
-    if (!RunSchema(db, {})) {
+    if (QSqlError error = Begin(db); error.isValid())
+        return error;
+    if (QSqlError error = RunSchema(db, {}); error.isValid()) {
         Rollback(db);
-        return false;
+        return error;
     }
     return Commit(db);
 }
 
-bool PrefsFileClass::RunSchema(QSqlDatabase& db, const QSet<QString>& present)
+QSqlError PrefsFileClass::RunSchema(QSqlDatabase& db, const QSet<QString>& present)
 {
     QSqlQuery query(db);
-    for (const SchemaObject& object : kSchema) {
+    for (const StoreSchema::Object& object : StoreSchema::Objects()) {
         if (present.contains(QLatin1String(object.name)))
             continue;
-        if (!Run(query, QLatin1String(object.statement)))
-            return false;
-        if (qstrcmp(object.name, "Version") == 0 && !Run(query, kInsertVersion, {NowText()}))
-            return false;
+        if (QSqlError error = Run(query, object.statement); error.isValid())
+            return error;
+        if (qstrcmp(object.name, StoreSchema::kVersion) == 0)
+            if (QSqlError error = Run(query, StoreSchema::VersionRowStatement(), {NowText()}); error.isValid())
+                return error;
     }
-    return true;
+    return QSqlError();
 }
 
-bool PrefsFileClass::ReadSchema(QSet<QString>& present)
+QSqlError PrefsFileClass::ReadSchema(QSet<QString>& present)
 {
-    QSqlQuery query(mDB);
-    query.setForwardOnly(true);
-    if (!Run(query, QStringLiteral("SELECT name FROM sqlite_master")))
-        return false;
-    while (query.next())
-        present.insert(query.value(0).toString());
-    if (query.lastError().isValid()) {
-        NoteError(query.lastError());
-        return false;
-    }
-    return true;
+    return ReadRows(QStringLiteral("SELECT name FROM sqlite_master"), {},
+                    [&present](const QSqlQuery& query) { present.insert(query.value(0).toString()); });
 }
 
 PrefsFileClass::Problem PrefsFileClass::CheckFile()
 {
-    {
-        // Every page is read; a damaged one shows as a row of text or as
-        // the statement's error.
-        QSqlQuery query(mDB);
-        query.setForwardOnly(true);
-        if (!Run(query, QStringLiteral("PRAGMA quick_check"))) {
-            const Problem problem = ProblemOf(TakeError());
-            return problem == Problem::Locked ? problem : Problem::Damaged;
-        }
-        QStringList findings;
-        while (query.next())
-            findings << query.value(0).toString();
-        if (query.lastError().isValid()) {
-            const Problem problem = ProblemOf(query.lastError());
-            return problem == Problem::Locked ? problem : Problem::Damaged;
-        }
-        if (findings != QStringList{QStringLiteral("ok")})
-            return Problem::Damaged;
+    // Every page is read; a damaged one shows as a row of text or as the
+    // statement's error.
+    QStringList findings;
+    if (const QSqlError error = ReadRows(QStringLiteral("PRAGMA quick_check"), {},
+                                         [&findings](const QSqlQuery& query) { findings << query.value(0).toString(); });
+        error.isValid()) {
+        const Problem problem = ProblemOf(error);
+        return problem == Problem::Locked ? problem : Problem::Damaged;
     }
+    if (findings != QStringList{QStringLiteral("ok")})
+        return Problem::Damaged;
     // A change that touches a page makes SQLite take the write lock and
     // create its journal beside the file, which is what a read-only file or
     // folder refuses. It is rolled back before anything reaches the file.
-    Problem problem = Problem::None;
-    if (Begin(mDB)) {
-        QSqlQuery query(mDB);
-        if (!Run(query, QStringLiteral("CREATE TABLE QuintellWriteCheck (Checked INTEGER)")))
-            problem = ProblemOf(mError);
-        query.finish();
+    QSqlError error = Begin(mDB);
+    if (!error.isValid()) {
+        {
+            QSqlQuery query(mDB);
+            error = Run(query, QStringLiteral("CREATE TABLE QuintellWriteCheck (Checked INTEGER)"));
+        }
         Rollback(mDB);
-    } else {
-        problem = ProblemOf(mError);
     }
-    mError = QSqlError();
-    return problem;
+    return ProblemOf(error);
 }
 
 // ---- the rescue ------------------------------------------------------------------
 
-bool PrefsFileClass::MoveToMemoryCopy(const QSqlError& error, bool atOpening, StoreReport::Kind kind)
+bool PrefsFileClass::MoveToMemoryCopy()
 {
-    mWriteProblem = Problem::None;
-    mError = QSqlError();
     bool readable = false;
     const bool made = MakeMemoryCopy(&readable);
     mStatus = made ? OpenStatus::InMemoryCopy : OpenStatus::Unopened;
-    Report(MakeReport(kind, StoreReport::Outcome::NotKept, atOpening, error));
     return made;
 }
 
@@ -354,9 +282,8 @@ bool PrefsFileClass::MakeMemoryCopy(bool* readable)
 {
     Close(mDB);
     mConnectionName += QStringLiteral("-copy");
-    if (!Connect(mDB, mConnectionName, QStringLiteral(":memory:")) || !CreateSchema(mDB)) {
+    if (Connect(mDB, mConnectionName, QStringLiteral(":memory:")).isValid() || CreateSchema(mDB).isValid()) {
         Close(mDB);
-        mError = QSqlError();
         return false;
     }
     const QString sourceName = mConnectionName + QStringLiteral("-source");
@@ -370,7 +297,6 @@ bool PrefsFileClass::MakeMemoryCopy(bool* readable)
         source.close();
     }
     QSqlDatabase::removeDatabase(sourceName);
-    mError = QSqlError();
     return true;
 }
 
@@ -389,7 +315,7 @@ bool PrefsFileClass::OpenForCopy(QSqlDatabase& source, const QString& name) cons
     //    it is longer for damaged before reading any page, and reads what
     //    is missing of a last page cut in two as zeros.
     const QString options = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
-                                .arg(std::min(gLockWait, kCopyLockWait));
+                                .arg(std::min(WaitBudgetClass::LockWait(), kCopyLockWait));
     const QString plain = mFilePath;
     const QString immutable = QUrl::fromLocalFile(QFileInfo(mFilePath).absoluteFilePath()).toString(QUrl::FullyEncoded)
                               + QStringLiteral("?immutable=1");
@@ -426,12 +352,10 @@ bool PrefsFileClass::LoadSalvaged(QSqlDatabase& memory) const
     QSqlQuery query(memory);
     if (!query.exec(QStringLiteral("BEGIN")))
         return false;
-    for (const SchemaObject& object : kSchema) {
-        const QLatin1String statement(object.statement);
-        if (statement.startsWith(QLatin1String("CREATE TABLE")) && !query.exec(statement))
+    for (const StoreSchema::Object& object : StoreSchema::Objects())
+        if (object.IsTable() && !query.exec(object.statement))
             return false;
-    }
-    for (const char* name : kCopiedTables) {
+    for (const char* name : StoreSchema::PlayerTables()) {
         const QString table = QLatin1String(name);
         const QSqlRecord record = memory.record(table);
         QStringList columns;
@@ -456,7 +380,7 @@ bool PrefsFileClass::LoadSalvaged(QSqlDatabase& memory) const
 bool PrefsFileClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target)
 {
     bool whole = true;
-    for (const char* name : kCopiedTables) {
+    for (const char* name : StoreSchema::PlayerTables()) {
         const QString table = QLatin1String(name);
         const QSqlRecord targetColumns = target.record(table);
         const QSqlRecord sourceColumns = source.record(table);
@@ -507,14 +431,6 @@ int PrefsFileClass::Busy(void* file, int count)
     return static_cast<PrefsFileClass*>(file)->WaitOn(count) ? 1 : 0;
 }
 
-void PrefsFileClass::NewAction()
-{
-    if (mInWait)
-        return;
-    mActionSpent = 0;
-    ++mAction;
-}
-
 bool PrefsFileClass::WaitOn(int count)
 {
     if (count == 0 || !mBusyClock.isValid()) {
@@ -522,25 +438,26 @@ bool PrefsFileClass::WaitOn(int count)
         mBusyCounted = 0;
     }
     const qint64 waited = mBusyClock.elapsed();
-    mActionSpent += waited - mBusyCounted;
+    mBudget.Spend(waited - mBusyCounted);
     mBusyCounted = waited;
     // A signal is waiting for the quit, which must not wait behind this.
     if (Platform::TerminationRequested() && !Platform::SessionEnding())
         return false;
-    qint64 left = gLockWait - mActionSpent;
-    if (mCallWait >= 0)
-        left = std::min<qint64>(left, mCallWait - waited);
+    qint64 left = mBudget.Left(waited);
     if (const qint64 session = Platform::SessionTimeLeft(); session >= 0)
         left = std::min(left, session);
     if (left <= 0)
         return false;
     // The windows repaint meanwhile; what the player types waits, and so
-    // does the quit a signal asks for (it would close this connection).
+    // does the quit a signal asks for (it would close this connection) or
+    // the last window's closing posts.
     if (QCoreApplication* application = QCoreApplication::instance();
         application && QThread::currentThread() == application->thread()) {
-        mInWait = true;
+        const auto waiting = mBudget.Wait();
+        QuitDeferral deferral(mQuitDeferred);
+        application->installEventFilter(&deferral);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-        mInWait = false;
+        application->removeEventFilter(&deferral);
     }
     const qint64 now = mBusyClock.elapsed();
     if (now < waited + kWaitStepMs)
@@ -548,55 +465,61 @@ bool PrefsFileClass::WaitOn(int count)
     return true;
 }
 
+void PrefsFileClass::PassOnDeferredQuit()
+{
+    if (!std::exchange(mQuitDeferred, false))
+        return;
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QCoreApplication::postEvent(application, new QEvent(QEvent::Quit));
+}
+
 // ---- statements ----------------------------------------------------------------------
 
-bool PrefsFileClass::Prepare(QSqlQuery& query, const QString& sql)
+QSqlError PrefsFileClass::Prepare(QSqlQuery& query, const QString& sql)
 {
-    if (!query.prepare(sql)) {
-        NoteError(query.lastError());
-        return false;
-    }
-    return true;
+    if (!query.prepare(sql))
+        return query.lastError();
+    return QSqlError();
 }
 
-bool PrefsFileClass::Run(QSqlQuery& query, const QString& sql, const QVariantList& values)
+QSqlError PrefsFileClass::Run(QSqlQuery& query, const QString& sql, const QVariantList& values)
 {
-    if (!Prepare(query, sql))
-        return false;
+    if (QSqlError error = Prepare(query, sql); error.isValid())
+        return error;
     for (const QVariant& value : values)
         query.addBindValue(value);
-    return RunPrepared(query);
+    return Exec(query);
 }
 
-bool PrefsFileClass::RunPrepared(QSqlQuery& query)
+QSqlError PrefsFileClass::Exec(QSqlQuery& query)
 {
-    if (!query.exec()) {
-        NoteError(query.lastError());
-        return false;
-    }
-    return true;
+    const bool done = query.exec();
+    // The busy handler's clock starts again with the next statement.
+    mBusyClock.invalidate();
+    PassOnDeferredQuit();
+    return done ? QSqlError() : query.lastError();
 }
 
 // The transaction statements run as statements of their own, so that a
 // failure keeps SQLite's code. The write lock is taken at the start: a lock
 // held by another program is waited for before anything is done, and what
 // the transaction reads cannot change before it writes.
-bool PrefsFileClass::Begin(QSqlDatabase& db)
+QSqlError PrefsFileClass::Begin(QSqlDatabase& db)
 {
     QSqlQuery query(db);
     return Run(query, QStringLiteral("BEGIN IMMEDIATE"));
 }
 
-bool PrefsFileClass::Commit(QSqlDatabase& db)
+QSqlError PrefsFileClass::Commit(QSqlDatabase& db)
 {
-    bool ok = false;
+    QSqlError error;
     {
         QSqlQuery query(db);
-        ok = Run(query, QStringLiteral("COMMIT"));
+        error = Run(query, QStringLiteral("COMMIT"));
     }
-    if (!ok)
+    if (error.isValid())
         Rollback(db);
-    return ok;
+    return error;
 }
 
 void PrefsFileClass::Rollback(QSqlDatabase& db)
@@ -605,86 +528,77 @@ void PrefsFileClass::Rollback(QSqlDatabase& db)
     query.exec(QStringLiteral("ROLLBACK"));
 }
 
-bool PrefsFileClass::InTransaction(const Statements& statements)
+QSqlError PrefsFileClass::InTransaction(const Statements& statements)
 {
-    if (!Begin(mDB))
-        return false;
+    if (!Connected())
+        return NotConnected();
+    if (QSqlError error = Begin(mDB); error.isValid())
+        return error;
     if (OnFile() && !mSchemaComplete) {
         // The tables the file lacks come first. A repair the file refuses
         // for a reason of its own (duplicate rows under a missing unique
         // index) is given up, and the write goes on without it.
-        if (!RunSchema(mDB, mPresent)) {
-            if (ProblemOf(mError) != Problem::None) {
-                Rollback(mDB);
-                return false;
-            }
+        if (QSqlError error = RunSchema(mDB, mPresent); error.isValid()) {
             Rollback(mDB);
+            if (ProblemOf(error) != Problem::None)
+                return error;
             mSchemaComplete = true;
-            if (!Begin(mDB))
-                return false;
+            if (QSqlError again = Begin(mDB); again.isValid())
+                return again;
         }
     }
     // The statements' queries are gone when they return, before the commit.
-    if (!statements(mDB)) {
+    if (QSqlError error = statements(mDB); error.isValid()) {
         Rollback(mDB);
-        return false;
+        return error;
     }
-    if (!Commit(mDB))
-        return false;
+    if (QSqlError error = Commit(mDB); error.isValid())
+        return error;
     if (OnFile())
         mSchemaComplete = true;
-    return true;
+    return QSqlError();
 }
 
-bool PrefsFileClass::ReadRow(QSqlDatabase& db, const QString& sql, const QVariantList& values,
-                             const std::function<void(const QSqlQuery&)>& read)
+QSqlError PrefsFileClass::ReadRow(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                                  const std::function<void(const QSqlQuery&)>& read, bool* found)
 {
+    if (found)
+        *found = false;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!Run(query, sql, values))
-        return false;
-    if (!query.next()) {
-        NoteError(query.lastError());
-        return false;
-    }
+    if (QSqlError error = Run(query, sql, values); error.isValid())
+        return error;
+    if (!query.next())
+        return query.lastError();
+    if (found)
+        *found = true;
     read(query);
-    return true;
+    return QSqlError();
 }
 
-bool PrefsFileClass::ReadRow(const QString& sql, const QVariantList& values,
-                             const std::function<void(const QSqlQuery&)>& read)
+QSqlError PrefsFileClass::ReadRow(const QString& sql, const QVariantList& values,
+                                  const std::function<void(const QSqlQuery&)>& read, bool* found)
 {
-    return ReadRow(mDB, sql, values, read);
+    if (!Connected())
+        return NotConnected();
+    return ReadRow(mDB, sql, values, read, found);
 }
 
-bool PrefsFileClass::ReadRows(const QString& sql, const QVariantList& values,
-                              const std::function<void(const QSqlQuery&)>& read)
+QSqlError PrefsFileClass::ReadRows(const QString& sql, const QVariantList& values,
+                                   const std::function<void(const QSqlQuery&)>& read)
 {
+    if (!Connected())
+        return NotConnected();
     QSqlQuery query(mDB);
     query.setForwardOnly(true);
-    if (!Run(query, sql, values))
-        return false;
+    if (QSqlError error = Run(query, sql, values); error.isValid())
+        return error;
     while (query.next())
         read(query);
-    if (query.lastError().isValid()) {
-        NoteError(query.lastError());
-        return false;
-    }
-    return true;
+    return query.lastError();
 }
 
-void PrefsFileClass::NoteError(const QSqlError& error)
-{
-    if (!mError.isValid() && error.isValid())
-        mError = error;
-}
-
-QSqlError PrefsFileClass::TakeError()
-{
-    return std::exchange(mError, QSqlError());
-}
-
-// ---- problems and reports ---------------------------------------------------------------
+// ---- problems -------------------------------------------------------------------------------
 
 PrefsFileClass::Problem PrefsFileClass::ProblemOf(const QSqlError& error)
 {
@@ -753,29 +667,4 @@ StoreReport::Kind PrefsFileClass::KindOf(Problem problem) const
         break;
     }
     return StoreReport::Kind::Statement;
-}
-
-StoreReport PrefsFileClass::MakeReport(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
-                                       const QSqlError& error) const
-{
-    StoreReport report;
-    report.kind = kind;
-    report.outcome = outcome;
-    report.atOpening = atOpening;
-    report.file = QFileInfo(mFilePath).absoluteFilePath();
-    report.code = error.nativeErrorCode();
-    if (report.code.isEmpty() && error.isValid())
-        report.code = QStringLiteral("0");
-    report.text = error.databaseText();
-    if (report.text.isEmpty())
-        report.text = error.driverText();
-    return report;
-}
-
-void PrefsFileClass::Report(const StoreReport& report)
-{
-    if (report.outcome == StoreReport::Outcome::NotKept)
-        mCopyKind = report.kind;
-    if (mReporter)
-        mReporter(report);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "store/StoreReport.h"
+#include "store/WaitBudgetClass.h"
 
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -18,18 +18,11 @@ class QSqlQuery;
 // connection, opening it or creating it with the schema, the check of its
 // pages and of whether it takes writes, the rescue of a damaged file into a
 // copy in memory, SQLite's failures sorted into the problems the store acts
-// on, and how long a statement may wait for another program's lock.
+// on, and the waits for another program's lock (WaitBudgetClass).
 //
-// Waiting for a lock: every player action (what runs from one moment the
-// event loop is idle to the next) has one wait of LockWait() in all,
-// shared by every statement it runs, so that a run of writes never waits
-// once for each. A statement may ask for less (WaitAtMost). While a
-// statement waits the windows repaint; input waits, and the store must not
-// be called meanwhile (InWait tells). A termination signal ends a wait at
-// once; while the session ends, a wait gets at most what is left of its time.
-//
-// The file reports what opening found through the reporter it is given;
-// failures of statements are kept (Error, TakeError) for the store to judge.
+// It tells nothing to anyone: every call returns what happened (a failed
+// statement returns SQLite's error), and the store decides what the player
+// hears of it.
 class PrefsFileClass
 {
 public:
@@ -37,118 +30,108 @@ public:
     enum class OpenStatus {
         Opened,       // an existing file is connected (missing tables are added when it takes writes)
         Created,      // a new file was made with the whole schema
-        InMemory,     // the file could not be created (reported once): the run keeps
-                      // everything in memory
-        InMemoryCopy, // the file is damaged (reported once): the run works on an in-memory
-                      // copy of what could be read; the file is left as it was
-        OpenFailed,   // the file exists but cannot be read at all (reported with
-                      // Outcome::Quit); the program must end
+        InMemory,     // the file could not be created: the run keeps everything in memory
+        InMemoryCopy, // the file is damaged or cannot be read as usual: the run works on an
+                      // in-memory copy of what could be read; the file is left as it was
+        OpenFailed,   // the file exists but cannot be read at all: the program must end
         Unopened,     // no database at all; every call is a silent no-op
     };
 
     // What keeps the file from being used as it is.
     enum class Problem { None, Damaged, ReadOnly, Locked, Full, DiskError };
 
-    // The statements of one write, run on the database they are given; false
-    // at a failure (kept in Error()).
-    using Statements = std::function<bool(QSqlDatabase&)>;
-    using Reporter = std::function<void(const StoreReport&)>;
+    // What opening found, and why it is not simply Opened or Created.
+    struct Opening
+    {
+        OpenStatus status = OpenStatus::Unopened;
+        // Opened: why the file does not take writes now (None: it does).
+        // InMemoryCopy: why the file itself cannot be used (Damaged, or
+        // ReadOnly for one that cannot be read as usual in its folder).
+        // OpenFailed: Locked, ReadOnly, or Damaged for a file that is no
+        // database at all.
+        Problem problem = Problem::None;
+        QSqlError error;
+    };
 
-    explicit PrefsFileClass(Reporter reporter);
+    // The statements of one write, run on the database they are given; the
+    // first failure, or no error.
+    using Statements = std::function<QSqlError(QSqlDatabase&)>;
+
+    PrefsFileClass() = default;
     ~PrefsFileClass();
     PrefsFileClass(const PrefsFileClass&) = delete;
     PrefsFileClass& operator=(const PrefsFileClass&) = delete;
 
-    // Opens the file at filePath, or creates it with the schema; reports a
-    // problem it finds. A sound file that does not take writes now opens
-    // (Opened) with WriteProblem() set, reported as KeptForLater.
-    void Open(const QString& filePath);
-    // Closes the connection; afterwards nothing is open.
+    // Opens the file at filePath, or creates it with the schema.
+    Opening Open(const QString& filePath);
+    // Closes the connection for good: afterwards nothing is open.
     void Close();
 
     OpenStatus Status() const { return mStatus; }
-    bool IsOpen() const;
-    // True while the run is on the file itself (Opened or Created).
+    // True while the run is on the file itself (Opened or Created), whether
+    // or not its connection is open just now.
     bool OnFile() const { return mStatus == OpenStatus::Opened || mStatus == OpenStatus::Created; }
-    // Why the file does not take writes now; None while it does, as far as
-    // is known.
-    Problem WriteProblem() const { return mWriteProblem; }
-    void SetWriteProblem(Problem problem) { mWriteProblem = problem; }
-    // Why the run is on a copy in memory (InMemory, InMemoryCopy).
-    StoreReport::Kind CopyKind() const { return mCopyKind; }
+    // True while the run has a database at all (on the file, or a copy in
+    // memory).
+    bool HasDatabase() const { return OnFile() || mStatus == OpenStatus::InMemory || mStatus == OpenStatus::InMemoryCopy; }
+    // True while the connection is open and statements can run.
+    bool Connected() const;
     QString FilePath() const { return mFilePath; }
 
-    // The database statements run on: the file, or the copy in memory.
-    QSqlDatabase& DB() { return mDB; }
+    // A file that cannot be written was opened for reading only, and SQLite
+    // keeps it so: one made writable again needs a new connection. Closes
+    // the connection and opens it again; the error when it cannot be opened
+    // (the connection then stays closed until the next try).
+    QSqlError Reconnect();
 
     // ---- waiting for another program's lock ---------------------------------
-    static int LockWait();
-    static void SetLockWait(int milliseconds);
-    // The statements run from now on wait at most this long for a lock (and
-    // never more than is left of the action's wait); -1: as long as that.
-    void WaitAtMost(int milliseconds) { mCallWait = milliseconds; }
-    // True while a statement waits for a lock: the store must not run
-    // another on this connection now.
-    bool InWait() const { return mInWait; }
-    // A new player action: its whole wait again (the event loop does this
-    // whenever it is idle).
-    void NewAction();
-    // Counts the actions: 1 for the first, one more for each new one.
-    quint64 Action() const { return mAction; }
+    WaitBudgetClass& Budget() { return mBudget; }
+    // True while a statement waits for a lock: no other may run on this
+    // connection now.
+    bool InWait() const { return mBudget.Waiting(); }
 
-    // ---- writes -----------------------------------------------------------------
+    // ---- statements -----------------------------------------------------------------
     // Runs statements on the database in one transaction, committed when
     // they succeed, rolled back whole otherwise. On the file, tables the
-    // file lacks are made first. False when anything failed.
-    bool InTransaction(const Statements& statements);
-    // A file that cannot be written was opened for reading only, and SQLite
-    // keeps it so: one made writable again needs a new connection. False
-    // (with WriteProblem set) when it cannot be opened again.
-    bool Reopen();
-
-    // ---- reading ---------------------------------------------------------------
-    // Runs a query and gives its first row: true when there was one.
-    bool ReadRow(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& read);
-    bool ReadRow(QSqlDatabase& db, const QString& sql, const QVariantList& values,
-                 const std::function<void(const QSqlQuery&)>& read);
-    // The same for every row; false when the query failed.
-    bool ReadRows(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& read);
-
-    // ---- statements and their failures --------------------------------------------
+    // file lacks are made first. The failure, or no error.
+    QSqlError InTransaction(const Statements& statements);
     // Prepares sql, binds the values in order and runs it.
-    bool Run(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
-    bool Prepare(QSqlQuery& query, const QString& sql);
-    bool RunPrepared(QSqlQuery& query);
-    // The first failure since the last TakeError.
-    const QSqlError& Error() const { return mError; }
-    QSqlError TakeError();
-    void NoteError(const QSqlError& error);
+    QSqlError Run(QSqlQuery& query, const QString& sql, const QVariantList& values = {});
+    QSqlError Prepare(QSqlQuery& query, const QString& sql);
+    QSqlError Exec(QSqlQuery& query);
+    // Runs a query and hands its first row to read; *found tells whether
+    // there was one.
+    QSqlError ReadRow(const QString& sql, const QVariantList& values,
+                      const std::function<void(const QSqlQuery&)>& read, bool* found = nullptr);
+    QSqlError ReadRow(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                      const std::function<void(const QSqlQuery&)>& read, bool* found = nullptr);
+    // The same for every row.
+    QSqlError ReadRows(const QString& sql, const QVariantList& values,
+                       const std::function<void(const QSqlQuery&)>& read);
+
     static Problem ProblemOf(const QSqlError& error);
+    // The kind of report a problem makes (a read-only problem tells the
+    // file from its folder).
     StoreReport::Kind KindOf(Problem problem) const;
-    StoreReport MakeReport(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
-                           const QSqlError& error = QSqlError()) const;
 
     // ---- the rescue -----------------------------------------------------------------
     // Leaves the file for good: the run goes on with an in-memory database
-    // holding the schema and every row that could be read from the file,
-    // reported once as kind (Damaged, unless said otherwise). False when
-    // not even that could be made: no database is open then.
-    bool MoveToMemoryCopy(const QSqlError& error, bool atOpening,
-                          StoreReport::Kind kind = StoreReport::Kind::Damaged);
+    // holding the schema and every row that could be read from the file.
+    // False when not even that could be made: no database is open then.
+    bool MoveToMemoryCopy();
 
 private:
-    void OpenExisting();
-    void Create();
-    bool Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
-                 const QString& options = QString());
+    Opening OpenExisting();
+    Opening Create();
+    QSqlError Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
+                      const QString& options = QString());
     static void Close(QSqlDatabase& db);
-    bool CreateSchema(QSqlDatabase& db);
-    // Makes the schema's tables and indexes, in order, except those named in
-    // present; false at the first failure.
-    bool RunSchema(QSqlDatabase& db, const QSet<QString>& present);
-    // The names of the file's tables and indexes; false when the schema
-    // cannot be read.
-    bool ReadSchema(QSet<QString>& present);
+    QSqlError CreateSchema(QSqlDatabase& db);
+    // Makes the schema's tables and indexes, in order, except those named
+    // in present.
+    QSqlError RunSchema(QSqlDatabase& db, const QSet<QString>& present);
+    // The names of the file's tables and indexes.
+    QSqlError ReadSchema(QSet<QString>& present);
     // The quick check of every page, then a change that is rolled back:
     // whether the file can be read and written as it is. Leaves the file as
     // it was.
@@ -166,31 +149,25 @@ private:
     bool LoadSalvaged(QSqlDatabase& memory) const;
     // Copies every row that can be read; false when some could not be.
     static bool CopyRows(QSqlDatabase& source, QSqlDatabase& target);
-    bool Begin(QSqlDatabase& db);
-    bool Commit(QSqlDatabase& db);
+    QSqlError Begin(QSqlDatabase& db);
+    QSqlError Commit(QSqlDatabase& db);
     static void Rollback(QSqlDatabase& db);
     void InstallBusyHandler();
     // SQLite's busy handler: whether to wait on (and waits a little).
     static int Busy(void* file, int count);
     bool WaitOn(int count);
-    void Report(const StoreReport& report);
+    // A quit asked for while a statement waited goes to the event loop now.
+    void PassOnDeferredQuit();
 
-    Reporter mReporter;
     QSqlDatabase mDB;
     QString mFilePath;
     QString mConnectionName;
     OpenStatus mStatus = OpenStatus::Unopened;
-    Problem mWriteProblem = Problem::None;
-    StoreReport::Kind mCopyKind = StoreReport::Kind::Damaged;
     QSet<QString> mPresent;       // the file's tables and indexes, while some are missing
     bool mSchemaComplete = true;
-    QSqlError mError;
 
-    int mCallWait = -1;       // what the statements may wait now (-1: the action's wait)
-    qint64 mActionSpent = 0;  // ms the action under way has waited
+    WaitBudgetClass mBudget;
     QElapsedTimer mBusyClock; // since the waiting statement began to wait
-    qint64 mBusyCounted = 0;  // of that, ms already added to mActionSpent
-    bool mInWait = false;
-    quint64 mAction = 1;
-    QMetaObject::Connection mIdleConnection;
+    qint64 mBusyCounted = 0;  // of that, ms already counted into the action's wait
+    bool mQuitDeferred = false;
 };

@@ -4,9 +4,11 @@
 
 // A problem of the preferences file as the store reports it: what went
 // wrong, with which file, SQLite's own code and text, and what became of the
-// changes. The store words nothing: the application shell turns a report
-// into what the player reads (and a question about saving a game words the
-// reason a save failed from the report that save returned).
+// changes. The store decides what the player is told and when (once, not
+// for a passing lock, one notice an action); it words nothing: the
+// application shell turns each report it gets into what the player reads
+// (and a question about saving a game words the reason a save failed from
+// the report that save returned).
 struct StoreReport
 {
     enum class Kind {
@@ -36,4 +38,7 @@ struct StoreReport
     QString file;           // the preferences file's absolute path
     QString code;           // SQLite's result code, when a statement gave one
     QString text;           // SQLite's message, when a statement gave one
+    // NotRead: changes the run made are kept for the file (it took none of
+    // them yet), so they are not lost although the read failed.
+    bool changesKept = false;
 };

@@ -29,13 +29,16 @@ public:
     // others stay as the window's design and placement made them), then
     // keeps the window inside its screen.
     static void Restore(QMainWindow* window, const WindowFrameKeys& keys);
-    // Stores the window's frame.
+    // Stores the window's frame; one that is where Restore put it, or one the
+    // file held none for, is written only if the file takes it at once
+    // (RestatePrefs).
     static void Store(const QMainWindow* window, const WindowFrameKeys& keys);
 
     // The stored integer of that key; false (and value untouched) when the
     // key has no row or holds no number.
     static bool ReadInteger(const char* key, int& value);
     // Stores the rectangle's left, top, width and height under the keys, in
-    // one transaction: all four or none.
-    static void StoreRect(const QRect& frame, const WindowFrameKeys& keys);
+    // one transaction: all four or none. asOpened: the window's frame as it
+    // opened, written only if the file takes it at once.
+    static void StoreRect(const QRect& frame, const WindowFrameKeys& keys, bool asOpened = false);
 };

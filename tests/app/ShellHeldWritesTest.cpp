@@ -42,11 +42,13 @@ using StoreTest::LockWait;
 class OtherProgram
 {
 public:
-    explicit OtherProgram(const QString& path, int after = -1)
+    // exclusive: it keeps readers out too (a database browser's write, a
+    // backup that locks the file whole).
+    explicit OtherProgram(const QString& path, int after = -1, bool exclusive = false)
     {
-        mThread = std::thread([this, path, after] {
+        mThread = std::thread([this, path, after, exclusive] {
             RawDatabase other(path);
-            other.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other.Exec(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
             other.Exec(QStringLiteral("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('Other', 'x')"));
             mHolding.release();
             mLetGo.tryAcquire(1, after < 0 ? -1 : after);
@@ -329,14 +331,14 @@ TEST_F(ShellHeldWrites, ALogoutOfTheRunningProgramEndsWithinItsTime)
     }
 }
 
-// Another program holds the file with an exclusive lock for 7 seconds, past
-// the 5-second wait, while the player changes a preference and plays the
-// game whose saved game is there. The game is neither dealt over nor lost,
-// the preference is not lost, the statistics read as they are, in the
-// program and then in the file.
+// Another program holds the file with an exclusive lock past the wait (1
+// second here, 5 in the program) while the player changes a preference and
+// plays the game whose saved game is there. The game is neither dealt over
+// nor lost, the preference is not lost, the statistics read as they are, in
+// the program and then in the file.
 TEST_F(ShellHeldWrites, AnExclusiveLockPastTheWaitLeavesEverythingIntact)
 {
-    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    LockWait wait(1000);
     // A saved game, statistics and a preference of the player's.
     StartPlaying();
     Globals::gPrefs->SetCardBack(3);
@@ -357,7 +359,7 @@ TEST_F(ShellHeldWrites, AnExclusiveLockPastTheWaitLeavesEverythingIntact)
 
     auto other = std::make_unique<RawDatabase>(DatabasePath());
     ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
-    QTimer::singleShot(7000, Qt::PreciseTimer, [&other] {
+    QTimer::singleShot(1600, Qt::PreciseTimer, [&other] {
         other->Exec(QStringLiteral("COMMIT"));
         other.reset();
     });
@@ -467,6 +469,123 @@ TEST_F(ShellHeldWrites, AReadOnlyFileWithNoChangeIsToldAtTheStartOnly)
     EXPECT_EQ(log.count(QStringLiteral("sheet up:")), 1) << log.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == before) << "the file changed";
+}
+
+// The running program, another program holding its file past the 5-second
+// wait, a change the run had to keep (smaller cards, Ctrl+1): Ctrl+Q tells
+// the player that the change could not be saved, and the program ends only
+// once the player has answered, with its event loop running all the while.
+TEST_F(ShellHeldWrites, AChangeThatCannotBeSavedAtTheQuitIsToldAndAnswered)
+{
+    Prepare({{"RanOnce", "Yes"}, {"CurrentGame", kFreeCell}, {"SaveGames", 1}});
+    ShellTest::ProgramProcess program(mConfig->path());
+    program.CaptureLog();
+    ASSERT_TRUE(program.Start(true));
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+    program.Type(ShellTest::kKeyReturn);  // Play
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("dealt: Free Cell"), 20000));
+    const QVariant sizeBefore = RawDatabase(DatabasePath()).Value(
+        QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {kFreeCell});
+
+    OtherProgram other(DatabasePath(), 60000, true);
+    program.Type('1', {ShellTest::kKeyControl});
+    program.Type('q', {ShellTest::kKeyControl});
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell could not save your latest changes."), 40000))
+        << "the quit told nothing of the lost change";
+    // The notice waits for its answer: nothing queued by the closing
+    // windows ends it.
+    EXPECT_FALSE(program.WaitForEnd(2000)) << "the program ended under its own notice";
+    ASSERT_TRUE(program.Running());
+    program.Type(ShellTest::kKeyReturn);
+    ASSERT_TRUE(program.WaitForEnd(20000));
+    EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    EXPECT_EQ(program.Log().count(QStringLiteral("sheet up:")), 1) << program.Log().toStdString();
+    other.Release();
+    EXPECT_EQ(RawDatabase(DatabasePath())
+                  .Value(QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {kFreeCell}),
+              sizeBefore);
+}
+
+// A start and a quit that change nothing, while another program holds the
+// file: the quit waits for nothing, tells nothing and leaves the file as it
+// was.
+TEST_F(ShellHeldWrites, AQuitThatChangedNothingWaitsForNothingAndTellsNothing)
+{
+    Prepare({{"RanOnce", "Yes"}});
+    ShellTest::ProgramProcess program(mConfig->path());
+    program.CaptureLog();
+    ASSERT_TRUE(program.Start(true));
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+    // Every row but the one the other program writes.
+    const auto rows = [] {
+        QStringList out;
+        RawDatabase raw(DatabasePath());
+        for (const QVariantList& row :
+             raw.Rows(QStringLiteral("SELECT PrefName, PrefValue, Timestamp FROM Prefs WHERE PrefName <> 'Other' "
+                                     "ORDER BY 1")))
+            out << row[0].toString() + QLatin1Char('=') + row[1].toString() + QLatin1Char('@') + row[2].toString();
+        return out;
+    };
+    const QStringList before = rows();
+
+    OtherProgram other(DatabasePath(), 12000, true);
+    QElapsedTimer clock;
+    clock.start();
+    program.Type('q', {ShellTest::kKeyControl});
+    // Well before the other program lets go, and with no wait of 5 s.
+    ASSERT_TRUE(program.WaitForEnd(9000)) << "the quit waited for the other program";
+    RecordProperty("msToEnd", int(clock.elapsed()));
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    EXPECT_FALSE(program.Log().contains(QStringLiteral("sheet up:"))) << program.Log().toStdString();
+    other.Release();
+    EXPECT_EQ(rows(), before);
+}
+
+// Play in the game finder with a saved game there, while another program
+// holds the file past the wait: the game cannot be read, so nothing is
+// dealt over it, and the player hears so once; once the other program has
+// let go, Play resumes the game.
+TEST_F(ShellHeldWrites, PlayingASavedGameTheFileCannotGiveTellsOnceAndDealsNothing)
+{
+    ShellTest::ProgramProcess program(mConfig->path());
+    QString savedAt;
+    {
+        // The saved game, made by the program's own code.
+        Prepare({{"RanOnce", "Yes"}, {"SaveGames", 0}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
+        ASSERT_EQ(Open(), 0);
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(kFreeCell, 2024);
+        Settle();
+        Globals::gTable->mCurrentGame->Start();
+        ASSERT_TRUE(App::Instance()->Quit());
+        App::Shutdown();
+        Settle();
+        ASSERT_EQ(SavedDeal(kFreeCell), 2024);
+    }
+    program.CaptureLog();
+    ASSERT_TRUE(program.Start(true));
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+
+    auto other = std::make_unique<OtherProgram>(DatabasePath(), 60000, true);
+    program.Type(ShellTest::kKeyReturn);  // Play
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell cannot read its preferences file now."), 30000));
+    program.Type(ShellTest::kKeyReturn);  // OK
+    // Whatever else the action reads now has no wait left and tells nothing.
+    EXPECT_FALSE(program.WaitForLog(QStringLiteral("sheet up:"), 7000)) << program.Log().toStdString();
+    EXPECT_FALSE(program.Log().contains(QStringLiteral("dealt:"))) << "a game was dealt over the saved one";
+    EXPECT_FALSE(program.Log().contains(QStringLiteral("resumed:")));
+
+    other.reset();
+    // The finder comes forward (the notice has closed, and without a window
+    // manager nothing gives the keyboard back), and Play is pressed again.
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+    program.Type(ShellTest::kKeyReturn);  // Play again
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000)) << program.Log().toStdString();
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.WaitForEnd(20000));
+    EXPECT_EQ(program.Log().count(QStringLiteral("sheet up:")), 1) << program.Log().toStdString();
+    EXPECT_EQ(SavedDeal(kFreeCell), 2024);
 }
 
 } // namespace

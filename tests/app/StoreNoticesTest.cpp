@@ -1,11 +1,10 @@
 // What the player reads of the preferences file's problems: the shell words
-// each report of the store, once where once is enough.
+// each report of the store.
 
 #include "ShellTestSupport.h"
 
 #include "app/StoreNotices.h"
 
-#include <optional>
 
 namespace {
 
@@ -29,6 +28,8 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
     StoreReport failed = Report(Kind::Statement, Outcome::NotMade);
     failed.code = QStringLiteral("1811");
     failed.text = QStringLiteral("disk says no");
+    StoreReport keptRead = Report(Kind::Locked, Outcome::NotRead);
+    keptRead.changesKept = true;
     const struct Case
     {
         StoreReport report;
@@ -69,46 +70,25 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
         {Report(Kind::ReadOnlyFile, Outcome::KeptForLater), QStringLiteral("Quintell cannot save its preferences now."),
          QStringLiteral("The file \"%1\" is read-only. Quintell keeps your changes and writes them to the file as "
                         "soon as it can write there again.")},
+        {Report(Kind::Locked, Outcome::NotRead), QStringLiteral("Quintell cannot read its preferences file now."),
+         QStringLiteral("Quintell waited, but another program kept \"%1\" locked. Nothing was changed; try again "
+                        "in a moment.")},
+        {keptRead, QStringLiteral("Quintell cannot read its preferences file now."),
+         QStringLiteral("Quintell waited, but another program kept \"%1\" locked. What you asked for now was not "
+                        "done; try again in a moment. Your latest changes are kept, and Quintell writes them to the "
+                        "file as soon as the other program lets go of it.")},
         {Report(Kind::DiskError, Outcome::Lost), QStringLiteral("Quintell could not save your latest changes."),
          QStringLiteral("The system reported an error while writing \"%1\". The preferences and statistics changed "
                         "since then are not in the file.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        StoreNotices::Reset();
-        const std::optional<Platform::MessageDialog> dialog = StoreNotices::Dialog(c.report);
-        ASSERT_TRUE(dialog.has_value());
-        EXPECT_EQ(dialog->message, c.message);
-        EXPECT_EQ(dialog->explanation, QString(c.explanation).replace(QStringLiteral("%1"), kFile));
-        EXPECT_EQ(dialog->icon, Platform::MessageIcon::Caution);
-        EXPECT_TRUE(dialog->cancelText.isEmpty());
+        const Platform::MessageDialog dialog = StoreNotices::Dialog(c.report);
+        EXPECT_EQ(dialog.message, c.message);
+        EXPECT_EQ(dialog.explanation, QString(c.explanation).replace(QStringLiteral("%1"), kFile));
+        EXPECT_EQ(dialog.icon, Platform::MessageIcon::Caution);
+        EXPECT_TRUE(dialog.cancelText.isEmpty());
     }
-}
-
-TEST(StoreNotices, KeptAndLostChangesAreToldOnceARunAndAPassingLockNotAtAll)
-{
-    std::vector<Platform::MessageDialog> shown;
-    Platform::SetMessageAnswerer([&shown](QWidget*, const Platform::MessageDialog& dialog) {
-        shown.push_back(dialog);
-        return Platform::MessageAnswer::Action;
-    });
-    StoreNotices::Install();
-    // A lock met during the run is not told while it holds changes back.
-    StoreNotices::Show(Report(Kind::Locked, Outcome::KeptForLater));
-    EXPECT_TRUE(shown.empty());
-    StoreNotices::Show(Report(Kind::Full, Outcome::KeptForLater));
-    StoreNotices::Show(Report(Kind::Full, Outcome::KeptForLater));
-    StoreNotices::Show(Report(Kind::ReadOnlyFolder, Outcome::KeptForLater));
-    StoreNotices::Show(Report(Kind::Locked, Outcome::Lost));
-    StoreNotices::Show(Report(Kind::Full, Outcome::Lost));
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].message, QStringLiteral("Quintell cannot save its preferences now."));
-    EXPECT_EQ(shown[1].message, QStringLiteral("Quintell could not save your latest changes."));
-    // A new run has told nothing yet.
-    StoreNotices::Install();
-    StoreNotices::Show(Report(Kind::Full, Outcome::Lost));
-    EXPECT_EQ(shown.size(), 3u);
-    Platform::SetMessageAnswerer({});
 }
 
 } // namespace

@@ -100,7 +100,9 @@ TEST(HeldWrites, ABusyFileGetsTheWritesOnceTheOtherProgramLetsGo)
         const QByteArray before = ReadAll(path);
 
         PlayWhileHeld(db, Kind::Locked);
-        ExpectOneReport(messages, Kind::Locked, Outcome::KeptForLater, false, path);
+        // A lock met in the middle of the run passes: the player is told
+        // only if what it holds back is lost in the end.
+        EXPECT_TRUE(messages.TakeReports().isEmpty());
         EXPECT_TRUE(ReadAll(path) == before) << "the file changed while another program held it";
 
         // The other program lets go: the next writes take everything there.
@@ -196,7 +198,10 @@ TEST(HeldWrites, WritesThatNeverLandAreToldOnceAtTheEnd)
             spoilt = c.spoil(path);
             before = ReadAll(path);
             PlayWhileHeld(db, c.kind);
-            ExpectOneReport(messages, c.kind, Outcome::KeptForLater, false, path);
+            if (c.kind == Kind::Locked)
+                EXPECT_TRUE(messages.TakeReports().isEmpty()) << "a passing lock is told only when it loses changes";
+            else
+                ExpectOneReport(messages, c.kind, Outcome::KeptForLater, false, path);
             db.Release();
             ExpectOneReport(messages, c.kind, Outcome::Lost, false, path);
             db.Release();
@@ -381,40 +386,52 @@ TEST(HeldWrites, KeptWritesReadAndLandAsWritesOnTheFileWould)
     }
 }
 
-// Another program holds the file with an exclusive lock for 7 seconds, past
-// the 5-second wait, in the middle of a run with a saved game, statistics
-// and a preference of the player's. Reads that cannot reach it are told and
-// answer with their failure, never with an empty file; writes are kept; and
-// afterwards all is in the file and in the run as it should be.
+// Another program holds the file with an exclusive lock past the wait (1
+// second here, 5 in the program), in the middle of a run with a saved game,
+// statistics and a preference of the player's. Reads that cannot reach it
+// answer from what the run knows, or fail and are told once, never with an
+// empty file; writes are kept; and afterwards all is in the file and in the
+// run as it should be.
 TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
 {
-    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    LockWait wait(1000);
     QTemporaryDir dir;
     const QString path = dir.filePath(PrefsDatabaseClass::FileName());
     MakeStoredFile(path, 40, true);
     MessageRecorder messages;
     PrefsDatabaseClass db(path);
     ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+    // What the run read before the other program came.
+    ASSERT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack")), 2);
+    ASSERT_EQ(db.GetCardSize("Spider"), 3);
+    db.NewAction();
 
     auto other = std::make_unique<RawDatabase>(path);
     ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
     QElapsedTimer held;
     held.start();
-    // The other program lets go after 7 s, whatever the run is doing then.
-    QTimer::singleShot(7000, Qt::PreciseTimer, [&other] {
+    // The other program lets go after 1.6 s, whatever the run is doing then.
+    QTimer::singleShot(1600, Qt::PreciseTimer, [&other] {
         other->Exec("COMMIT");
         other.reset();
     });
 
     // A player's action: a preference changed. It waits the action's whole
-    // wait, then is kept; the run reads it back at once.
-    EXPECT_TRUE(db.SetPref("CardBack", 3));
+    // wait, then is kept (a passing lock is not told); the run reads it
+    // back at once.
+    EXPECT_TRUE(db.SetPref("ShowMoves", false));
     EXPECT_TRUE(db.HoldsWrites());
-    ExpectOneReport(messages, Kind::Locked, Outcome::KeptForLater, false, path);
-    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack")), 3);
-    // In the same action, reads of the file fail at once, told once, and
-    // say so: a saved game and statistics are not "absent".
-    bool failed = false;
+    EXPECT_TRUE(messages.TakeReports().isEmpty());
+    EXPECT_FALSE(PrefsDatabaseClass::PrefToBoolean(db.GetPref("ShowMoves"), true));
+    // In the same action, with no wait left: what the run read before is
+    // answered from memory, and silently.
+    bool failed = true;
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack", &failed)), 2);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(db.GetCardSize("Spider"), 3);
+    EXPECT_TRUE(messages.TakeReports().isEmpty());
+    // What it never read fails at once, told once, and says so: a saved
+    // game and statistics are not "absent".
     db.GetStats("Spider", &failed);
     EXPECT_TRUE(failed);
     QByteArray data;
@@ -426,25 +443,31 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
     ExpectOneReport(messages, Kind::Locked, Outcome::NotRead, false, path);
     // A game counted meanwhile is kept too.
     EXPECT_TRUE(db.UpdateStats("Spider", [](StatClass& s) { ++s.mTotal; }));
-    EXPECT_LT(held.elapsed(), 7000);
+    EXPECT_LT(held.elapsed(), 1600);
 
     // The next action waits again; the lock goes during the wait.
     db.NewAction();
     const StatClass stats = db.GetStats("Spider", &failed);
     EXPECT_FALSE(failed);
-    EXPECT_GE(held.elapsed(), 7000);
+    EXPECT_GE(held.elapsed(), 1600);
     EXPECT_EQ(stats.mTotal, 6);
     EXPECT_TRUE(db.GetSaveGame("Free Cell", data, savedAt, number, winnable, &failed));
     EXPECT_EQ(number, 7);
     EXPECT_EQ(data, QByteArray("saved game"));
 
-    // The next write takes what was kept along.
-    EXPECT_TRUE(db.SetPref("Tick", 1));
-    EXPECT_FALSE(db.HoldsWrites());
+    // The next writes (or the store by itself, a moment later) take what
+    // was kept along.
+    int tick = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            db.SetPref("Tick", ++tick);
+            return !db.HoldsWrites();
+        },
+        5000));
     db.Release();
     EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
     RawDatabase raw(path);
-    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "3");
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
     EXPECT_EQ(raw.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 6);
     EXPECT_EQ(raw.Value("SELECT GameNumber FROM SaveGame WHERE GameName='Free Cell'").toInt(), 7);
 }
@@ -453,21 +476,20 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
 // write: what the player changes while the report is up comes after it.
 TEST(HeldWrites, AWriteMadeFromWithinAReportKeepsItsOrder)
 {
-    LockWait shortWait(100);
+    ObeyFilePermissions asPlayer;
     QTemporaryDir dir;
     const QString path = dir.filePath(PrefsDatabaseClass::FileName());
     MakeStoredFile(path, 10);
     MessageRecorder messages;
     PrefsDatabaseClass db(path);
-    auto other = std::make_unique<RawDatabase>(path);
-    ASSERT_TRUE(other->Exec("BEGIN IMMEDIATE"));
+    auto readOnly = std::make_unique<ReadOnly>(dir.path());
     int reports = 0;
     PrefsDatabaseClass::SetReportHandler([&](const StoreReport& report) {
         ++reports;
         EXPECT_EQ(report.outcome, Outcome::KeptForLater);
-        // Meanwhile, the other program lets go and the player changes the
+        // Meanwhile, the folder is writable again and the player changes the
         // same preference again.
-        other.reset();
+        readOnly.reset();
         EXPECT_TRUE(db.SetPref("CardBack", 1));
     });
     EXPECT_TRUE(db.SetPref("CardBack", 3));

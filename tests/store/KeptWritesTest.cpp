@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -133,6 +136,76 @@ TEST(KeptWrites, TheUploadQueueShowsEachDealOnceAscending)
     kept.Enqueue(QStringLiteral("Free Cell"), 6);
     EXPECT_EQ(kept.QueueOver(QStringLiteral("Free Cell"), {1, 2}), QList<qint32>{6});
     EXPECT_EQ(kept.Count(), 2);
+}
+
+// Writes made while earlier ones are on their way to the file are kept
+// apart, then merged over them: the merge holds what the same writes, made
+// one after the other on one list, hold. Random runs of every kind of
+// write, split at every point.
+TEST(KeptWrites, AMergeOfLaterWritesEqualsMakingThemInTurn)
+{
+    const QStringList games = {QStringLiteral("Spider"), QStringLiteral("Free Cell")};
+    const std::map<qint32, bool> fileDeals = {{1, false}, {2, true}, {3, false}};
+    const QList<qint32> fileQueue = {2, 4};
+    StatClass fileStats;
+    fileStats.mTotal = 7;
+    std::mt19937 random(1213);
+    for (int run = 0; run < 40; ++run) {
+        std::vector<std::function<void(KeptWritesClass&)>> writes;
+        for (int i = 0; i < 14; ++i) {
+            const QString game = games[int(random() % 2)];
+            const qint32 n = qint32(random() % 5);
+            switch (random() % 12) {
+            case 0: writes.push_back([=](KeptWritesClass& k) { k.SetPref("CardBack", QString::number(n)); }); break;
+            case 1: writes.push_back([=](KeptWritesClass& k) { k.UpdateStats(game, [n](StatClass& s) { s.mTotal = s.mTotal * 2 + n; }); }); break;
+            case 2: writes.push_back([=](KeptWritesClass& k) { StatClass s; s.mWins = n; k.SetStats(game, s); }); break;
+            case 3: writes.push_back([=](KeptWritesClass& k) { k.SetCardSize(game, 1 + n % 3); }); break;
+            case 4: writes.push_back([=](KeptWritesClass& k) { k.ClearSaveGame(game); }); break;
+            case 5: writes.push_back([=](KeptWritesClass& k) { k.AddDeals(game, {n, qint32(n + 1)}, n % 2 == 0); }); break;
+            case 6: writes.push_back([=](KeptWritesClass& k) { k.MarkDealWon(game, n); }); break;
+            case 7: writes.push_back([=](KeptWritesClass& k) { k.ClearDealsWon(game); }); break;
+            case 8: writes.push_back([=](KeptWritesClass& k) { k.Enqueue(game, n); }); break;
+            case 9: writes.push_back([=](KeptWritesClass& k) { k.Dequeue(game, {n}); }); break;
+            case 10: writes.push_back([=](KeptWritesClass& k) { k.EmptyQueue(game); }); break;
+            case 11: writes.push_back([=](KeptWritesClass& k) { k.EmptyAllQueues(); }); break;
+            }
+        }
+        const auto views = [&](const KeptWritesClass& k) {
+            QStringList out;
+            out << k.Pref("CardBack").value_or(QStringLiteral("-"));
+            for (const QString& game : games) {
+                std::map<qint32, bool> deals = fileDeals;
+                k.DealsOver(game, deals);
+                QStringList dealText;
+                for (const auto& [number, won] : deals)
+                    dealText << QStringLiteral("%1%2").arg(number).arg(won ? "w" : "");
+                QStringList queue;
+                for (const qint32 number : k.QueueOver(game, fileQueue))
+                    queue << QString::number(number);
+                const StatClass stats = k.StatsOver(game, fileStats);
+                out << QStringLiteral("%1 %2 %3/%4 size %5 cleared %6 [%7] [%8]")
+                           .arg(game)
+                           .arg(k.StatsWhole(game))
+                           .arg(stats.mTotal)
+                           .arg(stats.mWins)
+                           .arg(k.CardSize(game).value_or(0))
+                           .arg(k.SaveGameCleared(game))
+                           .arg(dealText.join(','), queue.join(','));
+            }
+            return out.join('\n').toStdString();
+        };
+        KeptWritesClass inTurn;
+        for (const auto& write : writes)
+            write(inTurn);
+        for (std::size_t split = 0; split <= writes.size(); ++split) {
+            KeptWritesClass earlier;
+            KeptWritesClass later;
+            for (std::size_t i = 0; i < writes.size(); ++i)
+                writes[i](i < split ? earlier : later);
+            earlier.Merge(later);
+            ASSERT_EQ(views(earlier), views(inTurn)) << "run " << run << ", split at " << split;
+        }
+    }
 }
 
 } // namespace

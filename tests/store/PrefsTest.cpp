@@ -87,16 +87,23 @@ TEST_F(Prefs, AbsentKeyIsNilAndReadersFallBack)
     EXPECT_FALSE(mDb->GetPref("RanOnce").isValid());
 }
 
-TEST_F(Prefs, EveryWriteRewritesTheTimestampAndKeepsOneRow)
+// A change rewrites the row with a fresh Timestamp; a write of the value
+// the file holds (as the program reads it) is no change and leaves the row
+// as it is.
+TEST_F(Prefs, EveryChangeRewritesTheTimestampAndKeepsOneRow)
 {
     EXPECT_TRUE(mDb->SetPref("ShowMoves", true));
     RawDatabase raw(Path());
-    raw.Exec("UPDATE Prefs SET Timestamp='2001-02-03 04:05:06'");
+    const QString old = QStringLiteral("2001-02-03 04:05:06");
+    raw.Exec("UPDATE Prefs SET Timestamp=?", {old});
     EXPECT_TRUE(mDb->SetPref("ShowMoves", true));
-    const QList<QVariantList> rows = raw.Rows("SELECT Timestamp FROM Prefs");
+    EXPECT_EQ(raw.Value("SELECT Timestamp FROM Prefs").toString(), old);
+    EXPECT_TRUE(mDb->SetPref("ShowMoves", false));
+    const QList<QVariantList> rows = raw.Rows("SELECT Timestamp, PrefValue FROM Prefs");
     ASSERT_EQ(rows.size(), 1);
     const QDateTime written = QDateTime::fromString(rows[0][0].toString(), "yyyy-MM-dd HH:mm:ss");
     EXPECT_GT(written, QDateTime::currentDateTime().addSecs(-60));
+    EXPECT_EQ(rows[0][1].toString(), "False");
 }
 
 TEST(PrefConversions, TextsThatHoldNoValueGiveTheFallback)

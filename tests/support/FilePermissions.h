@@ -68,3 +68,24 @@ private:
     QString mPath;
     QFile::Permissions mOld;
 };
+
+// Makes a folder unreadable and unsearchable (nothing in it can be opened)
+// for as long as it lives.
+class Unreachable
+{
+public:
+    explicit Unreachable(const QString& path)
+        : mPath(path)
+        , mOld(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, QFile::Permissions());
+    }
+    ~Unreachable() { QFile::setPermissions(mPath, mOld); }
+
+    Unreachable(const Unreachable&) = delete;
+    Unreachable& operator=(const Unreachable&) = delete;
+
+private:
+    QString mPath;
+    QFile::Permissions mOld;
+};

@@ -310,12 +310,11 @@ void GameFinderWindow::Event_Open()
     if (!Globals::gPrefsDatabase)
         return;
     const QVariant stored = Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex));
-    if (!stored.isValid())
-        return;
     // A stored value that is no tab index (damaged) leaves the first tab.
     const qint32 tab = PrefsDatabaseClass::PrefToInteger(stored, -1);
-    if (tab == PrefsDatabaseClass::PrefToInteger(stored, -2))
+    if (stored.isValid() && tab == PrefsDatabaseClass::PrefToInteger(stored, -2))
         SetTab(tab);
+    mOpenedTab = SelectedTab();
 }
 
 void GameFinderWindow::closeEvent(QCloseEvent* event)
@@ -329,8 +328,15 @@ void GameFinderWindow::Event_Close()
 {
     mClosed = true;
     WindowFramePrefs::Store(this, WindowFramePrefs::kGameFinderWindow);
-    if (Globals::gPrefsDatabase)
-        Globals::gPrefsDatabase->SetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex), qint32(SelectedTab()));
+    if (PrefsDatabaseClass* db = Globals::gPrefsDatabase.get()) {
+        // The tab it opened on is no change worth a wait for the file.
+        const QList<std::pair<QString, QVariant>> tab = {
+            {QLatin1String(PrefKeys::kGameFinderWindowTabIndex), qint32(SelectedTab())}};
+        if (SelectedTab() == mOpenedTab)
+            db->RestatePrefs(tab);
+        else
+            db->SetPrefs(tab);
+    }
     if (mWindowMenuItem)
         mWindowMenuItem->SetChecked(false);
     if (Globals::gGameFinderWindow == this)

@@ -131,4 +131,5 @@ private:
 
     ControlLocks* mLocks = nullptr;
     bool mClosed = false;
+    int mOpenedTab = -1;          // the tab the window opened on
 };

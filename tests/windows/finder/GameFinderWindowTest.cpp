@@ -9,6 +9,7 @@
 #include "resources/StyledText.h"
 #include "store/PrefKeys.h"
 #include "store/StatClass.h"
+#include "support/RawDatabase.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -503,6 +504,32 @@ TEST_F(GameFinder, ResetAsksThenClearsTheShownGamesStatistics)
     EXPECT_EQ(Statistic("Percent Won"), "0%");
     EXPECT_EQ(Statistic("Highest Score"), "0");
     EXPECT_EQ(finder->SelectedTab(), 1);
+}
+
+// Another program holds the file past the wait as the player looks at a
+// game's statistics: they show as nothing (never as zeros), the player hears
+// why once, and the list fills by itself once the file can be read again.
+TEST_F(GameFinder, StatisticsThatCannotBeReadFillOnceTheFileCanBeRead)
+{
+    const int lockWait = PrefsDatabaseClass::LockWait();
+    PrefsDatabaseClass::SetLockWait(200);
+    ASSERT_TRUE(Start());
+    Finder()->SetTab(GameFinderWindow::kStatisticsTab);
+    Store()->NewAction();
+    auto other = std::make_unique<RawDatabase>(PrefsDatabaseClass::FilePath());
+    ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    mMessages.clear();
+    ChooseGame(QStringLiteral("Spider Two Suits"));
+    Settle();
+    EXPECT_EQ(Finder()->StatisticsListBox->rowCount(), 0) << "statistics shown that could not be read";
+    ASSERT_EQ(mMessages.size(), 1u);
+    EXPECT_EQ(mMessages[0].message, QStringLiteral("Quintell cannot read its preferences file now."));
+
+    other.reset();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Finder()->StatisticsListBox->rowCount() > 0; }, 6000));
+    EXPECT_EQ(Statistic(QStringLiteral("Games Played")), QStringLiteral("0"));
+    EXPECT_EQ(mMessages.size(), 1u);
+    PrefsDatabaseClass::SetLockWait(lockWait);
 }
 
 TEST_F(GameFinder, PlayWinnableIsOffWithoutUnwonDealsAndDoesNothingThen)

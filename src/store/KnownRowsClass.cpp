@@ -1,0 +1,23 @@
+#include "store/KnownRowsClass.h"
+
+void KnownRowsClass::Landed(const KeptWritesClass& writes, const std::map<QString, StatClass>& stats)
+{
+    for (const auto& [key, text] : writes.Prefs())
+        mPrefs[key] = text;
+    for (const auto& [game, kept] : writes.AllStats()) {
+        if (const auto row = stats.find(game); row != stats.end())
+            mStats[game] = row->second;
+        else if (kept.record && !kept.change)
+            mStats[game] = *kept.record;
+        else
+            mStats.erase(game);
+    }
+    for (const auto& [game, size] : writes.CardSizes())
+        mCardSizes[game] = size;
+    for (const QString& game : writes.ClearedSaveGames())
+        mSaveGames[game] = std::nullopt;
+    for (auto& [game, deals] : mDeals)
+        writes.DealsOver(game, deals);
+    for (auto& [game, queue] : mQueues)
+        queue = writes.QueueOver(game, queue);
+}

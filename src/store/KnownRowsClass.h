@@ -1,0 +1,72 @@
+#pragma once
+
+#include "store/KeptWritesClass.h"
+#include "store/StatClass.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <map>
+#include <optional>
+
+// What this run last read from, or wrote to, the preferences file, thing by
+// thing: the store's memory of the file. It answers a read the file cannot
+// answer now (another program holds it) where the run knows the answer, and
+// it tells a write that changes nothing from one that does.
+//
+// Every lookup returns null for a thing the run has not read or written.
+class KnownRowsClass
+{
+public:
+    // A saved game as its row holds it.
+    struct SavedGame
+    {
+        QByteArray data;
+        QDateTime savedAt;
+        qint32 number = 0;
+        bool winnable = false;
+    };
+
+    // A preference's stored text; an invalid QVariant for no row.
+    const QVariant* Pref(const QString& key) const { return Find(mPrefs, key); }
+    void SetPref(const QString& key, const QVariant& text) { mPrefs[key] = text; }
+    // A game's statistics (all zeros for no row).
+    const StatClass* Stats(const QString& game) const { return Find(mStats, game); }
+    void SetStats(const QString& game, const StatClass& stats) { mStats[game] = stats; }
+    // A game's stored card size as read (0 for no row).
+    const qint32* CardSize(const QString& game) const { return Find(mCardSizes, game); }
+    void SetCardSize(const QString& game, qint32 size) { mCardSizes[game] = size; }
+    // A game's saved game; an empty optional for none.
+    const std::optional<SavedGame>* SaveGame(const QString& game) const { return Find(mSaveGames, game); }
+    void SetSaveGame(const QString& game, const std::optional<SavedGame>& saved) { mSaveGames[game] = saved; }
+    // A game's winnable list, deal number to won.
+    const std::map<qint32, bool>* Deals(const QString& game) const { return Find(mDeals, game); }
+    void SetDeals(const QString& game, const std::map<qint32, bool>& deals) { mDeals[game] = deals; }
+    // A game's queued deals, each once, ascending.
+    const QList<qint32>* Queue(const QString& game) const { return Find(mQueues, game); }
+    void SetQueue(const QString& game, const QList<qint32>& queue) { mQueues[game] = queue; }
+
+    // The file took these writes: what it now holds. `stats` are the rows
+    // the statistics changes made (a change is known only by its result).
+    void Landed(const KeptWritesClass& writes, const std::map<QString, StatClass>& stats);
+    // The run left the file: nothing more is known of it.
+    void Clear() { *this = KnownRowsClass(); }
+
+private:
+    template <typename Map>
+    static const typename Map::mapped_type* Find(const Map& map, const QString& key)
+    {
+        const auto found = map.find(key);
+        return found == map.end() ? nullptr : &found->second;
+    }
+
+    std::map<QString, QVariant> mPrefs;
+    std::map<QString, StatClass> mStats;
+    std::map<QString, qint32> mCardSizes;
+    std::map<QString, std::optional<SavedGame>> mSaveGames;
+    std::map<QString, std::map<qint32, bool>> mDeals;
+    std::map<QString, QList<qint32>> mQueues;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "store/StatClass.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <span>
+
+// The preferences file's schema, in one place: the names of its tables and
+// indexes, the statements that make them, and the seventeen statistics
+// columns. Whoever opens, makes, repairs or copies the file (PrefsFileClass)
+// and whoever reads and writes its rows (PrefsDatabaseClass) take them from
+// here; only these constant names are ever text of a statement.
+namespace StoreSchema {
+
+// Tables.
+inline constexpr char kVersion[] = "Version";
+inline constexpr char kPrefs[] = "Prefs";
+inline constexpr char kStats[] = "Stats";
+inline constexpr char kSaveGame[] = "SaveGame";
+inline constexpr char kCardSizes[] = "CardSizes";
+inline constexpr char kUnsyncedWinnableGames[] = "UnsyncedWinnableGames";
+inline constexpr char kWinnableGames[] = "WinnableGames";
+// Indexes.
+inline constexpr char kIndexUnsyncedWinnableGames[] = "Index_UnsyncedWinnableGames";
+inline constexpr char kIndexWinnableGames[] = "Index_WinnableGames";
+
+// One table or index and the statement that makes it.
+struct Object
+{
+    const char* name;
+    QString statement;
+    bool IsTable() const { return statement.startsWith(QLatin1String("CREATE TABLE")); }
+};
+
+// Every table and index of a new file, in the order they are made (the
+// Version row follows its table: VersionRowStatement).
+std::span<const Object> Objects();
+// The Version row of a new file, bound to its Timestamp.
+QString VersionRowStatement();
+// True when the names hold every table and index of the schema.
+bool Complete(const QSet<QString>& present);
+
+// The tables whose rows are the player's (every table but Version): what a
+// copy in memory of a damaged file takes over.
+std::span<const char* const> PlayerTables();
+
+// One statistics column and the field of StatClass it holds.
+struct StatColumn
+{
+    const char* name;
+    std::int32_t StatClass::*field;
+};
+// The seventeen columns in the table's order.
+std::span<const StatColumn> StatColumns();
+// Their names, joined by ", ".
+QString StatColumnList();
+
+} // namespace StoreSchema

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QScopedValueRollback>
+#include <QtGlobal>
+
+// How long the store may still wait for another program's lock on its file.
+//
+// One player action (one input handled to its end, whatever questions and
+// notices it shows on the way) has one wait of LockWait() in all, shared by
+// every statement it runs, so that a run of reads and writes never waits
+// once for each. An action ends when the program's own event loop has
+// nothing more to do; the loops of its questions and notices, which run
+// inside the action, end none. A statement may be given less (AtMost).
+class WaitBudgetClass
+{
+public:
+    WaitBudgetClass();
+    ~WaitBudgetClass();
+    WaitBudgetClass(const WaitBudgetClass&) = delete;
+    WaitBudgetClass& operator=(const WaitBudgetClass&) = delete;
+
+    // The wait of one action: 5 seconds. Tests shorten it.
+    static int LockWait();
+    static void SetLockWait(int milliseconds);
+
+    // A new action, with its whole wait again.
+    void NewAction();
+    // Counts the actions: 1 for the first, one more for each new one.
+    quint64 Action() const { return mAction; }
+    // True when the action has no wait left.
+    bool Spent() const { return mSpent >= LockWait(); }
+
+    // How much longer a statement that has waited `waited` ms so far may
+    // wait: what is left of the action's wait, within what AtMost allows;
+    // 0 or less when it must give up.
+    qint64 Left(qint64 waited) const;
+    // Counts ms waited into the action's wait.
+    void Spend(qint64 milliseconds) { mSpent += milliseconds; }
+
+    // The statements run while the guard lives wait at most this long (and
+    // never more than is left of the action's wait).
+    [[nodiscard]] QScopedValueRollback<int> AtMost(int milliseconds) { return QScopedValueRollback<int>(mLimit, milliseconds); }
+    // While the guard lives no new action begins: the loop that shows the
+    // store's notice runs inside the action that met the problem.
+    [[nodiscard]] QScopedValueRollback<bool> HoldAction() { return QScopedValueRollback<bool>(mHeld, true); }
+    // While a statement waits (the windows repaint meanwhile) no action
+    // ends, and the store must not be called again (Waiting tells).
+    [[nodiscard]] QScopedValueRollback<bool> Wait() { return QScopedValueRollback<bool>(mWaiting, true); }
+    bool Waiting() const { return mWaiting; }
+
+private:
+    void Idle();
+
+    qint64 mSpent = 0;  // ms the action under way has waited
+    int mLimit = -1;    // what statements may wait now (-1: what is left of the action's wait)
+    quint64 mAction = 1;
+    bool mHeld = false;
+    bool mWaiting = false;
+    QMetaObject::Connection mIdleConnection;
+};
