@@ -64,9 +64,23 @@ std::vector<std::string> SQLiteRows(const QString& path, const QString& table, c
     return Described(raw.Rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table)));
 }
 
-std::vector<std::string> SalvagedRows(const SalvagedFileClass& file, const QString& table, const QString& columns)
+// Every row the reader gives of the table, in its order; what the read went
+// through, where asked.
+QList<QVariantList> RowsOf(const SalvagedFileClass& file, const QString& table, const QStringList& columns,
+                           SalvagedFileClass::ReadTally* tally = nullptr)
 {
-    return Described(file.Rows(table, columns.split(QStringLiteral(", "))));
+    QList<QVariantList> rows;
+    const SalvagedFileClass::ReadTally read =
+        file.ForEachRow(table, columns, [&rows](const QVariantList& row) { rows << row; });
+    if (tally)
+        *tally = read;
+    return rows;
+}
+
+std::vector<std::string> SalvagedRows(const SalvagedFileClass& file, const QString& table, const QString& columns,
+                                      SalvagedFileClass::ReadTally* tally = nullptr)
+{
+    return Described(RowsOf(file, table, columns.split(QStringLiteral(", ")), tally));
 }
 
 // ---- values ---------------------------------------------------------------------
@@ -159,7 +173,7 @@ TEST_P(SalvagedFileValues, EveryValueComesBackAsSQLiteReadsIt)
     EXPECT_EQ(SalvagedRows(file, QStringLiteral("mixed"), QStringLiteral("ROWID, name, VALUE, data, later")), expected);
     EXPECT_EQ(SalvagedRows(file, QStringLiteral("Mixed"), QStringLiteral("rowid, Missing")),
               SQLiteRows(path, QStringLiteral("Mixed"), QStringLiteral("rowid, NULL")));
-    EXPECT_TRUE(file.Rows(QStringLiteral("Absent"), {QStringLiteral("rowid")}).isEmpty());
+    EXPECT_TRUE(RowsOf(file, QStringLiteral("Absent"), {QStringLiteral("rowid")}).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SalvagedFileValues,
@@ -221,7 +235,7 @@ TEST(SalvagedFile, AFileWithoutItsWholeFirstPageIsNoDatabaseAndReadsNothing)
         for (const SalvagedFileClass& file : {SalvagedFileClass(path), SalvagedFileClass::FromBytes(c.bytes)}) {
             EXPECT_FALSE(file.IsDatabase());
             EXPECT_TRUE(file.Tables().isEmpty());
-            EXPECT_TRUE(file.Rows(QStringLiteral("Prefs"), {QStringLiteral("PrefName")}).isEmpty());
+            EXPECT_TRUE(RowsOf(file, QStringLiteral("Prefs"), {QStringLiteral("PrefName")}).isEmpty());
         }
     }
     EXPECT_FALSE(SalvagedFileClass(dir.filePath(QStringLiteral("missing.prefs"))).IsDatabase());
@@ -232,7 +246,7 @@ TEST(SalvagedFile, AFileWithoutItsWholeFirstPageIsNoDatabaseAndReadsNothing)
     EXPECT_EQ(first.Tables(), (QStringList{"Version", "Stats", "Prefs", "SaveGame", "CardSizes",
                                            "UnsyncedWinnableGames", "WinnableGames"}));
     for (const QString& table : first.Tables())
-        EXPECT_TRUE(first.Rows(table, {QStringLiteral("rowid")}).isEmpty()) << table.toStdString();
+        EXPECT_TRUE(RowsOf(first, table, {QStringLiteral("rowid")}).isEmpty()) << table.toStdString();
     // Cut inside a later page, or at its end while the header counts more.
     for (const qsizetype cut : {qsizetype(page) * 2 + 1, qsizetype(page) * 2, whole.size() - 1}) {
         WriteAll(dir.filePath(QStringLiteral("cut.prefs")), whole.left(cut));
