@@ -28,11 +28,12 @@
 // A hostile file costs no more than its size. In a sound file every page
 // belongs to one table (its b-tree or the overflow chain of one of its
 // cells) and no two cells of a page share a byte; so here a page belongs to
-// the first table, in the file's order, whose walk reaches it, and is taken
-// once in a read of that table; a cell that shares bytes with one before it
-// on its page (many pointers naming one cell) is none. A read of every table
-// thus copies at most the file's size out of its pages, and a row goes to
-// the caller as soon as it is read.
+// the first walk that reaches it (the list of tables', then each table's in
+// the list's order: of two tables rooted on one page, the second reads
+// nothing), and is taken once in a read of that table; a cell that shares
+// bytes with one before it on its page (many pointers naming one cell) is
+// none. A read of every table thus copies at most the file's size out of
+// its pages, and a row goes to the caller as soon as it is read.
 //
 // Tables are the program's own: plain rowid tables, their columns in the
 // order of their CREATE TABLE statement. A record shorter than its table
