@@ -25,12 +25,23 @@
 //   BM_FirstRun/100  a fresh preferences folder: the game finder, then the
 //                    quick-start guide; /200 at ratio 2;
 //   BM_BareQtWindow  the baseline: this program re-started as a bare Qt
-//                    window (QApplication, one QMainWindow, show, exec).
+//                    window (QApplication, one QMainWindow, show, exec);
+//   BM_CutShortRun/0 a preferences file cut short, read page by page into a
+//                    copy in memory (the game finder and the notice of the
+//                    damaged file): the sound file of
+//                    tests/store/HostileFile.h, cut short;
+//   BM_CutShortRun/1 the hostile file of the same (its saved games' page
+//                    names one 100,000-byte game's cell in each of its
+//                    28,634 pointers), cut short the same way.
 // Targets: the later run's median time under 120 ms (about a bare Qt window
 // plus 50%), and its resident memory under 50 MiB; at ratio 2 within 1.1
-// times the ratio-1 time.
+// times the ratio-1 time; a file cut short, hostile or not, within a few
+// MiB and tens of ms of the later run.
+
+#include "store/HostileFile.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 
@@ -43,6 +54,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -116,10 +128,11 @@ public:
     }
 
     // Waits until a top-level window of that process is mapped; false after
-    // the time limit or when the process ends first.
+    // the time limit (long enough for a start that reads a hostile file for
+    // tens of seconds) or when the process ends first.
     bool WaitForWindowOf(pid_t pid, std::chrono::steady_clock::time_point& mappedAt)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         pollfd fd{xcb_get_file_descriptor(mConnection), POLLIN, 0};
         while (std::chrono::steady_clock::now() < limit) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
@@ -210,8 +223,9 @@ Launch Measure(MapWatcher& watcher, const std::vector<std::string>& command, con
     return result;
 }
 
+// prepare, when given, fills the configuration folder before the first start.
 void Run(benchmark::State& state, const std::vector<std::string>& command, bool freshConfigEachTime,
-         double ratio = 1.0)
+         double ratio = 1.0, const std::function<QString(const QString&)>& prepare = {})
 {
     // One connection for the whole run: an X server with no client left
     // resets itself, and connections made meanwhile fail.
@@ -225,6 +239,13 @@ void Run(benchmark::State& state, const std::vector<std::string>& command, bool 
         return;
     }
     QTemporaryDir config;
+    if (prepare) {
+        const QString error = prepare(config.path());
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+    }
     // A first start makes the preferences file of a later run and warms the
     // file cache.
     if (!freshConfigEachTime)
@@ -264,6 +285,29 @@ void BM_BareQtWindow(benchmark::State& state)
     Run(state, {gSelf, "--bare-window"}, false);
 }
 
+void BM_CutShortRun(benchmark::State& state)
+{
+    const bool hostile = state.range(0) != 0;
+    Run(state, {Beside("quintell")}, false, 1.0, [hostile](const QString& config) {
+        QTemporaryDir made;
+        const QString sound = made.filePath(QStringLiteral("sound.prefs"));
+        const QString path = config + QLatin1Char('/') + PrefsDatabaseClass::FileName();
+        const StoreTest::HostileFile file = StoreTest::MakeHostileFile(sound, path, 65536);
+        if (!file.error.isEmpty() || hostile)
+            return file.error;
+        // The sound file, its header counting a page more than it holds.
+        QFile in(sound);
+        QFile out(path);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("cannot copy the sound file");
+        QByteArray bytes = in.readAll();
+        qToBigEndian<quint32>(quint32(bytes.size() / file.pageSize) + 1, bytes.data() + 28);
+        bytes.append(QByteArray(100, '\0'));
+        out.write(bytes);
+        return QString();
+    });
+}
+
 constexpr int kRepetitions = 21;
 
 BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
@@ -271,6 +315,8 @@ BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_LaterRun)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FirstRun)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CutShortRun)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
     ->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 // The baseline program: an empty main window of the same size as the game
@@ -295,6 +341,9 @@ int main(int argc, char* argv[])
     if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0)
         return BareWindow(argc, argv);
 
+    // The store that makes the files of the cut-short runs loads SQLite's
+    // driver as a plugin.
+    QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -7,12 +7,16 @@
 //
 // Goal: AddWinnableGames of 10,000 numbers (one downloaded page stored in
 // one transaction) well under 100 ms; opening a file of 60,000 deals (every
-// page checked) under 50 ms.
+// page checked) under 50 ms; opening a file cut short (read page by page
+// into a copy in memory) as fast whether it is sound or hostile.
 
 #include "platform/MessageDialog.h"
+#include "store/HostileFile.h"
 #include "store/PrefsDatabaseClass.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -106,6 +110,45 @@ void BM_OpenFile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenFile)->Arg(0)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// Opening a file cut short, read page by page into a copy in memory: the
+// hostile file of tests/store/HostileFile.h (argument 1: its saved games'
+// page names the cell of a 100,000-byte game in each of its 28,634
+// pointers), or the same file sound and cut short the same way (argument 0).
+void BM_OpenCutShortFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(QStringLiteral("sound.prefs"));
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    const StoreTest::HostileFile made = StoreTest::MakeHostileFile(sound, path, 65536);
+    if (!made.error.isEmpty()) {
+        state.SkipWithError(qPrintable(made.error));
+        return;
+    }
+    if (state.range(0) == 0) {
+        // The sound file, its header counting a page more than it holds.
+        QFile file(sound);
+        file.open(QIODevice::ReadOnly);
+        QByteArray bytes = file.readAll();
+        qToBigEndian<quint32>(quint32(bytes.size() / made.pageSize) + 1, bytes.data() + 28);
+        bytes.append(QByteArray(100, '\0'));
+        QFile cut(path);
+        cut.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        cut.write(bytes);
+    }
+    PrefsDatabaseClass::SetReportHandler([](const StoreReport&) {});
+    for (auto _ : state) {
+        PrefsDatabaseClass db(path);
+        if (db.GetOpenStatus() != PrefsDatabaseClass::OpenStatus::InMemoryCopy) {
+            state.SkipWithError("the file was not read into a copy");
+            break;
+        }
+        db.Release();
+    }
+    PrefsDatabaseClass::SetReportHandler({});
+    state.counters["file_KiB"] = double(QFileInfo(path).size()) / 1024.0;
+}
+BENCHMARK(BM_OpenCutShortFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -365,11 +365,11 @@ bool PrefsFileClass::LoadSalvaged(QSqlDatabase& memory) const
                                .arg(table, columns.join(QStringLiteral(", ")),
                                     QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
             continue;
-        for (const QVariantList& row : file.Rows(table, columns)) {
+        file.ForEachRow(table, columns, [&query](const QVariantList& row) {
             for (qsizetype i = 0; i < row.size(); ++i)
                 query.bindValue(int(i), row[i]);
             query.exec();
-        }
+        });
     }
     query.finish();
     return query.exec(QStringLiteral("COMMIT"));

@@ -2,12 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <vector>
 
 namespace {
@@ -27,6 +28,11 @@ constexpr unsigned char kTableLeaf = 0x0D;
 constexpr int kRowId = -1;
 constexpr int kNoColumn = -2;
 
+// The owners of pages: none, the list of tables, and the first table.
+constexpr std::uint32_t kNobody = 0;
+constexpr std::uint32_t kTheList = 1;
+constexpr std::uint32_t kFirstTable = 2;
+
 std::uint32_t U16(const unsigned char* at)
 {
     return qFromBigEndian<quint16>(at);
@@ -38,22 +44,21 @@ std::uint32_t U32(const unsigned char* at)
 }
 
 // The varint at `at`, which must end before `end`: 1 to 9 bytes, seven bits
-// of each but the ninth, which gives all eight.
+// of each of the first eight, all eight bits of the ninth.
 bool Varint(const unsigned char* data, qint64& at, qint64 end, quint64& value)
 {
     value = 0;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 8; ++i) {
         if (at >= end)
             return false;
         const unsigned char byte = data[at++];
-        if (i == 8) {
-            value = (value << 8) | byte;
-            return true;
-        }
         value = (value << 7) | (byte & 0x7F);
         if ((byte & 0x80) == 0)
             return true;
     }
+    if (at >= end)
+        return false;
+    value = (value << 8) | data[at++];
     return true;
 }
 
@@ -246,20 +251,41 @@ void SalvagedFileClass::Read()
         return;
     mDatabase = true;
 
+    // Each page goes to the first walk that reaches it: the list of tables,
+    // then each table in the list's order.
+    mOwner.assign(std::size_t(mPages) + 1, kNobody);
+    const auto claim = [this](std::uint32_t owner) -> Take {
+        return [this, owner](std::uint32_t page) {
+            if (mOwner[page] != kNobody)
+                return false;
+            mOwner[page] = owner;
+            return true;
+        };
+    };
+    ReadTally tally;
+
     // The list of tables: type, name, tbl_name, rootpage, sql.
-    Walk(1, [this](qint64, const QByteArray& payload) {
+    const Take list = claim(kTheList);
+    Walk(1, list, tally, [&](const unsigned char* page, const Cell& cell) {
+        QByteArray payload;
         QVariantList values;
-        if (!Record(payload, values) || values.size() < 5)
+        if (!Payload(page, cell, list, tally, &payload) || !Record(payload, 5, values) || values.size() < 5)
             return;
         if (values[0].toString() != QLatin1String("table") || values[3].typeId() != QMetaType::LongLong)
             return;
         const QString name = values[1].toString();
         const qint64 root = values[3].toLongLong();
-        if (name.isEmpty() || root < 1 || root > qint64(UINT32_MAX) || mTables.contains(name.toLower()))
+        if (name.isEmpty() || root < 1 || root > qint64(UINT32_MAX) || mTableIndex.contains(name.toLower()))
             return;
-        mTables.insert(name.toLower(), Table{std::uint32_t(root), ColumnsOf(values[4].toString())});
+        mTableIndex.insert(name.toLower(), int(mTables.size()));
+        mTables << Table{std::uint32_t(root), ColumnsOf(values[4].toString())};
         mTableNames << name;
     });
+    for (qsizetype i = 0; i < mTables.size(); ++i) {
+        const Take table = claim(kFirstTable + std::uint32_t(i));
+        Walk(mTables[i].mRoot, table, tally,
+             [&](const unsigned char* page, const Cell& cell) { Payload(page, cell, table, tally, nullptr); });
+    }
 }
 
 bool SalvagedFileClass::Present(std::uint32_t page) const
@@ -272,22 +298,21 @@ const unsigned char* SalvagedFileClass::Page(std::uint32_t page) const
     return reinterpret_cast<const unsigned char*>(mBytes.constData()) + qint64(page - 1) * mPageSize;
 }
 
-void SalvagedFileClass::Walk(std::uint32_t root, const std::function<void(qint64, const QByteArray&)>& row) const
+void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& tally,
+                             const std::function<void(const unsigned char*, const Cell&)>& cell) const
 {
-    // Depth first, in the order of the keys. A page is taken once: a page
-    // met again (a loop, or two parents) adds nothing. Page 1 belongs to the
-    // list of tables alone.
-    QSet<std::uint32_t> taken;
+    // Depth first, in the order of the keys. A page met again (a loop, two
+    // parents, an interior page naming one child many times) adds nothing.
     std::vector<std::uint32_t> pending;
-    if (Present(root)) {
-        taken.insert(root);
+    if (Present(root) && take(root))
         pending.push_back(root);
-    }
-    if (root != 1)
-        taken.insert(1);
+    // Where the cells of the page at hand lie: their first byte, and the one
+    // past their last.
+    std::map<int, int> used;
     while (!pending.empty()) {
         const std::uint32_t number = pending.back();
         pending.pop_back();
+        ++tally.pages;
         const unsigned char* page = Page(number);
         const int header = number == 1 ? kHeaderSize : 0;
         const unsigned char kind = page[header];
@@ -311,71 +336,93 @@ void SalvagedFileClass::Walk(std::uint32_t root, const std::function<void(qint64
             // Pushed last to first, so that the first comes off first.
             std::vector<std::uint32_t> fresh;
             for (const std::uint32_t child : children) {
-                if (Present(child) && !taken.contains(child)) {
-                    taken.insert(child);
+                if (Present(child) && take(child))
                     fresh.push_back(child);
-                }
             }
             pending.insert(pending.end(), fresh.rbegin(), fresh.rend());
             continue;
         }
+        used.clear();
         for (int i = 0; i < count; ++i) {
             const int offset = int(U16(page + pointers + 2 * i));
             if (offset < content || offset >= mUsable)
                 continue;
-            qint64 rowId = 0;
-            QByteArray payload;
-            if (LeafCell(page, offset, rowId, payload))
-                row(rowId, payload);
+            Cell found;
+            const int end = LeafCell(page, offset, found);
+            if (end < 0)
+                continue;
+            // A cell that shares a byte with one before it is none: no sound
+            // page has two pointers to one cell, or cells that overlap.
+            const auto after = used.lower_bound(offset);
+            if (after != used.end() && after->first < end)
+                continue;
+            if (after != used.begin() && std::prev(after)->second > offset)
+                continue;
+            used.emplace(offset, end);
+            ++tally.cells;
+            cell(page, found);
         }
     }
 }
 
-bool SalvagedFileClass::LeafCell(const unsigned char* page, int offset, qint64& rowId, QByteArray& payload) const
+int SalvagedFileClass::LeafCell(const unsigned char* page, int offset, Cell& cell) const
 {
     qint64 at = offset;
     quint64 size = 0;
     quint64 key = 0;
     if (!Varint(page, at, mUsable, size) || !Varint(page, at, mUsable, key))
-        return false;
-    rowId = qint64(key);
+        return -1;
+    cell.rowId = qint64(key);
     // No payload is larger than the whole file.
     if (size > quint64(mBytes.size()))
-        return false;
-    const qint64 total = qint64(size);
+        return -1;
+    cell.size = qint64(size);
+    cell.at = int(at);
     // How much of it stays on the page: all of it when it fits, else a part
     // chosen so that the last overflow page is as full as it can be.
     const qint64 most = mUsable - 35;
-    qint64 local = total;
-    if (total > most) {
+    cell.local = cell.size;
+    if (cell.size > most) {
         const qint64 least = (qint64(mUsable - 12) * 32 / 255) - 23;
-        const qint64 spill = least + (total - least) % (mUsable - 4);
-        local = spill <= most ? spill : least;
+        const qint64 spill = least + (cell.size - least) % (mUsable - 4);
+        cell.local = spill <= most ? spill : least;
     }
-    if (at + local > mUsable)
-        return false;
-    payload.reserve(total);
-    payload.append(reinterpret_cast<const char*>(page + at), local);
-    if (local == total)
-        return true;
-    if (at + local + 4 > mUsable)
-        return false;
-    // The rest, page by page: each starts with the number of the next.
-    std::uint32_t next = U32(page + at + local);
-    QSet<std::uint32_t> chain;
-    while (payload.size() < total) {
-        if (next < 2 || !Present(next) || chain.contains(next))
-            return false;
-        chain.insert(next);
-        const unsigned char* overflow = Page(next);
-        const qint64 part = std::min<qint64>(total - payload.size(), mUsable - 4);
-        payload.append(reinterpret_cast<const char*>(overflow + 4), part);
-        next = U32(overflow);
-    }
-    return true;
+    if (at + cell.local > mUsable)
+        return -1;
+    if (cell.local == cell.size)
+        return int(at + cell.local);
+    // The number of the first page of the rest follows.
+    if (at + cell.local + 4 > mUsable)
+        return -1;
+    cell.overflow = U32(page + at + cell.local);
+    return int(at + cell.local + 4);
 }
 
-bool SalvagedFileClass::Record(const QByteArray& payload, QVariantList& values) const
+bool SalvagedFileClass::Payload(const unsigned char* page, const Cell& cell, const Take& take, ReadTally& tally,
+                                QByteArray* payload) const
+{
+    if (payload)
+        payload->append(reinterpret_cast<const char*>(page + cell.at), cell.local);
+    qint64 copied = cell.local;
+    // The rest, page by page: each starts with the number of the next.
+    std::uint32_t next = cell.overflow;
+    while (copied < cell.size) {
+        if (next < 2 || !Present(next) || !take(next))
+            break;
+        ++tally.pages;
+        const unsigned char* overflow = Page(next);
+        const qint64 part = std::min<qint64>(cell.size - copied, mUsable - 4);
+        if (payload)
+            payload->append(reinterpret_cast<const char*>(overflow + 4), part);
+        copied += part;
+        next = U32(overflow);
+    }
+    if (payload)
+        tally.bytesCopied += payload->size();
+    return copied == cell.size;
+}
+
+bool SalvagedFileClass::Record(const QByteArray& payload, int count, QVariantList& values) const
 {
     const auto* data = reinterpret_cast<const unsigned char*>(payload.constData());
     const qint64 size = payload.size();
@@ -393,6 +440,9 @@ bool SalvagedFileClass::Record(const QByteArray& payload, QVariantList& values) 
             return false;
         const unsigned char* bytes = data + body;
         body += length;
+        // The values past those asked for are only checked.
+        if (values.size() >= count)
+            continue;
         if (type == 0) {
             values << QVariant();
         } else if (type <= 6) {
@@ -422,16 +472,19 @@ QVariant SalvagedFileClass::Text(const unsigned char* bytes, qint64 size) const
     return QString(decoder(view));
 }
 
-QList<QVariantList> SalvagedFileClass::Rows(const QString& table, const QStringList& columns) const
+SalvagedFileClass::ReadTally SalvagedFileClass::ForEachRow(const QString& table, const QStringList& columns,
+                                                           const std::function<void(const QVariantList&)>& row) const
 {
-    QList<QVariantList> rows;
-    const auto found = mTables.constFind(table.toLower());
-    if (found == mTables.cend() || found->mColumns.isEmpty())
-        return rows;
+    ReadTally tally;
+    const auto found = mTableIndex.constFind(table.toLower());
+    if (found == mTableIndex.cend() || mTables.at(*found).mColumns.isEmpty())
+        return tally;
+    const Table& read = mTables.at(*found);
     QList<int> places;
+    int count = 0; // the values of the record that are asked for
     for (const QString& column : columns) {
-        int place = int(found->mColumns.size()) - 1;
-        while (place >= 0 && found->mColumns.at(place).compare(column, Qt::CaseInsensitive) != 0)
+        int place = int(read.mColumns.size()) - 1;
+        while (place >= 0 && read.mColumns.at(place).compare(column, Qt::CaseInsensitive) != 0)
             --place;
         if (place >= 0)
             places << place;
@@ -439,22 +492,33 @@ QList<QVariantList> SalvagedFileClass::Rows(const QString& table, const QStringL
             places << kRowId;
         else
             places << kNoColumn;
+        count = std::max(count, place + 1);
     }
-    Walk(found->mRoot, [&](qint64 rowId, const QByteArray& payload) {
+    // The pages the table was given, each once.
+    const std::uint32_t owner = kFirstTable + std::uint32_t(*found);
+    std::vector<bool> taken(mOwner.size());
+    const Take take = [&](std::uint32_t page) {
+        if (mOwner[page] != owner || taken[page])
+            return false;
+        taken[page] = true;
+        return true;
+    };
+    Walk(read.mRoot, take, tally, [&](const unsigned char* page, const Cell& cell) {
+        QByteArray payload;
         QVariantList values;
-        if (!Record(payload, values))
+        if (!Payload(page, cell, take, tally, &payload) || !Record(payload, count, values))
             return;
-        QVariantList row;
-        row.reserve(places.size());
+        QVariantList asked;
+        asked.reserve(places.size());
         for (const int place : std::as_const(places)) {
             if (place == kRowId)
-                row << QVariant(rowId);
+                asked << QVariant(cell.rowId);
             else if (place >= 0 && place < values.size())
-                row << values[place];
+                asked << values[place];
             else
-                row << QVariant();
+                asked << QVariant();
         }
-        rows << row;
+        row(asked);
     });
-    return rows;
+    return tally;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // What can still be read of a preferences file that SQLite refuses whole: one
 // cut short (a copy interrupted on its way) says in its header that it is
@@ -23,6 +24,16 @@
 // second time (a loop), a cell that does not fit its page, a record that
 // does not hold together and an overflow chain that breaks off each lose
 // only what hangs on them: every row that decodes whole is kept.
+//
+// A hostile file costs no more than its size. In a sound file every page
+// belongs to one table (its b-tree or the overflow chain of one of its
+// cells) and no two cells of a page share a byte; so here a page belongs to
+// the first walk that reaches it (the list of tables', then each table's in
+// the list's order: of two tables rooted on one page, the second reads
+// nothing), and is taken once in a read of that table; a cell that shares
+// bytes with one before it on its page (many pointers naming one cell) is
+// none. A read of every table thus copies at most the file's size out of
+// its pages, and a row goes to the caller as soon as it is read.
 //
 // Tables are the program's own: plain rowid tables, their columns in the
 // order of their CREATE TABLE statement. A record shorter than its table
@@ -52,13 +63,24 @@ public:
     // The names of the tables the file lists, in its order.
     QStringList Tables() const { return mTableNames; }
 
-    // The rows of the table that could be read, in the order of their ids,
-    // each as the values of the columns asked for: an integer as qint64, a
-    // real as double, text as QString, a blob as QByteArray, NULL as an
-    // invalid QVariant. "rowid" is the row's id (unless the table has a
-    // column of that name); a column the table does not have reads NULL.
-    // Nothing for a table the file does not list.
-    QList<QVariantList> Rows(const QString& table, const QStringList& columns) const;
+    // What a read of a table went through: the pages it took (of the
+    // table's b-tree and of its overflow chains), the leaf cells it decoded
+    // and the bytes of their records it copied out of the pages.
+    struct ReadTally
+    {
+        qint64 pages = 0;
+        qint64 cells = 0;
+        qint64 bytesCopied = 0;
+    };
+
+    // Calls row with each row of the table that can be read, as it is read,
+    // in the order of their ids: the values of the columns asked for, an
+    // integer as qint64, a real as double, text as QString, a blob as
+    // QByteArray, NULL as an invalid QVariant. "rowid" is the row's id
+    // (unless the table has a column of that name); a column the table does
+    // not have reads NULL. Nothing for a table the file does not list.
+    ReadTally ForEachRow(const QString& table, const QStringList& columns,
+                         const std::function<void(const QVariantList&)>& row) const;
 
 private:
     SalvagedFileClass() = default;
@@ -69,17 +91,40 @@ private:
         QStringList mColumns;
     };
 
+    // A leaf cell: its row id, its record's size, where the record starts
+    // on the page, how much of it is there and the first page of the rest
+    // (0 when all of it is there).
+    struct Cell
+    {
+        qint64 rowId = 0;
+        qint64 size = 0;
+        int at = 0;
+        qint64 local = 0;
+        std::uint32_t overflow = 0;
+    };
+
+    // Whether a walk may take a page (a present one), and takes it.
+    using Take = std::function<bool(std::uint32_t)>;
+
     void Read();
     bool Present(std::uint32_t page) const;
     const unsigned char* Page(std::uint32_t page) const;
-    // Calls row for every cell of the table b-tree whose root is root that
-    // can be read, with its row id and whole payload.
-    void Walk(std::uint32_t root, const std::function<void(qint64, const QByteArray&)>& row) const;
-    // The leaf cell at offset of the page: false when it does not fit the
-    // page or its overflow chain breaks off.
-    bool LeafCell(const unsigned char* page, int offset, qint64& rowId, QByteArray& payload) const;
-    // The values of a record; false when it does not hold together.
-    bool Record(const QByteArray& payload, QVariantList& values) const;
+    // Calls cell for every leaf cell of the table b-tree whose root is root
+    // that fits its page and shares no byte with a cell before it there,
+    // going only to the pages take gives.
+    void Walk(std::uint32_t root, const Take& take, ReadTally& tally,
+              const std::function<void(const unsigned char*, const Cell&)>& cell) const;
+    // The leaf cell at offset of the page; the offset just past it, or -1
+    // when it does not fit the page.
+    int LeafCell(const unsigned char* page, int offset, Cell& cell) const;
+    // Follows the cell's overflow chain through the pages take gives, and
+    // copies its record into payload unless that is null; false when the
+    // chain breaks off.
+    bool Payload(const unsigned char* page, const Cell& cell, const Take& take, ReadTally& tally,
+                 QByteArray* payload) const;
+    // The first count values of a record; false when it does not hold
+    // together (in any of its values).
+    bool Record(const QByteArray& payload, int count, QVariantList& values) const;
     QVariant Text(const unsigned char* bytes, qint64 size) const;
 
     QByteArray mBytes;
@@ -88,6 +133,10 @@ private:
     std::uint32_t mPages = 0; // whole pages present
     std::uint32_t mEncoding = 1; // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
     bool mDatabase = false;
-    QHash<QString, Table> mTables; // by name in lower case
+    QList<Table> mTables;      // in the file's order
+    QHash<QString, int> mTableIndex; // by name in lower case
     QStringList mTableNames;
+    // Which walk each page belongs to, by number: none (0), the list of
+    // tables (1), or the table of index n in mTables (n + 2).
+    std::vector<std::uint32_t> mOwner;
 };

@@ -2,8 +2,11 @@
 // at every page boundary and in the middle of every page: told once, the run
 // works on a copy holding every table whose pages are all there whole and
 // what is left of the others; only a file cut inside its first page (the
-// list of tables) is no database. The file stays byte for byte as it was.
+// list of tables) is no database. A hostile file cut short (thousands of
+// pointers to one long saved game's cell) runs on a copy of the rows it
+// really holds. The file stays byte for byte as it was.
 
+#include "HostileFile.h"
 #include "StoreTestSupport.h"
 
 #include "store/SalvagedFileClass.h"
@@ -251,6 +254,44 @@ TEST(CutShortFile, AWriteKilledHalfWayIsPlayedBackNotReadAsACutFile)
     db.Release();
     EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
     EXPECT_TRUE(ReadAll(path) == before) << "the write was not played back";
+}
+
+// The saved games' page points to the long game's cell in every pointer it
+// has room for, and the deals' first page to its first child: the copy
+// holds each row once, as the sound file does.
+TEST(CutShortFile, AHostileFileRunsOnACopyOfTheRowsItReallyHolds)
+{
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(QStringLiteral("sound.prefs"));
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    const HostileFile made = MakeHostileFile(sound, path, 65536);
+    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+    ASSERT_GT(made.pointers, 10000);
+
+    const Names names = NamesIn(sound);
+    Contents original;
+    {
+        MessageRecorder quiet;
+        PrefsDatabaseClass db(sound);
+        ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+        original = ContentsOf(db, names);
+        db.Release();
+    }
+    ASSERT_EQ(original.saved.value(kHostileGame).data.size(), kHostileGameSize);
+    ASSERT_EQ(original.unwon.value(QStringLiteral("Spider")).size(), kHostileDeals);
+
+    MessageRecorder messages;
+    {
+        PrefsDatabaseClass db(path);
+        ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::InMemoryCopy);
+        ExpectOneReport(messages, StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, true, path);
+        ExpectContents(ContentsOf(db, names), original, [](const char*) { return true; });
+        db.Release();
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty());
+    EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
+    EXPECT_TRUE(ReadAll(path) == made.bytes) << "the file changed";
+    EXPECT_TRUE(LeftBeside(path).isEmpty()) << LeftBeside(path).join(", ").toStdString();
 }
 
 } // namespace CutShortFileTest

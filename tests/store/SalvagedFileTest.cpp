@@ -2,8 +2,13 @@
 // back as SQLite reads it, whatever the page size, the bytes reserved at
 // each page's end and the text encoding; a file without its whole first page
 // is no database and reads nothing; a damaged page, cell or overflow chain
-// loses only the rows that hang on it, and a loop ends.
+// loses only the rows that hang on it, and a loop ends. A hostile file (many
+// pointers to one cell with a long overflow chain, a child named many times,
+// tables rooted on one page, random damage) costs no more than its size:
+// each cell is decoded once, each page taken once, and the rows it really
+// holds come out whole.
 
+#include "HostileFile.h"
 #include "StoreTestSupport.h"
 
 #include "store/SalvagedFileClass.h"
@@ -15,7 +20,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace SalvagedFileTest {
@@ -64,9 +71,23 @@ std::vector<std::string> SQLiteRows(const QString& path, const QString& table, c
     return Described(raw.Rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table)));
 }
 
-std::vector<std::string> SalvagedRows(const SalvagedFileClass& file, const QString& table, const QString& columns)
+// Every row the reader gives of the table, in its order; what the read went
+// through, where asked.
+QList<QVariantList> RowsOf(const SalvagedFileClass& file, const QString& table, const QStringList& columns,
+                           SalvagedFileClass::ReadTally* tally = nullptr)
 {
-    return Described(file.Rows(table, columns.split(QStringLiteral(", "))));
+    QList<QVariantList> rows;
+    const SalvagedFileClass::ReadTally read =
+        file.ForEachRow(table, columns, [&rows](const QVariantList& row) { rows << row; });
+    if (tally)
+        *tally = read;
+    return rows;
+}
+
+std::vector<std::string> SalvagedRows(const SalvagedFileClass& file, const QString& table, const QString& columns,
+                                      SalvagedFileClass::ReadTally* tally = nullptr)
+{
+    return Described(RowsOf(file, table, columns.split(QStringLiteral(", ")), tally));
 }
 
 // ---- values ---------------------------------------------------------------------
@@ -159,7 +180,7 @@ TEST_P(SalvagedFileValues, EveryValueComesBackAsSQLiteReadsIt)
     EXPECT_EQ(SalvagedRows(file, QStringLiteral("mixed"), QStringLiteral("ROWID, name, VALUE, data, later")), expected);
     EXPECT_EQ(SalvagedRows(file, QStringLiteral("Mixed"), QStringLiteral("rowid, Missing")),
               SQLiteRows(path, QStringLiteral("Mixed"), QStringLiteral("rowid, NULL")));
-    EXPECT_TRUE(file.Rows(QStringLiteral("Absent"), {QStringLiteral("rowid")}).isEmpty());
+    EXPECT_TRUE(RowsOf(file, QStringLiteral("Absent"), {QStringLiteral("rowid")}).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SalvagedFileValues,
@@ -221,7 +242,7 @@ TEST(SalvagedFile, AFileWithoutItsWholeFirstPageIsNoDatabaseAndReadsNothing)
         for (const SalvagedFileClass& file : {SalvagedFileClass(path), SalvagedFileClass::FromBytes(c.bytes)}) {
             EXPECT_FALSE(file.IsDatabase());
             EXPECT_TRUE(file.Tables().isEmpty());
-            EXPECT_TRUE(file.Rows(QStringLiteral("Prefs"), {QStringLiteral("PrefName")}).isEmpty());
+            EXPECT_TRUE(RowsOf(file, QStringLiteral("Prefs"), {QStringLiteral("PrefName")}).isEmpty());
         }
     }
     EXPECT_FALSE(SalvagedFileClass(dir.filePath(QStringLiteral("missing.prefs"))).IsDatabase());
@@ -232,7 +253,7 @@ TEST(SalvagedFile, AFileWithoutItsWholeFirstPageIsNoDatabaseAndReadsNothing)
     EXPECT_EQ(first.Tables(), (QStringList{"Version", "Stats", "Prefs", "SaveGame", "CardSizes",
                                            "UnsyncedWinnableGames", "WinnableGames"}));
     for (const QString& table : first.Tables())
-        EXPECT_TRUE(first.Rows(table, {QStringLiteral("rowid")}).isEmpty()) << table.toStdString();
+        EXPECT_TRUE(RowsOf(first, table, {QStringLiteral("rowid")}).isEmpty()) << table.toStdString();
     // Cut inside a later page, or at its end while the header counts more.
     for (const qsizetype cut : {qsizetype(page) * 2 + 1, qsizetype(page) * 2, whole.size() - 1}) {
         WriteAll(dir.filePath(QStringLiteral("cut.prefs")), whole.left(cut));
@@ -386,6 +407,222 @@ TEST(SalvagedFile, ADamagedPageCellOrChainLosesOnlyTheRowsThatHangOnIt)
             }
         }
     }
+}
+
+// ---- hostile files -------------------------------------------------------------
+
+// What SQLite says each table of a sound file has: its pages (of its b-tree
+// and its overflow chains) and the bytes of its records.
+struct TableSize
+{
+    qint64 pages = 0;
+    qint64 bytes = 0;
+};
+
+TableSize SizeOf(const QString& path, const QString& table)
+{
+    RawDatabase raw(path, QStringLiteral("QSQLITE_OPEN_READONLY"));
+    const QList<QVariantList> rows =
+        raw.Rows(QStringLiteral("SELECT COUNT(*), TOTAL(payload) FROM dbstat WHERE name = ?"), {table});
+    if (rows.isEmpty())
+        return {};
+    return {rows[0][0].toLongLong(), qint64(rows[0][1].toDouble())};
+}
+
+// What a read of every table went through, in all.
+SalvagedFileClass::ReadTally ReadEveryTable(const SalvagedFileClass& file)
+{
+    SalvagedFileClass::ReadTally all;
+    for (const auto& [table, columns] : kTables) {
+        const SalvagedFileClass::ReadTally tally =
+            file.ForEachRow(table, columns.split(QStringLiteral(", ")), [](const QVariantList&) {});
+        all.pages += tally.pages;
+        all.cells += tally.cells;
+        all.bytesCopied += tally.bytesCopied;
+    }
+    return all;
+}
+
+class HostileFileRead : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(HostileFileRead, EachCellAndPageIsReadOnceAndTheRowsAreTheSoundFiles)
+{
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(QStringLiteral("sound.prefs"));
+    const QString hostile = dir.filePath(QStringLiteral("hostile.prefs"));
+    const HostileFile made = MakeHostileFile(sound, hostile, GetParam());
+    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+    // As many pointers as the pages have room for.
+    ASSERT_GT(made.pointers, 1500);
+    ASSERT_GT(made.children, 1500);
+    ASSERT_TRUE(SalvagedFileClass::IsCutShort(hostile));
+
+    const SalvagedFileClass file(hostile);
+    ASSERT_TRUE(file.IsDatabase());
+    qint64 copied = 0;
+    for (const auto& [table, columns] : kTables) {
+        SCOPED_TRACE(table.toStdString());
+        const std::vector<std::string> expected = SQLiteRows(sound, table, columns);
+        const TableSize size = SizeOf(sound, table);
+        SalvagedFileClass::ReadTally tally;
+        EXPECT_EQ(SalvagedRows(file, table, columns, &tally), expected);
+        // Each cell decoded once, each page taken once, each byte of a
+        // record copied once: the cell of the long game once, not for each
+        // pointer; the deals' first child once, not for each time it is
+        // named.
+        EXPECT_EQ(tally.cells, qint64(expected.size()));
+        EXPECT_EQ(tally.pages, size.pages);
+        EXPECT_EQ(tally.bytesCopied, size.bytes);
+        copied += tally.bytesCopied;
+    }
+    EXPECT_GT(copied, kHostileGameSize);
+    EXPECT_LE(copied, made.bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(PageSizes, HostileFileRead, ::testing::Values(4096, 65536),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Pages" + std::to_string(info.param);
+                         });
+
+// No sound file has a page in two tables, an overflow page in two chains or
+// two cells that share a byte: of a hostile one, what comes second reads
+// nothing, and the rows read are the sound file's.
+TEST(SalvagedFile, WhatSharesPagesOrBytesWithWhatCameBeforeReadsNothing)
+{
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(QStringLiteral("sound.prefs"));
+    const QString hostile = dir.filePath(QStringLiteral("hostile.prefs"));
+    const HostileFile made = MakeHostileFile(sound, hostile, 4096);
+    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+    const qsizetype page = made.pageSize;
+    const qsizetype savedGames = qsizetype(made.savedGames - 1) * page;
+    const PageLayout layout = LayoutOf(sound);
+    ASSERT_LT(made.savedGames, 128u);
+
+    // The root page of a table, as the list of tables holds it: one byte
+    // right after its kind and its name written twice (its name and its
+    // table's).
+    const auto setRoot = [&](QByteArray& bytes, const QString& table, quint32 root) {
+        const QByteArray entry = ("table" + table + table).toLatin1();
+        const qsizetype at = bytes.indexOf(entry) + entry.size();
+        ASSERT_GT(at, entry.size());
+        ASSERT_LT(at, page);
+        ASSERT_EQ(quint8(bytes[at]), layout.root.value(table));
+        bytes[at] = char(root);
+    };
+    QStringList all;
+    for (const auto& [table, columns] : kTables)
+        all << table;
+    const struct Case
+    {
+        const char* what;
+        std::function<void(QByteArray&)> spoil;
+        QStringList nothing; // the tables that read nothing
+    } cases[] = {
+        {"the card sizes and the upload queue rooted on the saved games' page",
+         [&](QByteArray& bytes) {
+             setRoot(bytes, QStringLiteral("CardSizes"), made.savedGames);
+             setRoot(bytes, QStringLiteral("UnsyncedWinnableGames"), made.savedGames);
+         },
+         {QStringLiteral("CardSizes"), QStringLiteral("UnsyncedWinnableGames")}},
+        {"every table rooted on the list of tables",
+         [&](QByteArray& bytes) {
+             for (const QString& table : all)
+                 setRoot(bytes, table, 1);
+         },
+         all},
+        {"every pointer of the saved games' page naming a byte inside the long game's cell",
+         [&](QByteArray& bytes) {
+             auto* at = reinterpret_cast<uchar*>(bytes.data()) + savedGames;
+             const int count = qFromBigEndian<quint16>(at + 3);
+             const int cells = count - made.pointers + 1;
+             const int cell = qFromBigEndian<quint16>(at + 8 + 2 * (count - 1));
+             for (int i = cells; i < count; ++i)
+                 qToBigEndian<quint16>(quint16(cell + 1 + (i - cells) % 400), at + 8 + 2 * i);
+         },
+         {}},
+        {"copies of the long game's cell on its page, each over the same overflow chain",
+         [&](QByteArray& bytes) {
+             auto* at = reinterpret_cast<uchar*>(bytes.data()) + savedGames;
+             const int cells = qFromBigEndian<quint16>(at + 3) - made.pointers + 1;
+             const int cell = qFromBigEndian<quint16>(at + 8 + 2 * cells);
+             // The cell runs to the next one, or to the page's end.
+             int end = int(page);
+             for (int i = 0; i < cells; ++i) {
+                 const int other = qFromBigEndian<quint16>(at + 8 + 2 * i);
+                 if (other > cell)
+                     end = std::min(end, other);
+             }
+             int content = qFromBigEndian<quint16>(at + 5);
+             int count = cells;
+             while (content - (end - cell) >= 8 + 2 * (count + 1)) {
+                 content -= end - cell;
+                 std::memcpy(at + content, at + cell, std::size_t(end - cell));
+                 qToBigEndian<quint16>(quint16(content), at + 8 + 2 * count++);
+             }
+             ASSERT_GT(count, cells + 4);
+             qToBigEndian<quint16>(quint16(count), at + 3);
+             qToBigEndian<quint16>(quint16(content), at + 5);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = made.bytes;
+        c.spoil(bytes);
+        if (::testing::Test::HasFailure())
+            return;
+        const SalvagedFileClass file = SalvagedFileClass::FromBytes(bytes);
+        ASSERT_TRUE(file.IsDatabase());
+        for (const auto& [table, columns] : kTables) {
+            SCOPED_TRACE(table.toStdString());
+            const std::vector<std::string> read = SalvagedRows(file, table, columns);
+            if (c.nothing.contains(table))
+                EXPECT_TRUE(read.empty()) << read.size() << " rows";
+            else
+                EXPECT_EQ(read, SQLiteRows(sound, table, columns));
+        }
+        const SalvagedFileClass::ReadTally all = ReadEveryTable(file);
+        EXPECT_LE(all.bytesCopied, bytes.size());
+        EXPECT_LE(all.pages, bytes.size() / page);
+    }
+}
+
+// Random damage where it costs most (a page's header, its cell pointers,
+// the start of its cells) and anywhere: whatever it makes of the file, a
+// read of every table copies no more than the file's size and takes no page
+// twice.
+TEST(SalvagedFile, ARandomlyDamagedHostileFileCostsNoMoreThanItsSize)
+{
+    QTemporaryDir dir;
+    const HostileFile made = MakeHostileFile(dir.filePath(QStringLiteral("sound.prefs")),
+                                             dir.filePath(QStringLiteral("hostile.prefs")), 4096);
+    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+    const qsizetype page = made.pageSize;
+    const qsizetype pages = made.bytes.size() / page;
+    std::mt19937 random(20240517);
+    const auto below = [&random](qsizetype n) { return qsizetype(random() % quint64(n)); };
+    qint64 mostCopied = 0;
+    for (int mutant = 0; mutant < 300; ++mutant) {
+        SCOPED_TRACE(mutant);
+        QByteArray bytes = made.bytes;
+        const int changes = 1 + int(below(12));
+        for (int i = 0; i < changes; ++i) {
+            const qsizetype at = below(3) == 0 ? below(bytes.size())
+                                               : below(pages) * page + (below(2) == 0 ? below(64) : below(page));
+            if (at < 100)
+                continue; // the file's header: another test's matter
+            bytes[at] = char(below(256));
+        }
+        const SalvagedFileClass file = SalvagedFileClass::FromBytes(bytes);
+        const SalvagedFileClass::ReadTally all = ReadEveryTable(file);
+        EXPECT_LE(all.bytesCopied, bytes.size());
+        EXPECT_LE(all.pages, pages);
+        mostCopied = std::max(mostCopied, all.bytesCopied);
+    }
+    EXPECT_GT(mostCopied, kHostileGameSize) << "the damage should leave some files whole enough to read";
 }
 
 } // namespace SalvagedFileTest
