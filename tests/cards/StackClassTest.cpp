@@ -32,7 +32,8 @@ protected:
     }
 };
 
-} // namespace
+// The tests stay inside the namespace with their fixture: the build joins
+// the test files into one unit, where a test outside it would warn.
 
 TEST_F(Stack, NewStackIsEmptyWithItsInitialFields)
 {
@@ -468,3 +469,5 @@ TEST_F(Stack, CardOutlivingItsStackHasNoStack)
     t->AddCard(a);
     EXPECT_EQ(t->mBottomCard, a);
 }
+
+} // namespace
