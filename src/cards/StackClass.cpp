@@ -108,23 +108,28 @@ StackClass::FanSteps StackClass::GetFanSteps(int cardWidth, int cardHeight) cons
     return s;
 }
 
-void StackClass::FitFanSteps(FanSteps& s, int limitX, int limitY) const
+void StackClass::FitFanSteps(FanSteps& s, int limitX, int limitY, int cardWidth, int cardHeight,
+                             bool withNextCard) const
 {
     // Steps of 2 or less never shrink: nothing to count then.
     if (s.upX <= 2 && s.downX <= 2 && s.upY <= 2 && s.downY <= 2)
         return;
+    // The cards that carry another: each puts one step between itself and
+    // the card on it. The top card carries none unless a next card comes.
     long long down = 0;
     long long up = 0;
     for (const CardClass* c = mBottomCard.get(); c; c = c->mNextCard.get()) {
+        if (!c->mNextCard && !withNextCard)
+            break;
         if (c->mFace == 1)
             ++up;
-        else if (c->mFace == 2)
+        else
             ++down;
     }
-    auto fit = [&](int position, int& upStep, int& downStep, int limit) {
+    auto fit = [&](int position, int& upStep, int& downStep, int cardSize, int limit) {
         for (;;) {
-            const long long extent = position + down * downStep + up * upStep;
-            if (extent <= limit)
+            const long long farEdge = position + down * downStep + up * upStep + cardSize;
+            if (farEdge <= limit)
                 return;
             if (upStep > 2)
                 --upStep;
@@ -134,17 +139,26 @@ void StackClass::FitFanSteps(FanSteps& s, int limitX, int limitY) const
                 return;
         }
     };
-    fit(mPosX, s.upX, s.downX, limitX);
-    fit(mPosY, s.upY, s.downY, limitY);
+    fit(mPosX, s.upX, s.downX, cardWidth, limitX);
+    fit(mPosY, s.upY, s.downY, cardHeight, limitY);
+}
+
+void StackClass::FitLimits(int& limitX, int& limitY)
+{
+    const CardTableInterface* table = Globals::gCardTable;
+    limitX = table ? table->TableWidth() - kFitMargin : kNoLimit;
+    limitY = table ? table->TableHeight() - kFitMargin : kNoLimit;
 }
 
 void StackClass::LayOut(int cardWidth, int cardHeight)
 {
     if (!mBottomCard)
         return;
-    const CardTableInterface* table = Globals::gCardTable;
     FanSteps s = GetFanSteps(cardWidth, cardHeight);
-    FitFanSteps(s, table ? table->TableWidth() - 10 : kNoLimit, table ? table->TableHeight() - 10 : kNoLimit);
+    int limitX = 0;
+    int limitY = 0;
+    FitLimits(limitX, limitY);
+    FitFanSteps(s, limitX, limitY, cardWidth, cardHeight);
 
     const std::weak_ptr<StackClass> self = weak_from_this();
     // Relinking a card that already names this stack would only cost two
@@ -299,17 +313,23 @@ void StackClass::GetNextTopCardPosition(int& x, int& y) const
         y = mPosY;
         return;
     }
-    const CardTableInterface* table = Globals::gCardTable;
-    FanSteps s = GetFanSteps(mBottomCard->mWidth, mBottomCard->mHeight);
-    FitFanSteps(s, table ? table->TableWidth() : kNoLimit, table ? table->TableHeight() : kNoLimit);
-    const CardClass* top = LastCard();
-    if (top->mFace == 1) {
-        x = top->mPosX + s.upX;
-        y = top->mPosY + s.upY;
-    } else {
-        x = top->mPosX + s.downX;
-        y = top->mPosY + s.downY;
+    const int width = mBottomCard->mWidth;
+    const int height = mBottomCard->mHeight;
+    FanSteps s = GetFanSteps(width, height);
+    int limitX = 0;
+    int limitY = 0;
+    FitLimits(limitX, limitY);
+    FitFanSteps(s, limitX, limitY, width, height, true);
+    // Laid out from the stack's corner as AddCard lays it: every card now in
+    // the pile carries one step.
+    long long nx = mPosX;
+    long long ny = mPosY;
+    for (const CardClass* c = mBottomCard.get(); c; c = c->mNextCard.get()) {
+        nx += c->mFace == 1 ? s.upX : s.downX;
+        ny += c->mFace == 1 ? s.upY : s.downY;
     }
+    x = int(nx);
+    y = int(ny);
 }
 
 void StackClass::MoveCardToBottom(const CardRef& cardIn)

@@ -10,7 +10,8 @@
 // One pile of cards on the table: a chain from mBottomCard up to mTopCard
 // through each card's mNextCard. It fans its cards by fractions of the card
 // size (separately for a card lying on a face-up and on a face-down card),
-// shrinks the fan so that the pile stays on the table, lays the whole pile
+// closes the fan up so that the whole top card stays on the table (a column
+// never runs under what borders the table), lays the whole pile
 // out again on every AddCard and every Draw, draws itself (cards,
 // placeholder when empty, stack-full marker when full) and answers hit
 // tests.
@@ -25,6 +26,10 @@
 class StackClass : public std::enable_shared_from_this<StackClass>
 {
 public:
+    // How far the fit keeps a pile's top card from the table's right and
+    // bottom edges (the status bar's rule lies over the bottom row).
+    static constexpr int kFitMargin = 10;
+
     StackClass() { Constructor(); }
     virtual ~StackClass() = default;
 
@@ -50,7 +55,8 @@ public:
 
     // Takes the card, with the cards lying on it, off the stack that holds
     // it (this one included), appends them here and lays the whole pile out
-    // again, fitted to the table less 10 pixels each way. Null: nothing.
+    // again, its top card fitted within the table less 10 pixels each way.
+    // Null: nothing.
     virtual void AddCard(const CardRef& card);
 
     // Hit tests on GetRectangle, all four edges inside.
@@ -89,8 +95,10 @@ public:
     // When mAutoFlip is set and the stack holds a card: the top card face up.
     void AutoFlip();
 
-    // Where a card added next would lie, fitted to the table's full size
-    // with the bottom card's size; (mPosX, mPosY) for an empty stack.
+    // Where a card added next would lie: the pile with one more card of the
+    // bottom card's size, fitted as AddCard fits it, so that a card slid
+    // there stays where AddCard then puts it; (mPosX, mPosY) for an empty
+    // stack.
     void GetNextTopCardPosition(int& x, int& y) const;
 
     // Relink a card of this stack to the bottom, respectively the top.
@@ -131,9 +139,14 @@ public:
     // nearest pixel (halves away from zero).
     FanSteps GetFanSteps(int cardWidth, int cardHeight) const;
     // Shrinks the steps, one pixel per pass and never below 2, until the
-    // pile's extent (position + down count x down step + up count x up step)
-    // is within the limit on each axis, x first.
-    void FitFanSteps(FanSteps& steps, int limitX, int limitY) const;
+    // far edge of the pile's top card lies within the limit on each axis, x
+    // first: position + down count x down step + up count x up step + the
+    // card's width (height), counting the cards that carry a card, that is
+    // every card but the top one. With `withNextCard` the pile is measured
+    // with one more card laid on it (every card then counts). A pile too
+    // long for the limit even at steps of 2 overflows it.
+    void FitFanSteps(FanSteps& steps, int limitX, int limitY, int cardWidth, int cardHeight,
+                     bool withNextCard = false) const;
 
 protected:
     // Whether Draw lays the pile out again first; the drag stack keeps the
@@ -144,6 +157,10 @@ protected:
     // size, fitted to the table less 10 pixels; sets positions, stack links
     // and stack orders and finds mTopCard.
     void LayOut(int cardWidth, int cardHeight);
+
+    // The limits of the fit: the table less its margin (none without a
+    // table).
+    static void FitLimits(int& limitX, int& limitY);
 
     // The last card of the chain (mTopCard normally).
     CardClass* LastCard() const;

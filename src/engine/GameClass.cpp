@@ -295,13 +295,24 @@ void GameClass::SaveStats()
 
 void GameClass::ClearStats()
 {
+    // The running total starts again from 0 where this game began: the game
+    // keeps its own score (the charge for its deal and what it has scored
+    // since), which is what its end then counts into the new total. Every
+    // score it holds - the current one, the one it started from and each
+    // undo level's - moves by the same amount, so that an undo or a restart
+    // shows the game's own score as it was, in either score display.
+    const qint64 shift = -qint64(mStats.mScore);
+    // Its moves count from here: an undo level keeps how many moves came
+    // before it since this point, none for a level from before it.
+    const qint32 movesBefore = mMoves ? mMoves->mNumMoves : 0;
+    for (UndoSnapshot& level : mUndo) {
+        level.score = GameScoreClass::Bounded(level.score + shift);
+        level.moves = std::max<qint32>(0, level.moves - movesBefore);
+    }
     mStats = StatClass();
     if (mScore) {
-        // The running total starts again from 0; the game in progress keeps
-        // its own score, so the single-game display does not jump.
-        const qint64 ownScore = qint64(mScore->mScore) - mScore->mStartingScore;
-        mScore->mStartingScore = GameScoreClass::Bounded(-ownScore);
-        mScore->SetScore(0);
+        mScore->mStartingScore = GameScoreClass::Bounded(mScore->mStartingScore + shift);
+        mScore->SetScore(GameScoreClass::Bounded(mScore->mScore + shift));
     }
     if (mMoves)
         mMoves->SetMoves(0);

@@ -116,7 +116,11 @@ public:
     // the saved game of mName (which it may have been resumed from) is
     // deleted by the same write. Called once per game, by the table.
     virtual void SaveStats();
-    // Statistics, running score and moves back to 0, stored.
+    // Statistics back to 0, stored. The running total starts again from 0
+    // at the start of this game, which keeps its own score (its undo levels
+    // alike) and is counted into the new total when it ends; its move count
+    // starts again from 0, and an undo level's moves count from there too
+    // (0 for a level from before).
     virtual void ClearStats();
     // Places every stack for the table's size and card size; cheap and
     // repeatable (called before every paint).

@@ -487,18 +487,19 @@ void TableClass::MouseMove(int x, int y)
 
 void TableClass::MouseExit()
 {
-    if (UseClickLock()) {
-        if (mDragStack) {
-            mDragStack->ReturnToStack();
-            DestroyDragStack();
-            mSelectedCard.reset();
-            Draw(true);
-            mClickLockFirstMouseDown = false;
-            mClickLockFirstMouseUp = false;
-        }
-    } else if (PlayWindow()) {
-        PlayWindow()->SetStackText(QString());
+    if (UseClickLock() && mDragStack) {
+        mDragStack->ReturnToStack();
+        DestroyDragStack();
+        mSelectedCard.reset();
+        Draw(true);
+        mClickLockFirstMouseDown = false;
+        mClickLockFirstMouseUp = false;
     }
+    // The pointer is over no stack now, in either mode: a help text left
+    // behind would describe a pile the player is not pointing at (and, after
+    // the next deal, perhaps a pile of another game).
+    if (PlayWindow())
+        PlayWindow()->SetStackText(QString());
 }
 
 void TableClass::CheckForStackHelpText(int x, int y)

@@ -32,7 +32,8 @@ protected:
     }
 };
 
-} // namespace
+// The tests stay inside the namespace with their fixture: the build joins
+// the test files into one unit, where a test outside it would warn.
 
 TEST_F(Stack, NewStackIsEmptyWithItsInitialFields)
 {
@@ -52,10 +53,12 @@ TEST_F(Stack, NewStackIsEmptyWithItsInitialFields)
     EXPECT_EQ(y, 9);
 }
 
-// Table 600 high, pile at y 100, cards 100 high, fans 0.07 face down and
-// 0.26 face up, 5 + 18 cards: the steps 7 and 26 reach 603, one pass
-// shrinks them to 6 and 25 (580), and the top card lies at y 555.
-TEST_F(Stack, FanShrinksToFitTheTable)
+// Table 600 high (limit 590), pile at y 100, cards 100 high, fans 0.07 face
+// down and 0.26 face up, 5 + 18 cards: 5 face-down and 17 face-up cards
+// carry another. At the steps 7 and 26 the top card would end at 677; four
+// passes close the fan up to 3 and 22, and the top card lies at y 489, its
+// bottom edge at 589, wholly on the table.
+TEST_F(Stack, FanClosesUpUntilTheTopCardIsWhollyOnTheTable)
 {
     TestTable table(800, 600);
     StackRef s = table.CreateStack(0);
@@ -73,20 +76,43 @@ TEST_F(Stack, FanShrinksToFitTheTable)
     StackClass::FanSteps steps = s->GetFanSteps(110, 100);
     EXPECT_EQ(steps.downY, 7);
     EXPECT_EQ(steps.upY, 26);
-    s->FitFanSteps(steps, 790, 590);
-    EXPECT_EQ(steps.downY, 6);
-    EXPECT_EQ(steps.upY, 25);
-    EXPECT_EQ(cards[5]->mPosY, 130);
+    s->FitFanSteps(steps, 790, 590, 110, 100);
+    EXPECT_EQ(steps.downY, 3);
+    EXPECT_EQ(steps.upY, 22);
+    EXPECT_EQ(cards[5]->mPosY, 115);
     EXPECT_EQ(s->mTopCard.get(), cards[22].get());
-    EXPECT_EQ(cards[22]->mPosY, 555);
+    EXPECT_EQ(cards[22]->mPosY, 489);
+    EXPECT_EQ(cards[22]->mPosY + cards[22]->mHeight, 589);
+    EXPECT_EQ(s->GetRectangle().mPosY + s->GetRectangle().mHeight, 589);
     EXPECT_EQ(cards[22]->mStackOrder, 22);
     EXPECT_EQ(cards[22]->mStackID, s->mStackID);
     EXPECT_EQ(cards[22]->GetStack(), s.get());
 
-    // Drawn on a taller table the pile opens up again.
-    table.resize(800, 1000);
+    // One pixel more of table than the full fan needs keeps the full steps;
+    // one less closes it up.
+    const int fullFanBottom = 100 + 5 * 7 + 17 * 26 + 100;
+    table.resize(800, fullFanBottom + StackClass::kFitMargin);
     s->Draw();
     EXPECT_EQ(cards[22]->mPosY, 100 + 5 * 7 + 17 * 26);
+    table.resize(800, fullFanBottom + StackClass::kFitMargin - 1);
+    s->Draw();
+    EXPECT_LT(cards[22]->mPosY, 100 + 5 * 7 + 17 * 26);
+    EXPECT_LE(cards[22]->mPosY + 100, fullFanBottom - 1);
+}
+
+// The pile's far edge on x counts the same way: a fan sideways keeps its
+// top card's right edge off the table's right margin.
+TEST_F(Stack, SidewaysFanKeepsItsTopCardOnTheTable)
+{
+    TestTable table(400, 300);
+    StackRef s = table.CreateStack(0);
+    s->mPosX = 200;
+    s->mFaceUpDisplaceX = 0.2;  // 22 pixels of a 110-pixel card
+    for (int i = 0; i < 6; ++i)
+        s->AddCard(Card(i + 1));
+    const CardClass* top = s->mTopCard.get();
+    EXPECT_LE(top->mPosX + top->mWidth, 390);
+    EXPECT_GT(top->mPosX + top->mWidth, 390 - 5);  // closed up no more than it must
 }
 
 TEST_F(Stack, StepsOfTwoOrLessNeverShrink)
@@ -99,7 +125,7 @@ TEST_F(Stack, StepsOfTwoOrLessNeverShrink)
     for (int i = 0; i < 200; ++i)
         s->AddCard(Card(1, 1, i % 2 ? 1 : 2));
     StackClass::FanSteps steps = s->GetFanSteps(110, 150);
-    s->FitFanSteps(steps, 390, 290);
+    s->FitFanSteps(steps, 390, 290, 110, 150);
     EXPECT_EQ(steps.upY, 2);
     EXPECT_EQ(steps.downY, 1);
     EXPECT_EQ(s->mTopCard->mPosY, 50 + 100 * 1 + 99 * 2);  // overflows the table
@@ -329,30 +355,34 @@ TEST_F(Stack, EmptyStackWithoutItsOutlinePictureHasTheCardSize)
     EXPECT_EQ(*table.DirtyRect(), RectClass(40, 20, 110, 150));
 }
 
-TEST_F(Stack, NextTopCardPositionFitsTheWholeTableWithTheBottomCardsSize)
+// A card slid to the next top-card position stays there when the stack adds
+// it, also where the column has to close up for it (near the bottom of the
+// table), and its bottom edge stays within the table less its margin.
+TEST_F(Stack, NextTopCardPositionIsWhereTheAddedCardLies)
 {
     TestTable table(800, 600);
     StackRef s = table.CreateStack(0);
     s->mPosY = 100;
-    s->mFaceUpDisplaceY = 0.26;  // 39 pixels
-    for (int i = 0; i < 11; ++i)
-        s->AddCard(Card(1));
-    // 100 + 11 x 39 = 529 fits 590: the next card lies one step below the top.
-    int x = 0, y = 0;
-    s->GetNextTopCardPosition(x, y);
-    EXPECT_EQ(y, s->mTopCard->mPosY + 39);
-    EXPECT_EQ(y, 100 + 11 * 39);
-
-    // With 13 cards, 100 + 13 x 39 = 607 fits 600 only at 38 (594), while
-    // AddCard fits 590 and needs 37 (581): the answers differ near the edge.
+    s->mFaceUpDisplaceY = 0.26;  // 39 pixels of a 150-pixel card
     s->AddCard(Card(1));
-    s->AddCard(Card(1));
-    s->GetNextTopCardPosition(x, y);
-    EXPECT_EQ(s->mTopCard->mPosY, 100 + 13 * 37 - 37);
-    EXPECT_EQ(y, s->mTopCard->mPosY + 38);
-    CardRef next = Card(2);
-    s->AddCard(next);
-    EXPECT_NE(next->mPosY, y);
+    for (int n = 1; n < 40; ++n) {
+        int x = -1, y = -1;
+        s->GetNextTopCardPosition(x, y);
+        CardRef next = Card(n % 13 + 1);
+        s->AddCard(next);
+        EXPECT_EQ(next->mPosX, x) << n;
+        EXPECT_EQ(next->mPosY, y) << n;
+        EXPECT_LE(next->mPosY + next->mHeight, 590) << n;
+        // Nine cards carry one at 39 (100 + 9 x 39 + 150 = 601 would not
+        // fit): until then the fan is full, from then on it closes up.
+        const int step = next->mPosY - s->GetPreviousCard(next)->mPosY;
+        if (n <= 8)
+            EXPECT_EQ(step, 39) << n;
+        else
+            EXPECT_LT(step, 39) << n;
+    }
+    // 39 cards carry one: 100 + 39 x 8 + 150 = 562 fits, at 9 it would not.
+    EXPECT_EQ(s->mBottomCard->mNextCard->mPosY - s->mBottomCard->mPosY, 8);
 }
 
 TEST_F(Stack, MoveCardToBottomAndTopRelinkTheChain)
@@ -439,3 +469,5 @@ TEST_F(Stack, CardOutlivingItsStackHasNoStack)
     t->AddCard(a);
     EXPECT_EQ(t->mBottomCard, a);
 }
+
+} // namespace

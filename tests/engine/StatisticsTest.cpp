@@ -112,9 +112,11 @@ TEST(Statistics, SaveStatsStoresAndClearStatsResets)
     GameClass* next = h.NewGame("Klondike Deal 1", 5);
     EXPECT_EQ(next->mScore->GetScore(), -104);
 
+    // The running total starts again from 0 where this game began: the
+    // game's own charge is all it holds.
     next->ClearStats();
     EXPECT_EQ(h.Database().GetStats("Klondike Deal 1"), StatClass());
-    EXPECT_EQ(next->mScore->GetScore(), 0);
+    EXPECT_EQ(next->mScore->GetScore(), -52);
     EXPECT_EQ(h.Window().mMovesText, "0");
 }
 

@@ -267,8 +267,9 @@ TEST(TableMouse, LeavingTheTable)
         EXPECT_EQ(h.Table().mDragStack, nullptr);
         EXPECT_FALSE(h.Table().CheckForClickLockCycle());
         EXPECT_EQ(h.Dump(), dealt);
+        EXPECT_EQ(h.Window().mStackText, "");
     }
-    // Normal mode: the help text is cleared; click lock without a run: it stays.
+    // In either mode, with no run held, the help text is cleared.
     for (bool clickLock : {false, true}) {
         TableHarness h;
         Deal(h);
@@ -277,7 +278,7 @@ TEST(TableMouse, LeavingTheTable)
         h.Move(over.x(), over.y());
         EXPECT_EQ(h.Window().mStackText, "Pile 2");
         h.Leave();
-        EXPECT_EQ(h.Window().mStackText, clickLock ? "Pile 2" : "") << clickLock;
+        EXPECT_EQ(h.Window().mStackText, "") << clickLock;
     }
 }
 

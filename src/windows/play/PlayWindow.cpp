@@ -420,7 +420,9 @@ QSize PlayWindow::NeededTableSize() const
     if (left > right)
         return QSize();
     constexpr int kMargin = 5;  // the layouts keep stacks this far from the edges
-    return QSize(right - left + 2 * kMargin, bottom + kMargin);
+    // Below, the room the fan's fit keeps under a column's top card: a table
+    // of this height shows every column at its full steps.
+    return QSize(right - left + 2 * kMargin, bottom + StackClass::kFitMargin);
 }
 
 void PlayWindow::MakeRoomForTable()

@@ -5,10 +5,14 @@
 // report it, against the work area the window manager reports.
 #include "DesktopProgram.h"
 
+#include "cards/CardClass.h"
+#include "cards/StackClass.h"
 #include "engine/TableClass.h"
 #include "platform/DefaultWindowFrames.h"
 #include "platform/MenuItem.h"
 #include "platform/WindowFrameWatch.h"
+#include "store/PrefsDatabaseClass.h"
+#include "store/StoreGlobals.h"
 #include "support/QRectPrinter.h"
 #include "support/Screenshots.h"
 #include "support/X11Properties.h"
@@ -135,6 +139,83 @@ TEST_F(Desktop, EveryGameAtEveryCardSizeWithTheRulesSidebarOpenAndShutStaysOnThe
         }
     }
     Picture(QStringLiteral("play-spider-two-suits"));
+}
+
+// Long columns close up to the table's visible height: with large cards,
+// every pile's top card - the one the player plays - lies whole on the table
+// above the status bar, and on the screen, straight after the deal and, in
+// the Spider games, with every row of the stock dealt onto the columns.
+// Spider at large cards is wider than a 1024-pixel screen (the README says
+// so): where the table is narrower than the game needs, only the heights are
+// checked.
+TEST_F(Desktop, AtLargeCardsEveryPilesTopCardLiesWholeAboveTheStatusBar)
+{
+    Prepare({{"RanOnce", "Yes"}, {"ShowRulesSidebar", false}});
+    ASSERT_EQ(Open(), 0);
+    // A Spider game played from its stock is asked about when the next game
+    // is dealt: it is given up.
+    Platform::SetMessageAnswerer([](QWidget*, const Platform::MessageDialog&) {
+        return Platform::MessageAnswer::Alternate;
+    });
+    for (const char* game :
+         {"Klondike Deal 1", "Klondike Deal 3", "Free Cell", "Spider", "Spider One Suit", "Spider Two Suits"}) {
+        SCOPED_TRACE(game);
+        const bool spider = QLatin1String(game).startsWith(QLatin1String("Spider"));
+        Globals::gPrefsDatabase->SetCardSize(QLatin1String(game), 3);
+        PlayWindow* play = Play(QLatin1String(game));
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(play));
+        ASSERT_EQ(Globals::gTable->mCardSize, 3);
+        TableClass* table = play->Table();
+        for (int rows = 0; rows <= (spider ? 5 : 0); ++rows) {
+            SCOPED_TRACE(testing::Message() << rows << " rows dealt from the stock");
+            if (rows > 0) {
+                // The stock (stack 10) deals a row onto the ten columns.
+                const RectClass stock = table->GetStackFromID(10)->GetRectangle();
+                const QPoint at(stock.mPosX + stock.mWidth / 2, stock.mPosY + stock.mHeight / 2);
+                QTest::mouseClick(table, Qt::LeftButton, Qt::NoModifier, at);
+                QTest::qWait(QApplication::doubleClickInterval() + 50);  // each click a click of its own
+                Settle();
+            }
+            SettledFrame(play);
+            Settle();
+            table->repaint();  // laid out for the table as it now is
+            const QRect tableOnScreen(table->mapToGlobal(QPoint(0, 0)), table->size());
+            const int statusBarTop = play->StatusBarBgCanvas()->mapToGlobal(QPoint(0, 0)).y();
+            const bool wideEnough = table->width() >= play->NeededTableSize().width();
+            int piles = 0;
+            for (const StackRef& stack : table->mStacks) {
+                // Cards set aside lie off the table, at negative places.
+                if (!stack || stack->IsEmpty() || stack->mPosX < 0 || stack->mPosY < 0)
+                    continue;
+                ++piles;
+                const CardClass* top = stack->mTopCard.get();
+                const QRect card(table->mapToGlobal(QPoint(top->mPosX, top->mPosY)), QSize(top->mWidth, top->mHeight));
+                const std::string where = "stack " + std::to_string(stack->mStackID) + ": top card "
+                                          + testing::PrintToString(card) + ", table "
+                                          + testing::PrintToString(tableOnScreen) + ", status bar from y "
+                                          + std::to_string(statusBarTop) + ", work area "
+                                          + testing::PrintToString(mWorkArea);
+                EXPECT_GE(card.top(), tableOnScreen.top()) << where;
+                EXPECT_LT(card.bottom(), statusBarTop) << where;
+                EXPECT_GE(card.top(), mWorkArea.top()) << where;
+                EXPECT_LE(card.bottom(), mWorkArea.bottom()) << where;
+                if (wideEnough) {
+                    EXPECT_GE(card.left(), tableOnScreen.left()) << where;
+                    EXPECT_LE(card.right(), tableOnScreen.right()) << where;
+                    EXPECT_GE(card.left(), mWorkArea.left()) << where;
+                    EXPECT_LE(card.right(), mWorkArea.right()) << where;
+                }
+            }
+            // The columns (ten in Spider, seven or eight in the others) and more.
+            EXPECT_GE(piles, spider ? 10 : 8);
+            if (spider && rows == 5)
+                EXPECT_TRUE(table->GetStackFromID(10)->IsEmpty());
+            // Spider at large cards is the only game wider than a screen.
+            EXPECT_TRUE(wideEnough || (spider && mWorkArea.width() < 1540)) << table->width();
+        }
+        Picture(QStringLiteral("large-") + QString::fromLatin1(game).replace(QLatin1Char(' '), QLatin1Char('-')));
+    }
 }
 
 TEST_F(Desktop, HelpPreferencesQuickStartAndAboutOpenWhollyOnTheScreen)

@@ -10,7 +10,9 @@
 #include "platform/Sound.h"
 #include "windows/play/PlayGameNumberWindow.h"
 #include "platform/Random.h"
+#include "store/GlobalPrefsClass.h"
 #include "store/PrefKeys.h"
+#include "store/StatClass.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -312,6 +314,221 @@ TEST_F(PlayFromFinder, ResetDuringAGameOfThatGameIsNotUndoneWhenTheGameEnds)
     EXPECT_EQ(Store()->GetStats(game).mTotal, 1);
     EXPECT_EQ(Store()->GetStats(game).mWins, 0);
     EXPECT_EQ(Statistic("Games Played"), "1");
+}
+
+// Klondike Deal 3 in the running program, dealt from the finder, with its
+// Reset on the Statistics tab: the status line, Edit › Undo, Game › New and
+// the statistics afterwards, in both score displays and with a running total
+// stored before or none.
+class StatisticsReset : public PlayFromFinder
+{
+public:
+    static constexpr int kStock = 11;  // the Klondike stock's stack ID
+
+    struct Case
+    {
+        bool cumulative;
+        qint32 storedTotal;
+    };
+    static constexpr Case kCases[] = {{false, 0}, {true, 0}, {false, 300}, {true, 300}};
+
+    static QString Moves() { return Play()->mMovesText; }
+    static QString Score() { return Play()->mScoreText; }
+    static QString ScoreText(qint32 n) { return QStringLiteral("Score: ") + QString::number(n); }
+
+    // A deal of Klondike Deal 3 from the finder, on the statistics tab.
+    void Deal(const Case& c)
+    {
+        const QString game = QStringLiteral("Klondike Deal 3");
+        StatClass stored;
+        stored.mScore = c.storedTotal;
+        stored.mTotal = 4;
+        Store()->SetStats(game, stored);
+        Globals::gPrefs->SetShowScoreCumulative(c.cumulative);
+        ChooseGame(game);
+        Finder()->SetTab(1);
+        Finder()->PlayButton_Action();
+        Settle();
+        ASSERT_NE(Game(), nullptr);
+        ASSERT_EQ(Game()->mName, game);
+        ASSERT_EQ(Moves(), "Moves: 0");
+        ASSERT_EQ(Score(), ScoreText(c.cumulative ? c.storedTotal - 52 : -52));
+    }
+
+    // A click on the stock, as the player's hand makes it.
+    void ClickStock()
+    {
+        const RectClass stock = Stack(kStock)->GetRectangle();
+        const QPoint p(stock.mPosX + stock.mWidth / 2, stock.mPosY + stock.mHeight / 2);
+        mTicks.mNow += 120;  // never a double-click
+        SendMouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+        Settle();
+    }
+
+    static void Choose(const char* menu, const char* item)
+    {
+        MenuItem* found = MainMenuBar::Instance()->FindItem(QLatin1String(menu), QLatin1String(item));
+        ASSERT_NE(found, nullptr) << item;
+        MainMenuBar::Instance()->Refresh();
+        ASSERT_TRUE(found->Enabled()) << item;
+        found->Action()->trigger();
+        Settle();
+    }
+
+    void Reset()
+    {
+        mMessages.clear();
+        QTest::mouseClick(Finder()->StatisticsResetButton, Qt::LeftButton);  // answered "Reset"
+        Settle();
+        ASSERT_EQ(MessageTexts(), QStringList({QStringLiteral("Reset the statistics of Klondike Deal 3?")}));
+        EXPECT_EQ(Statistic("Games Played"), "0");
+    }
+
+    // Game › New, confirmed: the deal given up is counted into the cleared
+    // statistics with its charge, and the next deal is charged in its turn.
+    void NewAndCheckTheDealWasCharged(const Case& c)
+    {
+        const GameClass* before = Game();
+        Choose("GameMenu", "GameNew");
+        ASSERT_NE(Game(), before);
+        EXPECT_EQ(Statistic("Games Played"), "1");
+        EXPECT_EQ(Statistic("Games Lost"), "1");
+        EXPECT_EQ(Statistic("Current Streak"), "1 loss");
+        EXPECT_EQ(Statistic("Highest Score"), "0");
+        EXPECT_EQ(Statistic("Lowest Score"), "-52");
+        EXPECT_EQ(Store()->GetStats(QStringLiteral("Klondike Deal 3")).mScore, -52);
+        EXPECT_EQ(Moves(), "Moves: 0");
+        EXPECT_EQ(Score(), ScoreText(c.cumulative ? -104 : -52));
+    }
+};
+
+TEST_F(StatisticsReset, ResetThenUndoThenNewKeepTheCountersTheUndoLevelsAndTheChargeInAgreement)
+{
+    ASSERT_TRUE(Start());
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "cumulative " << c.cumulative << ", stored total " << c.storedTotal);
+        Deal(c);
+        const int stock = Stack(kStock)->GetNumCards(3);
+        for (int i = 0; i < 5; ++i)
+            ClickStock();
+        ASSERT_EQ(Moves(), "Moves: 5");
+        ASSERT_EQ(Stack(kStock)->GetNumCards(3), stock - 15);
+
+        Reset();
+        // The moves start again from 0; the game keeps its own score, which
+        // is all the running total holds now.
+        EXPECT_EQ(Moves(), "Moves: 0");
+        EXPECT_EQ(Score(), ScoreText(-52));
+
+        // Undo takes back a draw made before the reset: the cards go back,
+        // the counters stay as the reset left them.
+        Choose("EditMenu", "EditUndo");
+        EXPECT_EQ(Stack(kStock)->GetNumCards(3), stock - 12);
+        EXPECT_EQ(Moves(), "Moves: 0");
+        EXPECT_EQ(Score(), ScoreText(-52));
+        // A draw after it counts from 0, and its undo goes back to 0.
+        ClickStock();
+        EXPECT_EQ(Moves(), "Moves: 1");
+        Choose("EditMenu", "EditUndo");
+        EXPECT_EQ(Moves(), "Moves: 0");
+        EXPECT_EQ(Score(), ScoreText(-52));
+        // Back to the deal, with the score it was dealt with.
+        mAnswers.push_back(Platform::MessageAnswer::Action);  // "Restart"
+        Choose("GameMenu", "GameRestart");
+        EXPECT_EQ(Stack(kStock)->GetNumCards(3), stock);
+        EXPECT_EQ(Moves(), "Moves: 0");
+        EXPECT_EQ(Score(), ScoreText(-52));
+
+        NewAndCheckTheDealWasCharged(c);
+    }
+}
+
+TEST_F(StatisticsReset, AResetOnAFreshDealStillChargesTheDealWhenItIsGivenUp)
+{
+    ASSERT_TRUE(Start());
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "cumulative " << c.cumulative << ", stored total " << c.storedTotal);
+        Deal(c);
+        Reset();
+        EXPECT_EQ(Moves(), "Moves: 0");
+        EXPECT_EQ(Score(), ScoreText(-52));
+        for (int i = 0; i < 3; ++i)
+            ClickStock();
+        EXPECT_EQ(Moves(), "Moves: 3");
+        EXPECT_EQ(Score(), ScoreText(-52));
+        NewAndCheckTheDealWasCharged(c);
+        // The statistics survive a restart of the program as shown.
+        ASSERT_TRUE(Restart());
+        ChooseGame(QStringLiteral("Klondike Deal 3"));
+        Finder()->SetTab(1);
+        EXPECT_EQ(Statistic("Games Played"), "1");
+        EXPECT_EQ(Statistic("Lowest Score"), "-52");
+    }
+}
+
+// Click lock on: whatever the pointer last showed help for in Free Cell, it
+// is gone once the pointer leaves the table, and the next game (another
+// game, chosen in the finder) shows no help text of Free Cell's.
+TEST_F(PlayFromFinder, WithClickLockOnLeavingTheTableClearsTheHelpTextAndNoneReachesTheNextGame)
+{
+    ASSERT_TRUE(Start());
+    Globals::gPrefs->SetUseClickLock(true);
+    const QString reserveHelp = QStringLiteral("Reserve: Can hold 1 card.");
+    enum class Gesture { PointAtAReserve, ClickAnEmptyReserve, CarryACardOverAReserve };
+    for (const Gesture gesture :
+         {Gesture::PointAtAReserve, Gesture::ClickAnEmptyReserve, Gesture::CarryACardOverAReserve}) {
+        SCOPED_TRACE(int(gesture));
+        ChooseGame(QStringLiteral("Free Cell"));
+        Finder()->PlayButton_Action();
+        Settle();
+        ASSERT_NE(Game(), nullptr);
+        ASSERT_EQ(Game()->mName, "Free Cell");
+        const RectClass reserve = Stack(12)->GetRectangle();
+        const QPoint overReserve(reserve.mPosX + reserve.mWidth / 2, reserve.mPosY + reserve.mHeight / 2);
+        switch (gesture) {
+        case Gesture::PointAtAReserve:
+            SendMouse(QEvent::MouseMove, overReserve, Qt::NoButton, Qt::NoButton);
+            ASSERT_EQ(Play()->mStackText, reserveHelp);
+            break;
+        case Gesture::ClickAnEmptyReserve:
+            mTicks.mNow += 120;
+            SendMouse(QEvent::MouseButtonPress, overReserve, Qt::LeftButton, Qt::LeftButton);
+            SendMouse(QEvent::MouseButtonRelease, overReserve, Qt::LeftButton, Qt::NoButton);
+            ASSERT_FALSE(Table()->CheckForClickLockCycle());
+            ASSERT_EQ(Play()->mStackText, reserveHelp);
+            break;
+        case Gesture::CarryACardOverAReserve: {
+            const CardRef card = Stack(4)->mTopCard;
+            const QPoint grab(card->mPosX + card->mWidth / 2, card->mPosY + card->mHeight / 2);
+            mTicks.mNow += 120;
+            SendMouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+            SendMouse(QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+            SendMouse(QEvent::MouseMove, overReserve, Qt::NoButton, Qt::NoButton);
+            ASSERT_TRUE(Table()->CheckForClickLockCycle());
+            break;
+        }
+        }
+        Settle();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(Table(), &leave);
+        Settle();
+        EXPECT_EQ(Play()->mStackText, QString());
+        EXPECT_FALSE(Play()->StatusText()->text().contains(reserveHelp));
+        EXPECT_FALSE(Table()->CheckForClickLockCycle());
+        EXPECT_EQ(Stack(12)->GetNumCards(3), 0);
+
+        // On to Klondike from the finder (the game begun is settled as the
+        // preferences say).
+        ChooseGame(QStringLiteral("Klondike Deal 1"));
+        Finder()->PlayButton_Action();
+        Settle();
+        ASSERT_NE(Game(), nullptr);
+        ASSERT_EQ(Game()->mName, "Klondike Deal 1");
+        EXPECT_EQ(Play()->mStackText, QString());
+        EXPECT_FALSE(Play()->StatusText()->text().contains(QStringLiteral("Reserve")));
+        EXPECT_TRUE(Play()->StatusText()->text().endsWith(QString(8, QLatin1Char(' '))));
+    }
 }
 
 // The whole road, as a player takes it: a first start on an empty
