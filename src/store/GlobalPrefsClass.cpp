@@ -29,9 +29,10 @@ void GlobalPrefsClass::LoadPrefs()
     const std::int32_t cardBack = DB::PrefToInteger(db->GetPref(PrefKeys::kCardBack), mCardBack);
     if (IsValidCardBack(cardBack))
         mCardBack = cardBack;
-    const std::int32_t saveGames = DB::PrefToInteger(db->GetPref(PrefKeys::kSaveGames), mSaveGames);
+    const std::int32_t saveGames =
+        DB::PrefToInteger(db->GetPref(PrefKeys::kSaveGames), std::int32_t(mSaveGames));
     if (IsValidSaveGames(saveGames))
-        mSaveGames = saveGames;
+        mSaveGames = SaveGames(saveGames);
     mAlwaysAutoPlay = DB::PrefToBoolean(db->GetPref(PrefKeys::kAlwaysAutoPlay), mAlwaysAutoPlay);
     mShowScore = DB::PrefToBoolean(db->GetPref(PrefKeys::kShowScore), mShowScore);
     mShowScoreCumulative = DB::PrefToBoolean(db->GetPref(PrefKeys::kShowScoreCumulative), mShowScoreCumulative);
@@ -50,7 +51,7 @@ void GlobalPrefsClass::SavePrefs()
         return;
     db->SetPref(PrefKeys::kBackgroundColor, mBackgroundColor);
     db->SetPref(PrefKeys::kCardBack, mCardBack);
-    db->SetPref(PrefKeys::kSaveGames, mSaveGames);
+    db->SetPref(PrefKeys::kSaveGames, std::int32_t(mSaveGames));
     db->SetPref(PrefKeys::kAlwaysAutoPlay, mAlwaysAutoPlay);
     db->SetPref(PrefKeys::kShowScore, mShowScore);
     db->SetPref(PrefKeys::kShowScoreCumulative, mShowScoreCumulative);
@@ -84,13 +85,18 @@ void GlobalPrefsClass::SetCardBack(std::int32_t cardBack)
         db->SetPref(PrefKeys::kCardBack, mCardBack);
 }
 
-void GlobalPrefsClass::SetSaveGames(std::int32_t saveGames)
+void GlobalPrefsClass::SetSaveGames(std::int32_t code)
 {
-    if (!IsValidSaveGames(saveGames))
+    if (!IsValidSaveGames(code))
         return;
-    mSaveGames = saveGames;
+    mSaveGames = SaveGames(code);
     if (PrefsDatabaseClass* db = Globals::gPrefsDatabase.get())
-        db->SetPref(PrefKeys::kSaveGames, mSaveGames);
+        db->SetPref(PrefKeys::kSaveGames, code);
+}
+
+void GlobalPrefsClass::SetSaveGames(SaveGames saveGames)
+{
+    SetSaveGames(std::int32_t(saveGames));
 }
 
 void GlobalPrefsClass::SetBoolean(bool& field, const char* key, bool value)

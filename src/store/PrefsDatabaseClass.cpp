@@ -1140,7 +1140,7 @@ bool PrefsDatabaseClass::ClearSaveGame(const QString& game)
 
 bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
 {
-    if (size < 1 || size > 3)
+    if (!CardSizes::IsValid(size))
         return false;
     return Write([this, game, size](QSqlDatabase& db) { return WriteCardSize(db, game, size); },
                  [game, size](KeptWritesClass& kept) { kept.SetCardSize(game, size); });
@@ -1151,7 +1151,7 @@ qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
     CallScope scope(*this);
     const std::optional<qint32> kept = mKept.CardSize(game);
     const qint32 size = kept ? *kept : ReadCardSize(game).value_or(0);
-    return size >= 1 && size <= 3 ? size : 0;
+    return CardSizes::IsValid(size) ? size : 0;
 }
 
 // ---- winnable-deal lists and the upload queue ---------------------------------
