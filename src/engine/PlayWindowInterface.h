@@ -4,7 +4,6 @@
 
 class QColor;
 class QDateTime;
-class QWidget;
 
 // What the table, the game object and the counters use of the play window:
 // its status line, title, two toolbar buttons, the rules sidebar, the flag
@@ -21,8 +20,6 @@ class PlayWindowInterface
 public:
     virtual ~PlayWindowInterface() = default;
 
-    // The window itself: the parent of the table's sheets.
-    virtual QWidget* Window() = 0;
     // Makes the window visible and brings it to the front.
     virtual void Show() = 0;
 

@@ -120,7 +120,6 @@ public:
     FakePlayWindow();
     ~FakePlayWindow() override;
 
-    QWidget* Window() override { return mWidget.get(); }
     void Show() override { ++mShowCount; }
     void SetTitle(const QString& text) override { mTitle = text; }
     void SetMovesText(const QString& text) override { mMovesText = text; }

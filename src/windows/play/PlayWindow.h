@@ -97,7 +97,6 @@ public:
 
     // --- Status interface (PlayWindowInterface) -------------------------------
 
-    QWidget* Window() override { return this; }
     void Show() override;
     // The window title and the text of its Window-menu entry.
     // Also makes room for a game that has just been dealt or resumed.
