@@ -1,6 +1,6 @@
 #include "app/StoreNotices.h"
 
-#include "engine/StoreProblemText.h"
+#include "store/StoreProblemText.h"
 #include "platform/Termination.h"
 #include "store/PrefsDatabaseClass.h"
 

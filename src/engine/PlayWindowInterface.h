@@ -2,22 +2,24 @@
 
 #include <QString>
 
-class QAction;
 class QColor;
-class QWidget;
+class QDateTime;
 
 // What the table, the game object and the counters use of the play window:
-// its status line, title, two toolbar buttons, the rules sidebar and the flag
-// that marks a sheet on it. The play window (windows/play) implements it; the
-// engine reaches it only through Globals::gPlayWindow, which is null while no
-// play window exists (every status update is then skipped).
+// its status line, title, two toolbar buttons, the rules sidebar, the flag
+// that marks a sheet on it, and the questions and notices about the game.
+// The play window (windows/play) implements it; the engine reaches it only
+// through Globals::gPlayWindow, which is null while no play window exists
+// (every status update is then skipped, and nobody is asked or told).
+//
+// The engine says what happened and the play window words it: every sheet
+// about the game is the play window's, shown with its flag up and the
+// game's clock standing while it waits for its answer.
 class PlayWindowInterface
 {
 public:
     virtual ~PlayWindowInterface() = default;
 
-    // The window itself: the parent of the table's sheets.
-    virtual QWidget* Window() = 0;
     // Makes the window visible and brings it to the front.
     virtual void Show() = 0;
 
@@ -31,9 +33,9 @@ public:
 
     virtual void EnableUndoButton() = 0;
     virtual void DisableUndoButton() = 0;
-    // The toolbar item of that name ("UndoToolItem", "AutoPlayToolItem", ...),
-    // null when there is none.
-    virtual QAction* GetToolbarButton(const QString& name) = 0;
+    // The Auto Play button: usable exactly while the game plays to the
+    // foundations and is not won.
+    virtual void SetAutoPlayEnabled(bool enabled) = 0;
 
     // The rules sidebar ("RulesPaddedEditField"): its width, and its text,
     // shown with the bold markup and scrolled to the top.
@@ -53,6 +55,25 @@ public:
     // counts it as lost through the table). False keeps the game: nothing is
     // dealt.
     virtual bool SettleGameForNewGame(const QString& name) = 0;
+
+    // --- Questions and notices about the game ---------------------------------
+    // Each returns once the player has answered; the window, the table and
+    // the game may be gone by then.
+
+    // Whether to restart the game from its deal: true for "Restart".
+    virtual bool AskToRestart() = 0;
+    // A game was asked for by a name that is no game's.
+    virtual void TellNoSuchGame(const QString& name) = 0;
+    // The game `name` is won, the `wins`-th win of that game.
+    virtual void AnnounceWin(const QString& name, int wins) = 0;
+    // The saved game of `name` could not be restored and has been removed;
+    // a new game is dealt.
+    virtual void TellSavedGameUnrestorable(const QString& name) = 0;
+    // The saved game of `name` (of a winnable deal or not), saved at
+    // `savedAt` (invalid when unknown), has been resumed.
+    virtual void TellSavedGameLoaded(const QString& name, bool winnable, const QDateTime& savedAt) = 0;
+    // A notice of the rules object's own (its words), with one "OK".
+    virtual void ShowNotice(const QString& message, const QString& explanation) = 0;
 
     // True while a flagged sheet shows on the window; the new-game routine
     // refuses (with a beep) while it is set.

@@ -10,12 +10,13 @@
 #include "cards/PlaceholderClass.h"
 #include "cards/StackClass.h"
 #include "cards/StackFullMarkerClass.h"
+#include "engine/DealNumber.h"
 #include "engine/EngineGlobals.h"
 #include "engine/GameClass.h"
 #include "engine/GameFinderInterface.h"
 #include "engine/PlayWindowInterface.h"
 #include "engine/SavedGameRecord.h"
-#include "engine/StoreProblemText.h"
+#include "platform/CardSizes.h"
 #include "platform/Diagnostics.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
@@ -31,9 +32,7 @@
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
 
-#include <QAction>
 #include <QDateTime>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -42,8 +41,6 @@
 #include <cstdlib>
 
 namespace {
-
-const QString kCancel = QStringLiteral("Cancel");
 
 PlayWindowInterface* PlayWindow()
 {
@@ -690,19 +687,6 @@ void TableClass::SetStackPlaceholderFromRank(StackRef stack, int rank)
 // Commands and messages
 // =============================================================================
 
-Platform::MessageAnswer TableClass::ShowSheet(const Platform::MessageDialog& dialog)
-{
-    PlayWindowInterface* playWindow = PlayWindow();
-    QWidget* parent = playWindow ? playWindow->Window() : window();
-    if (playWindow)
-        playWindow->mModalDialogIsShowing = true;
-    const Platform::MessageAnswer answer = Platform::ShowMessageDialog(parent, dialog);
-    // The window may have gone while the sheet waited.
-    if (playWindow && Globals::gPlayWindow == playWindow)
-        playWindow->mModalDialogIsShowing = false;
-    return answer;
-}
-
 void TableClass::GameAutoPlay()
 {
     if (!mCurrentGame || mCurrentGame->mWon)
@@ -722,30 +706,29 @@ void TableClass::GameUndo()
 
 void TableClass::GameRestart()
 {
-    if (!mCurrentGame)
+    // Nobody to ask, no restart: it would throw the player's moves away.
+    if (!mCurrentGame || !PlayWindow())
         return;
     GameClass* game = mCurrentGame.get();
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Question;
-    dialog.message = QStringLiteral("Restart this game from the beginning?");
-    dialog.explanation = QStringLiteral("The current game will not count as a loss.");
-    dialog.actionText = QStringLiteral("Restart");
-    dialog.cancelText = kCancel;
     QPointer<TableClass> self(this);
-    const Platform::MessageAnswer answer = ShowSheet(dialog);
+    const bool restart = PlayWindow()->AskToRestart();
     if (!self || mCurrentGame.get() != game)
         return;
-    if (answer == Platform::MessageAnswer::Action)
+    if (restart)
         game->Restart();
 }
 
 void TableClass::ShowMessage(const QString& message, const QString& explanation)
 {
-    Platform::MessageDialog dialog;
-    dialog.message = message;
-    dialog.explanation = explanation;
-    dialog.actionText = QStringLiteral("OK");
-    ShowSheet(dialog);
+    if (PlayWindow())
+        PlayWindow()->ShowNotice(message, explanation);
+}
+
+void TableClass::SetAutoPlayButton()
+{
+    if (PlayWindow())
+        PlayWindow()->SetAutoPlayEnabled(mCurrentGame && mCurrentGame->mGameDetails
+                                         && mCurrentGame->mGameDetails->mUsesAutoplay && !mCurrentGame->mWon);
 }
 
 // =============================================================================
@@ -792,11 +775,11 @@ void TableClass::NewGame(const QString& name, int number)
         return;
     }
     if (!GameDetailsClass::IsGameName(name)) {
-        Platform::ShowMessageBox(PlayWindow() ? PlayWindow()->Window() : window(),
-                                 QStringLiteral("There is no game named \"%1\".").arg(name));
+        if (PlayWindow())
+            PlayWindow()->TellNoSuchGame(name);
         return;
     }
-    if (number < 0 || number > 999999999)
+    if (!DealNumber::IsValid(number))
         number = 0;
 
     QPointer<TableClass> self(this);
@@ -828,7 +811,7 @@ void TableClass::NewGame(const QString& name, int number)
     GameDetailsClass details;
     details.SetGameDetails(name);
     const int stored = Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetCardSize(name) : 0;
-    SetCardSize(stored >= 1 && stored <= 3 ? stored : details.mDefaultCardSize);
+    SetCardSize(CardSizes::IsValid(stored) ? stored : details.mDefaultCardSize);
     ResizePictures(mCardSize);
     if (PlayWindow())
         PlayWindow()->SetRulesText(details.mRules);
@@ -860,7 +843,7 @@ void TableClass::NewGame(const QString& name, int number)
         } else {
             static Random fallback;
             Random& random = Globals::gRandom ? *Globals::gRandom : fallback;
-            const int n = random.InRange(1, 999999999);
+            const int n = random.InRange(DealNumber::kFirst, DealNumber::kLast);
             mDeck->Shuffle(n);
             mCurrentGame->mGameNumber = n;
         }
@@ -874,11 +857,7 @@ void TableClass::NewGame(const QString& name, int number)
         return;
 
     SetTitleForCurrentGame(name);
-    if (PlayWindow()) {
-        if (QAction* autoPlay = PlayWindow()->GetToolbarButton(QStringLiteral("AutoPlayToolItem")))
-            autoPlay->setEnabled(mCurrentGame->mGameDetails && mCurrentGame->mGameDetails->mUsesAutoplay
-                                 && !mCurrentGame->mWon);
-    }
+    SetAutoPlayButton();
     if (Globals::gPrefsDatabase)
         Globals::gPrefsDatabase->SetPref(QString::fromLatin1(PrefKeys::kCurrentGame), mCurrentGame->mName);
 }
@@ -906,23 +885,14 @@ void TableClass::ShowWin()
             Globals::gPrefsDatabase->AddUnsyncedWinnableGame(name, game->mGameNumber);
     }
     game->UndoClear();
-    if (PlayWindow()) {
-        if (QAction* autoPlay = PlayWindow()->GetToolbarButton(QStringLiteral("AutoPlayToolItem")))
-            autoPlay->setEnabled(false);
-    }
+    SetAutoPlayButton();
 
     const qint32 wins = game->mStats.mWins;
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Note;
-    dialog.message = QStringLiteral("You won ") + name + QStringLiteral("!");
-    dialog.explanation = wins == 1 ? QStringLiteral("Congratulations! This is your first win.")
-                                   : QStringLiteral("You have won this game ") + QString::number(wins)
-                                         + QStringLiteral(" times.");
-    dialog.actionText = QStringLiteral("OK");
     // The winning move is on screen before the sheet covers the table.
     Draw(true);
     QPointer<TableClass> self(this);
-    ShowSheet(dialog);
+    if (PlayWindow())
+        PlayWindow()->AnnounceWin(name, wins);
     if (!self)
         return;
 
@@ -957,12 +927,8 @@ void TableClass::DiscardUnrestorableGame(const QString& name)
     // will: it goes now, so that the player hears of it once.
     if (Globals::gPrefsDatabase)
         Globals::gPrefsDatabase->ClearSaveGame(name);
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Caution;
-    dialog.message = QStringLiteral("The saved game of ") + name + QStringLiteral(" could not be restored.");
-    dialog.explanation = QStringLiteral("It was damaged and has been removed. A new game will be dealt.");
-    dialog.actionText = QStringLiteral("OK");
-    ShowSheet(dialog);
+    if (PlayWindow())
+        PlayWindow()->TellSavedGameUnrestorable(name);
 }
 
 bool TableClass::LoadGame(const QString& name, bool* unreadable)
@@ -973,7 +939,7 @@ bool TableClass::LoadGame(const QString& name, bool* unreadable)
     details.SetGameDetails(name);
     if (details.mNumDecks <= 0)
         return false;
-    if (mCardSize < 1 || mCardSize > 3) {
+    if (!CardSizes::IsValid(mCardSize)) {
         SetCardSize(details.mDefaultCardSize);
         ResizePictures(mCardSize);
     }
@@ -999,7 +965,7 @@ bool TableClass::LoadGame(const QString& name, bool* unreadable)
     // layout, then (once the game has made its stacks) every card and level,
     // each a position the game's rules can reach.
     std::optional<SavedGameRecord> record = SavedGameRecord::Decode(data);
-    if (number < 1 || number > 999999999 || !record
+    if (!DealNumber::IsValid(number) || !record
         || !SavedGameRecord::CheckCards(record->mCards, details.mNumDecks, INT_MAX)) {
         DiscardUnrestorableGame(name);
         return false;
@@ -1048,18 +1014,8 @@ bool TableClass::LoadGame(const QString& name, bool* unreadable)
     // The stored game stays until a save replaces it or the game is
     // settled (won, or counted as lost): a crash meanwhile loses nothing.
 
-    if (Globals::gPrefs && Globals::gPrefs->GetShowGameLoadedMessage()) {
-        Platform::MessageDialog dialog;
-        dialog.message = (winnable ? QStringLiteral("Loaded a winnable saved game of ")
-                                   : QStringLiteral("Loaded a saved game of "))
-                         + name + QStringLiteral(".");
-        const QLocale locale;
-        const QDateTime when = savedAt.isValid() ? savedAt : QDateTime::currentDateTime();
-        dialog.explanation = QStringLiteral("Last played on ") + locale.toString(when.date(), QLocale::LongFormat)
-                             + QStringLiteral(" at ") + locale.toString(when.time(), QLocale::ShortFormat)
-                             + QStringLiteral(".");
-        dialog.actionText = QStringLiteral("Play");
-        ShowSheet(dialog);
+    if (PlayWindow() && Globals::gPrefs && Globals::gPrefs->GetShowGameLoadedMessage()) {
+        PlayWindow()->TellSavedGameLoaded(name, winnable, savedAt);
         if (!self)
             return false;
     }
@@ -1162,7 +1118,7 @@ bool TableClass::Restore()
 
 void TableClass::SetCardSizeMenuMarks(int size)
 {
-    if (size < 1 || size > 3)
+    if (!CardSizes::IsValid(size))
         return;
     MenuBar* bar = Globals::MainMenuBar();
     if (!bar)
@@ -1171,8 +1127,8 @@ void TableClass::SetCardSizeMenuMarks(int size)
     if (!view)
         return;
     static const char* const kItems[] = {"ViewSmallCards", "ViewMediumCards", "ViewLargeCards"};
-    for (int s = 1; s <= 3; ++s)
-        if (MenuItem* item = view->Child(QString::fromLatin1(kItems[s - 1])))
+    for (int s = CardSizes::kSmall; s <= CardSizes::kLarge; ++s)
+        if (MenuItem* item = view->Child(QString::fromLatin1(kItems[s - CardSizes::kSmall])))
             item->SetChecked(s == size);
 }
 
@@ -1185,7 +1141,7 @@ void TableClass::SetCardSize(int size)
 void TableClass::ChangeCardSize(int size)
 {
     // Only the three sizes exist; without a game there is nothing to size.
-    if (!mCurrentGame || size < 1 || size > 3)
+    if (!mCurrentGame || !CardSizes::IsValid(size))
         return;
     if (mDragStack) {
         if (const StackRef from = mDragStack->mStackFrom)
@@ -1214,30 +1170,30 @@ void TableClass::ChangeCardSize(int size)
 
 void TableClass::CardSizeGrow()
 {
-    if (mCardSize == 3)
+    if (mCardSize == CardSizes::kLarge)
         return;
-    if (mCardSize == 2)
-        ChangeCardSize(3);
-    if (mCardSize == 1)
-        ChangeCardSize(2);
+    if (mCardSize == CardSizes::kMedium)
+        ChangeCardSize(CardSizes::kLarge);
+    if (mCardSize == CardSizes::kSmall)
+        ChangeCardSize(CardSizes::kMedium);
 }
 
 void TableClass::CardSizeShrink()
 {
-    if (mCardSize == 1)
+    if (mCardSize == CardSizes::kSmall)
         return;
-    if (mCardSize == 2)
-        ChangeCardSize(1);
-    if (mCardSize == 3)
-        ChangeCardSize(2);
+    if (mCardSize == CardSizes::kMedium)
+        ChangeCardSize(CardSizes::kSmall);
+    if (mCardSize == CardSizes::kLarge)
+        ChangeCardSize(CardSizes::kMedium);
 }
 
 QSize TableClass::CardMaskSize() const
 {
     static const char* const kMasks[] = {"cardMask_60", "cardMask_80", "cardMask_110"};
-    if (mCardSize < 1 || mCardSize > 3)
+    if (!CardSizes::IsValid(mCardSize))
         return QSize(0, 0);
-    return Resources::LogicalSize(CardPictures::Picture(QLatin1String(kMasks[mCardSize - 1])));
+    return Resources::LogicalSize(CardPictures::Picture(QLatin1String(kMasks[mCardSize - CardSizes::kSmall])));
 }
 
 int TableClass::GetCardWidth() const

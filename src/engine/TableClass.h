@@ -4,7 +4,6 @@
 #include "cards/CardTableInterface.h"
 #include "cards/CardsTypes.h"
 #include "cards/UndoDeckClass.h"
-#include "platform/MessageDialog.h"
 #include "store/StoreReport.h"
 
 #include <QImage>
@@ -145,9 +144,11 @@ public:
 
     void GameAutoPlay();
     void GameUndo();
-    // Asks first; on "Restart" the game goes back to its deal.
+    // The play window asks first; on "Restart" the game goes back to its
+    // deal. Without a play window nothing happens.
     void GameRestart();
-    // A notice with one "OK" button on the play window.
+    // A notice of the rules object's own, with one "OK" button, on the play
+    // window.
     void ShowMessage(const QString& message, const QString& explanation);
 
     // --- Games ---------------------------------------------------------------
@@ -281,8 +282,9 @@ private:
     // The logical size of the current code's card mask; 0 x 0 for no code.
     QSize CardMaskSize() const;
     void ResizePictures(int size);
-    // Shows a sheet on the play window with its flag set; the answer.
-    Platform::MessageAnswer ShowSheet(const Platform::MessageDialog& dialog);
+    // The Auto Play button: usable while the current game plays to the
+    // foundations and is not won.
+    void SetAutoPlayButton();
     // Deletes the stored game of that name and tells the player.
     void DiscardUnrestorableGame(const QString& name);
     void SetTitleForCurrentGame(const QString& name);

@@ -7,7 +7,12 @@
 // unless switched on, for example QT_LOGGING_RULES="quintell.*.info=true".
 //
 //   quintell.sheets   every message, question and sheet, once it is up and
-//                     waits for its answer ("sheet up: <its message>")
+//                     waits for its answer ("sheet up: <its message>"); the
+//                     play-deal-number sheet by its title ("sheet up: Play
+//                     Game Number"), the sync sheet by its page ("sheet up:
+//                     Syncing with server", then "sheet up: Sync Complete:
+//                     <the result>" or "sheet up: Sync Error: <why>"), the
+//                     colour picker as "sheet up: Select Color"
 //   quintell.games    every game dealt or resumed ("dealt: <game> deal <n>",
 //                     "resumed: ..."), and the end of the Auto Play command
 //                     ("auto play done: <game> moves <n>")

@@ -72,8 +72,13 @@ MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     {
         const AnswerWait wait;
-        // Told from inside the sheet's own loop: it shows and waits.
-        QTimer::singleShot(0, &box, [&dialog] { qCInfo(lcSheets, "sheet up: %s", qUtf8Printable(dialog.message)); });
+        // From inside the sheet's own loop, once it shows: it takes the
+        // keyboard (a window system without a window manager gives a sheet
+        // none by itself), and the log is told that it waits.
+        QTimer::singleShot(0, &box, [&box, &dialog] {
+            box.activateWindow();
+            qCInfo(lcSheets, "sheet up: %s", qUtf8Printable(dialog.message));
+        });
         box.exec();
     }
 

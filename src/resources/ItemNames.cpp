@@ -1,5 +1,7 @@
 #include "resources/ItemNames.h"
 
+#include "platform/CardSizes.h"
+
 #include <QHash>
 
 namespace Resources {
@@ -11,7 +13,7 @@ const char* const kBackColours[] = {"red", "black", "green", "blue"};
 const char* const kKindCodes[] = {"Blank", "A", "2", "3", "4", "5", "6", "7", "8", "9",
                                   "10", "J", "Q", "K", "X", "O", "R", "Redeal"};
 
-bool ValidSize(int sizeCode) { return sizeCode >= 1 && sizeCode <= 3; }
+bool ValidSize(int sizeCode) { return CardSizes::IsValid(sizeCode); }
 
 // "60", "80", "110" for size codes 1, 2, 3.
 QString SizeLabel(int sizeCode)

@@ -35,6 +35,8 @@ const std::array<GlobalPrefsClass::Key, 11> GlobalPrefsClass::kKeys = {{
 
 QVariant GlobalPrefsClass::Value(const Key& key) const
 {
+    if (auto* field = std::get_if<SaveGames GlobalPrefsClass::*>(&key.field))
+        return QVariant::fromValue(std::int32_t(this->**field));  // stored as its code
     return std::visit([this](auto field) { return QVariant::fromValue(this->*field); }, key.field);
 }
 
@@ -47,9 +49,12 @@ void GlobalPrefsClass::Load(const Key& key, const QVariant& stored)
         this->**field = DB::PrefToColor(stored, this->**field);
     } else if (auto* field = std::get_if<std::int32_t GlobalPrefsClass::*>(&key.field)) {
         const std::int32_t value = DB::PrefToInteger(stored, this->**field);
-        const bool valid = *field == &GlobalPrefsClass::mCardBack ? IsValidCardBack(value) : IsValidSaveGames(value);
-        if (valid)
+        if (IsValidCardBack(value))
             this->**field = value;
+    } else if (auto* field = std::get_if<SaveGames GlobalPrefsClass::*>(&key.field)) {
+        const std::int32_t code = DB::PrefToInteger(stored, std::int32_t(this->**field));
+        if (IsValidSaveGames(code))
+            this->**field = SaveGames(code);
     }
 }
 
@@ -125,12 +130,17 @@ void GlobalPrefsClass::SetCardBack(std::int32_t cardBack)
     Write(PrefKeys::kCardBack);
 }
 
-void GlobalPrefsClass::SetSaveGames(std::int32_t saveGames)
+void GlobalPrefsClass::SetSaveGames(std::int32_t code)
 {
-    if (!IsValidSaveGames(saveGames))
+    if (!IsValidSaveGames(code))
         return;
-    mSaveGames = saveGames;
+    mSaveGames = SaveGames(code);
     Write(PrefKeys::kSaveGames);
+}
+
+void GlobalPrefsClass::SetSaveGames(SaveGames saveGames)
+{
+    SetSaveGames(std::int32_t(saveGames));
 }
 
 void GlobalPrefsClass::SetBoolean(bool& field, const char* key, bool value)

@@ -9,6 +9,15 @@
 #include <map>
 #include <variant>
 
+// "Save games": what becomes of a game in progress when the play window
+// closes or another game starts. The values are the codes stored under
+// "SaveGames", in the order of the preferences window's popup.
+enum class SaveGames : std::int32_t {
+    Always = 0,  // saved without a question
+    Never = 1,   // counted as lost without a question
+    Ask = 2,     // "Ask me": the player chooses
+};
+
 // The eleven user preferences that the preferences window offers and that the
 // table, the cards, the counters and the play window consult while a game is
 // played. Getters are plain field reads; each setter stores its value and
@@ -29,7 +38,7 @@ class GlobalPrefsClass
 public:
     static constexpr std::int32_t kDefaultCardBack = 0;  // 0 red, 1 black, 2 green, 3 blue
     static constexpr QRgb kDefaultBackgroundColor = 0x26400D;
-    static constexpr std::int32_t kDefaultSaveGames = 2; // 0 "Always", 1 "Never", 2 "Ask me"
+    static constexpr SaveGames kDefaultSaveGames = SaveGames::Ask;
 
     // Sets the eleven defaults; reads nothing.
     GlobalPrefsClass();
@@ -48,8 +57,10 @@ public:
     void SetBackgroundColor(const QColor& color);
     std::int32_t GetCardBack() const { return mCardBack; }
     void SetCardBack(std::int32_t cardBack);
-    std::int32_t GetSaveGames() const { return mSaveGames; }
-    void SetSaveGames(std::int32_t saveGames);
+    SaveGames GetSaveGames() const { return mSaveGames; }
+    void SetSaveGames(SaveGames saveGames);
+    // By its stored code (the popup's row); a code of no choice is ignored.
+    void SetSaveGames(std::int32_t code);
     bool GetShowGameLoadedMessage() const { return mShowGameLoadedMessage; }
     void SetShowGameLoadedMessage(bool value);
     bool GetShowScore() const { return mShowScore; }
@@ -75,7 +86,9 @@ private:
     struct Key
     {
         const char* key;
-        std::variant<bool GlobalPrefsClass::*, std::int32_t GlobalPrefsClass::*, QColor GlobalPrefsClass::*> field;
+        std::variant<bool GlobalPrefsClass::*, std::int32_t GlobalPrefsClass::*, QColor GlobalPrefsClass::*,
+                     SaveGames GlobalPrefsClass::*>
+            field;
     };
     static const std::array<Key, 11> kKeys;
 
@@ -89,7 +102,7 @@ private:
 
     std::int32_t mCardBack;
     QColor mBackgroundColor;
-    std::int32_t mSaveGames;
+    SaveGames mSaveGames;
     bool mAlwaysAutoPlay;
     bool mShowTimer;
     bool mShowScore;

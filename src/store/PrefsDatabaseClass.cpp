@@ -1444,7 +1444,7 @@ bool PrefsDatabaseClass::ClearSaveGame(const QString& game)
 
 bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
 {
-    if (size < 1 || size > 3)
+    if (!CardSizes::IsValid(size))
         return false;
     const qint32* known = mFile.OnFile() && !mLanding ? mKnown.CardSize(game) : nullptr;
     if (known && *known == size) {
@@ -1469,7 +1469,7 @@ qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
             Unanswered();
     }
     const qint32 code = size.value_or(0);
-    return code >= 1 && code <= 3 ? code : 0;
+    return CardSizes::IsValid(code) ? code : 0;
 }
 
 // ---- winnable-deal lists and the upload queue ---------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CardSizes.h"
 #include "store/KeptWritesClass.h"
 #include "store/KnownRowsClass.h"
 #include "store/PrefsFileClass.h"

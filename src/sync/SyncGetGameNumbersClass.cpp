@@ -1,5 +1,6 @@
 #include "sync/SyncGetGameNumbersClass.h"
 
+#include "engine/DealNumber.h"
 #include "store/PrefKeys.h"
 #include "store/PrefsDatabaseClass.h"
 #include "store/StoreGlobals.h"
@@ -11,8 +12,6 @@
 #include <limits>
 
 namespace {
-
-constexpr qint64 kHighestDeal = 999999999;
 
 // Plain decimal digits, at most ten of them.
 bool ReadDigits(const QString& text, qint64& value)
@@ -75,7 +74,7 @@ bool SyncGetGameNumbersClass::ParsePage(const QByteArray& content, qint32 heldID
     const QStringList items = lines[2].split(QLatin1Char(','));
     for (const QString& item : items) {
         qint64 number = 0;
-        if (!ReadDigits(item.trimmed(), number) || number < 1 || number > kHighestDeal)
+        if (!ReadDigits(item.trimmed(), number) || !DealNumber::IsValid(number))
             return false;
         page.mNumbers.append(qint32(number));
     }

@@ -1,6 +1,7 @@
 #include "sync/SyncWindow.h"
 
 #include "engine/GameList.h"
+#include "platform/Diagnostics.h"
 #include "platform/SystemInfo.h"
 #include "sync/MasterGameSyncClass.h"
 #include "sync/SyncTexts.h"
@@ -125,8 +126,28 @@ void SyncWindow::ShowWithin()
     if (mState != State::NotStarted)
         return;
     Event_Open();
-    if (mState != State::Closed)
+    if (mState != State::Closed) {
         open();
+        TellPage();
+    }
+}
+
+void SyncWindow::TellPage() const
+{
+    QString text;
+    switch (CurrentPage()) {
+    case 0:
+        text = StaticText1->text();
+        break;
+    case 1:
+        text = StaticText2->text() + QStringLiteral(": ") + SyncResultStaticText->text();
+        break;
+    default:
+        text = StaticText3->text() + QStringLiteral(": ") + SyncErrorStaticText->text();
+        break;
+    }
+    // One line in the log, however the sheet breaks it.
+    qCInfo(lcSheets, "sheet up: %s", qUtf8Printable(text.simplified()));
 }
 
 int SyncWindow::CurrentPage() const
@@ -175,6 +196,8 @@ void SyncWindow::SyncComplete(qint32 sent, qint32 received)
     SyncResultStaticText->setText(SyncTexts::ResultText(sent, received));
     SyncPagePanel->setCurrentIndex(1);
     OKPushButton->setFocus();
+    if (isVisible())
+        TellPage();
     ReportStored();
 }
 
@@ -186,6 +209,8 @@ void SyncWindow::SyncError(qint32 code)
     SyncErrorStaticText->setText(SyncTexts::ErrorText(code));
     SyncPagePanel->setCurrentIndex(2);
     OKPushButton1->setFocus();
+    if (isVisible())
+        TellPage();
     ReportStored();
 }
 

@@ -109,6 +109,9 @@ private:
     void DropDriver();
     // WinnableDealsChanged, once, when the run stored something.
     void ReportStored();
+    // Tells the diagnostic log the page the sheet shows: its heading, and
+    // the result or the error.
+    void TellPage() const;
 
     State mState = State::NotStarted;
     bool mReported = false;

@@ -1,7 +1,9 @@
 // A saved game, resumed in the running program, stays in the file until the
 // game is settled: a kill after the resume (with moves made or not) loses
 // nothing, and the game is counted once, whether it is won or closed as
-// lost, however often the program was killed before.
+// lost, however often the program was killed before. Its clock goes on from
+// the saved time and counts time played only: not the time the player
+// spends at a question about the game.
 
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
@@ -9,7 +11,9 @@
 #include "engine/SavedGameRecord.h"
 #include "store/PrefsDatabaseClass.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 
@@ -17,6 +21,7 @@ namespace ResumedGameTest {
 
 const QString kFreeCell = QStringLiteral("Free Cell");
 constexpr quint32 kKeyControl = ShellTest::kKeyControl;
+constexpr quint32 kKeyEscape = 0xff1b;
 
 // Free Cell's stacks: foundations 0..3, columns 4..11.
 enum Suit { Clubs = 1, Diamonds, Hearts, Spades };
@@ -181,6 +186,56 @@ TEST_F(ShellResumedGame, AResumedGameIsCountedOnceWhetherLostOrWon)
     EXPECT_EQ(program.Process().exitCode(), 0);
     EXPECT_EQ(Counted("Total"), 2);
     EXPECT_TRUE(StoredGame().isEmpty());
+}
+
+// Ctrl+R, ten seconds at the question, Escape, Ctrl+Q: the game is saved as
+// it was, and the ten seconds are not on its clock.
+TEST_F(ShellResumedGame, TimeAtTheRestartQuestionIsNotOnTheClock)
+{
+    constexpr int kSavedSeconds = 300;  // Stuck()'s clock
+    constexpr qint64 kAtTheQuestionMs = 10000;
+    PrepareSaved(0, Stuck(), 2024);  // "Save games: Always": Ctrl+Q saves it
+    ShellTest::ProgramProcess program(mConfig->path());
+    StartAndResume(program, 2024);
+    // From here on the clock runs; it counts a second for every second it
+    // runs and never more, so what it shows at the end is at most the time
+    // since now less the time it stood.
+    QElapsedTimer sinceResumed;
+    sinceResumed.start();
+
+    program.Type('r', {kKeyControl});  // Restart
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Restart this game from the beginning?"), 20000));
+    QElapsedTimer atTheQuestion;
+    atTheQuestion.start();
+    QThread::msleep(kAtTheQuestionMs);  // the player thinks it over
+    program.Type(kKeyEscape);           // Cancel
+    const qint64 questionMs = atTheQuestion.elapsed();
+    // Quit. A Ctrl+Q that comes while the question is still going away is
+    // refused (with a beep), as every command is while a sheet is up: the
+    // player presses it again.
+    bool ended = false;
+    for (int tries = 0; tries < 10 && !ended; ++tries) {
+        program.Type('q', {kKeyControl});
+        ended = program.WaitForEnd(2000);
+    }
+    ASSERT_TRUE(ended) << "Ctrl+Q did not end the program";
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    const qint64 runMs = sinceResumed.elapsed();
+
+    // The file keeps the record as Base64 text.
+    const std::optional<SavedGameRecord> saved = SavedGameRecord::Decode(QByteArray::fromBase64(StoredGame()));
+    ASSERT_TRUE(saved.has_value()) << "the game was not saved at the quit";
+    EXPECT_EQ(saved->mMoves, 40) << "Cancel restarted the game";
+    EXPECT_TRUE(saved->mUndo.empty());
+    const qint64 counted = saved->mElapsedSeconds - kSavedSeconds;
+    RecordProperty("secondsCounted", int(counted));
+    RecordProperty("msRun", int(runMs));
+    EXPECT_GE(counted, 0);
+    // One second of slack: the clock may have started a moment before the
+    // test saw the resume.
+    EXPECT_LE(counted, (runMs - questionMs) / 1000 + 1)
+        << "the time at the question is on the clock (" << counted << " s counted in " << runMs << " ms, "
+        << questionMs << " ms of it at the question)";
 }
 
 } // namespace ResumedGameTest

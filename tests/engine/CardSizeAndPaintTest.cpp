@@ -201,7 +201,7 @@ TEST(TableSetUp, PaintLaysOutAndDrawsDrawOnlyFlipsWhenAsked)
     // A resize makes a new buffer of the new size before drawing, laid out
     // for the new width.
     rules->mOptions.rowStacks = 1;  // stacks 1 and 2 stand at the right edge
-    h.Window().Window()->resize(700, 500);
+    h.Window().mWidget->resize(700, 500);
     t.resize(700, 500);
     QCoreApplication::processEvents();
     t.repaint();
@@ -290,7 +290,7 @@ TEST(TableOnTwoScreens, MovedToAScreenOfAnotherDensityItDrawsAtItsRatio)
     for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
         const qreal ratio = screen->devicePixelRatio();
         SCOPED_TRACE(ratio);
-        h.Window().Window()->move(screen->availableGeometry().topLeft() + QPoint(20, 20));
+        h.Window().mWidget->move(screen->availableGeometry().topLeft() + QPoint(20, 20));
         ASSERT_TRUE(QTest::qWaitFor([&] { return t.devicePixelRatioF() == ratio; }));
         QTest::qWait(20);
         t.repaint();

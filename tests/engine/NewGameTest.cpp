@@ -72,7 +72,7 @@ TEST(NewGame, AGameNotInProgressIsDroppedWithoutAQuestion)
     };
     for (const auto& c : cases) {
         TableHarness h;
-        h.Prefs().SetSaveGames(2);
+        h.Prefs().SetSaveGames(SaveGames::Ask);
         c.before(h);
         h.NewGame(kKlondike, 4);
         h.NewGame(kFreeCell, 4);
@@ -92,7 +92,7 @@ TEST(NewGame, DealsTitlesAndRemembersTheGame)
     EXPECT_EQ(h.Window().mTitle, "Klondike Deal 1 - Deal #123456789");
     EXPECT_EQ(h.Database().GetPref(PrefKeys::kCurrentGame).toString(), kKlondike);
     EXPECT_FALSE(h.Window().mRulesText.isEmpty());
-    EXPECT_TRUE(h.Window().mAutoPlayButton.isEnabled());
+    EXPECT_TRUE(h.Window().mAutoPlayEnabled);
     EXPECT_FALSE(h.Window().mUndoEnabled);
     EXPECT_FALSE(game->mStarted);
     EXPECT_FALSE(game->mTimer->IsRunning());
@@ -109,7 +109,7 @@ TEST(NewGame, DealsTitlesAndRemembersTheGame)
     // A Spider game leaves Auto Play off; its stored card size is used.
     h.Database().SetCardSize("Spider", 2);
     h.NewGame("Spider", 8);
-    EXPECT_FALSE(h.Window().mAutoPlayButton.isEnabled());
+    EXPECT_FALSE(h.Window().mAutoPlayEnabled);
     EXPECT_EQ(h.Table().mCardSize, 2);
     EXPECT_EQ(h.Table().mDeck->mDeck.size(), 104u);
 }
@@ -141,7 +141,7 @@ TEST(NewGame, RefusedWhileASheetShows)
     const int beeps = Platform::BeepCount();
     int shown = 0;
     h.OpenGameFinder(kFreeCell);
-    h.OnSheet([&](const Platform::MessageDialog&) {
+    h.OnSheet([&](const GameSheet&) {
         shown = h.Window().mShowCount;
         h.NewGame(kFreeCell, 3);  // from the game finder, say
         return MessageAnswer::Cancel;
@@ -160,7 +160,7 @@ TEST(NewGame, ANameThatIsNoGameChangesNothing)
     const QString dump = h.Dump();
     h.NewGame("Solitaire", 3);
     ASSERT_EQ(h.Sheets().size(), 1u);
-    EXPECT_TRUE(h.Sheets()[0].message.contains("Solitaire"));
+    EXPECT_EQ(h.Sheets()[0], GameSheet::NoSuchGame("Solitaire"));
     EXPECT_EQ(h.Game(), game);
     EXPECT_EQ(h.Dump(), dump);
     EXPECT_EQ(h.ShowPlayWindowCount(), 1);  // only the first game's

@@ -79,9 +79,9 @@ TEST(SaveResume, SwitchGameAndComeBackToTheSameGame)
     EXPECT_EQ(game->mGameNumber, 5);
     EXPECT_EQ(h.Window().mTitle, "Klondike Deal 1 - Deal #5");
     ASSERT_EQ(h.Sheets().size(), 1u);
-    EXPECT_EQ(h.Sheets()[0].message, "Loaded a saved game of Klondike Deal 1.");
-    EXPECT_TRUE(h.Sheets()[0].explanation.startsWith("Last played on "));
-    EXPECT_EQ(h.Sheets()[0].actionText, "Play");
+    EXPECT_EQ(h.Sheets()[0], GameSheet::SavedGameLoaded(kKlondike));
+    // With the time it was saved, for the notice to say.
+    EXPECT_TRUE(h.Sheets()[0].savedAt.isValid());
     // Resumed, the stored game stays until the game is settled: a crash
     // now loses nothing.
     EXPECT_TRUE(HasSavedGame(h, kKlondike));
@@ -118,7 +118,7 @@ TEST(SaveResume, WinnableMessageAndNoMessage)
         h.Table().mCurrentGame.reset();
         h.NewGame(kKlondike, 0);
         ASSERT_EQ(h.Sheets().size(), 1u);
-        EXPECT_EQ(h.Sheets()[0].message, "Loaded a winnable saved game of Klondike Deal 1.");
+        EXPECT_EQ(h.Sheets()[0], GameSheet::SavedGameLoaded(kKlondike, true));
         EXPECT_TRUE(h.Game()->mWinnable);
     }
     {
@@ -194,10 +194,7 @@ TEST(SaveResume, ASavedGameThatCannotBeRestoredIsReportedOnceAndRemoved)
 
         h.NewGame(kKlondike, 0);
         ASSERT_EQ(h.Sheets().size(), 1u) << c.title;
-        EXPECT_EQ(h.Sheets()[0].message, "The saved game of Klondike Deal 1 could not be restored.") << c.title;
-        EXPECT_EQ(h.Sheets()[0].explanation, "It was damaged and has been removed. A new game will be dealt.")
-            << c.title;
-        EXPECT_EQ(h.Sheets()[0].icon, Platform::MessageIcon::Caution) << c.title;
+        EXPECT_EQ(h.Sheets()[0], GameSheet::SavedGameUnrestorable(kKlondike)) << c.title;
         // A sound new deal follows.
         ASSERT_NE(h.Game(), nullptr) << c.title;
         EXPECT_FALSE(h.Game()->mStarted) << c.title;
@@ -224,7 +221,7 @@ TEST(SaveResume, ABrokenRecordIsToldOnceEvenWhenGamesAreNeverSaved)
     for (int play = 0; play < 3; ++play)
         h.NewGame(kFreeCell, 0);
     ASSERT_EQ(h.Sheets().size(), 1u);
-    EXPECT_EQ(h.Sheets()[0].message, "The saved game of Free Cell could not be restored.");
+    EXPECT_EQ(h.Sheets()[0], GameSheet::SavedGameUnrestorable(kFreeCell));
     EXPECT_FALSE(HasSavedGame(h, kFreeCell));
 }
 
@@ -246,8 +243,8 @@ TEST(SaveResume, AStoreThatCannotBeReadKeepsTheSavedGameForLater)
         ASSERT_TRUE(other.Exec(QStringLiteral("ALTER TABLE SaveGame RENAME TO Hidden")));
         h.NewGame(kKlondike, 0);
         EXPECT_EQ(h.Game(), nullptr) << "a game was dealt over the saved one";
-        for (const Platform::MessageDialog& sheet : h.Sheets())
-            EXPECT_FALSE(sheet.message.contains("could not be restored")) << sheet.message.toStdString();
+        for (const GameSheet& sheet : h.Sheets())
+            EXPECT_NE(sheet.kind, GameSheet::Kind::SavedGameUnrestorable) << testing::PrintToString(sheet);
         ASSERT_TRUE(other.Exec(QStringLiteral("ALTER TABLE Hidden RENAME TO SaveGame")));
     }
 
@@ -280,8 +277,7 @@ TEST(SaveResume, AWonWinnableDealReplayedByNumberStaysWinnable)
     h.Table().mCurrentGame.reset();
     h.NewGame(kKlondike, 0);
     ASSERT_FALSE(h.Sheets().empty());
-    EXPECT_EQ(h.Sheets().back().message, "Loaded a winnable saved game of Klondike Deal 1.");
-    EXPECT_EQ(h.Sheets().back().icon, Platform::MessageIcon::Note);
+    EXPECT_EQ(h.Sheets().back(), GameSheet::SavedGameLoaded(kKlondike, true));
 
     ASSERT_TRUE(h.DragCard(0, 0, 2));
     ASSERT_TRUE(h.Game()->mWon);
@@ -311,7 +307,7 @@ TEST(SaveResume, CountersAtTheEndOfTheirRangeSaveAndResume)
     h.Table().mCurrentGame.reset();
     h.NewGame(kKlondike, 0);
     ASSERT_FALSE(h.Sheets().empty());
-    EXPECT_EQ(h.Sheets().back().message, "Loaded a saved game of Klondike Deal 1.");
+    EXPECT_EQ(h.Sheets().back(), GameSheet::SavedGameLoaded(kKlondike));
     EXPECT_EQ(h.Game()->mGameNumber, 8);
     EXPECT_EQ(h.Game()->mTimer->mElapsedSeconds, GameTimerClass::kMaxSeconds);
     EXPECT_EQ(h.Game()->mMoves->mNumMoves, GameMovesClass::kMaxMoves);

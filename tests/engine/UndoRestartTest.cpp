@@ -107,12 +107,9 @@ TEST(UndoRestart, RestartGoesBackToTheDeal)
     EXPECT_FALSE(h.Table().Event_MouseDown(-1, -1, true));  // (no cycle opened)
 
     h.Restart();  // confirmed
-    ASSERT_GE(h.Sheets().size(), 2u);
-    EXPECT_EQ(h.Sheets().back().message, "Restart this game from the beginning?");
-    EXPECT_EQ(h.Sheets().back().explanation, "The current game will not count as a loss.");
-    EXPECT_EQ(h.Sheets().back().actionText, "Restart");
-    EXPECT_FALSE(h.Sheets().back().cancelText.isEmpty());
-    EXPECT_TRUE(h.SheetFlags().back());
+    ASSERT_EQ(h.Sheets().size(), 2u);
+    EXPECT_EQ(h.Sheets()[0], GameSheet::RestartQuestion());
+    EXPECT_EQ(h.Sheets()[1], GameSheet::RestartQuestion());
     EXPECT_FALSE(h.Window().mModalDialogIsShowing);
 
     EXPECT_EQ(StateOf(h), dealt);

@@ -53,13 +53,9 @@ TEST(Win, CountsQueuesAnnouncesAndShowsTheFinder)
     EXPECT_EQ(h.Database().GetUnsyncedWinnableGames(kKlondike), QList<qint32>({4242}));
     EXPECT_EQ(h.UndoLevels(), 0);
     EXPECT_FALSE(h.Window().mUndoEnabled);
-    EXPECT_FALSE(h.Window().mAutoPlayButton.isEnabled());
+    EXPECT_FALSE(h.Window().mAutoPlayEnabled);
     ASSERT_EQ(h.Sheets().size(), 1u);
-    EXPECT_EQ(h.Sheets()[0].message, "You won Klondike Deal 1!");
-    EXPECT_EQ(h.Sheets()[0].explanation, "Congratulations! This is your first win.");
-    EXPECT_EQ(h.Sheets()[0].actionText, "OK");
-    EXPECT_TRUE(h.Sheets()[0].cancelText.isEmpty());
-    EXPECT_TRUE(h.SheetFlags()[0]);
+    EXPECT_EQ(h.Sheets()[0], GameSheet::Win(kKlondike, 1));
     EXPECT_EQ(h.Finder().mSetStatisticsCount, 1);
     EXPECT_EQ(h.Finder().mShowCount, 1);
     EXPECT_EQ(h.Finder().mSelected, kKlondike);
@@ -78,18 +74,16 @@ TEST(Win, TheWinningMoveIsOnScreenBeforeTheSheet)
     TableHarness h(options);
     NearWin(h);
     bool drawnAndShown = false;
-    Platform::MessageIcon icon = Platform::MessageIcon::Caution;
-    h.OnSheet([&](const Platform::MessageDialog& dialog) {
+    h.OnSheet([&](const GameSheet&) {
         // Nothing is drawn that the screen does not show yet, and the card
         // lies on its new stack.
         drawnAndShown = !h.Table().DirtyRect().has_value() && h.Table().mStacks[2]->mTopCard != nullptr;
-        icon = dialog.icon;
         return Platform::MessageAnswer::Action;
     });
     WinByDrag(h);
     ASSERT_EQ(h.Sheets().size(), 1u);
+    EXPECT_EQ(h.Sheets()[0], GameSheet::Win(kKlondike, 1));
     EXPECT_TRUE(drawnAndShown);
-    EXPECT_EQ(icon, Platform::MessageIcon::Note);
 }
 
 TEST(Win, SecondWinTextAndWinnableDeals)
@@ -101,7 +95,7 @@ TEST(Win, SecondWinTextAndWinnableDeals)
     NearWin(h, 77);
     WinByDrag(h);
     ASSERT_EQ(h.Sheets().size(), 2u);
-    EXPECT_EQ(h.Sheets()[1].explanation, "You have won this game 2 times.");
+    EXPECT_EQ(h.Sheets()[1], GameSheet::Win(kKlondike, 2));
     // The winnable deal is marked won, not queued; the random one is queued.
     EXPECT_EQ(h.Database().GetWinnableGames(kKlondike), QList<qint32>({32}));
     EXPECT_EQ(h.Database().GetUnsyncedWinnableGames(kKlondike), QList<qint32>({77}));

@@ -197,7 +197,7 @@ void ExpectDefaults(const GlobalPrefsClass& p)
 {
     EXPECT_EQ(p.GetCardBack(), 0);
     EXPECT_EQ(p.GetBackgroundColor(), QColor(0x26, 0x40, 0x0D));
-    EXPECT_EQ(p.GetSaveGames(), 2);
+    EXPECT_EQ(p.GetSaveGames(), SaveGames::Ask);
     EXPECT_FALSE(p.GetAlwaysAutoPlay());
     EXPECT_TRUE(p.GetShowTimer());
     EXPECT_TRUE(p.GetShowScore());
@@ -238,7 +238,7 @@ TEST_F(TypedPrefs, StoredKeysOverrideOnlyTheirOwnDefaults)
     EXPECT_EQ(prefs.GetCardBack(), 2);
     EXPECT_FALSE(prefs.GetShowTimer());
     EXPECT_TRUE(prefs.GetAlwaysAutoPlay());
-    EXPECT_EQ(prefs.GetSaveGames(), 2);
+    EXPECT_EQ(prefs.GetSaveGames(), SaveGames::Ask);
     EXPECT_TRUE(prefs.GetShowMoves());
     // Nothing changes "AlwaysAutoPlay" during the run; shut-down writes it back.
     prefs.Release();
@@ -267,7 +267,7 @@ TEST_F(TypedPrefs, SetterValueSurvivesAnAbruptEnd)
     prefs.LoadPrefs();
     EXPECT_EQ(prefs.GetBackgroundColor(), QColor(10, 20, 30));
     EXPECT_EQ(prefs.GetCardBack(), 1);
-    EXPECT_EQ(prefs.GetSaveGames(), 0);
+    EXPECT_EQ(prefs.GetSaveGames(), SaveGames::Always);
     EXPECT_TRUE(prefs.GetUseClickLock());
     EXPECT_FALSE(prefs.GetShowScoreCumulative());
     EXPECT_FALSE(prefs.GetShowGameLoadedMessage());
@@ -309,7 +309,7 @@ TEST_F(TypedPrefs, SettersRefuseValuesOutOfRange)
     prefs.SetSaveGames(3);
     prefs.SetBackgroundColor(QColor());
     EXPECT_EQ(prefs.GetCardBack(), 2);
-    EXPECT_EQ(prefs.GetSaveGames(), 2);
+    EXPECT_EQ(prefs.GetSaveGames(), SaveGames::Ask);
     EXPECT_EQ(prefs.GetBackgroundColor(), QColor(0x26400D));
     EXPECT_EQ(DB::PrefToInteger(Db().GetPref("CardBack")), 2);
     EXPECT_FALSE(Db().GetPref("SaveGames").isValid());

@@ -45,11 +45,26 @@ SavedGlobals& Saved()
 
 // --- FakePlayWindow -----------------------------------------------------------
 
+void PrintTo(const GameSheet& sheet, std::ostream* out)
+{
+    static const char* const kKinds[] = {"restart question", "no such game", "win", "saved game unrestorable",
+                                         "saved game loaded", "notice"};
+    *out << kKinds[int(sheet.kind)];
+    if (!sheet.game.isEmpty())
+        *out << " " << sheet.game.toStdString();
+    if (sheet.kind == GameSheet::Kind::Win)
+        *out << ", win " << sheet.wins;
+    if (sheet.winnable)
+        *out << ", winnable";
+    if (!sheet.message.isEmpty())
+        *out << " \"" << sheet.message.toStdString() << "\"";
+    if (!sheet.explanation.isEmpty())
+        *out << " \"" << sheet.explanation.toStdString() << "\"";
+}
+
 FakePlayWindow::FakePlayWindow()
     : mWidget(std::make_unique<QWidget>())
 {
-    mAutoPlayButton.setObjectName(QStringLiteral("AutoPlayToolItem"));
-    mUndoButton.setObjectName(QStringLiteral("UndoToolItem"));
 }
 
 FakePlayWindow::~FakePlayWindow() = default;
@@ -64,13 +79,21 @@ bool FakePlayWindow::SettleGameForNewGame(const QString& name)
     return true;
 }
 
-QAction* FakePlayWindow::GetToolbarButton(const QString& name)
+void FakePlayWindow::TellSavedGameLoaded(const QString& name, bool winnable, const QDateTime& savedAt)
 {
-    if (name == QLatin1String("AutoPlayToolItem"))
-        return &mAutoPlayButton;
-    if (name == QLatin1String("UndoToolItem"))
-        return &mUndoButton;
-    return nullptr;
+    GameSheet sheet = GameSheet::SavedGameLoaded(name, winnable);
+    sheet.savedAt = savedAt;
+    Ask(sheet);
+}
+
+bool FakePlayWindow::Ask(const GameSheet& sheet)
+{
+    mSheets.push_back(sheet);
+    const bool flag = mModalDialogIsShowing;
+    mModalDialogIsShowing = true;
+    const bool answer = mAnswer ? mAnswer(sheet) : true;
+    mModalDialogIsShowing = flag;
+    return answer;
 }
 
 // --- TableHarness -----------------------------------------------------------------
@@ -90,20 +113,23 @@ TableHarness::TableHarness(const Options& options)
     Globals::gPrefs->LoadPrefs();
 
     Platform::SetTickSource(&mTicks);
-    Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
-        mSheets.push_back(dialog);
-        mSheetFlags.push_back(Globals::gPlayWindow && Globals::gPlayWindow->mModalDialogIsShowing);
-        if (mAnswerer)
-            return mAnswerer(dialog);
-        if (!mAnswers.empty()) {
-            const Platform::MessageAnswer answer = mAnswers.front();
-            mAnswers.pop_front();
-            return answer;
-        }
+    // Every word to the player is the play window's.
+    Platform::SetMessageAnswerer([](QWidget*, const Platform::MessageDialog& dialog) {
+        ADD_FAILURE() << "the engine showed a dialog of its own: " << dialog.message.toStdString();
         return Platform::MessageAnswer::Action;
     });
 
     mWindow = std::make_unique<FakePlayWindow>();
+    mWindow->mAnswer = [this](const GameSheet& sheet) {
+        if (mAnswerer)
+            return mAnswerer(sheet) == Platform::MessageAnswer::Action;
+        if (!mAnswers.empty()) {
+            const Platform::MessageAnswer answer = mAnswers.front();
+            mAnswers.pop_front();
+            return answer == Platform::MessageAnswer::Action;
+        }
+        return true;
+    };
     mWindow->mWidget->resize(options.width, options.height);
     Globals::gPlayWindow = mWindow.get();
     Globals::gGameFinderWindow = nullptr;
@@ -566,18 +592,18 @@ void TableHarness::ExpectSavedPositionResumedOrRefused(const SavedPosition& posi
     ASSERT_TRUE(Database().SetSaveGame(game, record.Encode(), 7, false));
 
     mTable->mCurrentGame.reset();
-    const std::size_t sheetsBefore = mSheets.size();
+    const std::size_t sheetsBefore = Sheets().size();
     NewGame(game, 0);
-    ASSERT_EQ(mSheets.size(), sheetsBefore + 1);
+    ASSERT_EQ(Sheets().size(), sheetsBefore + 1);
     ASSERT_NE(Game(), nullptr);
-    const QString message = mSheets.back().message;
+    const GameSheet told = Sheets().back();
     if (position.possible) {
-        EXPECT_EQ(message, "Loaded a saved game of " + game + ".");
+        EXPECT_EQ(told, GameSheet::SavedGameLoaded(game));
         if (position.asUndoLevel)
             Undo();
         EXPECT_EQ(Dump(), laidOut);
     } else {
-        EXPECT_EQ(message, "The saved game of " + game + " could not be restored.");
+        EXPECT_EQ(told, GameSheet::SavedGameUnrestorable(game));
         // A new deal, sound and not yet started, without undo levels.
         EXPECT_EQ(newDealFaults(), "");
         EXPECT_FALSE(Game()->mStarted);
@@ -592,7 +618,7 @@ void TableHarness::AnswerSheets(std::initializer_list<Platform::MessageAnswer> a
         mAnswers.push_back(answer);
 }
 
-void TableHarness::OnSheet(std::function<Platform::MessageAnswer(const Platform::MessageDialog&)> answerer)
+void TableHarness::OnSheet(std::function<Platform::MessageAnswer(const GameSheet&)> answerer)
 {
     mAnswerer = std::move(answerer);
 }

@@ -7,17 +7,20 @@
 //   (Globals::gPrefsDatabase, Globals::gPrefs), so statistics, saved games,
 //   card sizes and winnable lists are real and start empty;
 // - a FakePlayWindow (Globals::gPlayWindow) that records the status texts,
-//   the title, the Undo button and the rules text, with a real QAction for
-//   "AutoPlayToolItem"; a FakeGameFinder that Globals::ShowGameFinderWindow
-//   makes current (Globals::gGameFinderWindow);
+//   the title, the Undo and Auto Play buttons, the rules text and every
+//   question and notice the engine asks it for (a GameSheet each: the play
+//   window words them, and its own tests check the words); a FakeGameFinder
+//   that Globals::ShowGameFinderWindow makes current
+//   (Globals::gGameFinderWindow);
 // - a TableClass of the given size inside the fake window's widget, hidden
 //   unless asked (drawing goes to its buffer either way);
 // - a stepping tick source, so every slide finishes at once (each reading
 //   of the tick counter moves on one tick); AdvanceTicks jumps ahead, for
 //   example past the double-click time;
-// - scripted answers for every sheet and message box: queue answers with
-//   AnswerSheets, or give a function that sees each one; unanswered sheets
-//   get their action button. Every sheet is recorded in Sheets();
+// - scripted answers for every question and notice: queue answers with
+//   AnswerSheets, or give a function that sees each one; unanswered ones
+//   get their action button. Every one is recorded in Sheets(). The engine
+//   shows no dialog of its own: one that comes fails the test;
 // - Globals::CreateGameObjectFromName, by default making a TestRulesClass
 //   (tests/support/TestRulesClass.h) for each of the six game names; give
 //   your own factory with SetGameFactory (the rules developers pass their
@@ -54,8 +57,8 @@
 #include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
 
-#include <QAction>
 #include <QByteArray>
+#include <QDateTime>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -75,6 +78,41 @@ class GlobalPrefsClass;
 class PrefsDatabaseClass;
 class Random;
 
+// A question or notice about the game that the engine asked the play window
+// for: what happened, not its words.
+struct GameSheet
+{
+    enum class Kind { RestartQuestion, NoSuchGame, Win, SavedGameUnrestorable, SavedGameLoaded, Notice };
+
+    static GameSheet RestartQuestion() { return {Kind::RestartQuestion}; }
+    static GameSheet NoSuchGame(const QString& name) { return {Kind::NoSuchGame, name}; }
+    static GameSheet Win(const QString& game, int wins) { return {Kind::Win, game, wins}; }
+    static GameSheet SavedGameUnrestorable(const QString& game) { return {Kind::SavedGameUnrestorable, game}; }
+    static GameSheet SavedGameLoaded(const QString& game, bool winnable = false)
+    {
+        return {Kind::SavedGameLoaded, game, 0, winnable};
+    }
+    static GameSheet Notice(const QString& message, const QString& explanation = QString())
+    {
+        return {Kind::Notice, QString(), 0, false, QDateTime(), message, explanation};
+    }
+
+    Kind kind = Kind::Notice;
+    QString game;           // the game's name (NoSuchGame: the name asked for)
+    int wins = 0;           // Win: the wins of the game, this one counted
+    bool winnable = false;  // SavedGameLoaded: a winnable deal
+    QDateTime savedAt;      // SavedGameLoaded: when it was saved (not compared)
+    QString message;        // Notice: the rules object's words
+    QString explanation;
+
+    bool operator==(const GameSheet& other) const
+    {
+        return kind == other.kind && game == other.game && wins == other.wins && winnable == other.winnable
+            && message == other.message && explanation == other.explanation;
+    }
+};
+void PrintTo(const GameSheet& sheet, std::ostream* out);
+
 // The play window as the engine sees it, recording what it is told.
 class FakePlayWindow : public PlayWindowInterface
 {
@@ -82,7 +120,6 @@ public:
     FakePlayWindow();
     ~FakePlayWindow() override;
 
-    QWidget* Window() override { return mWidget.get(); }
     void Show() override { ++mShowCount; }
     void SetTitle(const QString& text) override { mTitle = text; }
     void SetMovesText(const QString& text) override { mMovesText = text; }
@@ -93,7 +130,7 @@ public:
     void ResetStatusText() override {}
     void EnableUndoButton() override { mUndoEnabled = true; }
     void DisableUndoButton() override { mUndoEnabled = false; }
-    QAction* GetToolbarButton(const QString& name) override;
+    void SetAutoPlayEnabled(bool enabled) override { mAutoPlayEnabled = enabled; }
     int RulesSidebarWidth() override { return 200; }
     void SetRulesText(const QString& styledText) override { mRulesText = styledText; }
     void ApplyTableColor(const QColor&) override {}
@@ -105,14 +142,32 @@ public:
     // the test says otherwise with mSettle.
     bool SettleGameForNewGame(const QString& name) override;
 
+    // Each is recorded in mSheets and answered by mAnswer, with the sheet
+    // flag up while it waits, as the play window holds it.
+    bool AskToRestart() override { return Ask(GameSheet::RestartQuestion()); }
+    void TellNoSuchGame(const QString& name) override { Ask(GameSheet::NoSuchGame(name)); }
+    void AnnounceWin(const QString& name, int wins) override { Ask(GameSheet::Win(name, wins)); }
+    void TellSavedGameUnrestorable(const QString& name) override { Ask(GameSheet::SavedGameUnrestorable(name)); }
+    void TellSavedGameLoaded(const QString& name, bool winnable, const QDateTime& savedAt) override;
+    void ShowNotice(const QString& message, const QString& explanation) override
+    {
+        Ask(GameSheet::Notice(message, explanation));
+    }
+
     std::function<bool(const QString& name)> mSettle;
     int mSettleCount = 0;
+    // Sees each question or notice and answers it: true for its action
+    // button ("Restart", "OK", "Play"). None: the action.
+    std::function<bool(const GameSheet&)> mAnswer;
+    std::vector<GameSheet> mSheets;
     std::unique_ptr<QWidget> mWidget;
-    QAction mAutoPlayButton;
-    QAction mUndoButton;
     QString mTitle, mMovesText, mScoreText, mTimerText, mStockText, mStackText, mRulesText;
     bool mUndoEnabled = false;
+    bool mAutoPlayEnabled = true;  // as the toolbar makes it
     int mShowCount = 0;
+
+private:
+    bool Ask(const GameSheet& sheet);
 };
 
 class TableHarness
@@ -267,15 +322,14 @@ public:
     Platform::SteppingTickSource& Ticks() { return mTicks; }
     void AdvanceTicks(qint64 ticks) { mTicks.mNow += ticks; }
 
-    // Answers for the next sheets, in order; then the action button.
+    // Answers for the next questions and notices, in order; then the action
+    // button.
     void AnswerSheets(std::initializer_list<Platform::MessageAnswer> answers);
-    // Sees every sheet (after it is recorded) and answers it; replaces the
-    // queue while set.
-    void OnSheet(std::function<Platform::MessageAnswer(const Platform::MessageDialog&)> answerer);
-    const std::vector<Platform::MessageDialog>& Sheets() const { return mSheets; }
-    // The flag the play window holds while a sheet shows, as seen by the
-    // sheets: true for each one shown flagged.
-    const std::vector<bool>& SheetFlags() const { return mSheetFlags; }
+    // Sees every question and notice (after it is recorded) and answers it;
+    // replaces the queue while set.
+    void OnSheet(std::function<Platform::MessageAnswer(const GameSheet&)> answerer);
+    // Every question and notice the engine asked the play window for.
+    const std::vector<GameSheet>& Sheets() const { return mWindow->mSheets; }
 
     // --- Observation --------------------------------------------------------------
 
@@ -306,9 +360,7 @@ private:
     Platform::SteppingTickSource mTicks{1};
     GameFactory mFactory;
     std::deque<Platform::MessageAnswer> mAnswers;
-    std::function<Platform::MessageAnswer(const Platform::MessageDialog&)> mAnswerer;
-    std::vector<Platform::MessageDialog> mSheets;
-    std::vector<bool> mSheetFlags;
+    std::function<Platform::MessageAnswer(const GameSheet&)> mAnswerer;
     Qt::MouseButtons mButtons = Qt::NoButton;
     int mShowPlayWindowCount = 0;
 };

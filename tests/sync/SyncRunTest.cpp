@@ -3,6 +3,7 @@
 // the page the sheet ends on and its text, and whether the finder is told
 // to refresh.
 
+#include "support/SheetLog.h"
 #include "sync/SyncTestSupport.h"
 #include "sync/SyncTexts.h"
 
@@ -432,6 +433,25 @@ TEST_F(SyncSheetTest, FinderDestroyedDuringARequest)
     EXPECT_EQ(mServer.Requests(), kUpToSecondSpiderPage);
     FirstSpiderPageOnly(*this);
     EXPECT_EQ(mRefreshes, 0);
+}
+
+// The diagnostic log names the sheet when it comes up, and the page it ends
+// on with what that page says.
+TEST_F(SyncSheetTest, TheLogNamesTheSheetAndThePageItEndsOn)
+{
+    SheetLog log;
+    StartServer(QStringLiteral("Spider 100\n"));
+    const Outcome result = RunSheet();
+    ASSERT_EQ(result.mPage, 1);
+    EXPECT_EQ(log.Lines(), (QStringList{QStringLiteral("sheet up: Syncing with server"),
+                                        QStringLiteral("sheet up: Sync Complete: ") + result.mText.simplified()}));
+    EXPECT_TRUE(log.Lines().value(1).contains(QStringLiteral("1 deal received.")));
+
+    Store()->SetPref(QLatin1String(PrefKeys::kWinnableDealServer), QStringLiteral("http://127.0.0.1:1"));
+    const Outcome error = RunSheet();
+    ASSERT_EQ(error.mPage, 2);
+    ASSERT_FALSE(log.Lines().isEmpty());
+    EXPECT_EQ(log.Lines().last(), QStringLiteral("sheet up: Sync Error: ") + error.mText.simplified());
 }
 
 TEST_F(SyncSheetTest, EscapeOnTheResultPageIsOK)

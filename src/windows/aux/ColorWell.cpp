@@ -1,10 +1,12 @@
 #include "windows/aux/ColorWell.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/Termination.h"
 
 #include <QColorDialog>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -87,6 +89,8 @@ void ColorWell::Event_Action()
         QColor picked;
         {
             const Platform::AnswerWait wait;
+            // Told from inside the picker's own loop: it shows and waits.
+            QTimer::singleShot(0, this, [] { qCInfo(lcSheets, "sheet up: Select Color"); });
             picked = QColorDialog::getColor(mColor, window(), QString());
         }
         if (picked.isValid())

@@ -309,10 +309,9 @@ void PrefsWindow::Event_Open()
         CustomRadioButton->SetValue(true);
     }
 
-    // A stored value outside 0-2 acts as "Ask me" when a game is settled, so
-    // that is what the popup shows.
-    const int saveGames = prefs->GetSaveGames();
-    SaveGamesPopupMenu->setCurrentIndex(GlobalPrefsClass::IsValidSaveGames(saveGames) ? saveGames : 2);
+    // The popup's rows are the choices' codes (a stored code of no choice
+    // is not taken over: the preference stays "Ask me").
+    SaveGamesPopupMenu->setCurrentIndex(int(prefs->GetSaveGames()));
     ShowScoreCheckBox->SetValue(prefs->GetShowScore());
     ShowScorePopupMenu->setCurrentIndex(prefs->GetShowScoreCumulative() ? 0 : 1);
     ShowScorePopupMenu->setEnabled(prefs->GetShowScore());

@@ -1,5 +1,7 @@
 #include "windows/play/PlayGameNumberWindow.h"
 
+#include "engine/DealNumber.h"
+#include "platform/Diagnostics.h"
 #include "platform/MessageDialog.h"
 #include "platform/Sound.h"
 
@@ -119,6 +121,12 @@ PlayGameNumberWindow::PlayGameNumberWindow(QWidget* parent)
 
 PlayGameNumberWindow::~PlayGameNumberWindow() = default;
 
+void PlayGameNumberWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    qCInfo(lcSheets, "sheet up: %s", qUtf8Printable(windowTitle()));
+}
+
 void PlayGameNumberWindow::PlayPushButton_Action()
 {
     LoadGameNumber();
@@ -138,7 +146,7 @@ qint64 PlayGameNumberWindow::LeadingNumber(const QString& text)
             break;
         // More digits than any deal number has can only be out of range.
         if (++digits > 10)
-            return qint64(kHighestNumber) + 1;
+            return qint64(DealNumber::kLast) + 1;
         n = n * 10 + (c.unicode() - u'0');
     }
     return n;
@@ -147,10 +155,10 @@ qint64 PlayGameNumberWindow::LeadingNumber(const QString& text)
 void PlayGameNumberWindow::LoadGameNumber()
 {
     const qint64 n = LeadingNumber(GameNumberEditField->text().trimmed());
-    if (n < 1 || n > kHighestNumber) {
+    if (!DealNumber::IsValid(n)) {
         Platform::Beep();
         Platform::ShowMessageBox(this, QStringLiteral("Please enter a game number between 1 and ")
-                                           + QString::number(kHighestNumber) + QStringLiteral("."));
+                                           + QString::number(DealNumber::kLast) + QStringLiteral("."));
         return;
     }
     mNumber = int(n);

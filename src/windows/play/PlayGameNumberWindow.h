@@ -9,10 +9,10 @@ class QPushButton;
 
 // The play-deal-number sheet: "Play deal number:" and a field of at most
 // nine digits, with Play (Return) and Cancel (Escape). Shown window-modal
-// on the play window by Game › "Play Deal Number…"; a valid number (1 to
-// 999999999) closes it and leaves the number for the play window to deal,
-// anything else beeps and is answered by a message box while the sheet
-// stays open.
+// on the play window by Game › "Play Deal Number…"; a deal number (1 to
+// DealNumber::kLast) closes it and leaves the number for the play window
+// to deal, anything else beeps and is answered by a message box while the
+// sheet stays open.
 //
 //     PlayGameNumberWindow* sheet = PlayGameNumberWindow::Instance(playWindow);
 //     if (sheet->exec() == QDialog::Accepted) ... sheet->Number() ...
@@ -21,8 +21,6 @@ class PlayGameNumberWindow : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kHighestNumber = 999999999;
-
     // The open sheet, or a new one on that parent when there is none.
     static PlayGameNumberWindow* Instance(QWidget* parent);
     // The open sheet, or null (tests answer it through this).
@@ -48,6 +46,10 @@ public:
     QLineEdit* GameNumberEditField = nullptr;
     QPushButton* PlayPushButton = nullptr;
     QPushButton* CancelPushButton = nullptr;
+
+protected:
+    // Tells the diagnostic log that the sheet is up.
+    void showEvent(QShowEvent* event) override;
 
 private:
     int mNumber = 0;

@@ -7,7 +7,7 @@
 #include "engine/GameClass.h"
 #include "engine/GameDetailsClass.h"
 #include "engine/GameFinderInterface.h"
-#include "engine/StoreProblemText.h"
+#include "store/StoreProblemText.h"
 #include "engine/TableClass.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
@@ -32,9 +32,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -291,8 +293,7 @@ void PlayWindow::Event_Close()
     if (Globals::gTable)
         Globals::gTable->InitializeStacks();
     // The game's clock stops with the window: nothing counts on behind it.
-    if (GameClass* game = CurrentGame(); game && game->mTimer)
-        game->mTimer->Pause();
+    StopClock();
     Globals::gTable = nullptr;
     if (Globals::gPlayWindow == this)
         Globals::gPlayWindow = nullptr;
@@ -334,17 +335,15 @@ void PlayWindow::Event_Minimize()
     if (mWindowMenuItem)
         mWindowMenuItem->SetChecked(false);
     mMinimized = true;
-    if (GameClass* game = CurrentGame(); game && game->mStarted && game->mTimer)
-        game->mTimer->Pause();
+    StopClock();
 }
 
 void PlayWindow::Event_Restore()
 {
     mMinimized = false;
-    // Only the clock of a game still in play runs on: a won game's stays
-    // stopped.
-    if (GameClass* game = CurrentGame(); game && game->IsInProgress() && game->mTimer)
-        game->mTimer->Resume();
+    // Only the clock of a game still in play runs on, and not while a sheet
+    // about it waits for its answer.
+    RunClockIfPlaying();
 }
 
 // =============================================================================
@@ -530,8 +529,7 @@ bool PlayWindow::_WindowMinimize_Action()
     mMinimized = true;
     if (mWindowMenuItem)
         mWindowMenuItem->SetChecked(false);
-    if (GameClass* game = CurrentGame(); game && game->mTimer)
-        game->mTimer->Pause();
+    StopClock();
     return false;
 }
 
@@ -634,12 +632,12 @@ bool PlayWindow::_GamePlayGameNumber_Action()
     }
     QPointer<PlayWindow> self(this);
     QPointer<PlayGameNumberWindow> sheet = PlayGameNumberWindow::Instance(this);
-    // The sheet holds the window as the table's sheets do: nothing starts
-    // or changes a game on it until the sheet is answered.
-    mNumberSheetShowing = true;
-    mModalDialogIsShowing = true;
     int result = QDialog::Rejected;
     {
+        // The sheet holds the window as the questions about the game do:
+        // nothing starts or changes a game on it, and the clock stands,
+        // until the sheet is answered.
+        const SheetUp up(this);
         const Platform::AnswerWait wait;
         result = sheet->exec();
     }
@@ -647,8 +645,6 @@ bool PlayWindow::_GamePlayGameNumber_Action()
     delete sheet.data();
     if (!self)
         return false;
-    mNumberSheetShowing = false;
-    mModalDialogIsShowing = false;
     // The sheet is closed before the deal starts, so that the table's own
     // sheets show on the window afterwards.
     if (result == QDialog::Accepted && number > 0) {
@@ -714,14 +710,42 @@ void PlayWindow::Event_EnableMenuItems()
 }
 
 // =============================================================================
-// Closing and the save prompt
+// Sheets about the game: the guard, the questions and notices
 // =============================================================================
 
 namespace {
 
+const QString kCancelText = QStringLiteral("Cancel");
 const QString kLoseText = QStringLiteral("Lose");
-const QString kCloseConsequence =
-    QStringLiteral("If you close the window without saving, the current game will be lost.");
+const QString kDontSaveText = QStringLiteral("Don't Save");
+const QString kNotSavedLost = QStringLiteral("If you don't save, the current game will be lost.");
+
+// A notice with one button.
+Platform::MessageDialog Notice(Platform::MessageIcon icon, const QString& message, const QString& explanation,
+                               const QString& actionText = QStringLiteral("OK"))
+{
+    Platform::MessageDialog dialog;
+    dialog.icon = icon;
+    dialog.message = message;
+    dialog.explanation = explanation;
+    dialog.actionText = actionText;
+    return dialog;
+}
+
+// A question about the game in progress, answered with the action, the
+// alternate (when given) or Cancel.
+Platform::MessageDialog GameQuestion(const QString& message, const QString& explanation, const QString& actionText,
+                                     const QString& alternateText = QString())
+{
+    Platform::MessageDialog dialog;
+    dialog.icon = Platform::MessageIcon::Question;
+    dialog.message = message;
+    dialog.explanation = explanation;
+    dialog.actionText = actionText;
+    dialog.alternateText = alternateText;
+    dialog.cancelText = kCancelText;
+    return dialog;
+}
 
 // The question after a failed save of the game named game. When trying again
 // can help: "Try Again" (the action), the alternate (which gives the game up:
@@ -745,58 +769,170 @@ Platform::MessageDialog SaveFailedSheet(const QString& game, const StoreReport& 
     } else {
         dialog.actionText = alternateText;
     }
-    dialog.cancelText = QStringLiteral("Cancel");
+    dialog.cancelText = kCancelText;
     // Giving the game up cannot be undone: Return keeps it.
     dialog.cancelIsDefault = true;
     return dialog;
 }
 
-// A question about the game in progress, answered with the action, the
-// alternate (when given) or Cancel.
-Platform::MessageDialog GameQuestion(const QString& message, const QString& explanation, const QString& actionText,
-                                     const QString& alternateText = QString())
-{
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Question;
-    dialog.message = message;
-    dialog.explanation = explanation;
-    dialog.actionText = actionText;
-    dialog.alternateText = alternateText;
-    dialog.cancelText = QStringLiteral("Cancel");
-    return dialog;
-}
-
-const QString kNotSavedLost = QStringLiteral("If you don't save, the current game will be lost.");
-
 } // namespace
 
-// The game's clock stands while the window asks about the game or the store
-// waits for its file, so that neither counts as time played; it runs on
-// afterwards when the game is still there to play.
-class PlayWindow::ClockStop
+PlayWindow::SheetUp::SheetUp(PlayWindow* window)
+    : mWindow(window)
 {
-public:
-    ClockStop(PlayWindow* window, GameClass* game) : mWindow(window), mGame(game)
-    {
-        mRunning = game && game->mTimer && game->mTimer->IsRunning();
-        if (mRunning)
-            game->mTimer->Pause();
-    }
-    ~ClockStop()
-    {
-        if (!mRunning || !mWindow || mWindow->mClosed || mWindow->mMinimized)
-            return;
-        if (GameClass* game = mWindow->CurrentGame(); game == mGame && game->IsInProgress() && game->mTimer)
-            game->mTimer->Resume();
-    }
-    ClockStop(const ClockStop&) = delete;
-    ClockStop& operator=(const ClockStop&) = delete;
+    if (mWindow->mSheetsUp++ == 0)
+        mWindow->mModalDialogIsShowing = true;
+    mWindow->StopClock();
+}
 
-private:
-    QPointer<PlayWindow> mWindow;
-    GameClass* mGame; // compared, never used: it may be gone
-    bool mRunning = false;
-};
+PlayWindow::SheetUp::~SheetUp()
+{
+    // The window may have gone while the sheet waited.
+    if (!mWindow || --mWindow->mSheetsUp > 0)
+        return;
+    mWindow->mModalDialogIsShowing = false;
+    mWindow->RunClockIfPlaying();
+}
+
+void PlayWindow::StopClock()
+{
+    if (GameClass* game = CurrentGame(); game && game->mTimer)
+        game->mTimer->Pause();
+}
+
+void PlayWindow::RunClockIfPlaying()
+{
+    // The clock counts time played: not while a sheet waits for the player,
+    // the window is minimised or closed, nor before the first move or after
+    // the win.
+    if (mSheetsUp > 0 || mMinimized || mClosed)
+        return;
+    if (GameClass* game = CurrentGame(); game && game->IsInProgress() && game->mTimer)
+        game->mTimer->Resume();
+}
+
+Platform::MessageAnswer PlayWindow::ShowSheet(const Platform::MessageDialog& dialog)
+{
+    const SheetUp up(this);
+    return Platform::ShowMessageDialog(this, dialog);
+}
+
+std::optional<Platform::MessageAnswer> PlayWindow::AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog)
+{
+    QPointer<PlayWindow> self(this);
+    const Platform::MessageAnswer answer = ShowSheet(dialog);
+    if (!self || CurrentGame() != game)
+        return std::nullopt;
+    return answer;
+}
+
+bool PlayWindow::AskToRestart()
+{
+    return ShowSheet(GameQuestion(QStringLiteral("Restart this game from the beginning?"),
+                                  QStringLiteral("The current game will not count as a loss."),
+                                  QStringLiteral("Restart")))
+           == Platform::MessageAnswer::Action;
+}
+
+void PlayWindow::TellNoSuchGame(const QString& name)
+{
+    ShowSheet(Notice(Platform::MessageIcon::Caution, QStringLiteral("There is no game named \"%1\".").arg(name),
+                     QString()));
+}
+
+void PlayWindow::AnnounceWin(const QString& name, int wins)
+{
+    ShowSheet(Notice(Platform::MessageIcon::Note, QStringLiteral("You won ") + name + QStringLiteral("!"),
+                     wins == 1 ? QStringLiteral("Congratulations! This is your first win.")
+                               : QStringLiteral("You have won this game ") + QString::number(wins)
+                                     + QStringLiteral(" times.")));
+}
+
+void PlayWindow::TellSavedGameUnrestorable(const QString& name)
+{
+    ShowSheet(Notice(Platform::MessageIcon::Caution,
+                     QStringLiteral("The saved game of ") + name + QStringLiteral(" could not be restored."),
+                     QStringLiteral("It was damaged and has been removed. A new game will be dealt.")));
+}
+
+void PlayWindow::TellSavedGameLoaded(const QString& name, bool winnable, const QDateTime& savedAt)
+{
+    const QLocale locale;
+    const QDateTime when = savedAt.isValid() ? savedAt : QDateTime::currentDateTime();
+    ShowSheet(Notice(Platform::MessageIcon::Note,
+                     (winnable ? QStringLiteral("Loaded a winnable saved game of ")
+                               : QStringLiteral("Loaded a saved game of "))
+                         + name + QStringLiteral("."),
+                     QStringLiteral("Last played on ") + locale.toString(when.date(), QLocale::LongFormat)
+                         + QStringLiteral(" at ") + locale.toString(when.time(), QLocale::ShortFormat)
+                         + QStringLiteral("."),
+                     QStringLiteral("Play")));
+}
+
+void PlayWindow::ShowNotice(const QString& message, const QString& explanation)
+{
+    ShowSheet(Notice(Platform::MessageIcon::Note, message, explanation));
+}
+
+// =============================================================================
+// Settling the game in progress: closing and a new game
+// =============================================================================
+
+PlayWindow::Settled PlayWindow::SettleAsSaveGamesSays(GameClass* game, const SettleTexts& texts)
+{
+    const SaveGames saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
+    if (saveGames == SaveGames::Never) {
+        mTable->RecordGameAsLost();
+        return Settled::Lost;
+    }
+    // The session is ending: nobody can answer a question now, so the game
+    // is saved rather than lost, as far as the file takes it in the time
+    // left.
+    if (Platform::SessionEnding()) {
+        StoreReport why;
+        if (!mTable->SaveGame(&why))
+            qWarning("Quintell: the game of %s was not saved: %s", qUtf8Printable(game->mName),
+                     qUtf8Printable(StoreProblemText::Cause(why)));
+        return Settled::Saved;
+    }
+    if (saveGames == SaveGames::Ask) {
+        const std::optional<Platform::MessageAnswer> answer =
+            AskAboutGame(game, GameQuestion(texts.question, kNotSavedLost, QStringLiteral("Save"), texts.giveUp));
+        if (!answer)
+            return Settled::Gone;
+        if (*answer == Platform::MessageAnswer::Cancel)
+            return Settled::Kept;
+        if (*answer == Platform::MessageAnswer::Alternate) {
+            mTable->RecordGameAsLost();
+            return Settled::Lost;
+        }
+    }
+    // "Always" saves without asking; a save the file did not take asks why
+    // it failed and what to do, so the game is never dropped unsaved.
+    return SaveOrAsk(game, texts);
+}
+
+PlayWindow::Settled PlayWindow::SaveOrAsk(GameClass* game, const SettleTexts& texts)
+{
+    StoreReport why;
+    while (!mTable->SaveGame(&why)) {
+        // Not in the file: the player hears why and chooses; the game is
+        // never dropped unasked.
+        const std::optional<Platform::MessageAnswer> answer =
+            AskAboutGame(game, SaveFailedSheet(game->mName, why, texts.giveUp, texts.consequence));
+        if (!answer)
+            return Settled::Gone;
+        // A logout that answered the sheet saves the game itself, as far as
+        // the file lets it.
+        if (Platform::SessionEnding() || *answer == Platform::MessageAnswer::Cancel)
+            return Settled::Kept;
+        if (*answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
+            mTable->RecordGameAsLost();
+            return Settled::Lost;
+        }
+    }
+    return Settled::Saved;
+}
 
 bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
 {
@@ -804,56 +940,25 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     // it still runs on the table, which must stay. At a logout the window
     // never refuses: a sheet that did not go away when the quit answered it
     // (a loop that is not ours) leaves the game as it is, and it is saved.
-    const bool ending = Platform::SessionEnding();
-    if (!ending && (mModalDialogIsShowing || mNumberSheetShowing)) {
+    if (!Platform::SessionEnding() && mModalDialogIsShowing) {
         Platform::Beep();
         Show();
         return true;
     }
     GameClass* game = CurrentGame();
-    if (!game || game->mWon || !game->mStarted)
+    if (!game || !game->IsInProgress())
         return false;
-    const ClockStop clock(this, game);
+    // The clock stands while the game is settled: neither the questions nor
+    // a wait for the file count as time played.
+    const SheetUp up(this);
 
     if (Globals::gPrefsDatabase)
         Globals::gPrefsDatabase->SetCardSize(game->mName, mTable->mCardSize);
 
-    const int saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
-    if (saveGames == 1) {
-        mTable->RecordGameAsLost();
-        return false;
-    }
-    // The session is ending: nobody can answer a question now, so the game
-    // is saved rather than lost, as far as the file takes it in the time
-    // left; the window closes either way.
-    if (ending) {
-        StoreReport why;
-        if (!mTable->SaveGame(&why))
-            qWarning("Quintell: the game of %s was not saved: %s", qUtf8Printable(game->mName),
-                     qUtf8Printable(StoreProblemText::Cause(why)));
-        return false;
-    }
-    // "Always" saves without asking; a save the file did not take asks why
-    // it failed and what to do, so the game is never dropped unsaved.
-    if (saveGames == 0)
-        return SaveOrAsk(game, kLoseText, kCloseConsequence) == SaveAnswer::Kept;
-
-    const std::optional<Platform::MessageAnswer> answer =
-        AskAboutGame(game, GameQuestion(QStringLiteral("Do you want to save ") + game->mName
-                                            + QStringLiteral(" before closing?"),
-                                        kNotSavedLost, QStringLiteral("Save"), kLoseText));
-    if (!answer)
-        return false;
-    switch (*answer) {
-    case Platform::MessageAnswer::Action:
-        return SaveOrAsk(game, kLoseText, kCloseConsequence) == SaveAnswer::Kept;
-    case Platform::MessageAnswer::Cancel:
-        return true;
-    case Platform::MessageAnswer::Alternate:
-        mTable->RecordGameAsLost();
-        return false;
-    }
-    return false;
+    const Settled settled = SettleAsSaveGamesSays(
+        game, {QStringLiteral("Do you want to save ") + game->mName + QStringLiteral(" before closing?"), kLoseText,
+               QStringLiteral("If you close the window without saving, the current game will be lost.")});
+    return settled == Settled::Kept;
 }
 
 bool PlayWindow::SettleGameForNewGame(const QString& name)
@@ -861,7 +966,7 @@ bool PlayWindow::SettleGameForNewGame(const QString& name)
     GameClass* current = CurrentGame();
     if (!current || !current->IsInProgress())
         return true;
-    const ClockStop clock(this, current);
+    const SheetUp up(this);
     const QString kept = current->mName;
 
     // The same game again: confirmed (as the preferences say), then lost.
@@ -878,67 +983,14 @@ bool PlayWindow::SettleGameForNewGame(const QString& name)
         return true;
     }
 
-    // Another game: saved, lost or asked about, as the preferences say. The
-    // save goes before the new game; one the file does not take is asked
-    // about, and a game kept keeps the table.
-    const QString consequence =
-        QStringLiteral("If you start ") + name + QStringLiteral(" without saving, the current game will be lost.");
-    const auto savedOrGivenUp = [this, current, &consequence] {
-        const SaveAnswer answer = SaveOrAsk(current, QStringLiteral("Don't Save"), consequence);
-        return answer == SaveAnswer::Saved || answer == SaveAnswer::GivenUp;
-    };
-    const int saveGames = Globals::gPrefs ? Globals::gPrefs->GetSaveGames() : GlobalPrefsClass::kDefaultSaveGames;
-    if (saveGames == 0)
-        return savedOrGivenUp();
-    if (saveGames == 1) {
-        mTable->RecordGameAsLost();
-        return true;
-    }
-    const std::optional<Platform::MessageAnswer> answer = AskAboutGame(
-        current, GameQuestion(QStringLiteral("Do you want to save ") + kept
-                                  + QStringLiteral(" before starting a different game?"),
-                              kNotSavedLost, QStringLiteral("Save"), QStringLiteral("Don't Save")));
-    if (!answer || *answer == Platform::MessageAnswer::Cancel)
-        return false;
-    if (*answer == Platform::MessageAnswer::Action)
-        return savedOrGivenUp();
-    mTable->RecordGameAsLost();
-    return true;
-}
-
-std::optional<Platform::MessageAnswer> PlayWindow::AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog)
-{
-    QPointer<PlayWindow> self(this);
-    mModalDialogIsShowing = true;
-    const Platform::MessageAnswer answer = Platform::ShowMessageDialog(this, dialog);
-    if (!self)
-        return std::nullopt;
-    mModalDialogIsShowing = false;
-    if (CurrentGame() != game)
-        return std::nullopt;
-    return answer;
-}
-
-PlayWindow::SaveAnswer PlayWindow::SaveOrAsk(GameClass* game, const QString& giveUpText, const QString& consequence)
-{
-    StoreReport why;
-    while (!mTable->SaveGame(&why)) {
-        // Not in the file: the player hears why and chooses; the game is
-        // never dropped unasked.
-        const std::optional<Platform::MessageAnswer> answer =
-            AskAboutGame(game, SaveFailedSheet(game->mName, why, giveUpText, consequence));
-        if (!answer)
-            return SaveAnswer::Gone;
-        // A logout that answered the sheet saves the game itself, as far as
-        // the file lets it.
-        if (Platform::SessionEnding() || *answer == Platform::MessageAnswer::Cancel)
-            return SaveAnswer::Kept;
-        if (*answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
-            mTable->RecordGameAsLost();
-            return SaveAnswer::GivenUp;
-        }
-    }
-    return SaveAnswer::Saved;
+    // Another game: saved, lost or asked about, as "Save games" says. The
+    // save goes before the new game; a game kept keeps the table.
+    const Settled settled = SettleAsSaveGamesSays(
+        current, {QStringLiteral("Do you want to save ") + kept + QStringLiteral(" before starting a different game?"),
+                  kDontSaveText,
+                  QStringLiteral("If you start ") + name
+                      + QStringLiteral(" without saving, the current game will be lost.")});
+    return settled == Settled::Saved || settled == Settled::Lost;
 }
 
 // =============================================================================
@@ -1047,6 +1099,12 @@ void PlayWindow::DisableUndoButton()
 {
     if (QAction* undo = GetToolbarButton(QStringLiteral("UndoToolItem")))
         undo->setEnabled(false);
+}
+
+void PlayWindow::SetAutoPlayEnabled(bool enabled)
+{
+    if (QAction* autoPlay = GetToolbarButton(QStringLiteral("AutoPlayToolItem")))
+        autoPlay->setEnabled(enabled);
 }
 
 int PlayWindow::RulesSidebarWidth()

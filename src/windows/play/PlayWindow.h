@@ -22,8 +22,9 @@
 //     click lock                   gPlayWindow->ApplyClickLock()
 //     save games, confirmations    nothing: read when they are needed
 //   Game finder            mModalDialogIsShowing is true while a sheet of
-//                          the play window waits for an answer (a new game
-//                          is then refused by the table with a beep).
+//                          the play window waits for an answer, or the game
+//                          in progress is being settled (a new game is then
+//                          refused by the table with a beep).
 //   Quitting (the shell)   Event_CancelClose(true): true keeps the window
 //                          (and the program) open; else AllowClose() and
 //                          close(). While the session ends it is always
@@ -59,6 +60,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 
 #include <memory>
@@ -95,7 +97,6 @@ public:
 
     // --- Status interface (PlayWindowInterface) -------------------------------
 
-    QWidget* Window() override { return this; }
     void Show() override;
     // The window title and the text of its Window-menu entry.
     // Also makes room for a game that has just been dealt or resumed.
@@ -115,11 +116,30 @@ public:
     void ResetStatusText() override;
     void EnableUndoButton() override;
     void DisableUndoButton() override;
+    void SetAutoPlayEnabled(bool enabled) override;
     // The toolbar item of that name, or null.
-    QAction* GetToolbarButton(const QString& name) override;
+    QAction* GetToolbarButton(const QString& name);
     int RulesSidebarWidth() override;
     // The rules text of the new game, shown in the sidebar from its top.
     void SetRulesText(const QString& styledText) override;
+
+    // --- Questions and notices about the game (PlayWindowInterface) -----------
+    // Each is a sheet on the window, shown as every sheet about the game is
+    // (ShowSheet): the flag up, the clock standing.
+
+    // "Restart this game from the beginning?": true for "Restart".
+    bool AskToRestart() override;
+    // "There is no game named "…"."
+    void TellNoSuchGame(const QString& name) override;
+    // "You won <game>!", the first win or the count of wins.
+    void AnnounceWin(const QString& name, int wins) override;
+    // "The saved game of <game> could not be restored."
+    void TellSavedGameUnrestorable(const QString& name) override;
+    // "Loaded a (winnable) saved game of <game>.", when it was last played,
+    // and "Play".
+    void TellSavedGameLoaded(const QString& name, bool winnable, const QDateTime& savedAt) override;
+    // A rules object's notice, with "OK".
+    void ShowNotice(const QString& message, const QString& explanation) override;
 
     // --- What the preferences window calls (see above) ------------------------
 
@@ -260,17 +280,55 @@ private:
     bool ClickLockCycle() const;
     // Menu commands refuse (with a beep) while the mouse button is down.
     static bool RefusedWhileMouseDown();
-    // Shows the question about the game on the window, its sheet flag up:
-    // the answer, or none when the window or its game went meanwhile.
+    // While one lives a sheet about the game is up (or the game is being
+    // settled): the window's flag is raised, so that nothing starts a new
+    // game or closes the window meanwhile, and the game's clock stands, so
+    // that time spent answering is not time played. Guards nest; when the
+    // last one ends the flag drops and the clock runs on if the game is
+    // still in play (RunClockIfPlaying). The window may go meanwhile.
+    class SheetUp
+    {
+    public:
+        explicit SheetUp(PlayWindow* window);
+        ~SheetUp();
+        SheetUp(const SheetUp&) = delete;
+        SheetUp& operator=(const SheetUp&) = delete;
+
+    private:
+        QPointer<PlayWindow> mWindow;
+    };
+    // Every sheet about the game goes through here: shown on the window
+    // under a SheetUp; the answer. The window may be gone afterwards.
+    Platform::MessageAnswer ShowSheet(const Platform::MessageDialog& dialog);
+    // A question about the game: the answer, or none when the window or its
+    // game went while it waited.
     std::optional<Platform::MessageAnswer> AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog);
-    // Saves the game, asking while the file does not take it (with
-    // giveUpText on the button that gives the game up and consequence
-    // saying what that does): saved, given up (counted as lost), kept
-    // (Cancel, or the session ends), or gone (the window or the game went
-    // while the question was up).
-    enum class SaveAnswer { Saved, GivenUp, Kept, Gone };
-    SaveAnswer SaveOrAsk(GameClass* game, const QString& giveUpText, const QString& consequence);
-    class ClockStop;
+    void StopClock();
+    // Runs the clock of a game in play, unless a sheet is up or the window
+    // is minimised or closed.
+    void RunClockIfPlaying();
+
+    // What became of a game in progress being settled: saved, counted as
+    // lost, kept (the player cancelled; it goes on), or gone (the window or
+    // the game went while a question was up).
+    enum class Settled { Saved, Lost, Kept, Gone };
+    // The words of one occasion to settle a game (closing the window,
+    // starting another game): the question whether to save it, the button
+    // that gives it up, and what giving it up does (said after a failed
+    // save).
+    struct SettleTexts
+    {
+        QString question;
+        QString giveUp;
+        QString consequence;
+    };
+    // Settles the game as "Save games" says: counted as lost (Never), saved
+    // (Always), or asked about first (Ask). While the session ends it is
+    // saved without a question, as far as the file takes it.
+    Settled SettleAsSaveGamesSays(GameClass* game, const SettleTexts& texts);
+    // Saves the game, asking while the file does not take it: saved, given
+    // up (lost), kept (Cancel, or the session ends) or gone.
+    Settled SaveOrAsk(GameClass* game, const SettleTexts& texts);
     // The toolbar follows a click-lock move: usable again once it ends.
     void UpdateToolbarForClickLock();
 
@@ -286,7 +344,7 @@ private:
     bool mCloseAllowed = false;
     bool mClosed = false;
     bool mEverShown = false;     // a window never shown has no frame to keep
-    bool mNumberSheetShowing = false;
+    int mSheetsUp = 0;           // the SheetUp guards alive
     const GameClass* mRoomMadeFor = nullptr;  // the game the window last made room for
     QString mRoomMadeForDeal;
 };

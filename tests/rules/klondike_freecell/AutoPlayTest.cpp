@@ -250,7 +250,7 @@ TEST(PatienceAutoPlay, ATerminationRequestStopsTheSweepBetweenMoves)
         const std::size_t sheets = h.Sheets().size();
         h.NewGame(game, 0);
         ASSERT_EQ(h.Sheets().size(), sheets + 1);
-        EXPECT_EQ(h.Sheets().back().message, QStringLiteral("Loaded a saved game of ") + game + ".");
+        EXPECT_EQ(h.Sheets().back(), GameSheet::SavedGameLoaded(game));
         EXPECT_EQ(h.Dump(), laidOut);
         // Undo goes back to where the sweep began.
         h.Undo();

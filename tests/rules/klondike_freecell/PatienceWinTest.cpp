@@ -38,7 +38,7 @@ int WinSheets(const TableHarness& h)
 {
     int n = 0;
     for (const auto& sheet : h.Sheets())
-        if (sheet.message.startsWith(QLatin1String("You won ")))
+        if (sheet.kind == GameSheet::Kind::Win)
             ++n;
     return n;
 }
@@ -68,7 +68,7 @@ void ExpectWonOnce(TableHarness& h, const char* game, bool played = true)
         EXPECT_FALSE(g->mTimer->IsRunning());
         EXPECT_EQ(h.UndoLevels(), 0);
         EXPECT_FALSE(h.Window().mUndoEnabled);
-        EXPECT_FALSE(h.Window().mAutoPlayButton.isEnabled());
+        EXPECT_FALSE(h.Window().mAutoPlayEnabled);
     };
     check("at the win");
 

@@ -192,12 +192,9 @@ TEST(SpiderStock, RefusedWhileAColumnIsEmpty)
 
             t.ClickStock();
             ASSERT_EQ(t.h.Sheets().size(), 1u);
-            EXPECT_EQ(t.h.Sheets()[0].message, SpiderGameClass::EmptyColumnMessage());
-            EXPECT_EQ(t.h.Sheets()[0].message,
+            EXPECT_EQ(t.h.Sheets()[0], GameSheet::Notice(SpiderGameClass::EmptyColumnMessage()));
+            EXPECT_EQ(SpiderGameClass::EmptyColumnMessage(),
                       QStringLiteral("Empty tableau spaces must be filled before cards can be dealt from the stock."));
-            EXPECT_TRUE(t.h.Sheets()[0].explanation.isEmpty());
-            EXPECT_EQ(t.h.Sheets()[0].actionText, QStringLiteral("OK"));
-            EXPECT_TRUE(t.h.SheetFlags()[0]);   // new games wait while it shows
             EXPECT_EQ(t.h.Dump(), before);
             EXPECT_EQ(t.h.Score(), score);
             EXPECT_EQ(t.h.Moves(), 0);
@@ -300,6 +297,6 @@ TEST(SpiderStock, ATerminationRequestDuringARowDealsTheWholeRowAtOnce)
     const std::size_t sheets = t.h.Sheets().size();
     t.h.NewGame(QStringLiteral("Spider"), 0);
     ASSERT_EQ(t.h.Sheets().size(), sheets + 1);
-    EXPECT_EQ(t.h.Sheets().back().message, "Loaded a saved game of Spider.");
+    EXPECT_EQ(t.h.Sheets().back(), GameSheet::SavedGameLoaded("Spider"));
     EXPECT_EQ(t.h.Dump(), laidOut);
 }

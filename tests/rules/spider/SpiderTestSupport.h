@@ -304,7 +304,7 @@ public:
     {
         int n = 0;
         for (const auto& sheet : h.Sheets())
-            if (sheet.message.startsWith(QLatin1String("You won ")))
+            if (sheet.kind == GameSheet::Kind::Win)
                 ++n;
         return n;
     }

@@ -291,7 +291,7 @@ TEST_F(PrefsWindowTest, GameSettingsAreStoredAtOnce)
     for (int row : {0, 1, 2}) {
         prefs->SaveGamesPopupMenu->setCurrentIndex(row);
         EXPECT_EQ(Stored(PrefKeys::kSaveGames), QString::number(row));
-        EXPECT_EQ(Globals::gPrefs->GetSaveGames(), row);
+        EXPECT_EQ(Globals::gPrefs->GetSaveGames(), SaveGames(row));
     }
     Tick(prefs->ShowGameLoadedMessageCheckBox);
     EXPECT_EQ(Stored(PrefKeys::kShowGameLoadedMessage), QStringLiteral("False"));

@@ -1,4 +1,4 @@
-#include "engine/StoreProblemText.h"
+#include "store/StoreProblemText.h"
 
 #include <QDir>
 #include <QFileInfo>
