@@ -576,11 +576,14 @@ TEST_F(ShellHeldWrites, PlayingASavedGameTheFileCannotGiveTellsOnceAndDealsNothi
     EXPECT_FALSE(program.Log().contains(QStringLiteral("dealt:"))) << "a game was dealt over the saved one";
     EXPECT_FALSE(program.Log().contains(QStringLiteral("resumed:")));
 
+    // The other program lets go; the player closes the play window that
+    // Play opened (empty) and plays again from the game finder. (Without a
+    // window manager nothing gives the finder the keyboard: a second start
+    // brings it forward.)
     other.reset();
-    // The finder comes forward (the notice has closed, and without a window
-    // manager nothing gives the keyboard back), and Play is pressed again.
+    program.Type('w', {ShellTest::kKeyControl});
     ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-    program.Type(ShellTest::kKeyReturn);  // Play again
+    program.Type(ShellTest::kKeyReturn);
     ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000)) << program.Log().toStdString();
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.WaitForEnd(20000));
