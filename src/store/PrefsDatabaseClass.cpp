@@ -231,8 +231,11 @@ public:
     explicit CallScope(PrefsDatabaseClass& db) : mDb(db) { ++mDb.mDepth; }
     ~CallScope()
     {
-        if (--mDb.mDepth == 0)
-            mDb.DeliverReports();
+        if (--mDb.mDepth != 0)
+            return;
+        mDb.DeliverReports();
+        if (mDb.mDepth == 0)
+            mDb.mFile.PassOnDeferredQuit();
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;

@@ -496,7 +496,6 @@ QSqlError PrefsFileClass::Exec(QSqlQuery& query)
     const bool done = query.exec();
     // The busy handler's clock starts again with the next statement.
     mBusyClock.invalidate();
-    PassOnDeferredQuit();
     return done ? QSqlError() : query.lastError();
 }
 

@@ -89,6 +89,10 @@ public:
     // True while a statement waits for a lock: no other may run on this
     // connection now.
     bool InWait() const { return mBudget.Waiting(); }
+    // A quit asked for while a statement waited is held back; the store
+    // passes it on to the event loop once it is done with what it does (its
+    // notices shown).
+    void PassOnDeferredQuit();
 
     // ---- statements -----------------------------------------------------------------
     // Runs statements on the database in one transaction, committed when
@@ -156,8 +160,6 @@ private:
     // SQLite's busy handler: whether to wait on (and waits a little).
     static int Busy(void* file, int count);
     bool WaitOn(int count);
-    // A quit asked for while a statement waited goes to the event loop now.
-    void PassOnDeferredQuit();
 
     QSqlDatabase mDB;
     QString mFilePath;

@@ -307,3 +307,46 @@ TEST(OutOfReach, AValueTheFileHoldsInAnotherFormIsNoChange)
     EXPECT_TRUE(messages.TakeReports().isEmpty()) << "a change was told where there was none";
     EXPECT_TRUE(ReadAll(path) == before);
 }
+
+// A quit posted while a statement waits for the file (the last window
+// closed, say) ends neither the wait nor the notice that follows: it goes
+// on to the event loop once the store is done.
+TEST(OutOfReach, AQuitPostedDuringAWaitWaitsForTheStore)
+{
+    LockWait wait(400);
+    Fixture f;
+    RawDatabase other(f.path);
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    qint64 noticeUp = 0;
+    PrefsDatabaseClass::SetReportHandler([&noticeUp](const StoreReport&) {
+        QElapsedTimer clock;
+        clock.start();
+        AnswerAfterAMoment();
+        noticeUp = clock.elapsed();
+    });
+    bool quitSeen = false;
+    struct QuitWatch : QObject
+    {
+        bool* seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Quit)
+                *seen = true;
+            return event->type() == QEvent::Quit; // the test's process goes on
+        }
+    } watch;
+    watch.seen = &quitSeen;
+    AsAnAction([&] {
+        QTimer::singleShot(50, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
+        bool failed = false;
+        f.db->GetStats("Free Cell", &failed);
+        EXPECT_TRUE(failed);
+        QCoreApplication::instance()->installEventFilter(&watch);
+    });
+    EXPECT_GE(noticeUp, 40) << "the notice was ended at once";
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    EXPECT_TRUE(quitSeen) << "the quit was lost";
+    other.Exec("ROLLBACK");
+    f.db->Release();
+}
