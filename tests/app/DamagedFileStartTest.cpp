@@ -13,6 +13,7 @@
 
 #include "engine/GameClass.h"
 #include "engine/TableClass.h"
+#include "store/HostileFile.h"
 #include "store/StoreTestSupport.h"
 
 #include <QFile>
@@ -174,6 +175,42 @@ TEST_F(ShellDamagedFileStart, ACutFileStillResumesItsSavedGame)
     EXPECT_TRUE(ReadAll(DatabasePath()) == bytes) << "the file changed";
     for (const char* beside : {"-journal", "-wal", "-shm"})
         EXPECT_FALSE(QFileInfo::exists(DatabasePath() + beside)) << beside;
+}
+
+// A hostile file: cut short, its saved game's page naming one cell with a
+// long overflow chain through every cell pointer it has room for. The
+// program reads it into its copy as it would a sound file cut the same way:
+// it shows its window after the one notice, in memory a normal start needs
+// (not gigabytes), and quits with the file as it was.
+TEST_F(ShellDamagedFileStart, AHostileFileIsReadInTheMemoryOfANormalStart)
+{
+    QDir().mkpath(QFileInfo(DatabasePath()).path());
+    const StoreTest::HostileFile made =
+        StoreTest::MakeHostileFile(mConfig->filePath(QStringLiteral("sound.prefs")), DatabasePath(), 65536);
+    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+    const QByteArray before = ReadAll(DatabasePath());
+
+    ShellTest::ProgramProcess program(mConfig->path());
+    program.CaptureLog();
+    ASSERT_TRUE(program.Start(true));
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell's preferences file is damaged."), 60000));
+    program.Type(ShellTest::kKeyReturn);
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+    // The most the program has held in memory so far (the file is read by
+    // now); the figure is recorded, the bound only tells a copy per pointer.
+    qint64 peakKb = 0;
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.ProgramPid()));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            peakKb = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    RecordProperty("peakKb", int(peakKb));
+    EXPECT_GT(peakKb, 0);
+    EXPECT_LT(peakKb, 400 * 1024) << "the reader held far more than the file";
+    program.Type('q', {ShellTest::kKeyControl});
+    ASSERT_TRUE(program.WaitForEnd(20000));
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    EXPECT_TRUE(ReadAll(DatabasePath()) == before) << "the file changed";
 }
 
 } // namespace
