@@ -32,8 +32,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(Stack, NewStackIsEmptyWithItsInitialFields)
 {
     StackClass s;
@@ -439,3 +437,5 @@ TEST_F(Stack, CardOutlivingItsStackHasNoStack)
     t->AddCard(a);
     EXPECT_EQ(t->mBottomCard, a);
 }
+
+} // namespace
