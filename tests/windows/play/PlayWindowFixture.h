@@ -168,8 +168,8 @@ public:
     {
         return MainMenuBar::Instance()->FindItem(QLatin1String(menu), QLatin1String(item));
     }
-    // The item's state after the menus are brought up to date, as before a
-    // menu opens.
+    // The item's state after the menus are brought up to date, as when a
+    // menu is about to open.
     static bool Enabled(const char* menu, const char* item)
     {
         MainMenuBar::Instance()->Refresh();
