@@ -17,8 +17,9 @@
 // Runs the event loop until the condition holds or ms milliseconds have
 // passed; true when it holds. Unlike QTest::qWaitFor it waits in the event
 // loop, so that what the condition waits for is handled the moment it
-// arrives.
-inline bool WaitUntil(const std::function<bool()>& condition, int ms = 10000)
+// arrives. A condition that costs something to look at (a question to
+// another process) is looked at every lookEveryMs instead.
+inline bool WaitUntil(const std::function<bool()>& condition, int ms = 10000, int lookEveryMs = 2)
 {
     if (condition())
         return true;
@@ -28,7 +29,7 @@ inline bool WaitUntil(const std::function<bool()>& condition, int ms = 10000)
         if (condition())
             loop.quit();
     });
-    look.start(2);
+    look.start(lookEveryMs);
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     return condition();
