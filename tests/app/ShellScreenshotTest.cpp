@@ -3,9 +3,8 @@
 // status line) on the screen. Runs only when QUINTELL_SCREENSHOT_DIR names a
 // folder; run it on a real display of the size to look at, for example:
 //
-//   QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots \
-//     xvfb-run -a -s "-screen 0 1024x600x24" \
-//     build/bin/app_tests --gtest_filter='ShellScreenshots.*'
+//   export QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots
+//   xvfb-run -a -s "-screen 0 1024x600x24" build/bin/app_tests --gtest_filter='ShellScreenshots.*'
 
 #include "ShellTestSupport.h"
 #include "support/Screenshots.h"

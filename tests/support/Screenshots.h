@@ -4,8 +4,8 @@
 // only when QUINTELL_SCREENSHOT_DIR names a folder; run them on a real
 // display, for example:
 //
-//   QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots \
-//     xvfb-run -a -s "-screen 0 1280x900x24" build/bin/windows_play_tests --gtest_filter='*Screenshots.*'
+//   export QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots
+//   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/windows_play_tests --gtest_filter='*Screenshots.*'
 //
 //     if (!Screenshots::Wanted())
 //         GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";

@@ -2,9 +2,8 @@
 // box for a person to look at. Runs only when QUINTELL_SCREENSHOT_DIR names a
 // folder; run it on a real display, for example:
 //
-//   QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots \
-//     xvfb-run -a -s "-screen 0 1280x900x24" \
-//     build/bin/windows_aux_tests --gtest_filter='AuxScreenshots.*'
+//   export QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots
+//   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/windows_aux_tests --gtest_filter='AuxScreenshots.*'
 
 #include "PrefsWindowFixture.h"
 #include "support/Screenshots.h"

@@ -3,9 +3,8 @@
 // shut, and the deal-number sheet. Runs only when QUINTELL_SCREENSHOT_DIR
 // names a folder; run it on a real display, for example:
 //
-//   QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots \
-//     xvfb-run -a -s "-screen 0 1280x900x24" \
-//     build/bin/windows_play_tests --gtest_filter='PlayWindowScreenshots.*'
+//   export QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots
+//   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/windows_play_tests --gtest_filter='PlayWindowScreenshots.*'
 
 #include "PlayWindowFixture.h"
 #include "support/Screenshots.h"
