@@ -142,14 +142,15 @@ int App::Event_Open()
     if (mOpened)
         return 0;
     mOpened = true;
-    // 0. One copy per configuration folder: a second start brings the
-    // running copy forward instead of opening the same store again.
+    // One copy per configuration folder: a second start brings the running
+    // copy forward instead of opening the same store again.
     if (const int code = TakeConfiguration(); code != 0 || mHandedOver)
         return code;
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         application->setQuitOnLastWindowClosed(false);
 
-    // 1. The system.
+    // A system too old to run on ends the start before anything is opened
+    // (SystemInfo: no Linux desktop is).
     if (SystemInfo::SystemIsTooOld()) {
         Platform::MessageDialog dialog;
         dialog.icon = Platform::MessageIcon::Question;
@@ -159,17 +160,16 @@ int App::Event_Open()
         Platform::ShowMessageDialog(nullptr, dialog);
         return 1;
     }
-    // 2. The drawing path.
+    // The drawing path for this processor (SystemInfo: the normal one).
     Globals::gUseOldRenderer = SystemInfo::ProcessorArchitecture() != 10;
-    // 3. The random generator.
     Globals::gRandom = std::make_unique<Random>();
-    // 4-6. The typed preferences, the database, then the stored preferences.
+    // The store comes before the screen and the pictures are looked at, so
+    // that a file that is no database ends the start before anything else.
     if (Globals::CreateStore() == PrefsDatabaseClass::OpenStatus::OpenFailed)
         return 1;  // the store has shown its message
-    // 7. The screen depth.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         Globals::gBitDepth = screen->depth();
-    // 8. Every card picture must be there before any game can start. A
+    // Every card picture must be there before any game can start. A
     // missing file ends the program before any window opens; the pictures
     // themselves are read right after the first window shows (ReadPictures),
     // still before the player can start a game.
@@ -178,8 +178,8 @@ int App::Event_Open()
         ReportMissingPictures(missing);
         return 1;
     }
-    // 9. The first windows. Only a missing "RanOnce" row makes a first run:
-    // a read that failed is not taken for one.
+    // Only a missing "RanOnce" row makes a first run: a read that failed is
+    // not taken for one.
     PrefsDatabaseClass* database = Globals::gPrefsDatabase.get();
     bool readFailed = false;
     const QVariant ranOnce = database->GetPref(QLatin1String(PrefKeys::kRanOnce), &readFailed);
@@ -197,7 +197,8 @@ int App::Event_Open()
             database->SetPref(QLatin1String(PrefKeys::kCurrentGame), Globals::DefaultGameName());
         Globals::ShowGameFinderWindow(-1);
     }
-    // 10. From now on closing the last window quits.
+    // Closing the last window quits only once the first windows are up (a
+    // message box closed during the start must not end the program).
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         application->setQuitOnLastWindowClosed(true);
     QTimer::singleShot(0, [] {

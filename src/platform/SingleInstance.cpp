@@ -169,7 +169,8 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
         case Lock::Unusable:
             // A folder that cannot hold the lock file (read-only with no
             // lock file in it, or on a file system without locks): the
-            // program runs as it did before there was a lock.
+            // program runs unguarded, since a player is better served by a
+            // program that runs than by one that refuses to.
             return Claim::Running;
         case Lock::Held:
             break;

@@ -29,7 +29,7 @@ class SingleInstance
 public:
     enum class Claim {
         Running,     // this copy holds the folder (or the folder cannot hold a
-                     // lock file at all: it runs unguarded, as before)
+                     // lock file at all: it runs unguarded rather than not at all)
         HandedOver,  // another copy holds it and has brought its window forward
         NoAnswer,    // another copy holds it but did not answer
     };

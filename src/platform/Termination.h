@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 // Ending the program from outside: SIGTERM, SIGHUP and SIGINT (a logout, a

@@ -45,10 +45,14 @@ QWidget* ReportWindow(const QPointer<QWidget>& asked)
 }
 
 // How long the desktop's opener is given to tell whether the page opened.
-// xdg-open hands the page to a browser that runs already and ends at once;
-// a browser it has to start may keep it waiting in the foreground until the
-// browser itself ends, and how that ends says nothing of the page.
-constexpr int kAnswerWaitMs = 1500;
+// xdg-open hands the page to a browser that runs already and ends at once,
+// and with no browser it ends with a failure once it has tried every way it
+// knows, which takes it two or three seconds on an ordinary desktop (more on
+// a busy one). A browser it has to start may keep it waiting in the
+// foreground until the browser itself ends, and how that ends says nothing
+// of the page: an opener still running after ten seconds has found a
+// browser. The program does not wait meanwhile; only the go-between does.
+constexpr int kAnswerWaitMs = 10000;
 constexpr int kLookAgainMs = 20;
 
 // What the go-between tells of the opener, in one byte.
@@ -79,10 +83,10 @@ void RestoreDefaultSignals()
 }
 
 // The go-between, a child of the program: starts the opener as its own
-// child, waits for it a moment and writes what it saw to `answer`, then
-// ends. An opener still running is left behind: no longer a child of the
-// program, it runs on whatever the program does (also when it quits) and
-// the system collects it when it ends.
+// child, waits for it up to kAnswerWaitMs and writes what it saw to
+// `answer`, then ends. An opener still running then is left behind: not a
+// child of the program, it runs on whatever the program does (also when it
+// quits) and the system collects it when it ends.
 [[noreturn]] void RunGoBetween(const char* program, char* const arguments[], int nullInput, int answer)
 {
     RestoreDefaultSignals();
@@ -93,6 +97,12 @@ void RestoreDefaultSignals()
         ::execv(program, arguments);
         ::_exit(127);
     }
+    // The program may have quit meanwhile: an answer nobody reads ends the
+    // go-between quietly instead of by SIGPIPE.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
     if (opener > 0) {
         said = kOpenerStillRuns;
         const qint64 deadline = NowMs() + kAnswerWaitMs;
@@ -118,8 +128,8 @@ void RestoreDefaultSignals()
 // the page opened: xdg-open ends with a failure when there is no browser or
 // no handler for the address. The status counts only while it comes within
 // kAnswerWaitMs; an opener still running then has found a browser and the
-// page counts as opened. The answer comes later, so a failure is reported
-// on its own.
+// page counts as opened. The answer comes later, while the program goes on,
+// so a failure is reported on its own.
 void OpenWithDesktop(const QString& opener, const QUrl& url, QWidget* parent)
 {
     const QPointer<QWidget> asked(parent);

@@ -21,10 +21,11 @@ QUrl PageUrl(const QString& path);
 // for a browser. A page that cannot be opened is reported, with its address
 // as text the player can copy, in a caution sheet on parent (the desktop's
 // answer may come a moment later; the sheet then goes on parent while it
-// shows, else on the front window). The desktop's opener is heard only for
-// a second or two: one still running then has handed the page to a browser
-// and is left to run, also when the program quits. False when the page is
-// known to have failed at once.
+// shows, else on the front window). The desktop's opener is heard for ten
+// seconds, without the program waiting for it: one that fails within them
+// is reported, one still running then has handed the page to a browser and
+// is left to run, also when the program quits. False when the page is known
+// to have failed at once.
 bool OpenPage(const QString& path, QWidget* parent = nullptr);
 
 // The caution sheet for an address that could not be opened.

@@ -29,7 +29,9 @@ bool LeftAsItIs(const QWidget* window)
 
 // Keeps one window placed by its rule: when it is shown (before the window
 // manager maps it, with the frame it is expected to get) and when the window
-// manager tells the frame it really got.
+// manager tells the frame it really got. The window is its parent; events
+// and frames are matched against it as a plain object, since they also come
+// while the window is being destroyed, when it is no QMainWindow any more.
 class PlacementTracker : public QObject
 {
 public:
@@ -42,7 +44,7 @@ public:
             connect(
                 watch, &WindowFrameWatch::FrameChanged, this,
                 [this](QWidget* window) {
-                    if (window == mWindow)
+                    if (window == parent())
                         Place();
                 },
                 Qt::QueuedConnection);
@@ -53,7 +55,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == mWindow && event->type() == QEvent::Show)
+        if (watched == parent() && event->type() == QEvent::Show)
             Place();
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/SingleInstance.h"
 #include "store/PrefsDatabaseClass.h"
+#include "support/WaitUntil.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -135,22 +136,19 @@ public:
     // within ms.
     bool WaitUntilItCatches(int signal, int ms) const
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            const qint64 pid = ProgramPid();
-            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-            if (pid > 0 && status.open(QIODevice::ReadOnly)) {
+        return WaitUntil(
+            [this, signal] {
+                const qint64 pid = ProgramPid();
+                QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+                if (pid <= 0 || !status.open(QIODevice::ReadOnly))
+                    return false;
                 for (const QByteArray& line : status.readAll().split('\n')) {
-                    if (!line.startsWith("SigCgt:"))
-                        continue;
-                    if ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1)
-                        return true;
+                    if (line.startsWith("SigCgt:"))
+                        return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1) != 0;
                 }
-            }
-            QThread::msleep(10);
-        }
-        return false;
+                return false;
+            },
+            ms, 10);
     }
 
     // The lock file of the configuration folder.
@@ -162,14 +160,7 @@ public:
     // request (it is up, its event loop runs, and it came forward).
     bool WaitUntilACopyAnswers(int ms) const
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            if (SingleInstance::AskToComeForward(LockFile(), 200, 2000))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
+        return WaitUntil([this] { return SingleInstance::AskToComeForward(LockFile(), 200, 2000); }, ms, 50);
     }
 
     // With CaptureLog: waits until the program has written a line that

@@ -2,7 +2,7 @@
 
 // The shell tests' fixture: every test gets a configuration folder of its
 // own (so a fresh preferences database), recorded message boxes and a
-// released mouse button (support/SessionFixture.h), recorded web pages, and
+// released mouse button (support/ConfigFixture.h), recorded web pages, and
 // leaves no window, service or hook behind.
 
 #include "app/App.h"
@@ -18,7 +18,7 @@
 #include "store/PrefsDatabaseClass.h"
 #include "support/QStringPrinter.h"
 #include "support/RawDatabase.h"
-#include "support/SessionFixture.h"
+#include "support/ConfigFixture.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -42,12 +42,12 @@ struct PrefRow
     QString value;
 };
 
-class Fixture : public SessionFixture
+class Fixture : public ConfigFixture
 {
 public:
     void SetUp() override
     {
-        SessionFixture::SetUp();
+        ConfigFixture::SetUp();
         WebSite::SetUrlOpener([this](const QUrl& url) {
             mUrls.push_back(url);
             return mBrowserOpens;
@@ -68,7 +68,7 @@ public:
         WindowPlacement::SetScreenForTest(std::nullopt);
         Resources::SetResourceFolder(QString());
         Resources::ClearCache();
-        SessionFixture::TearDown();
+        ConfigFixture::TearDown();
     }
 
     // Start-up as main() makes it; the result is the exit code of a fatal

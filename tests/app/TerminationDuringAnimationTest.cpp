@@ -14,7 +14,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 
 #include <csignal>
 
@@ -56,24 +55,27 @@ TEST_P(TerminationDuringAnimation, EndsTheProgramAtOnceWithTheGameSaved)
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(APP_ANIMATION_DRIVER), {QString::fromLatin1(c.kind)});
     ASSERT_TRUE(child.waitForStarted(10000));
+    // The child says "A" as it starts the animation, then "S" once the first
+    // slide is under way.
     QByteArray output;
-    QElapsedTimer clock;
-    clock.start();
-    while (!output.contains("A\n") && clock.elapsed() < 20000) {
-        child.waitForReadyRead(200);
-        output += child.readAllStandardOutput();
-    }
-    ASSERT_TRUE(output.contains("A\n")) << "the animation never started: "
-                                        << child.readAllStandardError().toStdString();
-    // Well inside the first slide, however busy the machine.
-    QThread::msleep(300);
-    output += child.readAllStandardOutput();
+    auto waitForLine = [&child, &output](const char* line) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!output.contains(line) && clock.elapsed() < 20000) {
+            child.waitForReadyRead(200);
+            output += child.readAllStandardOutput();
+        }
+        return output.contains(line);
+    };
+    ASSERT_TRUE(waitForLine("A\n")) << "the animation never started: " << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForLine("S\n")) << "no slide began: " << child.readAllStandardError().toStdString();
     ASSERT_FALSE(output.contains("E\n")) << "the animation ended before the signal";
     ASSERT_EQ(child.state(), QProcess::Running);
 
     ASSERT_GT(child.processId(), 0);
     ::kill(pid_t(child.processId()), SIGTERM);
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     // A slide lasts over 8 s on the driver's clock, so a program that waited
     // for the animation would still run at 5 s; one that lands it at once
     // ends within its 2-second logout budget (the figure is recorded; a busy

@@ -1,14 +1,17 @@
 // The Online and Help menus' web pages and the about box's link, handed to
 // the desktop as on a player's machine: the desktop's opener (xdg-open) is
-// looked up on the PATH and its answer is waited for a moment. A page the
-// desktop cannot open is reported on the front window by a caution sheet
+// looked up on the PATH and its answer is heard for ten seconds, while the
+// program goes on. A page the desktop cannot open, at once or after a few
+// seconds of trying, is reported on the front window by a caution sheet
 // that names the whole address as text to copy; a page it opens brings no
-// sheet. An opener still running after that moment has handed the page to a
+// sheet. An opener still running after ten seconds has handed the page to a
 // browser: it counts as opened, and it runs on, also when the program quits.
 
 #include "ShellTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include "windows/aux/AboutQuintellWindow.h"
+#include "windows/aux/PrefsWindow.h"
 #include "windows/finder/GameFinderWindow.h"
 
 #include <QDir>
@@ -22,7 +25,7 @@
 
 namespace {
 
-enum class Desktop { NoOpener, OpenerFails, OpenerOpens, OpenerWaitsThenFails };
+enum class Desktop { NoOpener, OpenerFails, OpenerOpens, OpenerFailsSlowly, OpenerWaitsThenFails };
 
 const char* DesktopName(Desktop desktop)
 {
@@ -30,6 +33,7 @@ const char* DesktopName(Desktop desktop)
     case Desktop::NoOpener: return "no xdg-open";
     case Desktop::OpenerFails: return "xdg-open finds no browser";
     case Desktop::OpenerOpens: return "xdg-open opens the page";
+    case Desktop::OpenerFailsSlowly: return "xdg-open tries for seconds, then finds no browser";
     case Desktop::OpenerWaitsThenFails: return "xdg-open waits for the browser it started, which fails";
     }
     return "";
@@ -99,9 +103,12 @@ public:
 
     // Puts a stand-in xdg-open on the PATH that writes down the address it
     // is given and ends as a real one does: 0 when the page opened, 3 when
-    // no browser could be found. The one that waits writes down its process
-    // id, and ends with 3 only once the test lets it go (Release), as a
-    // browser it started and waits for may end at any time.
+    // no browser could be found. The slow one takes two and a half seconds
+    // to find none, as a real one with no browser does on a desktop. The one
+    // that waits writes down its process id, and ends with 3 only once the
+    // test lets it go (Release), as a browser it started and waits for may
+    // end at any time. The slow one and the one that waits mark their end
+    // (OpenerEnded).
     void SetDesktop(Desktop desktop)
     {
         const QString path = mBin.filePath(QStringLiteral("xdg-open"));
@@ -118,6 +125,8 @@ public:
                                    "echo ended > '%3'\n")
                         .arg(PidFile(), GoFile(), EndedFile());
         }
+        if (desktop == Desktop::OpenerFailsSlowly)
+            text += QStringLiteral("sleep 2.5\necho ended > '%1'\n").arg(EndedFile());
         text += desktop == Desktop::OpenerOpens ? QStringLiteral("exit 0\n") : QStringLiteral("exit 3\n");
         QFile script(path);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -242,11 +251,63 @@ TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
     }
 }
 
+// xdg-open with no browser tries every way it knows before it fails, which
+// takes it seconds: the failure is reported all the same, on the window the
+// page was asked from, and the program goes on meanwhile (the command has
+// returned while the opener still tries, and the next command works).
+TEST_F(WebPages, AnOpenerThatFailsAfterSecondsIsReportedWhileTheProgramGoesOn)
+{
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}});
+    ASSERT_EQ(Open(), 0);
+    GameFinderWindow* finder = Globals::GameFinderWindowObject();
+    ASSERT_NE(finder, nullptr);
+    MainMenuBar* bar = MainMenuBar::Instance();
+
+    const struct
+    {
+        const char* item;
+        const char* address;
+    } pages[] = {
+        {"OnlineVisitQuintell", "https://quintell.example/"},
+        {"OnlineCheckforUpdate", "https://quintell.example/upgrade/?version=1.2.1"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.item);
+        ASSERT_NO_FATAL_FAILURE(SetDesktop(Desktop::OpenerFailsSlowly));
+        mMessages.clear();
+        mMessageParents.clear();
+        QApplication::setActiveWindow(finder);
+        ASSERT_TRUE(bar->Choose(bar->FindItem(QStringLiteral("OnlineMenu"), QLatin1String(page.item))));
+        EXPECT_FALSE(OpenerEnded()) << "the command waited for the opener";
+
+        // Meanwhile the player opens the preferences.
+        ASSERT_TRUE(bar->Choose(bar->FindItem(QStringLiteral("GameMenu"), QStringLiteral("ApplePreferences"))));
+        ASSERT_NE(Globals::gPrefsWindow, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Globals::gPrefsWindow.data()));
+        EXPECT_FALSE(OpenerEnded()) << "the preferences waited for the opener";
+        EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+        Globals::gPrefsWindow->close();
+        Settle();
+
+        ASSERT_TRUE(WaitUntil([this] { return !mMessages.empty(); }, 30000)) << "the failure was not reported";
+        EXPECT_TRUE(OpenerEnded());
+        ASSERT_TRUE(WaitUntil(OpenersDone, 30000));
+        Settle();
+        EXPECT_EQ(Handed(), QStringList{QLatin1String(page.address)});
+        ASSERT_EQ(mMessages.size(), 1u) << MessageTexts().join(" | ").toStdString();
+        const Platform::MessageDialog& sheet = mMessages[0];
+        EXPECT_EQ(sheet.icon, Platform::MessageIcon::Caution);
+        EXPECT_TRUE(sheet.message.contains(QLatin1String(page.address))) << sheet.message.toStdString();
+        EXPECT_TRUE(sheet.selectableText);
+        EXPECT_EQ(mMessageParents[0], finder);
+    }
+}
+
 // A browser that xdg-open starts may keep it waiting in the foreground, and
-// the browser's end says nothing of the page: after its moment the opener
+// the browser's end says nothing of the page: after ten seconds the opener
 // counts as opened, is no child of the program any more, and nothing is
 // reported when it ends with a failure later.
-TEST_F(WebPages, AnOpenerStillRunningAfterItsMomentCountsAsOpened)
+TEST_F(WebPages, AnOpenerStillRunningAfterTenSecondsCountsAsOpened)
 {
     Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}});
     ASSERT_EQ(Open(), 0);
@@ -257,8 +318,9 @@ TEST_F(WebPages, AnOpenerStillRunningAfterItsMomentCountsAsOpened)
     ASSERT_TRUE(MainMenuBar::Instance()->Choose(
         MainMenuBar::Instance()->FindItem(QStringLiteral("OnlineMenu"), QStringLiteral("OnlineVisitQuintell"))));
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenerPid() > 0; }, 20000)) << "the opener never started";
-    ASSERT_TRUE(QTest::qWaitFor(OpenersDone, 20000)) << "the program still waits for the opener";
+    ASSERT_TRUE(WaitUntil([this] { return OpenerPid() > 0; }, 20000)) << "the opener never started";
+    // Up to the ten seconds, and a busy machine's share more.
+    ASSERT_TRUE(WaitUntil(OpenersDone, 40000)) << "the program still waits for the opener";
     Settle();
     EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
     const pid_t opener = OpenerPid();

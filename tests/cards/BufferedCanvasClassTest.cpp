@@ -31,8 +31,6 @@ protected:
     BufferedCanvasClass canvas;
 };
 
-} // namespace
-
 TEST_F(Surface, NewBufferHasTheControlsSizeAndTheBackground)
 {
     EXPECT_EQ(canvas.BufferWidth(), 200);
@@ -455,3 +453,5 @@ TEST(SurfaceOnScreen, PartialExposeSettlesAfterOneCopy)
     EXPECT_LE(canvas.paints, paints + 2);
     canvas.hide();
 }
+
+} // namespace

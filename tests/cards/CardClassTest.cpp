@@ -15,8 +15,6 @@ protected:
     FakeCardPictures pictures;
 };
 
-} // namespace
-
 TEST_F(Card, ConstructorMakesAFaceUpCardWithItsPicture)
 {
     CardClass c(12, 3, 2);
@@ -207,3 +205,5 @@ TEST_F(Card, HorizontalFanAndFaceDownCards)
     b->Draw();
     EXPECT_EQ(table.mPieces[0].picture, table.mCardback->mPicture.cacheKey());
 }
+
+} // namespace

@@ -53,8 +53,6 @@ protected:
     FakeCardPictures pictures;
 };
 
-} // namespace
-
 TEST_F(Deck, InitializeMakesEveryCardFaceDownInPackSuitRankOrder)
 {
     DeckClass deck(1, 3);
@@ -281,3 +279,5 @@ TEST_F(Deck, ChangeCardSizeReloadsEveryFace)
         EXPECT_EQ(c->mOffsetCornerCurve, 5);
     }
 }
+
+} // namespace

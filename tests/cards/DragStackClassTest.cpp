@@ -62,8 +62,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DragStack, RunHangsStraightDownAtTheDragFan)
 {
     auto drag = std::make_shared<DragStackClass>();
@@ -258,3 +256,5 @@ TEST_F(DragStack, MovingPictureSlidesAndPutsTheBackgroundBack)
     moving.Destructor();
     EXPECT_EQ(table.Buffer(), before);
 }
+
+} // namespace

@@ -17,8 +17,6 @@ protected:
 
 constexpr double kTolerance = 1e-4;
 
-} // namespace
-
 // The tint stands out against the table: lighter on a dark table, darker
 // on a light one, and always a valid colour.
 TEST(PlaceholderTint, TableOfBackgrounds)
@@ -167,3 +165,5 @@ TEST_F(Placeholder, MarkerReloadsOnlyOnAChangeAndDrawsOverACard)
     EXPECT_EQ(table.BufferPixel(30, 40), FakeCardPictures::MarkerColor().rgb());
     EXPECT_EQ(*table.DirtyRect(), RectClass(30, 40, FakeCardPictures::kMarkerSide, FakeCardPictures::kMarkerSide));
 }
+
+} // namespace

@@ -32,9 +32,6 @@ protected:
     }
 };
 
-// The tests stay inside the namespace with their fixture: the build joins
-// the test files into one unit, where a test outside it would warn.
-
 TEST_F(Stack, NewStackIsEmptyWithItsInitialFields)
 {
     StackClass s;

@@ -16,8 +16,6 @@ protected:
     TestTable table{800, 600};
 };
 
-} // namespace
-
 TEST_F(UndoDeck, RecordsACardAtItsPlaceInItsStack)
 {
     for (int i = 0; i < 4; ++i)
@@ -86,3 +84,5 @@ TEST_F(UndoDeck, TwoPacksGiveOneRecordPerCardInDeckOrder)
         EXPECT_EQ(undo.mUndoDeck[i].mStackID, deck.mDeck[i]->mStackID);
     }
 }
+
+} // namespace

@@ -14,17 +14,26 @@
 #include <QtGlobal>
 
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace KillChild {
 
 namespace Detail {
 
+// Ends the child with the code at once: what it printed is flushed, and no
+// static object is destroyed. exit() would destroy the static menu bar while
+// the application object on main's stack still exists, which crashes: the
+// test would see a signal instead of the code.
+[[noreturn]] inline void End(int code)
+{
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
 inline void WriteLine(const char* line, int length)
 {
     if (length <= 0 || ::write(STDOUT_FILENO, line, std::size_t(length)) != length)
-        std::exit(5);
+        End(5);
 }
 
 } // namespace Detail
@@ -49,7 +58,7 @@ inline void Acknowledge(char kind, qint64 step, qint64 value)
 [[noreturn]] inline void Fail(const char* what, qint64 step)
 {
     std::fprintf(stderr, "failed: %s at step %lld\n", what, static_cast<long long>(step));
-    std::exit(4);
+    Detail::End(4);
 }
 
 // Every message box is printed to standard error and answered with its

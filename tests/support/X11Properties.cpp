@@ -230,18 +230,4 @@ void Settle(int ms)
     }
 }
 
-bool WaitFor(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (condition())
-            return true;
-        if (clock.elapsed() >= ms)
-            return false;
-        QThread::msleep(5);
-    }
-}
-
 } // namespace X11Properties

@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 
 namespace X11Properties {
 
@@ -62,8 +61,5 @@ bool MotifOffers(std::uint32_t window, MotifFunction function);
 // Lets the event loop run for about `ms` after the X server has handled every
 // request sent so far, so that the window manager can act on them.
 void Settle(int ms = 300);
-// Runs the event loop until condition holds or `ms` have passed; true when it
-// holds.
-bool WaitFor(const std::function<bool()>& condition, int ms = 3000);
 
 } // namespace X11Properties

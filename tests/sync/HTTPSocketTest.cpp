@@ -105,7 +105,7 @@ TEST_F(HTTPSocketTest, RequestIsWrittenByteForByte)
     ScriptedServer server("HTTP/1.0 200 OK\r\nContent-Length: 1\r\n\r\n0", true);
     RecordingSocket socket;
     PostForm(socket, server.Url());
-    ASSERT_TRUE(SyncTest::WaitUntil([&] { return socket.mEvents > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return socket.mEvents > 0; }, 5000));
     const QByteArray expected = "POST /sync/getgamenumbercount.php HTTP/1.0\r\n"
                                 "Host: 127.0.0.1:" + QByteArray::number(server.Port()) + "\r\n"
                                 "Accept: */*\r\n"
@@ -165,8 +165,8 @@ TEST_F(HTTPSocketTest, EachKindOfReplyEndsAsItShould)
         RecordingSocket socket;
         PostForm(socket, server.Url());
         EXPECT_EQ(socket.mEvents, 0) << "an event from within Post";
-        ASSERT_TRUE(SyncTest::WaitUntil([&] { return socket.mEvents > 0; }, 5000));
-        SyncTest::WaitUntil([] { return false; }, 20);
+        ASSERT_TRUE(WaitUntil([&] { return socket.mEvents > 0; }, 5000));
+        WaitUntil([] { return false; }, 20);
         EXPECT_EQ(socket.mEvents, 1);
         EXPECT_EQ(socket.mStatus, c.status);
         EXPECT_EQ(socket.mContent, c.content);
@@ -180,7 +180,7 @@ TEST_F(HTTPSocketTest, SilentServerEndsWithLostConnectionAfterTheReplyLimit)
     ScriptedServer server("", false); // accepts, never answers
     RecordingSocket socket;
     PostForm(socket, server.Url());
-    ASSERT_TRUE(SyncTest::WaitUntil([&] { return socket.mEvents > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return socket.mEvents > 0; }, 5000));
     EXPECT_EQ(socket.mError, HTTPSocket::kErrorConnectionLost);
     EXPECT_EQ(server.mRequests.size(), 1);
 }
@@ -202,7 +202,7 @@ TEST_F(HTTPSocketTest, NoServerOrNoAddressIsNoConnection)
         RecordingSocket socket;
         PostForm(socket, url);
         EXPECT_EQ(socket.mEvents, 0) << "an event from within Post";
-        ASSERT_TRUE(SyncTest::WaitUntil([&] { return socket.mEvents > 0; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return socket.mEvents > 0; }, 5000));
         EXPECT_EQ(socket.mError, HTTPSocket::kErrorCannotConnect);
     }
 }
@@ -212,10 +212,10 @@ TEST_F(HTTPSocketTest, DisconnectStopsTheRequestSilently)
     ScriptedServer server("", false);
     RecordingSocket socket;
     PostForm(socket, server.Url());
-    ASSERT_TRUE(SyncTest::WaitUntil([&] { return server.mRequests.size() == 1 && !server.mRequests[0].isEmpty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return server.mRequests.size() == 1 && !server.mRequests[0].isEmpty(); }, 5000));
     socket.Disconnect();
     HTTPSocket::SetTimeLimits({3000, 50});
-    SyncTest::WaitUntil([] { return false; }, 150);
+    WaitUntil([] { return false; }, 150);
     EXPECT_EQ(socket.mEvents, 0);
 }
 
@@ -239,8 +239,8 @@ TEST_F(HTTPSocketTest, AHandlerMayPostAgainOnTheSameObject)
     socket.mUrl = server.Url();
     socket.SetFormData({{QStringLiteral("GameName"), QStringLiteral("Spider")}});
     socket.Post(socket.mUrl);
-    ASSERT_TRUE(SyncTest::WaitUntil([&] { return socket.mEvents == 3; }, 5000));
-    SyncTest::WaitUntil([] { return false; }, 20);
+    ASSERT_TRUE(WaitUntil([&] { return socket.mEvents == 3; }, 5000));
+    WaitUntil([] { return false; }, 20);
     EXPECT_EQ(socket.mEvents, 3);
     EXPECT_EQ(server.mRequests.size(), 3);
 }

@@ -11,10 +11,9 @@
 #include "store/StoreGlobals.h"
 #include "sync/HTTPSocket.h"
 #include "sync/SyncWindow.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -22,29 +21,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace SyncTest {
-
-// Runs the event loop until the condition holds (looked at every few
-// milliseconds) or the time is up; unlike QTest::qWaitFor it waits in the
-// event loop, so a reply is handled the moment it arrives.
-inline bool WaitUntil(const std::function<bool()>& condition, int ms = 10000)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    look.start(2);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
 
 inline const QStringList kGames{QStringLiteral("Klondike Deal 1"), QStringLiteral("Klondike Deal 3"),
                                 QStringLiteral("Free Cell"),       QStringLiteral("Spider"),

@@ -37,13 +37,9 @@ constexpr int kSmallestContentHeight = 120;
 const char* const kCardbackItems[4] = {"cardBack_red_60", "cardBack_black_60", "cardBack_green_60",
                                        "cardBack_blue_60"};
 
-// The window design's fonts: the system font, and the small system font one
-// point smaller (check boxes, radio buttons, popups and the label).
-QFont SystemFont()
-{
-    return QApplication::font();
-}
-
+// The window design's small system font: the system font (the
+// application's) one point smaller, for check boxes, radio buttons, popups
+// and the label.
 QFont SmallSystemFont()
 {
     QFont font = QApplication::font();
@@ -162,7 +158,7 @@ void PrefsWindow::_CreateControls0()
     auto makeGroup = [this](const char* name, const QString& title, int left, int top, int width, int height) {
         auto* group = new QGroupBox(title, mContent);
         group->setObjectName(QLatin1String(name));
-        group->setFont(SystemFont());
+        group->setFont(QApplication::font());
         group->setGeometry(left, top, width, height);
         return group;
     };
@@ -198,7 +194,7 @@ void PrefsWindow::_CreateControls0()
     BackgroundColorWell = new ColorWell(BackgroundColorGroupBox);
     BackgroundColorWell->setObjectName(QStringLiteral("BackgroundColorWell"));
     {
-        QFont font = SystemFont();
+        QFont font = QApplication::font();
         font.setPixelSize(12);
         BackgroundColorWell->setFont(font);
     }

@@ -1,8 +1,9 @@
 // The termination test's child: the program started as main() starts it, so
 // that SIGTERM runs its quit, on a clock slowed down a hundred times, so that
 // a slide lasts seconds instead of a twelfth of one. It deals a game, starts
-// one animation and says "A" on standard output just before it; the test
-// then sends SIGTERM. Kinds:
+// one animation and says "A" on standard output just before it, then "S"
+// once the first slide's loop has begun (it reads the clock a second time);
+// the test then sends SIGTERM. Kinds:
 //   autoplay  Free Cell laid out as four runs down from the kings; Auto Play
 //             would slide all 52 cards to the foundations.
 //   row       Spider: a row dealt from the stock, ten slides.
@@ -33,20 +34,37 @@
 
 namespace {
 
-// 60 ticks a minute instead of a second.
+void Say(const char* line)
+{
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line, std::strlen(line));
+}
+
+// 60 ticks a minute instead of a second. Once armed, it says "S" the second
+// time it is read: a slide reads it once for its start, then again for each
+// step of its loop.
 class SlowTicks : public Platform::TickSource
 {
 public:
     SlowTicks() { mClock.start(); }
-    qint64 Ticks() override { return mClock.elapsed() * 60 / 100000; }
+    qint64 Ticks() override
+    {
+        if (mReadsSinceArmed >= 0 && ++mReadsSinceArmed == 2)
+            Say("S\n");
+        return mClock.elapsed() * 60 / 100000;
+    }
+    void Arm() { mReadsSinceArmed = 0; }
 
 private:
     QElapsedTimer mClock;
+    int mReadsSinceArmed = -1;
 };
 
-void Say(const char* line)
+SlowTicks* gTicks = nullptr;
+
+void SayAnimationStarts()
 {
-    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line, std::strlen(line));
+    Say("A\n");
+    gTicks->Arm();
 }
 
 // Free Cell's columns 1-4 (stack IDs 4-7) as runs down from the kings in
@@ -87,15 +105,15 @@ void Animate(const QString& kind)
         table->NewGame(QStringLiteral("Free Cell"), 1);
         LayOutRunsFromTheKings(*table);
         table->mCurrentGame->Start();
-        Say("A\n");
+        SayAnimationStarts();
         table->GameAutoPlay();
     } else if (kind == QLatin1String("row")) {
         table->NewGame(QStringLiteral("Spider"), 1);
-        Say("A\n");
+        SayAnimationStarts();
         PressAt(*table, dynamic_cast<SpiderGameClass&>(*table->mCurrentGame).stock);
     } else {
         table->NewGame(QStringLiteral("Klondike Deal 1"), 1);
-        Say("A\n");
+        SayAnimationStarts();
         PressAt(*table, dynamic_cast<KlondikeGameClass&>(*table->mCurrentGame).stock);
     }
     Say("E\n");
@@ -122,6 +140,7 @@ int main(int argc, char* argv[])
         Globals::ShowPlayWindow();
         App::QuitOnTerminationSignals();
         SlowTicks ticks;
+        gTicks = &ticks;
         Platform::SetTickSource(&ticks);
         QTimer::singleShot(0, [kind] { Animate(kind); });
         code = application.exec();

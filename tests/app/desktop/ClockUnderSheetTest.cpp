@@ -8,6 +8,7 @@
 #include "engine/GameClass.h"
 #include "engine/GameTimerClass.h"
 #include "engine/TableClass.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ TEST_F(ClockUnderSheet, RestoringTheWindowUnderTheNewGameQuestionLeavesTheClockS
             standsUnderTheQuestion = !ClockRuns();
             const QString id = QString::number(DesktopTest::Id(play));
             minimised = Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), id})
-                        && X11Properties::WaitFor([play] { return play->isMinimized(); });
+                        && WaitUntil([play] { return play->isMinimized(); });
             restored = Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), id})
-                       && X11Properties::WaitFor([play] { return !play->isMinimized(); });
+                       && WaitUntil([play] { return !play->isMinimized(); });
             X11Properties::Settle(100);
             standsAfterTheRestore = !ClockRuns();
         });

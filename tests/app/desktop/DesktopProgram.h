@@ -7,6 +7,7 @@
 // port on this machine.
 
 #include "app/ShellTestSupport.h"
+#include "support/WaitUntil.h"
 #include "support/X11Properties.h"
 
 #include "windows/play/PlayWindow.h"
@@ -69,12 +70,12 @@ public:
     static bool Front(QWidget* window)
     {
         window->show();
-        if (!X11Properties::WaitFor([window] { return Managed(window); }))
+        if (!WaitUntil([window] { return Managed(window); }, 3000))
             return false;
         for (int tries = 0; tries < 10; ++tries) {
             window->raise();
             window->activateWindow();
-            if (X11Properties::WaitFor([window] { return window->isActiveWindow(); }, 500))
+            if (WaitUntil([window] { return window->isActiveWindow(); }, 500))
                 return true;
         }
         return false;
@@ -114,7 +115,7 @@ public:
     {
         QProcess process;
         process.start(program, arguments);
-        if (!X11Properties::WaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000))
+        if (!WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000))
             return false;
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }

@@ -43,9 +43,9 @@ TEST_F(FinderGameListKeys, ReturnInTheOpenListChoosesAndReturnAfterwardsPlays)
         list->setFocus();
         list->showPopup();
         QWidget* popup = list->view()->window();
-        ASSERT_TRUE(X11Properties::WaitFor([&] { return popup->isVisible() && list->view()->hasFocus(); }));
+        ASSERT_TRUE(WaitUntil([&] { return popup->isVisible() && list->view()->hasFocus(); }, 3000));
         ASSERT_TRUE(Type({QStringLiteral("Down"), QLatin1String(key.key)}));
-        ASSERT_TRUE(X11Properties::WaitFor([&] { return !popup->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !popup->isVisible(); }, 3000));
         X11Properties::Settle(100);
         EXPECT_EQ(Globals::PlayWindowObject(), nullptr) << "the list's Return dealt a game";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -56,7 +56,7 @@ TEST_F(FinderGameListKeys, ReturnInTheOpenListChoosesAndReturnAfterwardsPlays)
     ASSERT_TRUE(Front(finder));
     list->setFocus();
     ASSERT_TRUE(Type({QStringLiteral("Return")}));
-    ASSERT_TRUE(X11Properties::WaitFor([] { return Globals::gTable && Globals::gTable->mCurrentGame; }));
+    ASSERT_TRUE(WaitUntil([] { return Globals::gTable && Globals::gTable->mCurrentGame; }, 3000));
     EXPECT_EQ(Globals::gTable->mCurrentGame->mName, QStringLiteral("Free Cell"));
 }
 

@@ -55,7 +55,7 @@ TEST_F(WebPageSheet, AnAddressNoBrowserTakesIsShownOnTheFrontWindow)
                 MainMenuBar::Instance()->FindItem(QStringLiteral("OnlineMenu"), QStringLiteral("OnlineCheckforUpdate"))));
             // The opener's answer comes a moment later; its sheet is read
             // and dismissed meanwhile.
-            X11Properties::WaitFor([&read] { return read && !QApplication::activeModalWidget(); }, 5000);
+            WaitUntil([&read] { return read && !QApplication::activeModalWidget(); }, 5000);
         },
         [&](QWidget* sheet) {
             read = true;

@@ -1,5 +1,6 @@
 // The test display itself: a window manager frames windows and reports its
 // frame and the work area, as a desktop does.
+#include "support/WaitUntil.h"
 #include "support/X11Properties.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ TEST(WindowManager, FramesWindowsAndKeepsThePanelsOutOfTheWorkArea)
     window.setWindowTitle(QStringLiteral("Framed"));
     window.resize(300, 200);
     window.show();
-    ASSERT_TRUE(X11Properties::WaitFor([&] { return X11Properties::FrameExtents(window.winId()).top() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return X11Properties::FrameExtents(window.winId()).top() > 0; }, 3000));
     EXPECT_GT(X11Properties::Frame(&window).height(), window.height());
     EXPECT_EQ(X11Properties::WindowName(&window), QStringLiteral("Framed"));
 }

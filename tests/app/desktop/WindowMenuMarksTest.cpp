@@ -63,7 +63,7 @@ TEST_F(WindowMenuMarks, OnlyTheFrontWindowIsMarked)
     for (const auto& front : fronts) {
         SCOPED_TRACE(front.what);
         ASSERT_TRUE(Front(front.window));
-        EXPECT_TRUE(X11Properties::WaitFor([&] { return Entries() == front.entries; }))
+        EXPECT_TRUE(WaitUntil([&] { return Entries() == front.entries; }, 3000))
             << Entries().join(", ").toStdString();
     }
 }

@@ -56,13 +56,13 @@ public:
     static QRect SettledFrame(QWidget* window)
     {
         const std::uint32_t id = std::uint32_t(window->winId());
-        EXPECT_TRUE(X11Properties::WaitFor([&] { return WindowFrameWatch::Instance()->Knows(window); }))
+        EXPECT_TRUE(WaitUntil([&] { return WindowFrameWatch::Instance()->Knows(window); }, 3000))
             << "the window manager told no frame for " << window->windowTitle().toStdString();
         // The placement the frame called for.
         QCoreApplication::sendPostedEvents();
-        EXPECT_TRUE(X11Properties::WaitFor([&] {
+        EXPECT_TRUE(WaitUntil([&] {
             return X11Properties::FrameExtents(id).top() > 0 && X11Properties::ClientArea(id) == window->geometry();
-        })) << window->windowTitle().toStdString();
+        }, 3000)) << window->windowTitle().toStdString();
         return X11Properties::Frame(id);
     }
 

@@ -194,10 +194,10 @@ TEST_F(WindowTitlesAndFrames, EveryWindowAndSheetShowsItsOwnTitleAndFrame)
     finder->SyncButton_Action();
     QPointer<SyncWindow> sync = finder->findChild<SyncWindow*>();
     ASSERT_FALSE(sync.isNull());
-    X11Properties::WaitFor([&] { return DesktopTest::Managed(sync); });
+    WaitUntil([&] { return DesktopTest::Managed(sync); }, 3000);
     seen.push_back(Read(sync, "sync sheet", program, Frame::Sheet, finder));
     sync->reject();
-    X11Properties::WaitFor([&] { return sync.isNull() || !sync->isVisible(); });
+    WaitUntil([&] { return sync.isNull() || !sync->isVisible(); }, 3000);
     if (sync)
         sync->reject();  // the error page closes on Escape too
 

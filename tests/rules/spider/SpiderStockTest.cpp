@@ -168,7 +168,7 @@ TEST(SpiderStock, ARowThatCompletesARunLeavesItInItsColumn)
 }
 
 // With a column empty the stock refuses, with its message, and nothing
-// changes; the table takes presses and new games as before afterwards.
+// changes; the table takes presses and new games as usual afterwards.
 TEST(SpiderStock, RefusedWhileAColumnIsEmpty)
 {
     for (int emptyColumn : {1, 10}) {

@@ -2,9 +2,8 @@
 // box for a person to look at. Runs only when QUINTELL_SCREENSHOT_DIR names a
 // folder; run it on a real display, for example:
 //
-//   QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots \
-//     xvfb-run -a -s "-screen 0 1280x900x24" \
-//     build/bin/windows_aux_tests --gtest_filter='AuxScreenshots.*'
+//   export QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots
+//   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/windows_aux_tests --gtest_filter='AuxScreenshots.*'
 
 #include "PrefsWindowFixture.h"
 #include "support/Screenshots.h"
@@ -25,9 +24,10 @@ void Save(QWidget* widget, const QString& name)
     EXPECT_TRUE(Screenshots::Save(widget, name));
 }
 
-void Wait(int ms)
+// Waits until the window is on the screen and drawn.
+void Drawn(QWidget* window)
 {
-    QTest::qWait(ms);
+    EXPECT_TRUE(Screenshots::Shown(window));
     PrefsTest::Fixture::Settle();
 }
 
@@ -37,7 +37,7 @@ TEST_F(AuxScreenshots, PreferencesQuickStartAndAbout)
         GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
 
     PrefsWindow* prefs = OpenPrefs();
-    Wait(200);
+    Drawn(prefs);
     Save(prefs, QStringLiteral("prefs-defaults"));
 
     // A played-with state: a custom colour, the blue back, score per game
@@ -50,21 +50,22 @@ TEST_F(AuxScreenshots, PreferencesQuickStartAndAbout)
     prefs->ShowScorePopupMenu->setCurrentIndex(1);
     Tick(prefs->ShowTimerCheckBox);
     prefs->SaveGamesPopupMenu->setCurrentIndex(0);
-    Wait(200);
+    Drawn(play);
+    Settle();
     Save(prefs, QStringLiteral("prefs-changed"));
     Save(play, QStringLiteral("play-after-prefs"));
     Tick(prefs->ShowScoreCheckBox);
-    Wait(100);
+    Settle();
     Save(prefs, QStringLiteral("prefs-score-off"));
 
     QuickStartWindow* guide = QuickStartWindow::Instance();
     guide->Show();
-    Wait(200);
+    Drawn(guide);
     Save(guide, QStringLiteral("quickstart"));
 
     AboutQuintellWindow* about = AboutQuintellWindow::Instance();
     about->Show();
-    Wait(200);
+    Drawn(about);
     Save(about, QStringLiteral("about"));
 
     // The whole screen: where the windows open.

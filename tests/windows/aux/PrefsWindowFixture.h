@@ -3,7 +3,7 @@
 // The preferences window tests' fixture: the real preferences store in the
 // test's own configuration folder (released and made again for a restart),
 // recorded and answered sheets and a released mouse button
-// (support/SessionFixture.h), the real play window on a real Klondike deal,
+// (support/ConfigFixture.h), the real play window on a real Klondike deal,
 // the real menu bar, a stepping tick source and scripted answers for the
 // colour picker.
 
@@ -31,7 +31,7 @@
 #include "windows/aux/ProgrammableRadioButtonClass.h"
 #include "windows/play/PlayWindow.h"
 #include "support/QStringPrinter.h"
-#include "support/SessionFixture.h"
+#include "support/ConfigFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,12 +49,12 @@
 
 namespace PrefsTest {
 
-class Fixture : public SessionFixture
+class Fixture : public ConfigFixture
 {
 public:
     void SetUp() override
     {
-        SessionFixture::SetUp();
+        ConfigFixture::SetUp();
         if (HasFatalFailure())
             return;
         ColorWell::SetColorPicker([this](const QColor& start, QWidget*) -> std::optional<QColor> {
@@ -94,7 +94,7 @@ public:
         MainMenuBar::Release();
         ColorWell::SetColorPicker({});
         Platform::SetTickSource(nullptr);
-        SessionFixture::TearDown();
+        ConfigFixture::TearDown();
     }
 
     // --- Store ------------------------------------------------------------------

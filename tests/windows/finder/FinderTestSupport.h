@@ -3,7 +3,7 @@
 // The game finder tests' fixture: the whole program as main() makes it (the
 // shell, the real store in a configuration folder of the test's own, the
 // real windows and rules), with scripted answers for every sheet and a
-// released mouse button (support/SessionFixture.h), a tick source that makes
+// released mouse button (support/ConfigFixture.h), a tick source that makes
 // slides instant, and a restart that releases everything and starts again on
 // the same configuration folder.
 
@@ -26,7 +26,7 @@
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
 #include "support/QStringPrinter.h"
-#include "support/SessionFixture.h"
+#include "support/ConfigFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,12 +49,12 @@ inline QString PlainText(const QString& markup)
     return Globals::ParseStyledText(markup).text;
 }
 
-class Fixture : public SessionFixture
+class Fixture : public ConfigFixture
 {
 public:
     void SetUp() override
     {
-        SessionFixture::SetUp();
+        ConfigFixture::SetUp();
         if (HasFatalFailure())
             return;
         WebSite::SetUrlOpener([](const QUrl&) { return true; });
@@ -68,7 +68,7 @@ public:
         Platform::SetTickSource(nullptr);
         Resources::SetResourceFolder(QString());
         Resources::ClearCache();
-        SessionFixture::TearDown();
+        ConfigFixture::TearDown();
     }
 
     // Starts the program as main() does; true when it runs.

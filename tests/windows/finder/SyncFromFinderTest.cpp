@@ -6,36 +6,18 @@
 #include "sync/DealServerProcess.h"
 #include "sync/HTTPSocket.h"
 #include "sync/SyncWindow.h"
+#include "support/WaitUntil.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 
 namespace {
-
-bool WaitUntil(const std::function<bool()>& condition, int ms = 20000)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    look.start(2);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
 
 class SyncFromFinder : public FinderTest::Fixture
 {
@@ -76,7 +58,7 @@ TEST_F(SyncFromFinder, SyncAllRunsOnTheFinderAndRefreshesItsWinnableDeals)
     ASSERT_NE(sheet->windowHandle(), nullptr);
     EXPECT_EQ(sheet->windowHandle()->transientParent(), finder->windowHandle());
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Quintell"));
-    ASSERT_TRUE(WaitUntil([&] { return !sheet || sheet->CurrentPage() != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !sheet || sheet->CurrentPage() != 0; }, 20000));
     ASSERT_FALSE(sheet.isNull());
     ASSERT_EQ(sheet->CurrentPage(), 1) << sheet->SyncErrorStaticText->text().toStdString();
     EXPECT_EQ(sheet->SyncResultStaticText->text(), "All games synced.\n\n1 deal sent.\n\n4 deals received.");
@@ -104,7 +86,7 @@ TEST_F(SyncFromFinder, AFailedRunLeavesThePageAsItWas)
     QTest::mouseClick(finder->SyncButton, Qt::LeftButton);
     QPointer<SyncWindow> sheet = finder->findChild<SyncWindow*>();
     ASSERT_FALSE(sheet.isNull());
-    ASSERT_TRUE(WaitUntil([&] { return !sheet || sheet->CurrentPage() != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return !sheet || sheet->CurrentPage() != 0; }, 20000));
     ASSERT_FALSE(sheet.isNull());
     EXPECT_EQ(sheet->CurrentPage(), 2);
     EXPECT_EQ(finder->WinnableDealsEditField->toPlainText(), before);

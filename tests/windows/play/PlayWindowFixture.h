@@ -3,7 +3,7 @@
 // The play window tests' fixture: a real preferences store in the test's
 // own configuration folder, scripted answers for every question (notices
 // with one button are answered at once) and a released mouse button
-// (support/SessionFixture.h), the six real rules objects, the real menu bar,
+// (support/ConfigFixture.h), the six real rules objects, the real menu bar,
 // a stepping tick source (every slide finishes at once) and a stand-in game
 // finder. Every play window is made the way the program makes it
 // (Globals::ShowPlayWindow, then the table's NewGame).
@@ -33,7 +33,7 @@
 #include "windows/play/RulesSidebarTimerClass.h"
 #include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
-#include "support/SessionFixture.h"
+#include "support/ConfigFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,12 +80,12 @@ inline std::unique_ptr<GameClass> CreateGame(const QString& name)
     return nullptr;
 }
 
-class Fixture : public SessionFixture
+class Fixture : public ConfigFixture
 {
 public:
     void SetUp() override
     {
-        SessionFixture::SetUp();
+        ConfigFixture::SetUp();
         if (HasFatalFailure())
             return;
         // Notices with one button (message boxes, "Loaded a saved game")
@@ -132,7 +132,7 @@ public:
         Globals::MainMenuBar = std::function<MenuBar*()>();
         MainMenuBar::Release();
         Platform::SetTickSource(nullptr);
-        SessionFixture::TearDown();
+        ConfigFixture::TearDown();
     }
 
     // --- Windows and games ----------------------------------------------------
@@ -168,8 +168,8 @@ public:
     {
         return MainMenuBar::Instance()->FindItem(QLatin1String(menu), QLatin1String(item));
     }
-    // The item's state after the menus are brought up to date, as before a
-    // menu opens.
+    // The item's state after the menus are brought up to date, as when a
+    // menu is about to open.
     static bool Enabled(const char* menu, const char* item)
     {
         MainMenuBar::Instance()->Refresh();

@@ -26,123 +26,143 @@ protected:
     }
 };
 
-TEST_F(PlayWindowNewGame, SettlesTheGameInProgressAsThePreferencesSay)
+enum Outcome { Recorded, Saved, Kept };
+enum Sheet { None, Confirm, SavePrompt };
+
+struct Row
 {
-    enum Outcome { Recorded, Saved, Kept };
-    enum Sheet { None, Confirm, SavePrompt };
-    const struct Row
-    {
-        bool sameGame;
-        bool confirm;
-        int saveGames;  // 0 Always, 1 Never, 2 Ask me
-        MessageAnswer answer;
-        Sheet sheet;
-        Outcome outcome;
-    } rows[] = {
-        // The same game again: the confirmation, whatever SaveGames says.
-        {true, true, 0, MessageAnswer::Action, Confirm, Recorded},
-        {true, true, 1, MessageAnswer::Action, Confirm, Recorded},
-        {true, true, 2, MessageAnswer::Action, Confirm, Recorded},
-        {true, true, 0, MessageAnswer::Cancel, Confirm, Kept},
-        {true, true, 1, MessageAnswer::Cancel, Confirm, Kept},
-        {true, true, 2, MessageAnswer::Cancel, Confirm, Kept},
-        {true, false, 0, MessageAnswer::Cancel, None, Recorded},
-        {true, false, 1, MessageAnswer::Cancel, None, Recorded},
-        {true, false, 2, MessageAnswer::Cancel, None, Recorded},
-        // Another game: SaveGames decides, whatever the confirmation says.
-        {false, true, 0, MessageAnswer::Cancel, None, Saved},
-        {false, false, 0, MessageAnswer::Cancel, None, Saved},
-        {false, true, 1, MessageAnswer::Cancel, None, Recorded},
-        {false, false, 1, MessageAnswer::Cancel, None, Recorded},
-        {false, true, 2, MessageAnswer::Action, SavePrompt, Saved},
-        {false, false, 2, MessageAnswer::Action, SavePrompt, Saved},
-        {false, true, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
-        {false, false, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
-        {false, true, 2, MessageAnswer::Cancel, SavePrompt, Kept},
-        {false, false, 2, MessageAnswer::Cancel, SavePrompt, Kept},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.sameGame ? "same" : "other") + " confirm " + (r.confirm ? "on" : "off") + " save "
-                     + std::to_string(r.saveGames) + " answer " + std::to_string(int(r.answer)));
-        Prefs().SetConfirmNewGame(r.confirm);
-        Prefs().SetSaveGames(r.saveGames);
-        Database().ClearSaveGame(kFreeCell);
-        Database().ClearStats(kFreeCell);
-        mFinder.mSelected = kFreeCell;
-        mFinder.mSetStatisticsCount = 0;
-        Globals::gGameFinderWindow = &mFinder;
-        GameClass* old = StartGame();
-        const QString title = Window()->windowTitle();
-        mSheets.clear();
-        mSheetFlags.clear();
-        mAnswers.clear();
-        // While the question is up the game's clock stands.
-        bool clockRanDuringQuestion = false;
-        AnswerSheets({r.answer});
-        SetBeforeAnswer([&clockRanDuringQuestion] {
-            if (Game() && Game()->mTimer->IsRunning())
-                clockRanDuringQuestion = true;
-        });
+    bool sameGame;
+    bool confirm;
+    int saveGames;  // 0 Always, 1 Never, 2 Ask me
+    MessageAnswer answer;
+    Sheet sheet;
+    Outcome outcome;
+};
 
-        Globals::gTable->NewGame(r.sameGame ? kFreeCell : kKlondike, 9);
-        Settle();
-        SetBeforeAnswer({});
-
-        if (r.sheet == None) {
-            EXPECT_TRUE(mSheets.empty());
-        } else {
-            ASSERT_EQ(mSheets.size(), 1u);
-            const Platform::MessageDialog& d = mSheets[0];
-            EXPECT_TRUE(mSheetFlags[0]);
-            EXPECT_FALSE(clockRanDuringQuestion);
-            if (r.sheet == Confirm) {
-                EXPECT_EQ(d.message, "Are you sure you want to play a new game of Free Cell?");
-                EXPECT_EQ(d.explanation, "The current game will be lost.");
-                EXPECT_EQ(d.actionText, "Play");
-                EXPECT_TRUE(d.alternateText.isEmpty());
-            } else {
-                EXPECT_EQ(d.message, "Do you want to save Free Cell before starting a different game?");
-                EXPECT_EQ(d.explanation, "If you don't save, the current game will be lost.");
-                EXPECT_EQ(d.actionText, "Save");
-                EXPECT_EQ(d.alternateText, "Don't Save");
-            }
-            EXPECT_FALSE(d.cancelText.isEmpty());
-        }
-        EXPECT_FALSE(Window()->mModalDialogIsShowing);
-
-        const StatClass stats = Database().GetStats(kFreeCell);
-        switch (r.outcome) {
-        case Recorded:
-            EXPECT_EQ(stats.mTotal, 1);
-            EXPECT_EQ(mFinder.mSetStatisticsCount, 1);
-            EXPECT_FALSE(HasSavedGame(kFreeCell));
-            break;
-        case Saved:
-            EXPECT_EQ(stats.mTotal, 0);
-            EXPECT_TRUE(HasSavedGame(kFreeCell));
-            break;
-        case Kept:
-            EXPECT_EQ(stats.mTotal, 0);
-            EXPECT_FALSE(HasSavedGame(kFreeCell));
-            EXPECT_EQ(Game(), old);
-            EXPECT_EQ(Game()->mGameNumber, 5);
-            EXPECT_TRUE(Game()->IsInProgress());
-            EXPECT_TRUE(Game()->mTimer->IsRunning()) << "the kept game's clock runs on";
-            EXPECT_EQ(Window()->windowTitle(), title);
-            break;
-        }
-        if (r.outcome != Kept) {
-            ASSERT_NE(Game(), nullptr);
-            EXPECT_EQ(Game()->mName, r.sameGame ? kFreeCell : kKlondike);
-            EXPECT_EQ(Game()->mGameNumber, 9);
-            EXPECT_FALSE(Game()->mStarted);
-        }
-        // The next row starts from a fresh window.
-        Window()->AllowClose();
-        Window()->close();
-        Settle();
-    }
+std::string RowName(const Row& r)
+{
+    const char* answers[] = {"Action", "Cancel", "Alternate"};
+    const int answer = int(r.answer);
+    return std::string(r.sameGame ? "Same" : "Other") + "Confirm" + (r.confirm ? "On" : "Off") + "Save"
+           + std::to_string(r.saveGames) + "Answer"
+           + (answer >= 0 && answer < 3 ? answers[answer] : std::to_string(answer));
 }
+
+void PrintTo(const Row& r, std::ostream* out)
+{
+    *out << RowName(r);
+}
+
+class PlayWindowNewGameSettles : public PlayWindowNewGame, public ::testing::WithParamInterface<Row>
+{
+};
+
+TEST_P(PlayWindowNewGameSettles, TheGameInProgressAsThePreferencesSay)
+{
+    const Row& r = GetParam();
+    Prefs().SetConfirmNewGame(r.confirm);
+    Prefs().SetSaveGames(r.saveGames);
+    Database().ClearSaveGame(kFreeCell);
+    Database().ClearStats(kFreeCell);
+    mFinder.mSelected = kFreeCell;
+    mFinder.mSetStatisticsCount = 0;
+    Globals::gGameFinderWindow = &mFinder;
+    GameClass* old = StartGame();
+    const QString title = Window()->windowTitle();
+    mSheets.clear();
+    mSheetFlags.clear();
+    mAnswers.clear();
+    // While the question is up the game's clock stands.
+    bool clockRanDuringQuestion = false;
+    AnswerSheets({r.answer});
+    SetBeforeAnswer([&clockRanDuringQuestion] {
+        if (Game() && Game()->mTimer->IsRunning())
+            clockRanDuringQuestion = true;
+    });
+
+    Globals::gTable->NewGame(r.sameGame ? kFreeCell : kKlondike, 9);
+    Settle();
+    SetBeforeAnswer({});
+
+    if (r.sheet == None) {
+        EXPECT_TRUE(mSheets.empty());
+    } else {
+        ASSERT_EQ(mSheets.size(), 1u);
+        const Platform::MessageDialog& d = mSheets[0];
+        EXPECT_TRUE(mSheetFlags[0]);
+        EXPECT_FALSE(clockRanDuringQuestion);
+        if (r.sheet == Confirm) {
+            EXPECT_EQ(d.message, "Are you sure you want to play a new game of Free Cell?");
+            EXPECT_EQ(d.explanation, "The current game will be lost.");
+            EXPECT_EQ(d.actionText, "Play");
+            EXPECT_TRUE(d.alternateText.isEmpty());
+        } else {
+            EXPECT_EQ(d.message, "Do you want to save Free Cell before starting a different game?");
+            EXPECT_EQ(d.explanation, "If you don't save, the current game will be lost.");
+            EXPECT_EQ(d.actionText, "Save");
+            EXPECT_EQ(d.alternateText, "Don't Save");
+        }
+        EXPECT_FALSE(d.cancelText.isEmpty());
+    }
+    EXPECT_FALSE(Window()->mModalDialogIsShowing);
+
+    const StatClass stats = Database().GetStats(kFreeCell);
+    switch (r.outcome) {
+    case Recorded:
+        EXPECT_EQ(stats.mTotal, 1);
+        EXPECT_EQ(mFinder.mSetStatisticsCount, 1);
+        EXPECT_FALSE(HasSavedGame(kFreeCell));
+        break;
+    case Saved:
+        EXPECT_EQ(stats.mTotal, 0);
+        EXPECT_TRUE(HasSavedGame(kFreeCell));
+        break;
+    case Kept:
+        EXPECT_EQ(stats.mTotal, 0);
+        EXPECT_FALSE(HasSavedGame(kFreeCell));
+        EXPECT_EQ(Game(), old);
+        EXPECT_EQ(Game()->mGameNumber, 5);
+        EXPECT_TRUE(Game()->IsInProgress());
+        EXPECT_TRUE(Game()->mTimer->IsRunning()) << "the kept game's clock runs on";
+        EXPECT_EQ(Window()->windowTitle(), title);
+        break;
+    }
+    if (r.outcome != Kept) {
+        ASSERT_NE(Game(), nullptr);
+        EXPECT_EQ(Game()->mName, r.sameGame ? kFreeCell : kKlondike);
+        EXPECT_EQ(Game()->mGameNumber, 9);
+        EXPECT_FALSE(Game()->mStarted);
+    }
+    Window()->AllowClose();
+    Window()->close();
+    Settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PlayWindowNewGameSettles,
+    ::testing::Values(
+        // The same game again: the confirmation, whatever SaveGames says.
+        Row{true, true, 0, MessageAnswer::Action, Confirm, Recorded},
+        Row{true, true, 1, MessageAnswer::Action, Confirm, Recorded},
+        Row{true, true, 2, MessageAnswer::Action, Confirm, Recorded},
+        Row{true, true, 0, MessageAnswer::Cancel, Confirm, Kept},
+        Row{true, true, 1, MessageAnswer::Cancel, Confirm, Kept},
+        Row{true, true, 2, MessageAnswer::Cancel, Confirm, Kept},
+        Row{true, false, 0, MessageAnswer::Cancel, None, Recorded},
+        Row{true, false, 1, MessageAnswer::Cancel, None, Recorded},
+        Row{true, false, 2, MessageAnswer::Cancel, None, Recorded},
+        // Another game: SaveGames decides, whatever the confirmation says.
+        Row{false, true, 0, MessageAnswer::Cancel, None, Saved},
+        Row{false, false, 0, MessageAnswer::Cancel, None, Saved},
+        Row{false, true, 1, MessageAnswer::Cancel, None, Recorded},
+        Row{false, false, 1, MessageAnswer::Cancel, None, Recorded},
+        Row{false, true, 2, MessageAnswer::Action, SavePrompt, Saved},
+        Row{false, false, 2, MessageAnswer::Action, SavePrompt, Saved},
+        Row{false, true, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
+        Row{false, false, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
+        Row{false, true, 2, MessageAnswer::Cancel, SavePrompt, Kept},
+        Row{false, false, 2, MessageAnswer::Cancel, SavePrompt, Kept}),
+    [](const ::testing::TestParamInfo<Row>& info) { return RowName(info.param); });
 
 // "Always" meets a save that fails: the player hears why, and keeps the
 // game (Cancel) or starts the other one without it.

@@ -3,9 +3,8 @@
 // shut, and the deal-number sheet. Runs only when QUINTELL_SCREENSHOT_DIR
 // names a folder; run it on a real display, for example:
 //
-//   QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots \
-//     xvfb-run -a -s "-screen 0 1280x900x24" \
-//     build/bin/windows_play_tests --gtest_filter='PlayWindowScreenshots.*'
+//   export QT_QPA_PLATFORM=xcb QUINTELL_SCREENSHOT_DIR=/tmp/shots
+//   xvfb-run -a -s "-screen 0 1280x900x24" build/bin/windows_play_tests --gtest_filter='PlayWindowScreenshots.*'
 
 #include "PlayWindowFixture.h"
 #include "support/Screenshots.h"
@@ -17,7 +16,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -28,9 +26,10 @@ void Save(QWidget* widget, const QString& name)
     EXPECT_TRUE(Screenshots::Save(widget, name));
 }
 
-void Wait(int ms)
+// Waits until the window is on the screen and drawn.
+void Drawn(QWidget* window)
 {
-    QTest::qWait(ms);
+    EXPECT_TRUE(Screenshots::Shown(window));
     PlayTest::Fixture::Settle();
 }
 
@@ -46,7 +45,7 @@ TEST_F(PlayWindowScreenshots, EveryCardSizeOfThreeGames)
     for (const auto& g : games) {
         PlayWindow* window = Open(QLatin1String(g.game), g.number);
         ASSERT_NE(window, nullptr);
-        Wait(200);
+        Drawn(window);
         for (int size = 1; size <= 3; ++size) {
             Table()->ChangeCardSize(size);
             // Open and shut sidebar; a pointer over the first stack for its help.
@@ -56,10 +55,10 @@ TEST_F(PlayWindowScreenshots, EveryCardSizeOfThreeGames)
                     while (window->RulesSidebarTimer()->isActive())
                         window->RulesSidebarTimer()->Event_Action();
                 }
-                Wait(100);
+                Settle();
                 const RectClass first = Stack(0)->GetRectangle();
                 Move(QPoint(first.mPosX + 5, first.mPosY + 5));
-                Wait(50);
+                Settle();
                 Save(window, QStringLiteral("%1-size%2-%3").arg(QLatin1String(g.file)).arg(size)
                                  .arg(open ? QStringLiteral("sidebar") : QStringLiteral("nosidebar")));
             }
@@ -80,14 +79,14 @@ TEST_F(PlayWindowScreenshots, TheDealNumberSheetAndALargerWindow)
     window->ToggleRulesDrawer();
     while (window->RulesSidebarTimer()->isActive())
         window->RulesSidebarTimer()->Event_Action();
-    Wait(200);
+    Drawn(window);
     Save(window, QStringLiteral("klondike3-large-window"));
 
-    QTimer::singleShot(300, [] {
+    Screenshots::WhenModalShows(QStringLiteral("the deal number"), [](QWidget*) {
         PlayGameNumberWindow* sheet = PlayGameNumberWindow::Current();
         ASSERT_NE(sheet, nullptr);
         QTest::keyClicks(sheet->GameNumberEditField, QStringLiteral("123456"));
-        QTest::qWait(100);
+        Settle();
         Save(sheet, QStringLiteral("deal-number-sheet"));
         sheet->reject();
     });
@@ -117,13 +116,13 @@ TEST_F(PlayWindowScreenshots, AQuestionAndANoteWithTheirIcons)
     ASSERT_NE(window, nullptr);
     DragTopCard(PlayTest::kFirstColumn + 7, PlayTest::kFirstReserve);  // a game in progress
     ASSERT_TRUE(Game()->IsInProgress());
-    Wait(200);
+    Drawn(window);
 
     // The real sheets, not the scripted answers.
     Platform::SetMessageAnswerer({});
     auto shootSheet = [window](const QString& name) {
-        QTimer::singleShot(300, [window, name] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        Screenshots::WhenModalShows(name, [window, name](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr) << name.toStdString();
             EXPECT_TRUE(Screenshots::Save(WindowWithSheet(window, box), name));
             box->reject();
@@ -135,11 +134,11 @@ TEST_F(PlayWindowScreenshots, AQuestionAndANoteWithTheirIcons)
     };
     shootSheet(QStringLiteral("sheet-question-new-game"));
     Table()->NewGame(QStringLiteral("Free Cell"), 9);  // asks first; the answer is Cancel
-    Wait(100);
+    Settle();
     shootSheet(QStringLiteral("sheet-note"));
     Table()->ShowMessage(QStringLiteral("There are no more cards in the stock."),
                          QStringLiteral("Move a card to an empty column first."));
-    Wait(100);
+    Settle();
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 // window narrower than the sidebar.
 
 #include "PlayWindowFixture.h"
+#include "support/WaitUntil.h"
 
 #include "windows/play/PaddedEditField.h"
 #include "windows/play/RulesSidebarTimerClass.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 
 #include <vector>
@@ -128,11 +128,7 @@ TEST_F(RulesSidebar, ItSlidesWithTheRealTimer)
     PlayWindow* window = Open(QStringLiteral("Spider"), 10);
     ASSERT_NE(window, nullptr);
     window->ToggleRulesDrawer();
-    QElapsedTimer clock;
-    clock.start();
-    while (window->RulesSidebarTimer()->isActive() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_FALSE(window->RulesSidebarTimer()->isActive());
+    EXPECT_TRUE(WaitUntil([window] { return !window->RulesSidebarTimer()->isActive(); }, 5000));
     EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());
     EXPECT_EQ(window->TableWidth(), window->ContentWidth() - window->RulesPaddedEditField()->width());
 }

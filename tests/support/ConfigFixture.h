@@ -27,7 +27,7 @@
 #include <optional>
 #include <vector>
 
-class SessionFixture : public ::testing::Test
+class ConfigFixture : public ::testing::Test
 {
 public:
     void SetUp() override
