@@ -84,17 +84,34 @@ struct GameSheet
 {
     enum class Kind { RestartQuestion, NoSuchGame, Win, SavedGameUnrestorable, SavedGameLoaded, Notice };
 
-    static GameSheet RestartQuestion() { return {Kind::RestartQuestion}; }
-    static GameSheet NoSuchGame(const QString& name) { return {Kind::NoSuchGame, name}; }
-    static GameSheet Win(const QString& game, int wins) { return {Kind::Win, game, wins}; }
-    static GameSheet SavedGameUnrestorable(const QString& game) { return {Kind::SavedGameUnrestorable, game}; }
+    static GameSheet RestartQuestion() { return Of(Kind::RestartQuestion); }
+    static GameSheet NoSuchGame(const QString& name) { return Of(Kind::NoSuchGame, name); }
+    static GameSheet Win(const QString& game, int wins)
+    {
+        GameSheet sheet = Of(Kind::Win, game);
+        sheet.wins = wins;
+        return sheet;
+    }
+    static GameSheet SavedGameUnrestorable(const QString& game) { return Of(Kind::SavedGameUnrestorable, game); }
     static GameSheet SavedGameLoaded(const QString& game, bool winnable = false)
     {
-        return {Kind::SavedGameLoaded, game, 0, winnable};
+        GameSheet sheet = Of(Kind::SavedGameLoaded, game);
+        sheet.winnable = winnable;
+        return sheet;
     }
     static GameSheet Notice(const QString& message, const QString& explanation = QString())
     {
-        return {Kind::Notice, QString(), 0, false, QDateTime(), message, explanation};
+        GameSheet sheet = Of(Kind::Notice);
+        sheet.message = message;
+        sheet.explanation = explanation;
+        return sheet;
+    }
+    static GameSheet Of(Kind kind, const QString& game = QString())
+    {
+        GameSheet sheet;
+        sheet.kind = kind;
+        sheet.game = game;
+        return sheet;
     }
 
     Kind kind = Kind::Notice;
