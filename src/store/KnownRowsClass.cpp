@@ -4,14 +4,8 @@ void KnownRowsClass::Landed(const KeptWritesClass& writes, const std::map<QStrin
 {
     for (const auto& [key, text] : writes.Prefs())
         mPrefs[key] = text;
-    for (const auto& [game, kept] : writes.AllStats()) {
-        if (const auto row = stats.find(game); row != stats.end())
-            mStats[game] = row->second;
-        else if (kept.record && !kept.change)
-            mStats[game] = *kept.record;
-        else
-            mStats.erase(game);
-    }
+    for (const auto& [game, row] : stats)
+        mStats[game] = row;
     for (const auto& [game, size] : writes.CardSizes())
         mCardSizes[game] = size;
     for (const QString& game : writes.ClearedSaveGames())

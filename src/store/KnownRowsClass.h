@@ -50,7 +50,7 @@ public:
     void SetQueue(const QString& game, const QList<qint32>& queue) { mQueues[game] = queue; }
 
     // The file took these writes: what it now holds. `stats` are the rows
-    // the statistics changes made (a change is known only by its result).
+    // the writes of statistics left (a change is known only by its result).
     void Landed(const KeptWritesClass& writes, const std::map<QString, StatClass>& stats);
     // The run left the file: nothing more is known of it.
     void Clear() { *this = KnownRowsClass(); }

@@ -723,64 +723,52 @@ void PrefsDatabaseClass::DeliverReports()
 
 // ---- reading -------------------------------------------------------------------
 
-PrefsDatabaseClass::Reach PrefsDatabaseClass::ReadFile(const std::function<QSqlError()>& read)
-{
-    mLastReach = ReadFileOnce(read);
-    return mLastReach;
-}
-
-PrefsDatabaseClass::Reach PrefsDatabaseClass::ReadFileOnce(const std::function<QSqlError()>& read)
+PrefsDatabaseClass::Reading PrefsDatabaseClass::ReadFile(const std::function<QSqlError()>& read)
 {
     // No database at all (none could be made, or it is released): nothing
     // is there to read.
     if (!IsOpen())
-        return Reach::Read;
+        return {Reach::Read};
     // A statement waits for the file on this connection just now.
-    if (mFile.InWait()) {
-        mReadProblem = Problem::Locked;
-        return Reach::OutOfReach;
-    }
+    if (mFile.InWait())
+        return {Reach::OutOfReach, Problem::Locked};
     if (mFile.OnFile() && !mFile.Connected()) {
         // A connection that could not be opened again is tried once an
         // action.
         const bool tried = std::exchange(mReachTriedIn, mFile.Budget().Action()) == mFile.Budget().Action();
-        if (tried || !ReachFile(false)) {
-            mReadProblem = mWriteProblem;
-            return Reach::OutOfReach;
-        }
+        if (tried || !ReachFile(false))
+            return {Reach::OutOfReach, mWriteProblem};
     }
     const QSqlError error = read();
     if (!error.isValid()) {
         if (mUnreadable && mFile.OnFile())
             ReadableAgain();
-        return Reach::Read;
+        return {Reach::Read};
     }
     if (!mFile.OnFile())
-        return Reach::Refused;
+        return {Reach::Refused};
     const Problem problem = PrefsFileClass::ProblemOf(error);
     if (problem == Problem::Damaged) {
         // Read again from the copy the run goes on with.
         LeaveFile(error);
-        return IsOpen() && !read().isValid() ? Reach::Read : Reach::Refused;
+        return {IsOpen() && !read().isValid() ? Reach::Read : Reach::Refused};
     }
-    if (problem != Problem::None) {
-        mReadProblem = problem;
-        return Reach::OutOfReach;
-    }
+    if (problem != Problem::None)
+        return {Reach::OutOfReach, problem};
     if (!mQuietReads)
         Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
-    return Reach::Refused;
+    return {Reach::Refused};
 }
 
-void PrefsDatabaseClass::Unanswered()
+void PrefsDatabaseClass::Unanswered(const Reading& reading)
 {
     // A statement refused for a reason of its own has been reported.
-    if (!mFile.OnFile() || mLastReach != Reach::OutOfReach)
+    if (!mFile.OnFile() || reading.reach != Reach::OutOfReach)
         return;
     WatchForReadable();
     if (mQuietReads)
         return;
-    StoreReport report = MakeReport(mFile.KindOf(mReadProblem), StoreReport::Outcome::NotRead, false);
+    StoreReport report = MakeReport(mFile.KindOf(reading.problem), StoreReport::Outcome::NotRead, false);
     report.changesKept = !mKept.IsEmpty();
     Tell(report);
 }
@@ -824,10 +812,10 @@ void PrefsDatabaseClass::ReadableAgain()
         });
 }
 
-std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key)
+std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key, Reading& reading)
 {
     QVariant result;
-    const Reach reach = ReadFile([this, &key, &result] {
+    reading = ReadFile([this, &key, &result] {
         result = QVariant();
         return mFile.ReadRow(Of(StoreSchema::kPrefs, "SELECT PrefValue FROM %1 WHERE PrefName = ?"), {key},
                              [&result](const QSqlQuery& query) {
@@ -836,47 +824,47 @@ std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key)
                                      result = value;
                              });
     });
-    if (reach != Reach::Read)
+    if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
         mKnown.SetPref(key, result);
     return result;
 }
 
-std::optional<StatClass> PrefsDatabaseClass::ReadStats(const QString& game)
+std::optional<StatClass> PrefsDatabaseClass::ReadStats(const QString& game, Reading& reading)
 {
     StatClass stat;
-    const Reach reach = ReadFile([this, &game, &stat] {
+    reading = ReadFile([this, &game, &stat] {
         stat = StatClass();
         return mFile.ReadRow(SelectStatsStatement(), {game},
                              [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
     });
-    if (reach != Reach::Read)
+    if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
         mKnown.SetStats(game, stat);
     return stat;
 }
 
-std::optional<qint32> PrefsDatabaseClass::ReadCardSize(const QString& game)
+std::optional<qint32> PrefsDatabaseClass::ReadCardSize(const QString& game, Reading& reading)
 {
     qint32 size = 0;
-    const Reach reach = ReadFile([this, &game, &size] {
+    reading = ReadFile([this, &game, &size] {
         size = 0;
         return mFile.ReadRow(Of(StoreSchema::kCardSizes, "SELECT CardSize FROM %1 WHERE GameName = ?"), {game},
                              [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
     });
-    if (reach != Reach::Read)
+    if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
         mKnown.SetCardSize(game, size);
     return size;
 }
 
-std::optional<std::map<qint32, bool>> PrefsDatabaseClass::ReadDeals(const QString& game)
+std::optional<std::map<qint32, bool>> PrefsDatabaseClass::ReadDeals(const QString& game, Reading& reading)
 {
     std::map<qint32, bool> deals;
-    const Reach reach = ReadFile([this, &game, &deals] {
+    reading = ReadFile([this, &game, &deals] {
         deals.clear();
         return mFile.ReadRows(Of(StoreSchema::kWinnableGames, "SELECT GameNumber, IsWon FROM %1 WHERE GameName = ?"),
                               {game}, [&deals](const QSqlQuery& query) {
@@ -885,17 +873,17 @@ std::optional<std::map<qint32, bool>> PrefsDatabaseClass::ReadDeals(const QStrin
                                       deals[number] = ToInt32Or(query.value(1), 0) == 1;
                               });
     });
-    if (reach != Reach::Read)
+    if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
         mKnown.SetDeals(game, deals);
     return deals;
 }
 
-std::optional<QList<qint32>> PrefsDatabaseClass::ReadQueue(const QString& game)
+std::optional<QList<qint32>> PrefsDatabaseClass::ReadQueue(const QString& game, Reading& reading)
 {
     std::set<qint32> numbers;
-    const Reach reach = ReadFile([this, &game, &numbers] {
+    reading = ReadFile([this, &game, &numbers] {
         numbers.clear();
         return mFile.ReadRows(Of(StoreSchema::kUnsyncedWinnableGames, "SELECT Code1 FROM %1 WHERE GameName = ?"),
                               {game}, [&numbers](const QSqlQuery& query) {
@@ -904,7 +892,7 @@ std::optional<QList<qint32>> PrefsDatabaseClass::ReadQueue(const QString& game)
                                       numbers.insert(number);
                               });
     });
-    if (reach != Reach::Read)
+    if (reading.reach != Reach::Read)
         return std::nullopt;
     const QList<qint32> queue(numbers.cbegin(), numbers.cend());
     if (mFile.OnFile())
@@ -914,12 +902,13 @@ std::optional<QList<qint32>> PrefsDatabaseClass::ReadQueue(const QString& game)
 
 std::optional<std::map<qint32, bool>> PrefsDatabaseClass::Deals(const QString& game)
 {
-    std::optional<std::map<qint32, bool>> deals = ReadDeals(game);
+    Reading reading;
+    std::optional<std::map<qint32, bool>> deals = ReadDeals(game, reading);
     if (!deals) {
         if (const std::map<qint32, bool>* known = mKnown.Deals(game))
             deals = *known;
         else {
-            Unanswered();
+            Unanswered(reading);
             return std::nullopt;
         }
     }
@@ -1186,11 +1175,12 @@ QVariant PrefsDatabaseClass::GetPref(const QString& key, bool* failed)
         *failed = false;
     if (const std::optional<QString> kept = KeptPref(key))
         return *kept;
-    if (const std::optional<QVariant> stored = ReadPref(key))
+    Reading reading;
+    if (const std::optional<QVariant> stored = ReadPref(key, reading))
         return *stored;
     if (const QVariant* known = mKnown.Pref(key))
         return *known;
-    Unanswered();
+    Unanswered(reading);
     if (failed)
         *failed = true;
     return QVariant();
@@ -1316,11 +1306,12 @@ StatClass PrefsDatabaseClass::GetStats(const QString& game, bool* failed)
         *failed = false;
     if (KeptStatsWhole(game))
         return KeptStatsOver(game, StatClass());
-    if (const std::optional<StatClass> stored = ReadStats(game))
+    Reading reading;
+    if (const std::optional<StatClass> stored = ReadStats(game, reading))
         return KeptStatsOver(game, *stored);
     if (const StatClass* known = mKnown.Stats(game))
         return KeptStatsOver(game, *known);
-    Unanswered();
+    Unanswered(reading);
     if (failed)
         *failed = true;
     return StatClass();
@@ -1404,7 +1395,7 @@ bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDat
     if (KeptSaveGameCleared(game))
         return false;
     std::optional<KnownRowsClass::SavedGame> saved;
-    const Reach reach = ReadFile([&] {
+    const Reading reading = ReadFile([&] {
         saved.reset();
         return mFile.ReadRow(Of(StoreSchema::kSaveGame,
                                 "SELECT GameData, Timestamp, GameNumber, IsWinnable FROM %1 WHERE GameName = ?"),
@@ -1416,15 +1407,14 @@ bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDat
                                      ToInt32Or(query.value(2), 0), ToInt32Or(query.value(3), 0) != 0};
                              });
     });
-    if (reach == Reach::Read) {
+    if (reading.reach == Reach::Read) {
         if (mFile.OnFile())
             mKnown.SetSaveGame(game, saved);
     } else if (const std::optional<KnownRowsClass::SavedGame>* known = mKnown.SaveGame(game);
-               known && reach == Reach::OutOfReach) {
+               known && reading.reach == Reach::OutOfReach) {
         saved = *known;
     } else {
-        if (reach == Reach::OutOfReach)
-            Unanswered();
+        Unanswered(reading);
         if (failed)
             *failed = true;
         return false;
@@ -1463,13 +1453,14 @@ qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
 {
     CallScope scope(*this);
     std::optional<qint32> size = KeptCardSize(game);
+    Reading reading;
     if (!size)
-        size = ReadCardSize(game);
+        size = ReadCardSize(game, reading);
     if (!size) {
         if (const qint32* known = mKnown.CardSize(game))
             size = *known;
         else
-            Unanswered();
+            Unanswered(reading);
     }
     const qint32 code = size.value_or(0);
     return CardSizes::IsValid(code) ? code : 0;
@@ -1487,14 +1478,15 @@ bool PrefsDatabaseClass::AddUnsyncedWinnableGame(const QString& game, qint32 num
 QList<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGames(const QString& game)
 {
     CallScope scope(*this);
-    std::optional<QList<qint32>> stored = ReadQueue(game);
+    Reading reading;
+    std::optional<QList<qint32>> stored = ReadQueue(game, reading);
     if (!stored) {
         if (const QList<qint32>* known = mKnown.Queue(game))
             stored = *known;
         else if (KeptQueue(game) && (mKept.AllQueuesEmptied() || (mLanding && mLanding->AllQueuesEmptied())))
             stored = QList<qint32>();
         else {
-            Unanswered();
+            Unanswered(reading);
             return {};
         }
     }

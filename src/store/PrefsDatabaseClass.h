@@ -276,6 +276,11 @@ private:
         OutOfReach, // the file cannot be read now (another program holds it past the wait)
         Refused,    // the statement failed for a reason of its own (reported)
     };
+    struct Reading
+    {
+        Reach reach = Reach::Read;
+        Problem problem = Problem::None; // OutOfReach: what keeps the file out of reach
+    };
 
     void Construct(const QString& filePath);
     void TellOpening(const PrefsFileClass::Opening& opening);
@@ -315,12 +320,11 @@ private:
     // A read of the file: runs read on the file (or the copy); a damaged
     // file is left for a copy and read again there; a statement failing for
     // a reason of its own is reported. Without a database read does not run.
-    Reach ReadFile(const std::function<QSqlError()>& read);
-    Reach ReadFileOnce(const std::function<QSqlError()>& read);
-    // A read reached neither the file nor what the run knows of it: the
-    // player is told (once an action), and the views are filled again once
-    // the file can be read.
-    void Unanswered();
+    Reading ReadFile(const std::function<QSqlError()>& read);
+    // A read that went so reached neither the file nor what the run knows
+    // of it: for a file out of reach the player is told (once an action),
+    // and the views are filled again once the file can be read.
+    void Unanswered(const Reading& reading);
     void WatchForReadable();
     void ReadableAgain();
 
@@ -356,12 +360,13 @@ private:
     QSqlError DequeueDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers);
     QSqlError EmptyQueue(QSqlDatabase& db, const QString& game);
     // What the file (or the copy) holds, each nullopt when it cannot be
-    // read; what is read from the file is remembered.
-    std::optional<QVariant> ReadPref(const QString& key);
-    std::optional<StatClass> ReadStats(const QString& game);
-    std::optional<qint32> ReadCardSize(const QString& game);
-    std::optional<std::map<qint32, bool>> ReadDeals(const QString& game);
-    std::optional<QList<qint32>> ReadQueue(const QString& game);
+    // read (reading says how the read went); what is read from the file is
+    // remembered.
+    std::optional<QVariant> ReadPref(const QString& key, Reading& reading);
+    std::optional<StatClass> ReadStats(const QString& game, Reading& reading);
+    std::optional<qint32> ReadCardSize(const QString& game, Reading& reading);
+    std::optional<std::map<qint32, bool>> ReadDeals(const QString& game, Reading& reading);
+    std::optional<QList<qint32>> ReadQueue(const QString& game, Reading& reading);
     // The game's winnable list as the run holds it; nullopt when it cannot
     // be read now nor is known.
     std::optional<std::map<qint32, bool>> Deals(const QString& game);
@@ -371,8 +376,6 @@ private:
     const KeptWritesClass* mLanding = nullptr;   // writes on their way to the file (a statement waits)
     KnownRowsClass mKnown;                       // what this run last read from or wrote to the file
     Problem mWriteProblem = Problem::None;       // why the file does not take writes now
-    Problem mReadProblem = Problem::Locked;      // why the last read out of reach could not read
-    Reach mLastReach = Reach::Read;              // how the last read of the file went
     StoreReport::Kind mCopyKind = StoreReport::Kind::Damaged; // why the run is on a copy in memory
     std::unique_ptr<QTimer> mRetry;   // writes what is kept a little later
     std::unique_ptr<QTimer> mProbe;   // looks whether the file can be read again

@@ -28,8 +28,6 @@ public:
     void NewAction();
     // Counts the actions: 1 for the first, one more for each new one.
     quint64 Action() const { return mAction; }
-    // True when the action has no wait left.
-    bool Spent() const { return mSpent >= LockWait(); }
 
     // How much longer a statement that has waited `waited` ms so far may
     // wait: what is left of the action's wait, within what AtMost allows;

@@ -108,13 +108,7 @@ TEST(HeldWrites, ABusyFileGetsTheWritesOnceTheOtherProgramLetsGo)
         // The other program lets go: the next writes take everything there.
         other->Exec("COMMIT");
         other.reset();
-        int tick = 0;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                db.SetPref("Tick", ++tick);
-                return !db.HoldsWrites();
-            },
-            5000));
+        EXPECT_TRUE(WriteUntilNothingIsKept(db));
         EXPECT_TRUE(db.SetSaveGame("Spider", "game in progress", 12, false));
         db.Release();
         EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
@@ -371,12 +365,7 @@ TEST(HeldWrites, KeptWritesReadAndLandAsWritesOnTheFileWould)
         // The other program lets go: the next writes (or the store by
         // itself, a moment later) take everything there.
         other.Exec("ROLLBACK");
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&b] {
-                b.SetPref("Tick", 1);
-                return !b.HoldsWrites();
-            },
-            5000));
+        EXPECT_TRUE(WriteUntilNothingIsKept(b));
         EXPECT_EQ(FileRows(held).toStdString(), FileRows(direct).toStdString());
         a.Release();
         b.Release();
@@ -457,13 +446,7 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
 
     // The next writes (or the store by itself, a moment later) take what
     // was kept along.
-    int tick = 0;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            db.SetPref("Tick", ++tick);
-            return !db.HoldsWrites();
-        },
-        5000));
+    EXPECT_TRUE(WriteUntilNothingIsKept(db));
     db.Release();
     EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
     RawDatabase raw(path);

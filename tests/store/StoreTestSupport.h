@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -218,6 +219,21 @@ public:
 private:
     int mOld;
 };
+
+// Once the other program has let go: writes a preference again and again,
+// as a player goes on playing, until the file has taken everything kept for
+// it (a write while things are kept tries the file at most once a second,
+// the store by itself every two); true when it has within ms.
+inline bool WriteUntilNothingIsKept(PrefsDatabaseClass& db, int ms = 5000)
+{
+    int tick = 0;
+    return QTest::qWaitFor(
+        [&] {
+            db.SetPref(QStringLiteral("Tick"), ++tick);
+            return !db.HoldsWrites();
+        },
+        ms);
+}
 
 // A file's bytes, to compare before and after.
 inline QByteArray ReadAll(const QString& path)
