@@ -82,17 +82,10 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
     AsAnAction([&] {
         QElapsedTimer clock;
         clock.start();
-        bool failed = false;
-        QByteArray data;
-        QDateTime savedAt;
-        qint32 number = 0;
-        bool winnable = false;
-        EXPECT_FALSE(f.db->GetSaveGame("Free Cell", data, savedAt, number, winnable, &failed));
-        EXPECT_TRUE(failed);
-        f.db->GetStats("Free Cell", &failed);
-        EXPECT_TRUE(failed);
-        EXPECT_EQ(f.db->GetCardSize("Free Cell"), 0);
-        EXPECT_TRUE(f.db->GetWinnableGames("Spider").isEmpty());
+        EXPECT_FALSE(f.db->GetSaveGame("Free Cell").IsRead());
+        EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead());
+        EXPECT_FALSE(f.db->GetCardSize("Free Cell").IsRead());
+        EXPECT_FALSE(f.db->GetWinnableGames("Spider").IsRead());
         elapsed = clock.elapsed();
     });
     RecordProperty("msForTheAction", int(elapsed));
@@ -103,22 +96,14 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
     EXPECT_LT(elapsed, 2 * 800) << "the action waited more than once";
 
     // The loop was idle in between: a new action, a new wait and notice.
-    AsAnAction([&] {
-        bool failed = false;
-        f.db->GetStats("Free Cell", &failed);
-        EXPECT_TRUE(failed);
-    });
+    AsAnAction([&] { EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead()); });
     EXPECT_EQ(notices.size(), 2);
     other.Exec("COMMIT");
     AsAnAction([&] {
-        bool failed = true;
-        QByteArray data;
-        QDateTime savedAt;
-        qint32 number = 0;
-        bool winnable = false;
-        EXPECT_TRUE(f.db->GetSaveGame("Free Cell", data, savedAt, number, winnable, &failed));
-        EXPECT_FALSE(failed);
-        EXPECT_EQ(number, 7);
+        const StoreRead<std::optional<SavedGameRow>> saved = f.db->GetSaveGame("Free Cell");
+        ASSERT_TRUE(saved.IsRead());
+        ASSERT_TRUE(saved.Value().has_value());
+        EXPECT_EQ(saved.Value()->number, 7);
     });
     EXPECT_EQ(notices.size(), 2);
     f.db->Release();
@@ -132,7 +117,7 @@ TEST(OutOfReach, ReadsAfterAKeptWriteAnswerFromWhatTheRunKnows)
 {
     LockWait wait(300);
     Fixture f;
-    const StatClass before = f.db->GetStats("Spider");
+    const StatClass before = f.db->GetStats("Spider").Value();
     ASSERT_EQ(f.db->GetCardSize("Spider"), 3);
     f.db->NewAction();
     RawDatabase other(f.path);
@@ -141,14 +126,13 @@ TEST(OutOfReach, ReadsAfterAKeptWriteAnswerFromWhatTheRunKnows)
     StatClass stored = before;
     EXPECT_TRUE(f.db->SettleGame("Spider", [](StatClass& s) { ++s.mTotal, ++s.mWins; }, &stored));
     EXPECT_EQ(stored.mTotal, before.mTotal + 1);
-    bool failed = true;
-    EXPECT_EQ(f.db->GetStats("Spider", &failed).mWins, before.mWins + 1);
-    EXPECT_FALSE(failed);
+    const StoreRead<StatClass> now = f.db->GetStats("Spider");
+    ASSERT_TRUE(now.IsRead());
+    EXPECT_EQ(now.Value().mWins, before.mWins + 1);
     EXPECT_EQ(f.db->GetCardSize("Spider"), 3);
     EXPECT_TRUE(f.messages.TakeReports().isEmpty()) << "a passing lock is not told";
 
-    f.db->GetStats("Free Cell", &failed);
-    EXPECT_TRUE(failed);
+    EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead());
     const QList<StoreReport> reports = f.messages.TakeReports();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
@@ -171,9 +155,7 @@ TEST(OutOfReach, ViewsFillAgainOnceTheFileCanBeRead)
     PrefsDatabaseClass::SetReadableAgainHandler([&refills] { ++refills; });
     auto other = std::make_unique<RawDatabase>(f.path);
     ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
-    bool failed = false;
-    f.db->GetStats("Free Cell", &failed);
-    ASSERT_TRUE(failed);
+    ASSERT_FALSE(f.db->GetStats("Free Cell").IsRead());
     f.messages.TakeReports();
     QTest::qWait(300);
     EXPECT_EQ(refills, 0);
@@ -201,8 +183,8 @@ TEST(OutOfReach, AWriteMadeDuringAWaitIsNeverDropped)
         QTimer::singleShot(400, [&other] { other.reset(); });
         EXPECT_TRUE(f.db->SetPrefs({{"Outer", 1}, {"CardBack", 3}}));
         EXPECT_TRUE(nested);
-        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("Nested")), 7);
-        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("CardBack")), 1);
+        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("Nested").Value()), 7);
+        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("CardBack").Value()), 1);
         if (!releaseAtOnce) {
             f.db->NewAction();
             EXPECT_TRUE(f.db->SetPref("Tick", 1));
@@ -228,7 +210,7 @@ TEST(OutOfReach, AFileThatCannotBeOpenedAgainIsToldAndTriedAgain)
     for (const bool comesBack : {true, false}) {
         SCOPED_TRACE(comesBack ? "the folder comes back" : "the folder stays shut");
         Fixture f;
-        const StatClass spider = f.db->GetStats("Spider");
+        const StatClass spider = f.db->GetStats("Spider").Value();
         {
             ReadOnly readOnly(f.dir.path());
             f.db->NewAction();
@@ -238,12 +220,9 @@ TEST(OutOfReach, AFileThatCannotBeOpenedAgainIsToldAndTriedAgain)
             f.db->NewAction();
             EXPECT_TRUE(f.db->SetPref("CardBack", 1));
             EXPECT_TRUE(f.db->HoldsWrites());
-            bool failed = true;
-            EXPECT_EQ(f.db->GetStats("Spider", &failed), spider);
-            EXPECT_FALSE(failed);
-            EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("CardBack")), 1);
-            f.db->GetStats("Free Cell", &failed);
-            EXPECT_TRUE(failed) << "an unopened file was taken for an empty one";
+            EXPECT_EQ(f.db->GetStats("Spider"), spider);
+            EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("CardBack").Value()), 1);
+            EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead()) << "an unopened file was taken for an empty one";
             const QList<StoreReport> reports = f.messages.TakeReports();
             ASSERT_EQ(reports.size(), 1);
             EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
@@ -260,9 +239,7 @@ TEST(OutOfReach, AFileThatCannotBeOpenedAgainIsToldAndTriedAgain)
         f.db->NewAction();
         EXPECT_TRUE(f.db->SetPref("ShowMoves", false));
         EXPECT_FALSE(f.db->HoldsWrites());
-        bool failed = true;
-        f.db->GetStats("Free Cell", &failed);
-        EXPECT_FALSE(failed);
+        EXPECT_TRUE(f.db->GetStats("Free Cell").IsRead());
         f.db->Release();
         EXPECT_TRUE(f.messages.TakeReports().isEmpty());
         RawDatabase raw(f.path);
@@ -338,9 +315,7 @@ TEST(OutOfReach, AQuitPostedDuringAWaitWaitsForTheStore)
     watch.seen = &quitSeen;
     AsAnAction([&] {
         QTimer::singleShot(50, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
-        bool failed = false;
-        f.db->GetStats("Free Cell", &failed);
-        EXPECT_TRUE(failed);
+        EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead());
         QCoreApplication::instance()->installEventFilter(&watch);
     });
     EXPECT_GE(noticeUp, 40) << "the notice was ended at once";

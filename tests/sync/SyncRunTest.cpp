@@ -113,7 +113,7 @@ const RunCase kCases[] = {
      true,
      [](SyncFixture& f) {
          EXPECT_EQ(f.Listed(QStringLiteral("Free Cell")), (QStringList{"17:1", "420:1"}));
-         EXPECT_TRUE(f.Store()->GetUnsyncedWinnableGames(QStringLiteral("Free Cell")).isEmpty());
+         EXPECT_TRUE(f.Store()->GetUnsyncedWinnableGames(QStringLiteral("Free Cell")).Value().isEmpty());
          EXPECT_EQ(f.Listed(QStringLiteral("Spider")), (QStringList{"100:0", "200:0", "300:0", "400:0", "500:0"}));
          EXPECT_EQ(f.HighestServerID(QStringLiteral("Spider")).toString(), QStringLiteral("5"));
          EXPECT_FALSE(f.HighestServerID(QStringLiteral("Free Cell")).isValid());
@@ -191,7 +191,7 @@ const RunCase kCases[] = {
      {K1, K3, QStringLiteral("upload GameName=Free%5FCell&GameNumbers=17"), FC}, true,
      [](SyncFixture& f) {
          EXPECT_EQ(f.Listed(QStringLiteral("Free Cell")), (QStringList{"17:1"}));
-         EXPECT_TRUE(f.Store()->GetUnsyncedWinnableGames(QStringLiteral("Free Cell")).isEmpty());
+         EXPECT_TRUE(f.Store()->GetUnsyncedWinnableGames(QStringLiteral("Free Cell")).Value().isEmpty());
      }},
 
     // ---- a page is stored whole or not at all ---------------------------------

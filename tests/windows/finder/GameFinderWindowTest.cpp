@@ -391,11 +391,11 @@ TEST_F(GameFinder, FrameAndTabSurviveARestart)
     Finder()->RunMenuHandler(QStringLiteral("GameCloseWindow"));
     Settle();
     EXPECT_EQ(Globals::gGameFinderWindow, nullptr);
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowPosX)).toString(), "130");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowPosY)).toString(), "140");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowWidth)).toString(), "520");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowHeight)).toString(), "430");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex)).toString(), "1");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowPosX)).Value().toString(), "130");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowPosY)).Value().toString(), "140");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowWidth)).Value().toString(), "520");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowHeight)).Value().toString(), "430");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex)).Value().toString(), "1");
     App::Instance()->_WindowGameFinder_Action();
     EXPECT_EQ(WindowPlacement::ContentFrame(Finder()), QRect(130, 140, 520, 430));
     EXPECT_EQ(Finder()->SelectedTab(), 1);
@@ -493,13 +493,13 @@ TEST_F(GameFinder, ResetAsksThenClearsTheShownGamesStatistics)
     EXPECT_EQ(mMessages[0].cancelText, "Cancel");
     EXPECT_EQ(mMessageParents[0], finder);
     EXPECT_EQ(Statistic("Games Played"), "9");
-    EXPECT_EQ(Store()->GetStats(QStringLiteral("Spider")).mTotal, 9);
+    EXPECT_EQ(Store()->GetStats(QStringLiteral("Spider")).Value().mTotal, 9);
 
     // Reset clears that game only, and shows it cleared.
     QTest::mouseClick(finder->StatisticsResetButton, Qt::LeftButton);
     EXPECT_EQ(mMessages.size(), 2u);
     EXPECT_EQ(Store()->GetStats(QStringLiteral("Spider")), StatClass());
-    EXPECT_EQ(Store()->GetStats(QStringLiteral("Free Cell")).mTotal, 9);
+    EXPECT_EQ(Store()->GetStats(QStringLiteral("Free Cell")).Value().mTotal, 9);
     EXPECT_EQ(Statistic("Games Played"), "0");
     EXPECT_EQ(Statistic("Percent Won"), "0%");
     EXPECT_EQ(Statistic("Highest Score"), "0");

@@ -139,7 +139,7 @@ TEST_F(PlayFromFinder, PlayStartsARandomDealOfTheShownGame)
     const int first = DealNumberInTitle();
     EXPECT_GE(first, 1);
     EXPECT_LE(first, 999999999);
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kCurrentGame)).toString(), "Spider Two Suits");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kCurrentGame)).Value().toString(), "Spider Two Suits");
     EXPECT_TRUE(finder->isVisible());  // the finder stays open
     EXPECT_EQ(Finder(), finder);
 
@@ -225,7 +225,7 @@ TEST_F(PlayFromFinder, PlayWinnableStartsAnUnwonDealOfTheList)
         Settle();
         ASSERT_NE(Game(), nullptr);
         EXPECT_EQ(Game()->mName, game);
-        EXPECT_TRUE(Game()->mWinnable);
+        EXPECT_EQ(Game()->mWinnable, GameClass::Winnable::Yes);
         started.insert(DealNumberInTitle());
     }
     // Either unwon deal, and only those.
@@ -311,8 +311,8 @@ TEST_F(PlayFromFinder, ResetDuringAGameOfThatGameIsNotUndoneWhenTheGameEnds)
     // The game in progress ends as a loss: one game, not fifty-one.
     Finder()->PlayButton_Action();
     Settle();
-    EXPECT_EQ(Store()->GetStats(game).mTotal, 1);
-    EXPECT_EQ(Store()->GetStats(game).mWins, 0);
+    EXPECT_EQ(Store()->GetStats(game).Value().mTotal, 1);
+    EXPECT_EQ(Store()->GetStats(game).Value().mWins, 0);
     EXPECT_EQ(Statistic("Games Played"), "1");
 }
 
@@ -397,7 +397,7 @@ public:
         EXPECT_EQ(Statistic("Current Streak"), "1 loss");
         EXPECT_EQ(Statistic("Highest Score"), "0");
         EXPECT_EQ(Statistic("Lowest Score"), "-52");
-        EXPECT_EQ(Store()->GetStats(QStringLiteral("Klondike Deal 3")).mScore, -52);
+        EXPECT_EQ(Store()->GetStats(QStringLiteral("Klondike Deal 3")).Value().mScore, -52);
         EXPECT_EQ(Moves(), "Moves: 0");
         EXPECT_EQ(Score(), ScoreText(c.cumulative ? -104 : -52));
     }
@@ -541,7 +541,7 @@ TEST_F(PlayFromFinder, FromAnEmptyConfigurationToAWinThatSurvivesARestart)
     ASSERT_TRUE(Start());
     GameFinderWindow* finder = Finder();
     EXPECT_EQ(finder->mSelectedGame, "Klondike Deal 1");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kRanOnce)).toString(), "Yes");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kRanOnce)).Value().toString(), "Yes");
     // A deal the exchange has brought as winnable.
     Store()->AddWinnableGames(QStringLiteral("Free Cell"), {kWinnableDeal});
 
