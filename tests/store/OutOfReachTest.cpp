@@ -109,6 +109,77 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
     f.db->Release();
 }
 
+// Every read of the store while another program holds the file past the
+// wait, of things this run has not read before: each says it could not
+// read, never an empty answer taken for the file's (no deals, no saved
+// game, a card size of none); once the other program lets go, each reads
+// what the file holds.
+TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
+{
+    LockWait wait(100);
+    Fixture f;
+    PrefsDatabaseClass& db = *f.db;
+    const QString spider = QStringLiteral("Spider");
+    const QString freeCell = QStringLiteral("Free Cell");
+    struct Read
+    {
+        const char* name;
+        std::function<bool()> made;      // the read says it was made
+        std::function<bool()> asInFile;  // it gives what the file holds
+    };
+    const QList<Read> reads = {
+        {"GetPref", [&] { return db.GetPref("CardBack").IsRead(); },
+         [&] { return db.GetPref("CardBack") == QVariant(QStringLiteral("2")); }},
+        {"GetPref of a key with no row", [&] { return db.GetPref("ShowMoves").IsRead(); },
+         [&] { return db.GetPref("ShowMoves") == QVariant(); }},
+        {"GetWinnableDealServer", [&] { return db.GetWinnableDealServer().IsRead(); },
+         [&] { return db.GetWinnableDealServer() == QStringLiteral("http://quintell.example"); }},
+        {"GetStats", [&] { return db.GetStats(spider).IsRead(); },
+         [&] { return db.GetStats(spider).ValueOr(StatClass()).mTotal == 5; }},
+        {"GetSaveGame", [&] { return db.GetSaveGame(freeCell).IsRead(); },
+         [&] {
+             const std::optional<SavedGameRow> saved = db.GetSaveGame(freeCell).ValueOr(std::nullopt);
+             return saved && saved->number == 7 && saved->winnable;
+         }},
+        {"GetSaveGame of a game with none", [&] { return db.GetSaveGame(spider).IsRead(); },
+         [&] { return db.GetSaveGame(spider) == std::optional<SavedGameRow>(); }},
+        {"GetCardSize", [&] { return db.GetCardSize(spider).IsRead(); }, [&] { return db.GetCardSize(spider) == 3; }},
+        {"GetUnsyncedWinnableGames", [&] { return db.GetUnsyncedWinnableGames(spider).IsRead(); },
+         [&] { return db.GetUnsyncedWinnableGames(spider) == QList<qint32>{41}; }},
+        {"GetUnsyncedWinnableGameCount", [&] { return db.GetUnsyncedWinnableGameCount(freeCell).IsRead(); },
+         [&] { return db.GetUnsyncedWinnableGameCount(freeCell) == 0; }},
+        {"GetWinnableGameTotalCount", [&] { return db.GetWinnableGameTotalCount(spider).IsRead(); },
+         [&] { return db.GetWinnableGameTotalCount(spider) == 10; }},
+        {"GetWinnableGameWonCount", [&] { return db.GetWinnableGameWonCount(freeCell).IsRead(); },
+         [&] { return db.GetWinnableGameWonCount(freeCell) == 0; }},
+        {"GetWinnableGameUnwonCount", [&] { return db.GetWinnableGameUnwonCount(spider).IsRead(); },
+         [&] { return db.GetWinnableGameUnwonCount(spider) == 10; }},
+        {"GetWinnableGames", [&] { return db.GetWinnableGames(spider).IsRead(); },
+         [&] { return db.GetWinnableGames(spider).ValueOr({}).size() == 10; }},
+        {"IsWinnableGame", [&] { return db.IsWinnableGame(spider, 4).IsRead(); },
+         [&] { return db.IsWinnableGame(spider, 4) == true && db.IsWinnableGame(spider, 11) == false; }},
+    };
+    auto other = std::make_unique<RawDatabase>(f.path);
+    ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.name);
+        f.db->NewAction();
+        EXPECT_FALSE(read.made());
+        const QList<StoreReport> reports = f.messages.TakeReports();
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
+    }
+    other.reset();
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.name);
+        f.db->NewAction();
+        EXPECT_TRUE(read.made());
+        EXPECT_TRUE(read.asInFile());
+    }
+    EXPECT_TRUE(f.messages.TakeReports().isEmpty());
+    f.db->Release();
+}
+
 // A game counted while the file is held past the wait is kept; the reads
 // that follow in the same action (the statistics shown, the next deal's
 // card size) answer from what the run knows, silently; and a read the run

@@ -301,6 +301,45 @@ TEST_F(TypedPrefs, StoredValuesOutOfRangeOrUnreadableKeepTheDefault)
     }
 }
 
+// Another program holds the file past the wait as the preferences are read:
+// each keeps its default for the run, and the shut-down, once the file takes
+// writes again, writes none of them back over what the file holds; one the
+// player sets meanwhile is written.
+TEST_F(TypedPrefs, APreferenceThatCouldNotBeReadIsNeverWrittenBackForIt)
+{
+    StoreTest::LockWait wait(100);
+    {
+        RawDatabase raw(Path());
+        raw.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('CardBack', '3'), ('ShowTimer', 'False'), "
+                 "('BackgroundColor', '#102030')");
+    }
+    RestartWithoutShutDown(); // a run that knows nothing of the file yet
+    auto other = std::make_unique<RawDatabase>(Path());
+    ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+    GlobalPrefsClass prefs;
+    prefs.LoadPrefs();
+    ExpectDefaults(prefs);
+    const QList<StoreReport> reports = mMessages.TakeReports();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::NotRead);
+    Db().NewAction();
+    prefs.SetShowMoves(false); // the player's own: kept for the file
+    mMessages.TakeReports();
+    other.reset();
+
+    Db().NewAction();
+    prefs.Release();
+    Db().Release();
+    RawDatabase raw(Path());
+    QMap<QString, QString> stored;
+    for (const QVariantList& row : raw.Rows("SELECT PrefName, PrefValue FROM Prefs"))
+        stored[row[0].toString()] = row[1].toString();
+    const QMap<QString, QString> expected = {
+        {"CardBack", "3"}, {"ShowTimer", "False"}, {"BackgroundColor", "#102030"}, {"ShowMoves", "False"}};
+    EXPECT_EQ(stored, expected);
+    mMessages.TakeReports();
+}
+
 TEST_F(TypedPrefs, SettersRefuseValuesOutOfRange)
 {
     GlobalPrefsClass prefs;
