@@ -168,3 +168,26 @@ TEST(NewGame, ANameThatIsNoGameChangesNothing)
     EXPECT_EQ(h.ShowPlayWindowCount(), 1);  // only the first game's
     EXPECT_EQ(h.Database().GetPref(PrefKeys::kCurrentGame).Value().toString(), kKlondike);
 }
+
+// A table left without a game (the game could not be made) says so: the
+// window's title is the program's name, and Undo, Auto Play, New Game and
+// the card sizes are off.
+TEST(NewGame, ATableLeftWithoutAGameTurnsItsGameButtonsOff)
+{
+    TableHarness h;
+    h.NewGame(kKlondike, 5);
+    ASSERT_TRUE(h.Window().mGameButtonsEnabled);
+    ASSERT_TRUE(h.Window().mAutoPlayEnabled);
+    h.SetGameFactory([](const QString&) { return std::unique_ptr<GameClass>(); });
+    h.NewGame(kFreeCell, 0);
+    EXPECT_EQ(h.Game(), nullptr);
+    EXPECT_EQ(h.Window().mTitle, QStringLiteral("Quintell"));
+    EXPECT_FALSE(h.Window().mGameButtonsEnabled);
+    EXPECT_FALSE(h.Window().mAutoPlayEnabled);
+    EXPECT_FALSE(h.Window().mUndoEnabled);
+    h.SetGameFactory({});
+    h.NewGame(kFreeCell, 0);
+    ASSERT_NE(h.Game(), nullptr);
+    EXPECT_TRUE(h.Window().mGameButtonsEnabled);
+    EXPECT_TRUE(h.Window().mAutoPlayEnabled);
+}
