@@ -163,9 +163,10 @@ public:
     // --- Fields (public: the table and the windows read them) ---------------
 
     // Whether the deal is in the game's winnable list (won before or not).
-    // The table settles it from the list; while the list cannot be read it
-    // stays Unsettled, and the table settles it once the list can be read,
-    // at the latest when the game is saved or won.
+    // The table settles it from the list (a typed deal as it is dealt, a
+    // random one when it is resumed or won); while the list cannot be read
+    // it stays Unsettled, and the table settles it once the list can be
+    // read, at the latest when the game is won.
     enum class Winnable { No, Yes, Unsettled };
 
     std::vector<UndoSnapshot> mUndo;                 // oldest first

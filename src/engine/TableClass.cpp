@@ -871,7 +871,7 @@ void TableClass::NewGame(const QString& name, int number)
             mDeck->Shuffle(n);
             mCurrentGame->mGameNumber = n;
             // A random number is hardly ever on the list: it is looked up
-            // when the game is saved or won.
+            // when the game is resumed or won.
             mCurrentGame->mWinnable = GameClass::Winnable::Unsettled;
         }
         mCurrentGame->InitialDeal();
@@ -1013,12 +1013,6 @@ bool TableClass::SaveGame(StoreReport* why)
     GameClass* game = mCurrentGame.get();
     if (!game || !Globals::gPrefsDatabase)
         return false;
-    // A winnable flag not settled yet is looked up now; one the list still
-    // cannot give stores as not winnable, and the resumed game looks again.
-    QPointer<TableClass> self(this);
-    SettleWinnable();
-    if (!self || mCurrentGame.get() != game)
-        return false;
     SavedGameRecord record;
     record.mScore = game->mScore ? game->mScore->GetScore() : 0;
     record.mElapsedSeconds = game->mTimer ? game->mTimer->mElapsedSeconds : 0;
@@ -1028,6 +1022,8 @@ bool TableClass::SaveGame(StoreReport* why)
     record.mExtraData = game->mExtraData;
     record.mCards = GetUndoDeck();
     record.mUndo = game->mUndo;
+    // A flag not settled yet stores as not winnable: the resumed game looks
+    // at the list again.
     return Globals::gPrefsDatabase->SetSaveGame(game->mName, record.Encode(), game->mGameNumber,
                                                 game->mWinnable == GameClass::Winnable::Yes, why);
 }

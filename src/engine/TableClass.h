@@ -161,7 +161,7 @@ public:
     // pictures are prepared and the saved game of that name is resumed, or
     // `number` dealt (0: a random deal). A deal is a winnable deal when the
     // game's winnable list holds its number (settled at once for a typed
-    // number, else when the game is saved or won; SettleWinnable). While the
+    // number, else when the game is resumed or won; SettleWinnable). While the
     // store cannot say whether a saved game of that name waits (the player
     // has been told) nothing changes: the game in progress stays, and a play
     // window that is not up stays down. Refused with a beep while a sheet
@@ -176,7 +176,7 @@ public:
     void ShowWin();
     // Stores the current game as the saved game of its name, in the
     // preferences file, with whether its deal is winnable (a flag not
-    // settled yet stores as not: a resumed game settles it again). False
+    // settled yet stores as not: the resumed game settles it again). False
     // when there is no game or the file did not take it; *why (when given)
     // then says why, for the question that follows.
     bool SaveGame(StoreReport* why = nullptr);

@@ -1,8 +1,9 @@
 // Whether a deal is a winnable deal when the winnable list cannot be read as
 // it is dealt: another program holds the preferences file past the wait.
 // The deal stays unsettled and is settled once the list can be read, at the
-// latest when it is saved or won, so that its win is marked in the list and
-// counted as a winnable win, never queued for upload as a random deal's.
+// latest when it is won (or, saved meanwhile, resumed), so that its win is
+// marked in the list and counted as a winnable win, never queued for upload
+// as a random deal's.
 #include "EngineTestSupport.h"
 
 #include "support/RawDatabase.h"
@@ -143,10 +144,11 @@ TEST(WinnableDeal, WhatTheDealCouldNotReadIsFilledOnceTheFileCanBeRead)
     EXPECT_EQ(game->mScore->mStartingScore, 100);
 }
 
-// A deal whose flag is not settled yet settles it as it is saved; one saved
-// as not winnable looks again as it is resumed (the list may have taken its
-// deal since): either way a deal of the list comes back winnable.
-TEST(WinnableDeal, ADealOfTheListIsWinnableWhenSavedAndWhenResumed)
+// A game saved before its flag was settled (a random deal, or a typed one
+// the list could not tell of) is saved as not winnable, and looks at the
+// list again as it is resumed (the list may also have taken its deal
+// since): a deal of the list comes back winnable, and says so.
+TEST(WinnableDeal, AGameSavedAsNotWinnableLooksAgainAsItIsResumed)
 {
     TableHarness h;
     h.Database().AddWinnableGames(kKlondike, {31});
@@ -155,13 +157,10 @@ TEST(WinnableDeal, ADealOfTheListIsWinnableWhenSavedAndWhenResumed)
     ASSERT_EQ(h.Game()->mWinnable, Winnable::Unsettled);
     h.Game()->Start();
     ASSERT_TRUE(h.Table().SaveGame());
-    EXPECT_EQ(h.Game()->mWinnable, Winnable::Yes);
-    std::optional<SavedGameRow> saved = SavedGameOf(h.Database(), kKlondike);
+    const std::optional<SavedGameRow> saved = SavedGameOf(h.Database(), kKlondike);
     ASSERT_TRUE(saved);
-    EXPECT_TRUE(saved->winnable);
+    EXPECT_FALSE(saved->winnable);
 
-    // Saved as not winnable by a run that could not tell.
-    ASSERT_TRUE(h.Database().SetSaveGame(kKlondike, saved->data, 31, false));
     h.Table().mCurrentGame.reset();
     h.NewGame(kKlondike, 0);
     ASSERT_NE(h.Game(), nullptr);
