@@ -290,6 +290,39 @@ TEST_F(SyncSheetTest, RequestHeadersAsTheServerSawThem)
                                       .arg(mServer.Port()));
 }
 
+// Another program holds the file past the wait as the exchange runs: what a
+// request needs cannot be read (the queue to upload, or the last deal
+// received of the game), so nothing is asked of the service - never every
+// deal again from the first - and the sheet says why. Nothing is lost: the
+// next run, with the file free, asks as it should.
+TEST_F(SyncSheetTest, AFileThatCannotBeReadStopsTheRunBeforeItsRequest)
+{
+    StoreTest::LockWait wait(100);
+    StartServer(kFiveSpiderDeals);
+    const QString path = mDir.filePath(PrefsDatabaseClass::FileName());
+    for (const bool queuesRead : {false, true}) {
+        SCOPED_TRACE(queuesRead ? "the queues read before" : "nothing read before");
+        if (queuesRead) {
+            for (const QString& game : kGames)
+                ASSERT_TRUE(Store()->GetUnsyncedWinnableGames(game).IsRead());
+        }
+        auto other = std::make_unique<RawDatabase>(path);
+        ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        Store()->NewAction();
+        const Outcome outcome = RunSheet();
+        EXPECT_EQ(outcome.mPage, 2);
+        EXPECT_EQ(outcome.mText, SyncTexts::ErrorText(SyncTexts::kErrorStoreRead));
+        EXPECT_TRUE(mServer.Requests().isEmpty()) << mServer.Requests().join(" | ").toStdString();
+        other.reset();
+        const QList<StoreReport> reports = mMessages.TakeReports();
+        ASSERT_FALSE(reports.isEmpty());
+        EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::NotRead);
+    }
+    Store()->NewAction();
+    EXPECT_EQ(RunSheet().mText, Result("0 deals sent.\n\n5 deals received."));
+    EXPECT_TRUE(mServer.Requests().contains(SpiderPage(1))) << "not asked from the first deal";
+}
+
 TEST_F(SyncSheetTest, SecondRunAsksFromTheRightIDs)
 {
     StartServer(kFiveSpiderDeals, kPagesOfTwo + QStringList{QStringLiteral("--publish-uploads")});
