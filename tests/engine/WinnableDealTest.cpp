@@ -140,7 +140,7 @@ TEST(WinnableDeal, WhatTheDealCouldNotReadIsFilledOnceTheFileCanBeRead)
     h.Database().NewAction();
     h.Table().SettleWinnable();
     EXPECT_EQ(game->mWinnable, Winnable::Yes);
-    EXPECT_EQ(h.Window().mScoreText, QStringLiteral("48"));  // 100, less 52 for the pack
+    EXPECT_EQ(h.Window().mScoreText, QStringLiteral("48")); // 100, less 52 for the pack
     EXPECT_EQ(game->mScore->mStartingScore, 100);
 }
 
@@ -153,7 +153,7 @@ TEST(WinnableDeal, AGameSavedAsNotWinnableLooksAgainAsItIsResumed)
     TableHarness h;
     h.Database().AddWinnableGames(kKlondike, {31});
     h.NewGame(kKlondike, 0);
-    h.Game()->mGameNumber = 31;  // a random deal that is on the list
+    h.Game()->mGameNumber = 31; // a random deal that is on the list
     ASSERT_EQ(h.Game()->mWinnable, Winnable::Unsettled);
     h.Game()->Start();
     ASSERT_TRUE(h.Table().SaveGame());

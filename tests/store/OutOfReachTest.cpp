@@ -124,8 +124,8 @@ TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
     struct Read
     {
         const char* name;
-        std::function<bool()> made;      // the read says it was made
-        std::function<bool()> asInFile;  // it gives what the file holds
+        std::function<bool()> made;     // the read says it was made
+        std::function<bool()> asInFile; // it gives what the file holds
     };
     const QList<Read> reads = {
         {"GetPref", [&] { return db.GetPref("CardBack").IsRead(); },

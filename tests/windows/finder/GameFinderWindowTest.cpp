@@ -9,8 +9,8 @@
 #include "resources/StyledText.h"
 #include "store/PrefKeys.h"
 #include "store/StatClass.h"
-#include "support/RawDatabase.h"
 #include "store/StoreTestSupport.h"
+#include "support/RawDatabase.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -534,7 +534,8 @@ TEST_F(GameFinder, StatisticsAndWinnableDealsThatCannotBeReadFillOnceTheFileCanB
     Settle();
     EXPECT_EQ(Finder()->GameNameStaticText->text(), game);
     EXPECT_EQ(Finder()->StatisticsListBox->rowCount(), 0) << "statistics shown that could not be read";
-    EXPECT_EQ(Finder()->WinnableDealsEditField->toPlainText(), QString()) << "winnable deals shown that could not be read";
+    EXPECT_EQ(Finder()->WinnableDealsEditField->toPlainText(), QString())
+        << "winnable deals shown that could not be read";
     EXPECT_FALSE(Finder()->PlayWinnableButton->isEnabled());
     ASSERT_EQ(mMessages.size(), 1u);
     EXPECT_EQ(mMessages[0].message, QStringLiteral("Quintell cannot read its preferences file now."));
@@ -546,7 +547,8 @@ TEST_F(GameFinder, StatisticsAndWinnableDealsThatCannotBeReadFillOnceTheFileCanB
     EXPECT_TRUE(QTest::qWaitFor([] { return Finder()->StatisticsListBox->rowCount() > 0; }, 6000));
     EXPECT_EQ(Statistic(QStringLiteral("Games Played")), QStringLiteral("0"));
     const QString winnable = Finder()->WinnableDealsEditField->toPlainText();
-    EXPECT_TRUE(winnable.contains(QStringLiteral("3 winnable deals of Spider Two Suits have been identified by players.")))
+    EXPECT_TRUE(
+        winnable.contains(QStringLiteral("3 winnable deals of Spider Two Suits have been identified by players.")))
         << winnable.toStdString();
     EXPECT_TRUE(Finder()->PlayWinnableButton->isEnabled());
     EXPECT_EQ(mMessages.size(), 1u);
@@ -588,7 +590,7 @@ TEST_F(GameFinder, AGameChosenByTypingIsNamedAtOnceWhileTheFileIsHeld)
         seen.winnable = finder->WinnableDealsEditField->toPlainText();
     });
     inTheKey = true;
-    QTest::keyClick(finder->GamesListPopupMenu, Qt::Key_F);  // "Free Cell"
+    QTest::keyClick(finder->GamesListPopupMenu, Qt::Key_F); // "Free Cell"
     inTheKey = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.statisticsRows >= 0; }, 5000));
     EXPECT_TRUE(seen.duringTheKey) << "the key's action did not wait for the file";

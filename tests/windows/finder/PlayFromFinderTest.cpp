@@ -374,7 +374,7 @@ TEST_F(PlayFromFinder, APlayWhoseSavedGameCannotBeReadChangesNothing)
     Settle();
     ASSERT_NE(Game(), nullptr);
     ASSERT_TRUE(Play()->isVisible());
-    Game()->Start();  // in progress
+    Game()->Start(); // in progress
     const GameClass* inProgress = Game();
     const QString title = Play()->windowTitle();
 
