@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/StoreNotices.h"
+#include "engine/TableClass.h"
 #include "platform/DefaultWindowFrames.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
@@ -85,9 +86,12 @@ App* App::Startup()
         Globals::InstallShellFunctions();
         // The store's problems are told by the shell, from the first on.
         StoreNotices::Install();
-        // What the game finder could not read while another program held
-        // the file fills in once it can be read.
+        // What the table and the game finder could not read while another
+        // program held the file is settled and fills in once it can be read:
+        // the table first, whose settling may count a win the finder shows.
         PrefsDatabaseClass::SetReadableAgainHandler([] {
+            if (Globals::gTable)
+                Globals::gTable->SettleWinnable();
             if (GameFinderWindow* finder = Globals::GameFinderWindowObject()) {
                 finder->SetStatistics();
                 finder->SetWinnableDeals();
@@ -181,9 +185,8 @@ int App::Event_Open()
     // Only a missing "RanOnce" row makes a first run: a read that failed is
     // not taken for one.
     PrefsDatabaseClass* database = Globals::gPrefsDatabase.get();
-    bool readFailed = false;
-    const QVariant ranOnce = database->GetPref(QLatin1String(PrefKeys::kRanOnce), &readFailed);
-    if (!readFailed && !ranOnce.isValid()) {
+    const StoreRead<QVariant> ranOnce = database->GetPref(QLatin1String(PrefKeys::kRanOnce));
+    if (ranOnce.IsRead() && !ranOnce.Value().isValid()) {
         database->SetPref(QLatin1String(PrefKeys::kRanOnce), QStringLiteral("Yes"));
         database->SetPref(QLatin1String(PrefKeys::kCurrentGame), Globals::DefaultGameName());
         Globals::ShowGameFinderWindow(-1);
@@ -191,9 +194,8 @@ int App::Event_Open()
     } else {
         // A current game that is no game's name (a damaged row) becomes the
         // first game again, so every reader finds a game.
-        bool gameFailed = false;
-        const QVariant game = database->GetPref(QLatin1String(PrefKeys::kCurrentGame), &gameFailed);
-        if (!readFailed && !gameFailed && !Globals::IsGameName(PrefsDatabaseClass::PrefToText(game)))
+        const StoreRead<QVariant> game = database->GetPref(QLatin1String(PrefKeys::kCurrentGame));
+        if (ranOnce.IsRead() && game.IsRead() && !Globals::IsGameName(PrefsDatabaseClass::PrefToText(game.Value())))
             database->SetPref(QLatin1String(PrefKeys::kCurrentGame), Globals::DefaultGameName());
         Globals::ShowGameFinderWindow(-1);
     }

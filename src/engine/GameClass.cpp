@@ -25,9 +25,15 @@ void GameClass::Constructor()
     mGameDetails = std::make_unique<GameDetailsClass>();
     mGameDetails->SetGameDetails(mName);
 
-    mStats = Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(mName) : StatClass();
+    // Statistics that cannot be read now count from zeros: the game's own
+    // score shows, and its end is counted into the row the file holds then.
+    const StoreRead<StatClass> stats =
+        Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(mName) : StoreRead<StatClass>(StatClass());
+    mStats = stats.ValueOr(StatClass());
+    mStatsUnread = !stats.IsRead();
 
     mScore = std::make_unique<GameScoreClass>();
+    mScore->mTotalUnread = mStatsUnread;
     mScore->mStartingScore = mStats.mScore;
     mScore->SetScore(mStats.mScore);
     mScore->SubtractDecks();
@@ -36,7 +42,7 @@ void GameClass::Constructor()
     mStarted = false;
     mWon = false;
     mExtraData = 0;
-    mWinnable = false;
+    mWinnable = Winnable::No;
     mWinRecorded = false;
 
     mTimer = std::make_unique<GameTimerClass>();
@@ -270,7 +276,7 @@ void GameClass::SaveStats()
 {
     const bool won = mWon;
     const bool usedUndo = mUsedUndo;
-    const bool winnable = mWinnable;
+    const bool winnable = mWinnable == Winnable::Yes;
     const qint32 seconds = mTimer ? mTimer->mElapsedSeconds : 0;
     const qint32 moves = mMoves ? mMoves->mNumMoves : 0;
     // What this game did to the running total since the statistics were
@@ -293,6 +299,40 @@ void GameClass::SaveStats()
         count(mStats);
 }
 
+void GameClass::FillUnreadStats()
+{
+    if (!mStatsUnread || !Globals::gPrefsDatabase)
+        return;
+    const StoreRead<StatClass> stats = Globals::gPrefsDatabase->GetStats(mName);
+    if (!stats.IsRead())
+        return;
+    mStatsUnread = false;
+    const qint64 shift = qint64(stats.Value().mScore) - mStats.mScore;
+    mStats = stats.Value();
+    if (!mScore)
+        return;
+    if (mScore->mTotalUnread) {
+        // The scores count from zeros: they continue the stored total now.
+        mScore->mTotalUnread = false;
+        MoveRunningTotal(shift);
+    } else {
+        // A resumed game's scores are the running total already: only the
+        // score it started from (this game's own score shows from it).
+        mScore->mStartingScore = mStats.mScore;
+        mScore->UpdateDisplay();
+    }
+}
+
+void GameClass::MoveRunningTotal(qint64 shift)
+{
+    for (UndoSnapshot& level : mUndo)
+        level.score = GameScoreClass::Bounded(level.score + shift);
+    if (mScore) {
+        mScore->mStartingScore = GameScoreClass::Bounded(mScore->mStartingScore + shift);
+        mScore->SetScore(GameScoreClass::Bounded(mScore->mScore + shift));
+    }
+}
+
 void GameClass::ClearStats()
 {
     // The running total starts again from 0 where this game began: the game
@@ -305,15 +345,14 @@ void GameClass::ClearStats()
     // Its moves count from here: an undo level keeps how many moves came
     // before it since this point, none for a level from before it.
     const qint32 movesBefore = mMoves ? mMoves->mNumMoves : 0;
-    for (UndoSnapshot& level : mUndo) {
-        level.score = GameScoreClass::Bounded(level.score + shift);
+    for (UndoSnapshot& level : mUndo)
         level.moves = std::max<qint32>(0, level.moves - movesBefore);
-    }
     mStats = StatClass();
-    if (mScore) {
-        mScore->mStartingScore = GameScoreClass::Bounded(mScore->mStartingScore + shift);
-        mScore->SetScore(GameScoreClass::Bounded(mScore->mScore + shift));
-    }
+    // Cleared, the total is known again: it is 0.
+    mStatsUnread = false;
+    if (mScore)
+        mScore->mTotalUnread = false;
+    MoveRunningTotal(shift);
     if (mMoves)
         mMoves->SetMoves(0);
     if (Globals::gPrefsDatabase)

@@ -67,7 +67,8 @@ public:
     // Initialize, the game details and statistics of mName, the score
     // (continuing the stored running total, less 52 per pack of the table's
     // deck), flags cleared, a stopped timer at 0:00 and 0 moves. Needs
-    // Globals::gTable with its deck. mGameNumber is not touched.
+    // Globals::gTable with its deck. mGameNumber is not touched. Statistics
+    // that cannot be read now are read again by FillUnreadStats.
     virtual void Constructor();
     // Deals the table's shuffled deck onto the stacks (a new deal only).
     virtual void InitialDeal() {}
@@ -116,6 +117,11 @@ public:
     // the saved game of mName (which it may have been resumed from) is
     // deleted by the same write. Called once per game, by the table.
     virtual void SaveStats();
+    // When the statistics could not be read as the game began: reads them
+    // now, and the running total (the score, the score it started from and
+    // each undo level's) moves up to continue the stored one. Nothing when
+    // they were read, or still cannot be.
+    void FillUnreadStats();
     // Statistics back to 0, stored. The running total starts again from 0
     // at the start of this game, which keeps its own score (its undo levels
     // alike) and is counted into the new total when it ends; its move count
@@ -156,9 +162,17 @@ public:
 
     // --- Fields (public: the table and the windows read them) ---------------
 
+    // Whether the deal is in the game's winnable list (won before or not).
+    // The table settles it from the list (a typed deal as it is dealt, a
+    // random one when it is resumed or won); while the list cannot be read
+    // it stays Unsettled, and the table settles it once the list can be
+    // read, at the latest when the game is won.
+    enum class Winnable { No, Yes, Unsettled };
+
     std::vector<UndoSnapshot> mUndo;                 // oldest first
     QString mName;
     StatClass mStats;                                // as read when the game began (or last stored)
+    bool mStatsUnread = false;                       // they could not be read: mStats is zeros until filled
     std::unique_ptr<GameTimerClass> mTimer;
     std::unique_ptr<GameScoreClass> mScore;
     bool mUsedUndo = false;
@@ -167,7 +181,7 @@ public:
     qint32 mExtraData = 0;
     std::unique_ptr<GameDetailsClass> mGameDetails;
     qint32 mGameNumber = 0;
-    bool mWinnable = false;
+    Winnable mWinnable = Winnable::No;
     std::unique_ptr<GameMovesClass> mMoves;
 
     // Set by the table when it has counted and announced this game's win,
@@ -177,6 +191,10 @@ public:
 protected:
     // For CheckPosition: sets *error (when given) and returns false.
     static bool Refuse(QString* error, const QString& why);
+    // Moves every score the game holds (the current one, the one it started
+    // from and each undo level's) by shift: the running total it continues
+    // changed under it.
+    void MoveRunningTotal(qint64 shift);
     // True when every card of the pile has that face (1 up, 2 down).
     static bool AllFaces(const std::vector<UndoCardClass>& pile, int face);
     // The pile is a column as dealt and played: face-down cards only at the

@@ -1,7 +1,6 @@
 #include "engine/GameDetailsClass.h"
 
 #include "resources/Resources.h"
-#include "store/StoreGlobals.h"
 
 namespace {
 
@@ -45,7 +44,6 @@ bool GameDetailsClass::IsGameName(const QString& name)
 void GameDetailsClass::SetGameDetails(const QString& name)
 {
     mName = name;
-    mStats = Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(name) : StatClass();
     for (const GameRow& row : kGames) {
         if (name == QLatin1String(row.name)) {
             mRules = Resources::Text(QString::fromLatin1(row.rulesItem));

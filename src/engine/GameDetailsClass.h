@@ -1,22 +1,21 @@
 #pragma once
 
-#include "store/StatClass.h"
-
 #include <QString>
 #include <QStringList>
 
 // The constants of one game name that the engine and the windows need before
 // or apart from a rules object: packs in the deck, the card size the game
-// starts with, whether it offers automatic play, and its rules text.
+// starts with, whether it offers automatic play, and its rules text. It
+// reads nothing from the store: whoever needs a game's statistics reads them
+// there, and can tell a read that could not be made.
 class GameDetailsClass
 {
 public:
     GameDetailsClass() = default;
     virtual ~GameDetailsClass() = default;
 
-    // mName = name; mStats = the stored statistics of that name; then the
-    // four constants of that game. A name that is no game leaves the
-    // constants as they were.
+    // mName = name, then the four constants of that game. A name that is no
+    // game leaves the constants as they were.
     virtual void SetGameDetails(const QString& name);
 
     // The six game names, in list order.
@@ -27,7 +26,6 @@ public:
     QString mName;
     QString mRules;
     qint32 mNumDecks = 0;
-    StatClass mStats;
     qint32 mDefaultCardSize = 0;
     bool mUsesAutoplay = false;
 };

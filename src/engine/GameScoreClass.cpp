@@ -46,7 +46,8 @@ void GameScoreClass::UpdateDisplay()
 {
     if (!Globals::gPlayWindow)
         return;
-    Globals::gPlayWindow->SetScoreText(QString::number(ShownScore()));
+    const bool cumulative = Globals::gPrefs ? Globals::gPrefs->GetShowScoreCumulative() : true;
+    Globals::gPlayWindow->SetScoreText(cumulative && mTotalUnread ? QString() : QString::number(ShownScore()));
 }
 
 void GameScoreClass::AddCard()

@@ -7,7 +7,9 @@
 // of this game alone is mScore - mStartingScore. Every change is shown in the
 // play window's status line, as the running total or as this game's score,
 // whichever the preference ShowScoreCumulative asks for. Without a play
-// window the score still counts and shows nothing.
+// window the score still counts and shows nothing. While the stored total
+// it started from could not be read (mTotalUnread) the running total shows
+// as nothing; this game's own score still shows.
 //
 // Every change stops at the ends of the 32-bit range instead of wrapping
 // round to the other sign, so a saved game may hold any score.
@@ -40,4 +42,5 @@ public:
 
     qint32 mScore = 0;
     qint32 mStartingScore = 0;
+    bool mTotalUnread = false; // the stored total was not read: mScore counts from 0
 };

@@ -36,6 +36,10 @@ public:
     // The Auto Play button: usable exactly while the game plays to the
     // foundations and is not won.
     virtual void SetAutoPlayEnabled(bool enabled) = 0;
+    // The buttons that act on the table's game, New Game and the three card
+    // sizes: usable exactly while the table has a game (Undo and Auto Play
+    // follow their own calls).
+    virtual void SetGameButtonsEnabled(bool enabled) = 0;
 
     // The rules sidebar ("RulesPaddedEditField"): its width, and its text,
     // shown with the bold markup and scrolled to the top.

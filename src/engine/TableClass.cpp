@@ -58,6 +58,18 @@ SavedGameRecord::FinishedCheck FinishedPositionOf(GameClass* game)
     return [game](const StackPiles& piles) { return game->IsFinishedPosition(piles); };
 }
 
+// Whether the game's winnable list holds the deal, won before or not;
+// Unsettled while the list cannot be read.
+GameClass::Winnable WinnableFromList(const QString& name, qint32 number)
+{
+    if (!Globals::gPrefsDatabase)
+        return GameClass::Winnable::No;
+    const StoreRead<bool> listed = Globals::gPrefsDatabase->IsWinnableGame(name, number);
+    if (!listed.IsRead())
+        return GameClass::Winnable::Unsettled;
+    return listed.Value() ? GameClass::Winnable::Yes : GameClass::Winnable::No;
+}
+
 } // namespace
 
 // =============================================================================
@@ -89,10 +101,12 @@ void TableClass::Event_Open()
 {
     QWidget* w = window();
     if (w && w != this) {
+        // A sidebar whose state cannot be read now starts shut.
         bool sidebar = false;
         if (Globals::gPrefsDatabase)
             sidebar = PrefsDatabaseClass::PrefToBoolean(
-                Globals::gPrefsDatabase->GetPref(QString::fromLatin1(PrefKeys::kShowRulesSidebar)), false);
+                Globals::gPrefsDatabase->GetPref(QString::fromLatin1(PrefKeys::kShowRulesSidebar)).ValueOr(QVariant()),
+                false);
         int tableWidth = w->width();
         if (sidebar) {
             if (auto* playWindow = dynamic_cast<PlayWindowInterface*>(w))
@@ -783,6 +797,14 @@ void TableClass::NewGame(const QString& name, int number)
         number = 0;
 
     QPointer<TableClass> self(this);
+    // Whether a saved game of that name waits must be known before anything
+    // changes. While the store cannot say (the player has been told why),
+    // the game in progress stays, and a play window that is not up (made for
+    // this game) stays down.
+    if (Globals::gPrefsDatabase && !Globals::gPrefsDatabase->GetSaveGame(name).IsRead())
+        return;
+    if (!self)
+        return;
     Globals::ShowPlayWindow();
     if (!self)
         return;
@@ -810,42 +832,47 @@ void TableClass::NewGame(const QString& name, int number)
 
     GameDetailsClass details;
     details.SetGameDetails(name);
-    const int stored = Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetCardSize(name) : 0;
+    // A size that cannot be read now is the game's own.
+    const int stored = Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetCardSize(name).ValueOr(0) : 0;
     SetCardSize(CardSizes::IsValid(stored) ? stored : details.mDefaultCardSize);
     ResizePictures(mCardSize);
     if (PlayWindow())
         PlayWindow()->SetRulesText(details.mRules);
 
-    bool unreadable = false;
-    const bool resumed = LoadGame(name, &unreadable);
+    const Resume resume = LoadGame(name);
     if (!self)
         return;
-    if (unreadable) {
+    if (resume == Resume::Unreadable) {
         // Whether a saved game waits cannot be told now (the player has
         // heard why): nothing is dealt over it.
-        Draw(true);
+        ShowNoGame();
         return;
     }
-    if (!resumed) {
+    if (resume == Resume::NotResumed) {
         mDeck = std::make_unique<DeckClass>(details.mNumDecks, mCardSize);
         mCurrentGame = Globals::CreateGameObjectFromName(name);
         if (!mCurrentGame) {
-            Draw(true);
+            ShowNoGame();
             return;
         }
         if (number != 0) {
             mDeck->Shuffle(number);
             mCurrentGame->mGameNumber = number;
             // A typed number is a winnable deal when the winnable list of
-            // the game holds it, won before or not.
-            mCurrentGame->mWinnable = Globals::gPrefsDatabase
-                                      && Globals::gPrefsDatabase->IsWinnableGame(name, number);
+            // the game holds it, won before or not: settled now, or once the
+            // list can be read.
+            mCurrentGame->mWinnable = WinnableFromList(name, number);
+            if (!self || !mCurrentGame)
+                return;
         } else {
             static Random fallback;
             Random& random = Globals::gRandom ? *Globals::gRandom : fallback;
             const int n = random.InRange(DealNumber::kFirst, DealNumber::kLast);
             mDeck->Shuffle(n);
             mCurrentGame->mGameNumber = n;
+            // A random number is hardly ever on the list: it is looked up
+            // when the game is resumed or won.
+            mCurrentGame->mWinnable = GameClass::Winnable::Unsettled;
         }
         mCurrentGame->InitialDeal();
         qCInfo(lcGames).noquote() << "dealt:" << name << "deal" << mCurrentGame->mGameNumber;
@@ -858,8 +885,70 @@ void TableClass::NewGame(const QString& name, int number)
 
     SetTitleForCurrentGame(name);
     SetAutoPlayButton();
+    if (PlayWindow())
+        PlayWindow()->SetGameButtonsEnabled(true);
     if (Globals::gPrefsDatabase)
         Globals::gPrefsDatabase->SetPref(QString::fromLatin1(PrefKeys::kCurrentGame), mCurrentGame->mName);
+}
+
+void TableClass::ShowNoGame()
+{
+    if (PlayWindow()) {
+        PlayWindow()->SetTitle(SystemInfo::ProgramName());
+        PlayWindow()->DisableUndoButton();
+        PlayWindow()->SetGameButtonsEnabled(false);
+    }
+    SetAutoPlayButton();
+    Draw(true);
+}
+
+void TableClass::SettleWinnable()
+{
+    // The store's reads may run the event loop while they wait: one
+    // settling at a time.
+    if (mSettlingWinnable)
+        return;
+    mSettlingWinnable = true;
+    QPointer<TableClass> self(this);
+    if (GameClass* game = mCurrentGame.get()) {
+        if (game->mWinnable == GameClass::Winnable::Unsettled) {
+            const GameClass::Winnable winnable = WinnableFromList(game->mName, game->mGameNumber);
+            if (!self)
+                return;
+            if (mCurrentGame.get() == game)
+                game->mWinnable = winnable;
+        }
+        if (mCurrentGame.get() == game)
+            game->FillUnreadStats();
+        if (!self)
+            return;
+    }
+    const QList<std::pair<QString, qint32>> wins = std::exchange(mUnsettledWins, {});
+    for (const auto& [name, number] : wins) {
+        PrefsDatabaseClass* db = Globals::gPrefsDatabase.get();
+        const GameClass::Winnable winnable = WinnableFromList(name, number);
+        if (!self)
+            return;
+        switch (winnable) {
+        case GameClass::Winnable::Yes:
+            // Marked won already, when it was won: counted now.
+            if (db)
+                db->UpdateStats(name, [](StatClass& s) {
+                    s.mWinnableGamesWins = GameScoreClass::Bounded(qint64(s.mWinnableGamesWins) + 1);
+                });
+            break;
+        case GameClass::Winnable::No:
+            if (db)
+                db->AddUnsyncedWinnableGame(name, number);
+            break;
+        case GameClass::Winnable::Unsettled:
+            mUnsettledWins.append({name, number});
+            break;
+        }
+        if (!self)
+            return;
+    }
+    mSettlingWinnable = false;
 }
 
 void TableClass::ShowWin()
@@ -873,16 +962,33 @@ void TableClass::ShowWin()
 
     if (game->mTimer)
         game->mTimer->Pause();
+    // Whether the deal is on the winnable list decides how its win counts
+    // and where it goes.
+    QPointer<TableClass> self(this);
+    SettleWinnable();
+    if (!self || mCurrentGame.get() != game)
+        return;
     game->SaveStats();
     const QString name = game->mName;
     if (Globals::gGameFinderWindow && Globals::gGameFinderWindow->SelectedGame() == name)
         Globals::gGameFinderWindow->SetStatistics();
 
     if (Globals::gPrefsDatabase) {
-        if (game->mWinnable)
+        switch (game->mWinnable) {
+        case GameClass::Winnable::Yes:
             Globals::gPrefsDatabase->MarkWinnableGameAsWon(name, game->mGameNumber);
-        else
+            break;
+        case GameClass::Winnable::No:
             Globals::gPrefsDatabase->AddUnsyncedWinnableGame(name, game->mGameNumber);
+            break;
+        case GameClass::Winnable::Unsettled:
+            // The list cannot tell now: marked won should the list hold it
+            // (a mark of a deal it does not hold changes nothing), and
+            // counted as a winnable win or queued for upload once it can.
+            Globals::gPrefsDatabase->MarkWinnableGameAsWon(name, game->mGameNumber);
+            mUnsettledWins.append({name, game->mGameNumber});
+            break;
+        }
     }
     game->UndoClear();
     SetAutoPlayButton();
@@ -890,7 +996,6 @@ void TableClass::ShowWin()
     const qint32 wins = game->mStats.mWins;
     // The winning move is on screen before the sheet covers the table.
     Draw(true);
-    QPointer<TableClass> self(this);
     if (PlayWindow())
         PlayWindow()->AnnounceWin(name, wins);
     if (!self)
@@ -917,8 +1022,10 @@ bool TableClass::SaveGame(StoreReport* why)
     record.mExtraData = game->mExtraData;
     record.mCards = GetUndoDeck();
     record.mUndo = game->mUndo;
+    // A flag not settled yet stores as not winnable: the resumed game looks
+    // at the list again.
     return Globals::gPrefsDatabase->SetSaveGame(game->mName, record.Encode(), game->mGameNumber,
-                                                game->mWinnable, why);
+                                                game->mWinnable == GameClass::Winnable::Yes, why);
 }
 
 void TableClass::DiscardUnrestorableGame(const QString& name)
@@ -931,14 +1038,12 @@ void TableClass::DiscardUnrestorableGame(const QString& name)
         PlayWindow()->TellSavedGameUnrestorable(name);
 }
 
-bool TableClass::LoadGame(const QString& name, bool* unreadable)
+TableClass::Resume TableClass::LoadGame(const QString& name)
 {
-    if (unreadable)
-        *unreadable = false;
     GameDetailsClass details;
     details.SetGameDetails(name);
     if (details.mNumDecks <= 0)
-        return false;
+        return Resume::NotResumed;
     if (!CardSizes::IsValid(mCardSize)) {
         SetCardSize(details.mDefaultCardSize);
         ResizePictures(mCardSize);
@@ -948,44 +1053,48 @@ bool TableClass::LoadGame(const QString& name, bool* unreadable)
     mSelectedCard.reset();
     mDeck = std::make_unique<DeckClass>(details.mNumDecks, mCardSize);
 
-    QByteArray data;
-    QDateTime savedAt;
-    qint32 number = 0;
-    bool winnable = false;
-    bool failed = false;
-    if (!Globals::gPrefsDatabase
-        || !Globals::gPrefsDatabase->GetSaveGame(name, data, savedAt, number, winnable, &failed)) {
-        if (unreadable)
-            *unreadable = failed;
-        return false;
-    }
+    if (!Globals::gPrefsDatabase)
+        return Resume::NotResumed;
+    const StoreRead<std::optional<SavedGameRow>> read = Globals::gPrefsDatabase->GetSaveGame(name);
+    if (!read.IsRead())
+        return Resume::Unreadable;
+    if (!read.Value())
+        return Resume::NotResumed;
+    const SavedGameRow& saved = *read.Value();
+    const qint32 number = saved.number;
 
     QPointer<TableClass> self(this);
     // Everything the bytes say is checked before the game is replaced: the
     // layout, then (once the game has made its stacks) every card and level,
     // each a position the game's rules can reach.
-    std::optional<SavedGameRecord> record = SavedGameRecord::Decode(data);
+    std::optional<SavedGameRecord> record = SavedGameRecord::Decode(saved.data);
     if (!DealNumber::IsValid(number) || !record
         || !SavedGameRecord::CheckCards(record->mCards, details.mNumDecks, INT_MAX)) {
         DiscardUnrestorableGame(name);
-        return false;
+        return Resume::NotResumed;
     }
     mCurrentGame.reset();
     mCurrentGame = Globals::CreateGameObjectFromName(name);
     if (!mCurrentGame) {
         DiscardUnrestorableGame(name);
-        return false;
+        return Resume::NotResumed;
     }
     if (!record->Check(details.mNumDecks, int(mStacks.size()), nullptr, PositionRulesOf(mCurrentGame.get()),
                        FinishedPositionOf(mCurrentGame.get()))) {
         mCurrentGame.reset();
         DiscardUnrestorableGame(name);
-        return false;
+        return Resume::NotResumed;
     }
 
     GameClass* game = mCurrentGame.get();
     game->mGameNumber = number;
-    game->mWinnable = winnable;
+    // A game saved as not winnable may have been saved before the list
+    // could tell, or the list may have taken its deal since: it looks again
+    // once the game is on.
+    game->mWinnable = saved.winnable ? GameClass::Winnable::Yes : GameClass::Winnable::Unsettled;
+    // The record holds the running total itself: shown whether or not the
+    // statistics could be read.
+    game->mScore->mTotalUnread = false;
     game->mScore->SetScore(record->mScore);
     game->mScore->UpdateDisplay();
     game->mTimer->SetTime(record->mElapsedSeconds);
@@ -1002,7 +1111,7 @@ bool TableClass::LoadGame(const QString& name, bool* unreadable)
     if (!Restore()) {
         mCurrentGame.reset();
         DiscardUnrestorableGame(name);
-        return false;
+        return Resume::NotResumed;
     }
     if (PlayWindow()) {
         if (game->mUndo.empty())
@@ -1014,13 +1123,21 @@ bool TableClass::LoadGame(const QString& name, bool* unreadable)
     // The stored game stays until a save replaces it or the game is
     // settled (won, or counted as lost): a crash meanwhile loses nothing.
 
-    if (PlayWindow() && Globals::gPrefs && Globals::gPrefs->GetShowGameLoadedMessage()) {
-        PlayWindow()->TellSavedGameLoaded(name, winnable, savedAt);
+    if (game->mWinnable == GameClass::Winnable::Unsettled) {
+        const GameClass::Winnable winnable = WinnableFromList(name, number);
         if (!self)
-            return false;
+            return Resume::NotResumed;
+        if (mCurrentGame.get() != game)
+            return Resume::NotResumed;
+        game->mWinnable = winnable;
+    }
+    if (PlayWindow() && Globals::gPrefs && Globals::gPrefs->GetShowGameLoadedMessage()) {
+        PlayWindow()->TellSavedGameLoaded(name, game->mWinnable == GameClass::Winnable::Yes, saved.savedAt);
+        if (!self)
+            return Resume::NotResumed;
     }
     if (mCurrentGame.get() != game)
-        return false;
+        return Resume::NotResumed;
     // A record of a won game (never written by this program) comes back
     // won, with its clock standing; it is settled already, so it goes from
     // the file.
@@ -1031,7 +1148,7 @@ bool TableClass::LoadGame(const QString& name, bool* unreadable)
     } else {
         game->Start();
     }
-    return true;
+    return Resume::Resumed;
 }
 
 // =============================================================================

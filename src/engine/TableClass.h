@@ -7,9 +7,11 @@
 #include "store/StoreReport.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GameClass;
@@ -157,29 +159,50 @@ public:
     // progress first (asks, saves or counts it as the preferences say;
     // PlayWindowInterface::SettleGameForNewGame), then the card size and the
     // pictures are prepared and the saved game of that name is resumed, or
-    // `number` dealt (0: a random deal). Nothing is dealt while the saved
-    // game cannot be read (the player has been told). Refused with a beep
-    // while a sheet shows on the play window; refused with a message for a
-    // name that is no game.
+    // `number` dealt (0: a random deal). A deal is a winnable deal when the
+    // game's winnable list holds its number (settled at once for a typed
+    // number, else when the game is resumed or won; SettleWinnable). While the
+    // store cannot say whether a saved game of that name waits (the player
+    // has been told) nothing changes: the game in progress stays, and a play
+    // window that is not up stays down. Refused with a beep while a sheet
+    // shows on the play window; refused with a message for a name that is
+    // no game.
     void NewGame(const QString& name, int number);
     // Ends a won game (the rules object has set mWon): clock stopped, the
-    // win counted and announced once, the deal marked won or queued for
-    // upload, the game finder shown on the statistics.
+    // win counted and announced once, the deal marked won when it is in the
+    // winnable list or else queued for upload, the game finder shown on the
+    // statistics. A deal the list cannot tell of yet is marked won (should
+    // the list hold it) and decided once the list can be read.
     void ShowWin();
     // Stores the current game as the saved game of its name, in the
-    // preferences file. False when there is no game or the file did not take
-    // it; *why (when given) then says why, for the question that follows.
+    // preferences file, with whether its deal is winnable (a flag not
+    // settled yet stores as not: the resumed game settles it again). False
+    // when there is no game or the file did not take it; *why (when given)
+    // then says why, for the question that follows.
     bool SaveGame(StoreReport* why = nullptr);
     // Gives the current game up: counted as lost (once; its saved game, if
     // it was resumed, goes with it), and the game finder's statistics
     // refreshed when it shows that game.
     void RecordGameAsLost();
-    // Resumes the saved game of that name: True when it was restored. A
-    // stored game that cannot be restored (no record, an impossible position
-    // or deal number) is deleted and reported; the caller deals a new game.
-    // A store that cannot be read keeps its row (*unreadable is then true).
-    // The row stays until a save replaces it or the game is settled.
-    bool LoadGame(const QString& name, bool* unreadable = nullptr);
+    // What became of a try to resume a saved game.
+    enum class Resume {
+        Resumed,    // the saved game is on the table
+        NotResumed, // there was none, or it could not be restored (deleted and reported)
+        Unreadable, // the store cannot say now (the player has been told); its row stays
+    };
+    // Resumes the saved game of that name. A stored game that cannot be
+    // restored (no record, an impossible position or deal number) is
+    // deleted and reported; the caller deals a new game. The row stays
+    // until a save replaces it or the game is settled.
+    Resume LoadGame(const QString& name);
+    // Settles from the winnable list what the table could not tell while
+    // the list could not be read: whether the current deal is winnable, and
+    // for each deal won meanwhile, whether it is counted as a winnable win
+    // (it was marked won already) or queued for upload. Also fills the
+    // statistics the current game could not read as it began. Nothing for
+    // what still cannot be read. The store asks for it once the file can
+    // be read again.
+    void SettleWinnable();
 
     // --- Undo support ----------------------------------------------------------
 
@@ -226,6 +249,9 @@ public:
     std::unique_ptr<DeckClass> mDeck;
     std::vector<StackRef> mStacks;
     std::unique_ptr<GameClass> mCurrentGame;
+    // Won deals the winnable list could not tell of when they were won
+    // (game name, deal number): SettleWinnable decides them.
+    QList<std::pair<QString, qint32>> mUnsettledWins;
     DragStackRef mDragStack;
     int mNextStackID = 0;
     std::unique_ptr<CardbackClass> mCardback;
@@ -252,6 +278,9 @@ protected:
 
 private:
     void InitializePlaceholders();
+    // The table is left without a game: the window's title is the
+    // program's name, and the buttons that act on a game are off.
+    void ShowNoGame();
     // True while the buffer has the control's size and device pixel ratio.
     bool BufferFitsControl() const;
     void CreateDragStack(CardRef card);
@@ -305,4 +334,5 @@ private:
     bool mClickLockWasOn = false;   // click lock at the last event
     int mCycleButton = 0;           // the Qt button that opened the cycle
     bool mHadFirstClick = false;    // a release has set mLastClickTicks
+    bool mSettlingWinnable = false; // SettleWinnable is under way
 };

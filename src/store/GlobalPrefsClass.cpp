@@ -64,8 +64,17 @@ void GlobalPrefsClass::LoadPrefs()
     if (!db)
         return;
     for (const Key& key : kKeys) {
-        Load(key, db->GetPref(QLatin1String(key.key)));
-        mInFile[QLatin1String(key.key)] = Value(key);
+        const QString name = QLatin1String(key.key);
+        const StoreRead<QVariant> stored = db->GetPref(name);
+        if (!stored.IsRead()) {
+            // Not what the file holds: the default stays, and is never
+            // written back for it.
+            mUnread.insert(name);
+            continue;
+        }
+        mUnread.erase(name);
+        Load(key, stored.Value());
+        mInFile[name] = Value(key);
     }
 }
 
@@ -78,6 +87,8 @@ void GlobalPrefsClass::SavePrefs()
     QList<std::pair<QString, QVariant>> unchanged;
     for (const Key& key : kKeys) {
         const QString name = QLatin1String(key.key);
+        if (mUnread.count(name) > 0)
+            continue;
         const QVariant value = Value(key);
         const auto known = mInFile.find(name);
         if (known == mInFile.end() || known->second != value)
@@ -107,6 +118,8 @@ void GlobalPrefsClass::Write(const char* name)
     for (const Key& key : kKeys) {
         if (qstrcmp(key.key, name) != 0)
             continue;
+        // The player's own value: it is written whatever the file held.
+        mUnread.erase(QLatin1String(key.key));
         const QVariant value = Value(key);
         if (db->SetPref(QLatin1String(key.key), value))
             mInFile[QLatin1String(key.key)] = value;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <variant>
 
 // "Save games": what becomes of a game in progress when the play window
@@ -27,6 +28,9 @@ enum class SaveGames : std::int32_t {
 // key with no row reads as its default) or last wrote it, is no change: it
 // is written only if the file takes it at once, never waited for nor kept,
 // so that a quit that changed nothing waits for nothing and loses nothing.
+// A preference whose read failed (the file could not be read then) keeps
+// its default for the run and is never written back, unless the player sets
+// it: the file may hold another value.
 //
 // A stored value outside its range, or one that holds no value of its type,
 // is not taken over: the preference keeps its default. Setters ignore such
@@ -44,11 +48,12 @@ public:
     GlobalPrefsClass();
 
     // Reads the eleven keys through Globals::gPrefsDatabase; with no database
-    // the defaults stay.
+    // the defaults stay, and so does each one whose read failed.
     void LoadPrefs();
     // Writes the eleven keys: those whose value differs from what the file
     // was last known to hold in one transaction (kept for the file when it
     // cannot take them now), the others only if the file takes them at once.
+    // One whose read failed and that the player did not set is not written.
     void SavePrefs();
     // The shut-down step, made while the database is still open: SavePrefs.
     void Release();
@@ -114,4 +119,6 @@ private:
     // What the file was last known to hold, key by key, as the program
     // reads it: the value read, or the last value written.
     std::map<QString, QVariant> mInFile;
+    // The keys whose read failed and that the player has not set since.
+    std::set<QString> mUnread;
 };

@@ -1163,27 +1163,18 @@ bool PrefsDatabaseClass::RestatePrefs(const QList<std::pair<QString, QVariant>>&
     return WriteIfTakenAtOnce(write);
 }
 
-QVariant PrefsDatabaseClass::GetPref(const QString& key)
-{
-    return GetPref(key, nullptr);
-}
-
-QVariant PrefsDatabaseClass::GetPref(const QString& key, bool* failed)
+StoreRead<QVariant> PrefsDatabaseClass::GetPref(const QString& key)
 {
     CallScope scope(*this);
-    if (failed)
-        *failed = false;
     if (const std::optional<QString> kept = KeptPref(key))
-        return *kept;
+        return QVariant(*kept);
     Reading reading;
     if (const std::optional<QVariant> stored = ReadPref(key, reading))
         return *stored;
     if (const QVariant* known = mKnown.Pref(key))
         return *known;
     Unanswered(reading);
-    if (failed)
-        *failed = true;
-    return QVariant();
+    return StoreRead<QVariant>::Unread();
 }
 
 qint32 PrefsDatabaseClass::PrefToInteger(const QVariant& value, qint32 fallback)
@@ -1243,9 +1234,12 @@ QString PrefsDatabaseClass::PrefToText(const QVariant& value)
     return value.toString();
 }
 
-QString PrefsDatabaseClass::GetWinnableDealServer()
+StoreRead<QString> PrefsDatabaseClass::GetWinnableDealServer()
 {
-    const QString server = PrefToText(GetPref(QLatin1String(PrefKeys::kWinnableDealServer))).trimmed();
+    const StoreRead<QVariant> stored = GetPref(QLatin1String(PrefKeys::kWinnableDealServer));
+    if (!stored.IsRead())
+        return StoreRead<QString>::Unread();
+    const QString server = PrefToText(stored.Value()).trimmed();
     return server.isEmpty() ? QString::fromLatin1(PrefKeys::kWinnableDealServerDefault) : server;
 }
 
@@ -1289,21 +1283,18 @@ bool PrefsDatabaseClass::ChangeStats(const QString& game, const KeptWritesClass:
         // The row as the run now holds it; one out of reach for now (the
         // player has heard why) is counted into what the caller had.
         const QScopedValueRollback<bool> quiet(mQuietReads, mQuietReads || HoldsWrites());
-        bool failed = false;
-        const StatClass now = GetStats(game, &failed);
-        if (failed)
-            change(*stored);
+        const StoreRead<StatClass> now = GetStats(game);
+        if (now.IsRead())
+            *stored = now.Value();
         else
-            *stored = now;
+            change(*stored);
     }
     return made;
 }
 
-StatClass PrefsDatabaseClass::GetStats(const QString& game, bool* failed)
+StoreRead<StatClass> PrefsDatabaseClass::GetStats(const QString& game)
 {
     CallScope scope(*this);
-    if (failed)
-        *failed = false;
     if (KeptStatsWhole(game))
         return KeptStatsOver(game, StatClass());
     Reading reading;
@@ -1312,9 +1303,7 @@ StatClass PrefsDatabaseClass::GetStats(const QString& game, bool* failed)
     if (const StatClass* known = mKnown.Stats(game))
         return KeptStatsOver(game, *known);
     Unanswered(reading);
-    if (failed)
-        *failed = true;
-    return StatClass();
+    return StoreRead<StatClass>::Unread();
 }
 
 bool PrefsDatabaseClass::ClearStats(const QString& game)
@@ -1383,17 +1372,11 @@ bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data
     return failed(StoreReport::Kind::Statement, error);
 }
 
-bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDateTime& savedAt, qint32& number,
-                                     bool& winnable, bool* failed)
+StoreRead<std::optional<SavedGameRow>> PrefsDatabaseClass::GetSaveGame(const QString& game)
 {
     CallScope scope(*this);
-    data = QByteArray();
-    savedAt = QDateTime();
-    number = 0;
-    if (failed)
-        *failed = false;
     if (KeptSaveGameCleared(game))
-        return false;
+        return std::optional<SavedGameRow>();
     std::optional<KnownRowsClass::SavedGame> saved;
     const Reading reading = ReadFile([&] {
         saved.reset();
@@ -1415,17 +1398,11 @@ bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDat
         saved = *known;
     } else {
         Unanswered(reading);
-        if (failed)
-            *failed = true;
-        return false;
+        return StoreRead<std::optional<SavedGameRow>>::Unread();
     }
     if (!saved)
-        return false;
-    data = saved->data;
-    savedAt = saved->savedAt;
-    number = saved->number;
-    winnable = saved->winnable;
-    return true;
+        return std::optional<SavedGameRow>();
+    return std::optional<SavedGameRow>(SavedGameRow{saved->data, saved->savedAt, saved->number, saved->winnable});
 }
 
 bool PrefsDatabaseClass::ClearSaveGame(const QString& game)
@@ -1449,7 +1426,7 @@ bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
     return Write(write);
 }
 
-qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
+StoreRead<qint32> PrefsDatabaseClass::GetCardSize(const QString& game)
 {
     CallScope scope(*this);
     std::optional<qint32> size = KeptCardSize(game);
@@ -1459,11 +1436,12 @@ qint32 PrefsDatabaseClass::GetCardSize(const QString& game)
     if (!size) {
         if (const qint32* known = mKnown.CardSize(game))
             size = *known;
-        else
+        else {
             Unanswered(reading);
+            return StoreRead<qint32>::Unread();
+        }
     }
-    const qint32 code = size.value_or(0);
-    return CardSizes::IsValid(code) ? code : 0;
+    return CardSizes::IsValid(*size) ? *size : 0;
 }
 
 // ---- winnable-deal lists and the upload queue ---------------------------------
@@ -1475,7 +1453,7 @@ bool PrefsDatabaseClass::AddUnsyncedWinnableGame(const QString& game, qint32 num
     return Write(write);
 }
 
-QList<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGames(const QString& game)
+StoreRead<QList<qint32>> PrefsDatabaseClass::GetUnsyncedWinnableGames(const QString& game)
 {
     CallScope scope(*this);
     Reading reading;
@@ -1487,7 +1465,7 @@ QList<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGames(const QString& game)
             stored = QList<qint32>();
         else {
             Unanswered(reading);
-            return {};
+            return StoreRead<QList<qint32>>::Unread();
         }
     }
     return KeptQueueOver(game, *stored);
@@ -1534,25 +1512,31 @@ bool PrefsDatabaseClass::DeleteUnsyncedWinnableGamesForGame(const QString& game)
     return Write(write);
 }
 
-qint32 PrefsDatabaseClass::GetWinnableGameTotalCount(const QString& game)
+StoreRead<qint32> PrefsDatabaseClass::GetWinnableGameTotalCount(const QString& game)
 {
     CallScope scope(*this);
     const std::optional<std::map<qint32, bool>> deals = Deals(game);
-    return deals ? qint32(deals->size()) : 0;
+    if (!deals)
+        return StoreRead<qint32>::Unread();
+    return qint32(deals->size());
 }
 
-qint32 PrefsDatabaseClass::GetWinnableGameWonCount(const QString& game)
+StoreRead<qint32> PrefsDatabaseClass::GetWinnableGameWonCount(const QString& game)
 {
     CallScope scope(*this);
     const std::optional<std::map<qint32, bool>> deals = Deals(game);
-    return deals ? qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return d.second; })) : 0;
+    if (!deals)
+        return StoreRead<qint32>::Unread();
+    return qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return d.second; }));
 }
 
-qint32 PrefsDatabaseClass::GetWinnableGameUnwonCount(const QString& game)
+StoreRead<qint32> PrefsDatabaseClass::GetWinnableGameUnwonCount(const QString& game)
 {
     CallScope scope(*this);
     const std::optional<std::map<qint32, bool>> deals = Deals(game);
-    return deals ? qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return !d.second; })) : 0;
+    if (!deals)
+        return StoreRead<qint32>::Unread();
+    return qint32(std::count_if(deals->begin(), deals->end(), [](const auto& d) { return !d.second; }));
 }
 
 bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qint32 won)
@@ -1562,22 +1546,26 @@ bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qin
     return Write(write);
 }
 
-QList<qint32> PrefsDatabaseClass::GetWinnableGames(const QString& game)
-{
-    CallScope scope(*this);
-    QList<qint32> numbers;
-    if (const std::optional<std::map<qint32, bool>> deals = Deals(game))
-        for (const auto& [number, won] : *deals)
-            if (!won)
-                numbers << number;
-    return numbers;
-}
-
-bool PrefsDatabaseClass::IsWinnableGame(const QString& game, qint32 number)
+StoreRead<QList<qint32>> PrefsDatabaseClass::GetWinnableGames(const QString& game)
 {
     CallScope scope(*this);
     const std::optional<std::map<qint32, bool>> deals = Deals(game);
-    return deals && deals->count(number) > 0;
+    if (!deals)
+        return StoreRead<QList<qint32>>::Unread();
+    QList<qint32> numbers;
+    for (const auto& [number, won] : *deals)
+        if (!won)
+            numbers << number;
+    return numbers;
+}
+
+StoreRead<bool> PrefsDatabaseClass::IsWinnableGame(const QString& game, qint32 number)
+{
+    CallScope scope(*this);
+    const std::optional<std::map<qint32, bool>> deals = Deals(game);
+    if (!deals)
+        return StoreRead<bool>::Unread();
+    return deals->count(number) > 0;
 }
 
 bool PrefsDatabaseClass::MarkWinnableGameAsWon(const QString& game, qint32 number)
@@ -1594,8 +1582,11 @@ bool PrefsDatabaseClass::ClearWinnableGamesWon(const QString& game)
     return Write(write);
 }
 
-qint32 PrefsDatabaseClass::GetUnsyncedWinnableGameCount(const QString& game)
+StoreRead<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGameCount(const QString& game)
 {
     // Counts what an upload would send: the deals that hold a valid number.
-    return static_cast<qint32>(GetUnsyncedWinnableGames(game).size());
+    const StoreRead<QList<qint32>> queue = GetUnsyncedWinnableGames(game);
+    if (!queue.IsRead())
+        return StoreRead<qint32>::Unread();
+    return qint32(queue.Value().size());
 }

@@ -4,7 +4,9 @@
 #include "store/KeptWritesClass.h"
 #include "store/KnownRowsClass.h"
 #include "store/PrefsFileClass.h"
+#include "store/SavedGameRow.h"
 #include "store/StatClass.h"
+#include "store/StoreRead.h"
 #include "store/StoreReport.h"
 
 #include <QByteArray>
@@ -56,12 +58,15 @@ class QTimer;
 // The store remembers what this run last read from or wrote to the file
 // (KnownRowsClass). A write that gives a thing the value the file holds, as
 // the program reads it ("#0e1c2a" and the colour 0x0E1C2A, "true" and
-// True), changes nothing: it neither waits for the file nor is kept. A read
-// the file cannot answer now (another program holds it past the wait) is
-// answered from that memory where the run knows the answer, and otherwise
-// fails: it is reported (NotRead) and answers with its failure, never with
-// an empty result taken for the file's. Once the file can be read again the
-// views that could not read are asked to fill again (SetReadableAgainHandler).
+// True), changes nothing: it neither waits for the file nor is kept.
+//
+// Every read answers as a StoreRead: the value found, or that the file could
+// not be read now. A read the file cannot answer now (another program holds
+// it past the wait) is answered from that memory where the run knows the
+// answer, and otherwise is not made: it is reported (NotRead) and answers
+// Unread, never an empty result taken for the file's. Once the file can be
+// read again the views that could not read are asked to fill again
+// (SetReadableAgainHandler).
 //
 // One player action waits at most once for another program's lock (5
 // seconds in all, WaitBudgetClass) and is told at most one notice, whatever
@@ -71,9 +76,8 @@ class QTimer;
 // nothing: a report, as a StoreReport, goes to the handler the shell
 // installs (SetReportHandler), which says it to the player. Reports go out
 // once the call that made them is done with the store, so that what the
-// player does meanwhile comes after it. A failed statement is reported, and
-// the operation returns its empty result (invalid QVariant, 0, empty list,
-// zero record) and, for writes, false.
+// player does meanwhile comes after it. A failed statement is reported; a
+// read then answers Unread, a write false.
 //
 // A damaged file (SQLite finds damaged pages) is never written: the run goes
 // on with an in-memory copy of what could be read, reported once. The file
@@ -153,10 +157,7 @@ public:
     bool RestatePrefs(const QList<std::pair<QString, QVariant>>& prefs);
     // The stored value (a QString for every value SetPref wrote), or an
     // invalid QVariant when the key has no row.
-    QVariant GetPref(const QString& key);
-    // The same, telling a failed read (reported as above; *failed = true) from
-    // a key that has no row (invalid value, *failed = false).
-    QVariant GetPref(const QString& key, bool* failed);
+    StoreRead<QVariant> GetPref(const QString& key);
 
     // The readers' conversions of a GetPref result. Each gives the fallback
     // when the value is absent or holds no valid value of its type.
@@ -167,7 +168,7 @@ public:
 
     // The winnable-deal service's base address: "WinnableDealServer", or
     // "http://quintell.example" when absent or empty.
-    QString GetWinnableDealServer();
+    StoreRead<QString> GetWinnableDealServer();
 
     // ---- statistics, saved games and card sizes ----------------------------
     // Replaces the game's statistics.
@@ -189,8 +190,7 @@ public:
     bool SettleGame(const QString& game, const std::function<void(StatClass&)>& change,
                     StatClass* stored = nullptr);
     // The game's statistics; all zeros (and no row made) when it has none.
-    // *failed (when given) tells a read that could not reach the file.
-    StatClass GetStats(const QString& game, bool* failed = nullptr);
+    StoreRead<StatClass> GetStats(const QString& game);
     // Stores 17 zeros as the game's statistics.
     bool ClearStats(const QString& game);
 
@@ -203,20 +203,17 @@ public:
     // does nothing and returns false.
     bool SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable,
                      StoreReport* why = nullptr);
-    // Reads the game's saved game without deleting it: true when there is
-    // one. Before reading: data empty, savedAt invalid, number 0 (winnable is
-    // left as passed). *failed (when given) tells a read that could not
-    // reach the file (false is then no answer: the game may be there). The
-    // row stays until a save replaces it or the game is settled.
-    bool GetSaveGame(const QString& game, QByteArray& data, QDateTime& savedAt, qint32& number, bool& winnable,
-                     bool* failed = nullptr);
+    // The game's saved game, read without deleting it; std::nullopt when it
+    // has none. The row stays until a save replaces it or the game is
+    // settled.
+    StoreRead<std::optional<SavedGameRow>> GetSaveGame(const QString& game);
     bool ClearSaveGame(const QString& game);
 
     // Card size code 1 small, 2 medium, 3 large. SetCardSize stores nothing
-    // for another code; GetCardSize gives 0 when none is stored or the stored
+    // for another code; GetCardSize reads 0 when none is stored or the stored
     // code is not 1-3, so the caller uses the game's default size.
     bool SetCardSize(const QString& game, qint32 size);
-    qint32 GetCardSize(const QString& game);
+    StoreRead<qint32> GetCardSize(const QString& game);
 
     // ---- winnable-deal lists and the upload queue --------------------------
     // Queues a won random deal for upload; a deal queued already stays
@@ -224,7 +221,7 @@ public:
     bool AddUnsyncedWinnableGame(const QString& game, qint32 number);
     // The game's queued deal numbers, each once, ascending (rows that hold
     // no valid number are skipped).
-    QList<qint32> GetUnsyncedWinnableGames(const QString& game);
+    StoreRead<QList<qint32>> GetUnsyncedWinnableGames(const QString& game);
     // Deletes these deals from the game's queue (those that were uploaded),
     // in one transaction; deals queued meanwhile stay.
     bool DeleteUnsyncedWinnableGames(const QString& game, const QList<qint32>& numbers);
@@ -238,21 +235,24 @@ public:
     bool AddWinnableGamesPage(const QString& game, const QList<qint32>& numbers, qint32 highestServerID);
     // Empties the queue of every game.
     bool DeleteUnsyncedWinnableGames();
-    qint32 GetWinnableGameTotalCount(const QString& game);
+    // How many deals the game's winnable list holds, won or not.
+    StoreRead<qint32> GetWinnableGameTotalCount(const QString& game);
     // Adds one deal; won (non-zero) marks it won, also when the game already
     // has it. An add never marks a won deal unwon.
     bool AddWinnableGame(const QString& game, qint32 number, qint32 won);
     // The game's unwon deals, ascending.
-    QList<qint32> GetWinnableGames(const QString& game);
+    StoreRead<QList<qint32>> GetWinnableGames(const QString& game);
     // True when the game's winnable list holds the deal, won or not.
-    bool IsWinnableGame(const QString& game, qint32 number);
-    qint32 GetWinnableGameWonCount(const QString& game);
-    qint32 GetWinnableGameUnwonCount(const QString& game);
+    StoreRead<bool> IsWinnableGame(const QString& game, qint32 number);
+    // How many deals of the game's winnable list are won, and how many not.
+    StoreRead<qint32> GetWinnableGameWonCount(const QString& game);
+    StoreRead<qint32> GetWinnableGameUnwonCount(const QString& game);
     // Marks the deal won when the game has it; adds nothing otherwise.
     bool MarkWinnableGameAsWon(const QString& game, qint32 number);
     // Marks every won deal of the game unwon again.
     bool ClearWinnableGamesWon(const QString& game);
-    qint32 GetUnsyncedWinnableGameCount(const QString& game);
+    // How many deals an upload of the game would send (GetUnsyncedWinnableGames).
+    StoreRead<qint32> GetUnsyncedWinnableGameCount(const QString& game);
     bool DeleteUnsyncedWinnableGamesForGame(const QString& game);
 
 private:

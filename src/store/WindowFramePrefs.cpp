@@ -10,13 +10,15 @@
 
 namespace {
 
-// How each window opened, by its first key: the frame it took, and whether
-// the file held a frame for it (keys with no row read as the designed
-// frame, wherever the window manager then puts the window).
+// How each window opened, by its first key: the frame it took, whether the
+// file held a frame for it (keys with no row read as the designed frame,
+// wherever the window manager then puts the window), and whether a key
+// could not be read then.
 struct Opened
 {
     QRect frame;
     bool stored = false;
+    bool unread = false;
 };
 
 std::map<const char*, Opened>& OpenedFrames()
@@ -35,19 +37,21 @@ const WindowFrameKeys WindowFramePrefs::kGameFinderWindow = {
 const WindowFrameKeys WindowFramePrefs::kHelpWindow = {PrefKeys::kHelpWindowPosX, PrefKeys::kHelpWindowPosY,
                                                        PrefKeys::kHelpWindowWidth, PrefKeys::kHelpWindowHeight};
 
-bool WindowFramePrefs::ReadInteger(const char* key, int& value)
+StoreRead<std::optional<int>> WindowFramePrefs::ReadInteger(const char* key)
 {
     if (!Globals::gPrefsDatabase)
-        return false;
-    const QVariant stored = Globals::gPrefsDatabase->GetPref(QLatin1String(key));
+        return std::optional<int>();
+    const StoreRead<QVariant> read = Globals::gPrefsDatabase->GetPref(QLatin1String(key));
+    if (!read.IsRead())
+        return StoreRead<std::optional<int>>::Unread();
+    const QVariant& stored = read.Value();
     if (!stored.isValid())
-        return false;
+        return std::optional<int>();
     // Two fallbacks tell a stored number from a text that holds none.
     const int number = PrefsDatabaseClass::PrefToInteger(stored, 0);
     if (PrefsDatabaseClass::PrefToInteger(stored, 1) != number)
-        return false;
-    value = number;
-    return true;
+        return std::optional<int>();
+    return std::optional<int>(number);
 }
 
 void WindowFramePrefs::Restore(QMainWindow* window, const WindowFrameKeys& keys)
@@ -55,13 +59,22 @@ void WindowFramePrefs::Restore(QMainWindow* window, const WindowFrameKeys& keys)
     if (!window)
         return;
     const QRect frame = WindowPlacement::ContentFrame(window);
-    int left = frame.x(), top = frame.y(), width = frame.width(), height = frame.height();
-    bool stored = ReadInteger(keys.left, left);
-    stored = ReadInteger(keys.top, top) || stored;
-    stored = ReadInteger(keys.width, width) || stored;
-    stored = ReadInteger(keys.height, height) || stored;
-    WindowPlacement::SetContentFrame(window, QRect(left, top, width, height));
-    OpenedFrames()[keys.left] = Opened{WindowPlacement::ContentFrame(window), stored};
+    int part[4] = {frame.x(), frame.y(), frame.width(), frame.height()};
+    bool stored = false;
+    bool unread = false;
+    int i = 0;
+    for (const char* key : {keys.left, keys.top, keys.width, keys.height}) {
+        // A part that cannot be read now keeps the window's own.
+        const StoreRead<std::optional<int>> read = ReadInteger(key);
+        unread = unread || !read.IsRead();
+        if (const std::optional<int> value = read.ValueOr(std::nullopt)) {
+            part[i] = *value;
+            stored = true;
+        }
+        ++i;
+    }
+    WindowPlacement::SetContentFrame(window, QRect(part[0], part[1], part[2], part[3]));
+    OpenedFrames()[keys.left] = Opened{WindowPlacement::ContentFrame(window), stored, unread};
 }
 
 void WindowFramePrefs::Store(const QMainWindow* window, const WindowFrameKeys& keys)
@@ -72,6 +85,13 @@ void WindowFramePrefs::Store(const QMainWindow* window, const WindowFrameKeys& k
     // A window that closes where it opened, or one the file held no frame
     // for, changes nothing the player would miss if the file cannot take it.
     const auto opened = OpenedFrames().find(keys.left);
+    if (opened != OpenedFrames().end() && opened->second.unread) {
+        // What the file holds was not read: only a frame the player changed
+        // is written, never the one the window took for want of it.
+        if (opened->second.frame != frame)
+            StoreRect(frame, keys);
+        return;
+    }
     const bool asOpened =
         opened != OpenedFrames().end() && (opened->second.frame == frame || !opened->second.stored);
     StoreRect(frame, keys, asOpened);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "store/StoreRead.h"
+
 #include <QRect>
+
+#include <optional>
 
 class QMainWindow;
 
@@ -31,12 +35,13 @@ public:
     static void Restore(QMainWindow* window, const WindowFrameKeys& keys);
     // Stores the window's frame; one that is where Restore put it, or one the
     // file held none for, is written only if the file takes it at once
-    // (RestatePrefs).
+    // (RestatePrefs). One that is where Restore put it when the file could
+    // not be read then is not written at all: the file may hold another.
     static void Store(const QMainWindow* window, const WindowFrameKeys& keys);
 
-    // The stored integer of that key; false (and value untouched) when the
-    // key has no row or holds no number.
-    static bool ReadInteger(const char* key, int& value);
+    // The stored integer of that key; std::nullopt when the key has no row
+    // or holds no number.
+    static StoreRead<std::optional<int>> ReadInteger(const char* key);
     // Stores the rectangle's left, top, width and height under the keys, in
     // one transaction: all four or none. asOpened: the window's frame as it
     // opened, written only if the file takes it at once.

@@ -17,8 +17,13 @@ void SyncGetGameNumberCountClass::StartSync()
     PrefsDatabaseClass* store = Store();
     if (!store)
         return;
-    const qint64 last = qMax<qint32>(0, PrefsDatabaseClass::PrefToInteger(
-                                            store->GetPref(PrefKeys::HighestServerIDKey(mGameName)), 0));
+    const StoreRead<QVariant> stored = store->GetPref(PrefKeys::HighestServerIDKey(mGameName));
+    // Asked from the first deal, the service would send every deal again.
+    if (!stored.IsRead()) {
+        ReportError(SyncTexts::kErrorStoreRead);
+        return;
+    }
+    const qint64 last = qMax<qint32>(0, PrefsDatabaseClass::PrefToInteger(stored.Value(), 0));
     PostForm(QStringLiteral("/sync/getgamenumbercount.php"), QStringLiteral("StartID"), QString::number(last + 1));
 }
 

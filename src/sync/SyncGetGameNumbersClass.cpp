@@ -38,13 +38,21 @@ void SyncGetGameNumbersClass::SetGameName(const QString& name)
 {
     SyncRequestClass::SetGameName(name);
     mHighestGameID = 0;
-    if (Globals::gPrefsDatabase)
-        mHighestGameID = qMax<qint32>(0, PrefsDatabaseClass::PrefToInteger(
-                                             Globals::gPrefsDatabase->GetPref(PrefKeys::HighestServerIDKey(name)), 0));
+    mHighestGameIDUnread = false;
+    if (!Globals::gPrefsDatabase)
+        return;
+    const StoreRead<QVariant> stored = Globals::gPrefsDatabase->GetPref(PrefKeys::HighestServerIDKey(name));
+    mHighestGameIDUnread = !stored.IsRead();
+    mHighestGameID = qMax<qint32>(0, PrefsDatabaseClass::PrefToInteger(stored.ValueOr(QVariant()), 0));
 }
 
 void SyncGetGameNumbersClass::StartSync()
 {
+    // Asked from the first deal, the service would send every deal again.
+    if (mHighestGameIDUnread) {
+        ReportError(SyncTexts::kErrorStoreRead);
+        return;
+    }
     SyncRequestSend();
 }
 

@@ -27,6 +27,7 @@ public:
 
     // Also loads mHighestGameID from the game's server-ID preference.
     void SetGameName(const QString& name) override;
+    // An error when that preference could not be read.
     void StartSync() override;
     // Posts the request for the page after mHighestGameID.
     void SyncRequestSend();
@@ -41,6 +42,7 @@ public:
     static bool ParsePage(const QByteArray& content, qint32 heldID, Page& page);
 
     qint32 mHighestGameID = 0;
+    bool mHighestGameIDUnread = false; // the preference could not be read
 
 protected:
     void Event_PageReceived(const QString& url, int httpStatus, const Headers& headers,

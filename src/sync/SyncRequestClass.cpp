@@ -32,10 +32,9 @@ QString SyncRequestClass::WebName(const QString& displayName)
     return web;
 }
 
-QString SyncRequestClass::ServiceUrl(const QString& path)
+QString SyncRequestClass::ServiceUrl(const QString& server, const QString& path)
 {
-    QString base = Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetWinnableDealServer()
-                                           : QStringLiteral("http://quintell.example");
+    QString base = server;
     // Only the scheme, host and port count; a path or a final "/" is dropped.
     const QUrl url(base.trimmed(), QUrl::StrictMode);
     if (url.isValid() && !url.host().isEmpty())
@@ -47,8 +46,15 @@ QString SyncRequestClass::ServiceUrl(const QString& path)
 void SyncRequestClass::PostForm(const QString& path, const QString& field, const QString& value)
 {
     SetRequestHeader(QStringLiteral("Content-Type"), QStringLiteral("text/html; charset=utf-8"));
+    const StoreRead<QString> server = Globals::gPrefsDatabase
+                                          ? Globals::gPrefsDatabase->GetWinnableDealServer()
+                                          : StoreRead<QString>(QStringLiteral("http://quintell.example"));
+    if (!server.IsRead()) {
+        ReportError(SyncTexts::kErrorStoreRead);
+        return;
+    }
     SetFormData({{QStringLiteral("GameName"), mGameWebName}, {field, value}});
-    Post(ServiceUrl(path));
+    Post(ServiceUrl(server.Value(), path));
 }
 
 PrefsDatabaseClass* SyncRequestClass::Store()

@@ -33,8 +33,9 @@ public:
     // The name the service knows a game by: every U+2019 becomes "'", every
     // blank "_" ("Free Cell" -> "Free_Cell").
     static QString WebName(const QString& displayName);
-    // "http://host[:port]" + path, from the server preference.
-    static QString ServiceUrl(const QString& path);
+    // "http://host[:port]" + path, from the server's base address (the
+    // preference "WinnableDealServer").
+    static QString ServiceUrl(const QString& server, const QString& path);
 
     QString mGameWebName;
     MasterGameSyncClass* mMasterGameSyncObject = nullptr;
@@ -42,6 +43,8 @@ public:
     bool mCancelled = false;
 
 protected:
+    // Posts the form; a server address that cannot be read now is reported
+    // as an error instead.
     void PostForm(const QString& path, const QString& field, const QString& value);
     // The store, or null once it is gone (then the error is reported).
     PrefsDatabaseClass* Store();

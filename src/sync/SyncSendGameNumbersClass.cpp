@@ -16,7 +16,12 @@ void SyncSendGameNumbersClass::StartSync()
     PrefsDatabaseClass* store = Store();
     if (!store)
         return;
-    const QList<qint32> numbers = store->GetUnsyncedWinnableGames(mGameName);
+    const StoreRead<QList<qint32>> queued = store->GetUnsyncedWinnableGames(mGameName);
+    if (!queued.IsRead()) {
+        ReportError(SyncTexts::kErrorStoreRead);
+        return;
+    }
+    const QList<qint32>& numbers = queued.Value();
     if (numbers.isEmpty()) {
         mMasterGameSyncObject->SyncSendGameNumbersComplete();
         return;

@@ -63,6 +63,9 @@ QString ErrorText(int code)
                               "again.");
     case kErrorStore:
         return QStringLiteral("The winnable deals could not be stored. Please try again later.");
+    case kErrorStoreRead:
+        return QStringLiteral("The winnable deals could not be read from the preferences file. Please try again "
+                              "later.");
     default:
         return QStringLiteral("An unknown network error has occurred. Please check your Internet connection and "
                               "try again.");

@@ -10,6 +10,7 @@ namespace SyncTexts {
 inline constexpr int kErrorBadReply = 104;     // a count or page that does not parse
 inline constexpr int kErrorServerStatus = 105; // a reply whose status is not a success
 inline constexpr int kErrorStore = 106;        // the database could not keep what arrived
+inline constexpr int kErrorStoreRead = 107;    // the database could not be read now
 
 // n with its digits grouped by three with a comma ("1,234", "0", "-5").
 QString FormatCount(qint64 n);

@@ -190,13 +190,10 @@ TEST_F(ShellQuit, ATerminationSignalQuitsAndSavesTheGameWithoutAsking)
     EXPECT_EQ(Globals::gPlayWindow, nullptr);
     EXPECT_NE(FindRow(PrefRows(), "UseClickLock"), nullptr);
     PrefsDatabaseClass database(DatabasePath());
-    QByteArray data;
-    QDateTime when;
-    qint32 number = 0;
-    bool winnable = false;
-    ASSERT_TRUE(database.GetSaveGame(QStringLiteral("Free Cell"), data, when, number, winnable));
-    EXPECT_EQ(number, 2024);
-    EXPECT_FALSE(data.isEmpty());
+    const std::optional<SavedGameRow> saved = SavedGameOf(database, QStringLiteral("Free Cell"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->number, 2024);
+    EXPECT_FALSE(saved->data.isEmpty());
 }
 
 // ---- a logout while a sheet waits for its answer ----------------------------
@@ -318,7 +315,7 @@ TEST_F(ShellQuit, ATerminationSignalWhileASheetWaitsCancelsItAndSavesTheGame)
         EXPECT_NE(FindRow(PrefRows(), "UseClickLock"), nullptr);
         {
             PrefsDatabaseClass database(DatabasePath());
-            EXPECT_EQ(database.GetStats(QStringLiteral("Free Cell")).mTotal, 5);
+            EXPECT_EQ(database.GetStats(QStringLiteral("Free Cell")).Value().mTotal, 5);
             database.Release();
         }
 

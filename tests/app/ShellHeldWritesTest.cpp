@@ -384,7 +384,7 @@ TEST_F(ShellHeldWrites, AnExclusiveLockPastTheWaitLeavesEverythingIntact)
     ASSERT_NE(Globals::gTable->mCurrentGame, nullptr);
     EXPECT_EQ(Globals::gTable->mCurrentGame->mGameNumber, 2024);
     EXPECT_EQ(Globals::gTable->mCurrentGame->mStats.mTotal, 9);
-    EXPECT_EQ(Globals::gPrefsDatabase->GetStats(kFreeCell).mWins, 4);
+    EXPECT_EQ(Globals::gPrefsDatabase->GetStats(kFreeCell).Value().mWins, 4);
 
     // Quit, saving the game: everything is in the file.
     mMessages.clear();
@@ -544,8 +544,9 @@ TEST_F(ShellHeldWrites, AQuitThatChangedNothingWaitsForNothingAndTellsNothing)
 
 // Play in the game finder with a saved game there, while another program
 // holds the file past the wait: the game cannot be read, so nothing is
-// dealt over it, and the player hears so once; once the other program has
-// let go, Play resumes the game.
+// dealt over it, the player hears so once, and no play window is left
+// behind (the finder keeps the keyboard); once the other program has let
+// go, Play again resumes the game.
 TEST_F(ShellHeldWrites, PlayingASavedGameTheFileCannotGiveTellsOnceAndDealsNothing)
 {
     ShellTest::ProgramProcess program(mConfig->path());
@@ -576,13 +577,9 @@ TEST_F(ShellHeldWrites, PlayingASavedGameTheFileCannotGiveTellsOnceAndDealsNothi
     EXPECT_FALSE(program.Log().contains(QStringLiteral("dealt:"))) << "a game was dealt over the saved one";
     EXPECT_FALSE(program.Log().contains(QStringLiteral("resumed:")));
 
-    // The other program lets go; the player closes the play window that
-    // Play opened (empty) and plays again from the game finder. (Without a
-    // window manager nothing gives the finder the keyboard: a second start
-    // brings it forward.)
+    // The other program lets go; Return in the game finder, which still has
+    // the keyboard, plays again.
     other.reset();
-    program.Type('w', {ShellTest::kKeyControl});
-    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
     program.Type(ShellTest::kKeyReturn);
     ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000)) << program.Log().toStdString();
     program.Signal(SIGTERM);

@@ -17,6 +17,7 @@
 #include "resources/Resources.h"
 #include "store/PrefsDatabaseClass.h"
 #include "support/QStringPrinter.h"
+#include "support/StoreReads.h"
 #include "support/RawDatabase.h"
 #include "support/ConfigFixture.h"
 

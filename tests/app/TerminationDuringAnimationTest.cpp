@@ -97,11 +97,7 @@ TEST_P(TerminationDuringAnimation, EndsTheProgramAtOnceWithTheGameSaved)
     Globals::gPrefs->SetShowGameLoadedMessage(false);
     Globals::ShowPlayWindow();
     const QString game = QString::fromLatin1(c.game);
-    QByteArray data;
-    QDateTime when;
-    qint32 number = 0;
-    bool winnable = false;
-    ASSERT_TRUE(Globals::gPrefsDatabase->GetSaveGame(game, data, when, number, winnable)) << "nothing was saved";
+    ASSERT_TRUE(SavedGameOf(*Globals::gPrefsDatabase, game)) << "nothing was saved";
     Globals::gTable->NewGame(game, 0);
     EXPECT_TRUE(mMessages.empty()) << mMessages.front().message.toStdString();
     ASSERT_NE(Globals::gTable->mCurrentGame, nullptr);

@@ -77,7 +77,7 @@ TEST(ClearStats, TheGameKeepsItsOwnScoreAndItsUndoLevelsAgree)
 
         // Given up now, the game charges its deal to the new total.
         h.Table().RecordGameAsLost();
-        const StatClass after = h.Database().GetStats(QStringLiteral("Free Cell"));
+        const StatClass after = h.Database().GetStats(QStringLiteral("Free Cell")).Value();
         EXPECT_EQ(after.mTotal, 1);
         EXPECT_EQ(after.mWins, 0);
         EXPECT_EQ(after.mScore, -52);
@@ -101,7 +101,7 @@ TEST(ClearStats, AfterAWinTheTotalIsZeroAndTheGameShowsItsOwnScore)
     ScoredMove(game);
     game->mWon = true;
     h.Table().ShowWin();
-    ASSERT_EQ(h.Database().GetStats(QStringLiteral("Free Cell")).mScore, 151);
+    ASSERT_EQ(h.Database().GetStats(QStringLiteral("Free Cell")).Value().mScore, 151);
 
     game->ClearStats();
     EXPECT_EQ(game->mScore->GetScore(), 0);

@@ -6,6 +6,7 @@
 #include "support/TableHarness.h"
 
 #include "store/PrefsDatabaseClass.h"
+#include "support/StoreReads.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,14 +21,10 @@ inline const QString kFreeCell = QStringLiteral("Free Cell");
 // `bytes` when asked for.
 inline bool HasSavedGame(TableHarness& h, const QString& name, QByteArray* bytes = nullptr)
 {
-    QByteArray data;
-    QDateTime at;
-    qint32 number = 0;
-    bool winnable = false;
-    const bool has = h.Database().GetSaveGame(name, data, at, number, winnable);
+    const std::optional<SavedGameRow> saved = SavedGameOf(h.Database(), name);
     if (bytes)
-        *bytes = data;
-    return has;
+        *bytes = saved ? saved->data : QByteArray();
+    return saved.has_value();
 }
 
 } // namespace EngineTest

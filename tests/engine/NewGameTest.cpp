@@ -77,7 +77,7 @@ TEST(NewGame, AGameNotInProgressIsDroppedWithoutAQuestion)
         h.NewGame(kKlondike, 4);
         h.NewGame(kFreeCell, 4);
         EXPECT_TRUE(h.Sheets().empty()) << c.title;
-        EXPECT_EQ(h.Database().GetStats(kKlondike).mTotal, 0) << c.title;
+        EXPECT_EQ(h.Database().GetStats(kKlondike).Value().mTotal, 0) << c.title;
         EXPECT_FALSE(HasSavedGame(h, kKlondike)) << c.title;
         EXPECT_EQ(h.Game()->mName, kFreeCell) << c.title;
     }
@@ -90,7 +90,7 @@ TEST(NewGame, DealsTitlesAndRemembersTheGame)
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(h.ShowPlayWindowCount(), 1);
     EXPECT_EQ(h.Window().mTitle, "Klondike Deal 1 - Deal #123456789");
-    EXPECT_EQ(h.Database().GetPref(PrefKeys::kCurrentGame).toString(), kKlondike);
+    EXPECT_EQ(h.Database().GetPref(PrefKeys::kCurrentGame).Value().toString(), kKlondike);
     EXPECT_FALSE(h.Window().mRulesText.isEmpty());
     EXPECT_TRUE(h.Window().mAutoPlayEnabled);
     EXPECT_FALSE(h.Window().mUndoEnabled);
@@ -116,8 +116,10 @@ TEST(NewGame, DealsTitlesAndRemembersTheGame)
 
 TEST(NewGame, ATypedNumberIsWinnableOnlyWhenTheListHoldsIt)
 {
-    const struct { int number; bool inList; bool winnable; } cases[] = {
-        {0, false, false}, {77, false, false}, {77, true, true},
+    using W = GameClass::Winnable;
+    // A random deal is looked up when it is saved or won.
+    const struct { int number; bool inList; W winnable; } cases[] = {
+        {0, false, W::Unsettled}, {77, false, W::No}, {77, true, W::Yes},
     };
     for (const auto& c : cases) {
         TableHarness h;
@@ -164,5 +166,28 @@ TEST(NewGame, ANameThatIsNoGameChangesNothing)
     EXPECT_EQ(h.Game(), game);
     EXPECT_EQ(h.Dump(), dump);
     EXPECT_EQ(h.ShowPlayWindowCount(), 1);  // only the first game's
-    EXPECT_EQ(h.Database().GetPref(PrefKeys::kCurrentGame).toString(), kKlondike);
+    EXPECT_EQ(h.Database().GetPref(PrefKeys::kCurrentGame).Value().toString(), kKlondike);
+}
+
+// A table left without a game (the game could not be made) says so: the
+// window's title is the program's name, and Undo, Auto Play, New Game and
+// the card sizes are off.
+TEST(NewGame, ATableLeftWithoutAGameTurnsItsGameButtonsOff)
+{
+    TableHarness h;
+    h.NewGame(kKlondike, 5);
+    ASSERT_TRUE(h.Window().mGameButtonsEnabled);
+    ASSERT_TRUE(h.Window().mAutoPlayEnabled);
+    h.SetGameFactory([](const QString&) { return std::unique_ptr<GameClass>(); });
+    h.NewGame(kFreeCell, 0);
+    EXPECT_EQ(h.Game(), nullptr);
+    EXPECT_EQ(h.Window().mTitle, QStringLiteral("Quintell"));
+    EXPECT_FALSE(h.Window().mGameButtonsEnabled);
+    EXPECT_FALSE(h.Window().mAutoPlayEnabled);
+    EXPECT_FALSE(h.Window().mUndoEnabled);
+    h.SetGameFactory({});
+    h.NewGame(kFreeCell, 0);
+    ASSERT_NE(h.Game(), nullptr);
+    EXPECT_TRUE(h.Window().mGameButtonsEnabled);
+    EXPECT_TRUE(h.Window().mAutoPlayEnabled);
 }

@@ -102,7 +102,7 @@ TEST(SaveResume, RecordOfAGameWithoutUndoLevels)
     ASSERT_TRUE(HasSavedGame(h, kFreeCell, &bytes));
     EXPECT_EQ(bytes.size(), 26 + 20 * 52);
     h.Table().mCurrentGame.reset();
-    ASSERT_TRUE(h.Table().LoadGame(kFreeCell));
+    ASSERT_EQ(h.Table().LoadGame(kFreeCell), TableClass::Resume::Resumed);
     EXPECT_FALSE(h.Window().mUndoEnabled);
     EXPECT_TRUE(h.Game()->mStarted);
 }
@@ -113,13 +113,13 @@ TEST(SaveResume, WinnableMessageAndNoMessage)
         TableHarness h;
         h.Database().AddWinnableGames(kKlondike, {8});
         h.NewGame(kKlondike, 8);
-        ASSERT_TRUE(h.Game()->mWinnable);
+        ASSERT_EQ(h.Game()->mWinnable, GameClass::Winnable::Yes);
         ASSERT_TRUE(h.Table().SaveGame());
         h.Table().mCurrentGame.reset();
         h.NewGame(kKlondike, 0);
         ASSERT_EQ(h.Sheets().size(), 1u);
         EXPECT_EQ(h.Sheets()[0], GameSheet::SavedGameLoaded(kKlondike, true));
-        EXPECT_TRUE(h.Game()->mWinnable);
+        EXPECT_EQ(h.Game()->mWinnable, GameClass::Winnable::Yes);
     }
     {
         TableHarness h;
@@ -146,7 +146,7 @@ TEST(SaveResume, ARecordMarkedWonDoesNotStartTheClock)
     EXPECT_FALSE(h.Game()->mTimer->IsRunning());
     // Counted nowhere, announced nowhere.
     h.Table().ShowWin();
-    EXPECT_EQ(h.Database().GetStats(kKlondike).mWins, 0);
+    EXPECT_EQ(h.Database().GetStats(kKlondike).Value().mWins, 0);
 }
 
 TEST(SaveResume, ASavedGameThatCannotBeRestoredIsReportedOnceAndRemoved)
@@ -263,16 +263,13 @@ TEST(SaveResume, AWonWinnableDealReplayedByNumberStaysWinnable)
     TestRulesClass::Defaults().dealCounts = {1, 0};
     h.NewGame(kKlondike, 31);
     TestRulesClass::Defaults() = TestRulesOptions();
-    EXPECT_TRUE(h.Game()->mWinnable);
+    EXPECT_EQ(h.Game()->mWinnable, GameClass::Winnable::Yes);
 
     ASSERT_TRUE(h.Table().SaveGame());
-    QByteArray data;
-    QDateTime at;
-    qint32 number = 0;
-    bool winnable = false;
-    ASSERT_TRUE(h.Database().GetSaveGame(kKlondike, data, at, number, winnable));
-    EXPECT_EQ(number, 31);
-    EXPECT_TRUE(winnable);
+    const std::optional<SavedGameRow> saved = SavedGameOf(h.Database(), kKlondike);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->number, 31);
+    EXPECT_TRUE(saved->winnable);
 
     h.Table().mCurrentGame.reset();
     h.NewGame(kKlondike, 0);
@@ -281,9 +278,9 @@ TEST(SaveResume, AWonWinnableDealReplayedByNumberStaysWinnable)
 
     ASSERT_TRUE(h.DragCard(0, 0, 2));
     ASSERT_TRUE(h.Game()->mWon);
-    EXPECT_EQ(h.Database().GetStats(kKlondike).mWinnableGamesWins, 1);
+    EXPECT_EQ(h.Database().GetStats(kKlondike).Value().mWinnableGamesWins, 1);
     // A known deal is never queued for upload.
-    EXPECT_TRUE(h.Database().GetUnsyncedWinnableGames(kKlondike).isEmpty());
+    EXPECT_TRUE(h.Database().GetUnsyncedWinnableGames(kKlondike).Value().isEmpty());
 }
 
 // A game whose clock has run up to its end is saved as it stands and comes

@@ -103,7 +103,7 @@ TEST(Statistics, SaveStatsStoresAndClearStatsResets)
     GameClass* game = h.NewGame("Klondike Deal 1", 4);
     game->mTimer->SetTime(30);
     game->SaveStats();
-    StatClass stored = h.Database().GetStats("Klondike Deal 1");
+    StatClass stored = h.Database().GetStats("Klondike Deal 1").Value();
     EXPECT_EQ(stored.mTotal, 1);
     EXPECT_EQ(stored.mScore, -52);
     EXPECT_EQ(stored.mTotalGameTime, 30);
@@ -191,7 +191,7 @@ TEST(Statistics, TwoGamesBegunOnTheSameRowBothCount)
         second->SaveStats();
         first->SaveStats();
 
-        const StatClass after = h.Database().GetStats(name);
+        const StatClass after = h.Database().GetStats(name).Value();
         EXPECT_EQ(first->mStats, after) << c.title << ": the game keeps the row it stored";
         for (const Expect& e : c.expect)
             EXPECT_EQ(after.*(e.field), e.value) << c.title << ": " << e.name;

@@ -46,7 +46,7 @@ TEST(Win, CountsQueuesAnnouncesAndShowsTheFinder)
     ASSERT_TRUE(game->mWon);
     EXPECT_FALSE(game->mTimer->IsRunning());
     EXPECT_EQ(game->mTimer->mElapsedSeconds, 95);
-    const StatClass stats = h.Database().GetStats(kKlondike);
+    const StatClass stats = h.Database().GetStats(kKlondike).Value();
     EXPECT_EQ(stats.mWins, 1);
     EXPECT_EQ(stats.mTotal, 1);
     EXPECT_EQ(stats.mShortestWinTime, 95);
@@ -64,7 +64,7 @@ TEST(Win, CountsQueuesAnnouncesAndShowsTheFinder)
     // The won deal stays; a new game of the same kind asks nothing.
     h.NewGame(kKlondike, 5);
     EXPECT_EQ(h.Sheets().size(), 1u);
-    EXPECT_EQ(h.Database().GetStats(kKlondike).mTotal, 1);
+    EXPECT_EQ(h.Database().GetStats(kKlondike).Value().mTotal, 1);
 }
 
 TEST(Win, TheWinningMoveIsOnScreenBeforeTheSheet)
@@ -90,7 +90,7 @@ TEST(Win, SecondWinTextAndWinnableDeals)
 {
     TableHarness h;
     h.Database().AddWinnableGames(kKlondike, {31, 32});
-    NearWin(h, 31)->mWinnable = true;
+    NearWin(h, 31)->mWinnable = GameClass::Winnable::Yes;
     WinByDrag(h);
     NearWin(h, 77);
     WinByDrag(h);
@@ -99,7 +99,7 @@ TEST(Win, SecondWinTextAndWinnableDeals)
     // The winnable deal is marked won, not queued; the random one is queued.
     EXPECT_EQ(h.Database().GetWinnableGames(kKlondike), QList<qint32>({32}));
     EXPECT_EQ(h.Database().GetUnsyncedWinnableGames(kKlondike), QList<qint32>({77}));
-    EXPECT_EQ(h.Database().GetStats(kKlondike).mWinnableGamesWins, 1);
+    EXPECT_EQ(h.Database().GetStats(kKlondike).Value().mWinnableGamesWins, 1);
 }
 
 TEST(Win, AWonGameIsNeverCountedOrAnnouncedTwice)
@@ -118,8 +118,8 @@ TEST(Win, AWonGameIsNeverCountedOrAnnouncedTwice)
     rules->CheckForWin();
     EXPECT_EQ(rules->mWinReports, 2);
     EXPECT_FALSE(rules->mCalls.contains("AutoPlay"));
-    EXPECT_EQ(h.Database().GetStats(kKlondike).mWins, 1);
-    EXPECT_EQ(h.Database().GetUnsyncedWinnableGames(kKlondike).size(), 1);
+    EXPECT_EQ(h.Database().GetStats(kKlondike).Value().mWins, 1);
+    EXPECT_EQ(h.Database().GetUnsyncedWinnableGames(kKlondike).Value().size(), 1);
     EXPECT_EQ(h.Sheets().size(), 1u);
 }
 
@@ -134,5 +134,5 @@ TEST(Win, AutomaticPlayThatWinsCountsOnce)
     EXPECT_EQ(h.StackDump(0), "");
     h.AutoPlay();
     EXPECT_EQ(rules->mCalls.count("AutoPlay"), 1);
-    EXPECT_EQ(h.Database().GetStats(kKlondike).mWins, 1);
+    EXPECT_EQ(h.Database().GetStats(kKlondike).Value().mWins, 1);
 }

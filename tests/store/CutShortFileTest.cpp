@@ -20,14 +20,7 @@ namespace CutShortFileTest {
 
 using namespace StoreTest;
 
-struct SavedGame
-{
-    QByteArray data;
-    QDateTime savedAt;
-    qint32 number = 0;
-    bool winnable = false;
-    bool operator==(const SavedGame&) const = default;
-};
+using SavedGame = SavedGameRow;
 
 // Everything the program reads of a file, table by table, through the store.
 struct Contents
@@ -67,23 +60,22 @@ Contents ContentsOf(PrefsDatabaseClass& db, const Names& names)
 {
     Contents contents;
     for (const QString& key : names.keys) {
-        const QVariant value = db.GetPref(key);
+        const QVariant value = db.GetPref(key).Value();
         if (value.isValid())
             contents.prefs.insert(key, value.toString());
     }
     for (const QString& game : names.games) {
-        if (const StatClass stat = db.GetStats(game); stat != StatClass())
+        if (const StatClass stat = db.GetStats(game).Value(); stat != StatClass())
             contents.stats.insert(game, stat);
-        SavedGame saved;
-        if (db.GetSaveGame(game, saved.data, saved.savedAt, saved.number, saved.winnable))
-            contents.saved.insert(game, saved);
-        if (const qint32 size = db.GetCardSize(game); size != 0)
+        if (const std::optional<SavedGameRow> row = db.GetSaveGame(game).Value())
+            contents.saved.insert(game, *row);
+        if (const qint32 size = db.GetCardSize(game).Value(); size != 0)
             contents.cardSizes.insert(game, size);
-        for (const qint32 number : db.GetUnsyncedWinnableGames(game))
+        for (const qint32 number : db.GetUnsyncedWinnableGames(game).Value())
             contents.queue.insert({game, number});
-        if (const QList<qint32> unwon = db.GetWinnableGames(game); !unwon.isEmpty())
+        if (const QList<qint32> unwon = db.GetWinnableGames(game).Value(); !unwon.isEmpty())
             contents.unwon.insert(game, unwon);
-        if (const qint32 won = db.GetWinnableGameWonCount(game); won != 0)
+        if (const qint32 won = db.GetWinnableGameWonCount(game).Value(); won != 0)
             contents.won.insert(game, won);
     }
     return contents;
@@ -198,7 +190,7 @@ TEST(CutShortFile, EveryCutRunsOnWhatItKeepsUnlessItsFirstPageIsGone)
                     rootsGone << cut;
                 // The run goes on with the copy.
                 EXPECT_TRUE(db.SetPref(QStringLiteral("CardBack"), 3));
-                EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref(QStringLiteral("CardBack"))), 3);
+                EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref(QStringLiteral("CardBack")).Value()), 3);
             }
             db.Release();
         }
@@ -250,7 +242,7 @@ TEST(CutShortFile, AWriteKilledHalfWayIsPlayedBackNotReadAsACutFile)
     PrefsDatabaseClass db(path);
     EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
     EXPECT_EQ(db.GetWinnableGameTotalCount(QStringLiteral("Spider")), 400);
-    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref(QStringLiteral("CardBack"))), 2);
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref(QStringLiteral("CardBack")).Value()), 2);
     db.Release();
     EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
     EXPECT_TRUE(ReadAll(path) == before) << "the write was not played back";

@@ -33,14 +33,14 @@ void PlayWhileHeld(PrefsDatabaseClass& db, Kind kind)
 {
     EXPECT_TRUE(db.SetPref("CardBack", 3));
     EXPECT_TRUE(db.HoldsWrites());
-    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack")), 3);
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value()), 3);
     StatClass stored;
     EXPECT_TRUE(db.UpdateStats("Spider", [](StatClass& s) { ++s.mTotal; }, &stored));
     EXPECT_EQ(stored.mTotal, 6);
-    EXPECT_EQ(db.GetStats("Spider").mTotal, 6);
+    EXPECT_EQ(db.GetStats("Spider").Value().mTotal, 6);
     // The upload queue names its deals by game and number: deleting the
     // uploaded deal deletes its row, and a deal queued meanwhile stays.
-    const QList<qint32> uploaded = db.GetUnsyncedWinnableGames("Spider");
+    const QList<qint32> uploaded = db.GetUnsyncedWinnableGames("Spider").Value();
     EXPECT_EQ(uploaded, QList<qint32>{41});
     EXPECT_TRUE(db.AddUnsyncedWinnableGame("Spider", 42));
     EXPECT_TRUE(db.DeleteUnsyncedWinnableGames("Spider", uploaded));
@@ -246,7 +246,7 @@ TEST(HeldWrites, ADamagedFileIsNeverWritten)
     EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::InMemoryCopy);
     ExpectOneReport(messages, Kind::Damaged, Outcome::NotKept, false, path);
     EXPECT_TRUE(db.SetPref("CardBack", 1));
-    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack")), 1);
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value()), 1);
     StoreReport why;
     EXPECT_FALSE(db.SetSaveGame("Spider", "game", 3, false, &why));
     EXPECT_EQ(why.kind, Kind::Damaged);
@@ -270,24 +270,24 @@ QString Reads(PrefsDatabaseClass& db)
     for (const char* game : {"Spider", "Free Cell"}) {
         const QString g = QLatin1String(game);
         QStringList numbers;
-        for (const qint32 n : db.GetWinnableGames(g))
+        for (const qint32 n : db.GetWinnableGames(g).Value())
             numbers << QString::number(n);
         QStringList queue;
-        for (const qint32 n : db.GetUnsyncedWinnableGames(g))
+        for (const qint32 n : db.GetUnsyncedWinnableGames(g).Value())
             queue << QString::number(n);
         out << QStringLiteral("%1: unwon [%2] total %3 won %4 unwon %5 has3 %6 queue [%7] stats %8/%9 size %10")
                    .arg(g, numbers.join(','))
-                   .arg(db.GetWinnableGameTotalCount(g))
-                   .arg(db.GetWinnableGameWonCount(g))
-                   .arg(db.GetWinnableGameUnwonCount(g))
-                   .arg(db.IsWinnableGame(g, 3))
+                   .arg(db.GetWinnableGameTotalCount(g).Value())
+                   .arg(db.GetWinnableGameWonCount(g).Value())
+                   .arg(db.GetWinnableGameUnwonCount(g).Value())
+                   .arg(db.IsWinnableGame(g, 3).Value())
                    .arg(queue.join(','))
-                   .arg(db.GetStats(g).mTotal)
-                   .arg(db.GetStats(g).mWins)
-                   .arg(db.GetCardSize(g));
+                   .arg(db.GetStats(g).Value().mTotal)
+                   .arg(db.GetStats(g).Value().mWins)
+                   .arg(db.GetCardSize(g).Value());
     }
     for (const char* key : {"CardBack", "ShowMoves", "HighestServerID-Spider"})
-        out << QLatin1String(key) + QLatin1Char('=') + db.GetPref(QLatin1String(key)).toString();
+        out << QLatin1String(key) + QLatin1Char('=') + db.GetPref(QLatin1String(key)).Value().toString();
     return out.join('\n');
 }
 
@@ -391,7 +391,7 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
     PrefsDatabaseClass db(path);
     ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
     // What the run read before the other program came.
-    ASSERT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack")), 2);
+    ASSERT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value()), 2);
     ASSERT_EQ(db.GetCardSize("Spider"), 3);
     db.NewAction();
 
@@ -411,24 +411,18 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
     EXPECT_TRUE(db.SetPref("ShowMoves", false));
     EXPECT_TRUE(db.HoldsWrites());
     EXPECT_TRUE(messages.TakeReports().isEmpty());
-    EXPECT_FALSE(PrefsDatabaseClass::PrefToBoolean(db.GetPref("ShowMoves"), true));
+    EXPECT_FALSE(PrefsDatabaseClass::PrefToBoolean(db.GetPref("ShowMoves").Value(), true));
     // In the same action, with no wait left: what the run read before is
     // answered from memory, and silently.
-    bool failed = true;
-    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack", &failed)), 2);
-    EXPECT_FALSE(failed);
+    const StoreRead<QVariant> cardBack = db.GetPref("CardBack");
+    ASSERT_TRUE(cardBack.IsRead());
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(cardBack.Value()), 2);
     EXPECT_EQ(db.GetCardSize("Spider"), 3);
     EXPECT_TRUE(messages.TakeReports().isEmpty());
     // What it never read fails at once, told once, and says so: a saved
     // game and statistics are not "absent".
-    db.GetStats("Spider", &failed);
-    EXPECT_TRUE(failed);
-    QByteArray data;
-    QDateTime savedAt;
-    qint32 number = 0;
-    bool winnable = false;
-    EXPECT_FALSE(db.GetSaveGame("Free Cell", data, savedAt, number, winnable, &failed));
-    EXPECT_TRUE(failed);
+    EXPECT_FALSE(db.GetStats("Spider").IsRead());
+    EXPECT_FALSE(db.GetSaveGame("Free Cell").IsRead());
     ExpectOneReport(messages, Kind::Locked, Outcome::NotRead, false, path);
     // A game counted meanwhile is kept too.
     EXPECT_TRUE(db.UpdateStats("Spider", [](StatClass& s) { ++s.mTotal; }));
@@ -436,13 +430,14 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
 
     // The next action waits again; the lock goes during the wait.
     db.NewAction();
-    const StatClass stats = db.GetStats("Spider", &failed);
-    EXPECT_FALSE(failed);
+    const StoreRead<StatClass> stats = db.GetStats("Spider");
+    ASSERT_TRUE(stats.IsRead());
     EXPECT_GE(held.elapsed(), 1600);
-    EXPECT_EQ(stats.mTotal, 6);
-    EXPECT_TRUE(db.GetSaveGame("Free Cell", data, savedAt, number, winnable, &failed));
-    EXPECT_EQ(number, 7);
-    EXPECT_EQ(data, QByteArray("saved game"));
+    EXPECT_EQ(stats.Value().mTotal, 6);
+    const StoreRead<std::optional<SavedGameRow>> saved = db.GetSaveGame("Free Cell");
+    ASSERT_TRUE(saved.IsRead() && saved.Value());
+    EXPECT_EQ(saved.Value()->number, 7);
+    EXPECT_EQ(saved.Value()->data, QByteArray("saved game"));
 
     // The next writes (or the store by itself, a moment later) take what
     // was kept along.
@@ -477,7 +472,7 @@ TEST(HeldWrites, AWriteMadeFromWithinAReportKeepsItsOrder)
     });
     EXPECT_TRUE(db.SetPref("CardBack", 3));
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack")), 1);
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value()), 1);
     db.Release();
     EXPECT_EQ(RawDatabase(path).Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "1");
 }
@@ -545,10 +540,10 @@ TEST(HeldWrites, AReadOnlyFileWithNoChangeIsToldOnceAtTheStartOnly)
     PrefsDatabaseClass db(path);
     ExpectOneReport(messages, Kind::ReadOnlyFile, Outcome::KeptForLater, true, path);
     // What a quit writes: the preferences as they were read.
-    EXPECT_TRUE(db.SetPref("CardBack", PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack"))));
-    StatClass stats = db.GetStats("Spider");
+    EXPECT_TRUE(db.SetPref("CardBack", PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value())));
+    StatClass stats = db.GetStats("Spider").Value();
     EXPECT_TRUE(db.SetStats("Spider", stats));
-    EXPECT_TRUE(db.SetCardSize("Spider", db.GetCardSize("Spider")));
+    EXPECT_TRUE(db.SetCardSize("Spider", db.GetCardSize("Spider").Value()));
     db.Release();
     EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
     EXPECT_TRUE(ReadAll(path) == before);

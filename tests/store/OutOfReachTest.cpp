@@ -82,17 +82,10 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
     AsAnAction([&] {
         QElapsedTimer clock;
         clock.start();
-        bool failed = false;
-        QByteArray data;
-        QDateTime savedAt;
-        qint32 number = 0;
-        bool winnable = false;
-        EXPECT_FALSE(f.db->GetSaveGame("Free Cell", data, savedAt, number, winnable, &failed));
-        EXPECT_TRUE(failed);
-        f.db->GetStats("Free Cell", &failed);
-        EXPECT_TRUE(failed);
-        EXPECT_EQ(f.db->GetCardSize("Free Cell"), 0);
-        EXPECT_TRUE(f.db->GetWinnableGames("Spider").isEmpty());
+        EXPECT_FALSE(f.db->GetSaveGame("Free Cell").IsRead());
+        EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead());
+        EXPECT_FALSE(f.db->GetCardSize("Free Cell").IsRead());
+        EXPECT_FALSE(f.db->GetWinnableGames("Spider").IsRead());
         elapsed = clock.elapsed();
     });
     RecordProperty("msForTheAction", int(elapsed));
@@ -103,24 +96,87 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
     EXPECT_LT(elapsed, 2 * 800) << "the action waited more than once";
 
     // The loop was idle in between: a new action, a new wait and notice.
-    AsAnAction([&] {
-        bool failed = false;
-        f.db->GetStats("Free Cell", &failed);
-        EXPECT_TRUE(failed);
-    });
+    AsAnAction([&] { EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead()); });
     EXPECT_EQ(notices.size(), 2);
     other.Exec("COMMIT");
     AsAnAction([&] {
-        bool failed = true;
-        QByteArray data;
-        QDateTime savedAt;
-        qint32 number = 0;
-        bool winnable = false;
-        EXPECT_TRUE(f.db->GetSaveGame("Free Cell", data, savedAt, number, winnable, &failed));
-        EXPECT_FALSE(failed);
-        EXPECT_EQ(number, 7);
+        const StoreRead<std::optional<SavedGameRow>> saved = f.db->GetSaveGame("Free Cell");
+        ASSERT_TRUE(saved.IsRead());
+        ASSERT_TRUE(saved.Value().has_value());
+        EXPECT_EQ(saved.Value()->number, 7);
     });
     EXPECT_EQ(notices.size(), 2);
+    f.db->Release();
+}
+
+// Every read of the store while another program holds the file past the
+// wait, of things this run has not read before: each says it could not
+// read, never an empty answer taken for the file's (no deals, no saved
+// game, a card size of none); once the other program lets go, each reads
+// what the file holds.
+TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
+{
+    LockWait wait(100);
+    Fixture f;
+    PrefsDatabaseClass& db = *f.db;
+    const QString spider = QStringLiteral("Spider");
+    const QString freeCell = QStringLiteral("Free Cell");
+    struct Read
+    {
+        const char* name;
+        std::function<bool()> made;     // the read says it was made
+        std::function<bool()> asInFile; // it gives what the file holds
+    };
+    const QList<Read> reads = {
+        {"GetPref", [&] { return db.GetPref("CardBack").IsRead(); },
+         [&] { return db.GetPref("CardBack") == QVariant(QStringLiteral("2")); }},
+        {"GetPref of a key with no row", [&] { return db.GetPref("ShowMoves").IsRead(); },
+         [&] { return db.GetPref("ShowMoves") == QVariant(); }},
+        {"GetWinnableDealServer", [&] { return db.GetWinnableDealServer().IsRead(); },
+         [&] { return db.GetWinnableDealServer() == QStringLiteral("http://quintell.example"); }},
+        {"GetStats", [&] { return db.GetStats(spider).IsRead(); },
+         [&] { return db.GetStats(spider).ValueOr(StatClass()).mTotal == 5; }},
+        {"GetSaveGame", [&] { return db.GetSaveGame(freeCell).IsRead(); },
+         [&] {
+             const std::optional<SavedGameRow> saved = db.GetSaveGame(freeCell).ValueOr(std::nullopt);
+             return saved && saved->number == 7 && saved->winnable;
+         }},
+        {"GetSaveGame of a game with none", [&] { return db.GetSaveGame(spider).IsRead(); },
+         [&] { return db.GetSaveGame(spider) == std::optional<SavedGameRow>(); }},
+        {"GetCardSize", [&] { return db.GetCardSize(spider).IsRead(); }, [&] { return db.GetCardSize(spider) == 3; }},
+        {"GetUnsyncedWinnableGames", [&] { return db.GetUnsyncedWinnableGames(spider).IsRead(); },
+         [&] { return db.GetUnsyncedWinnableGames(spider) == QList<qint32>{41}; }},
+        {"GetUnsyncedWinnableGameCount", [&] { return db.GetUnsyncedWinnableGameCount(freeCell).IsRead(); },
+         [&] { return db.GetUnsyncedWinnableGameCount(freeCell) == 0; }},
+        {"GetWinnableGameTotalCount", [&] { return db.GetWinnableGameTotalCount(spider).IsRead(); },
+         [&] { return db.GetWinnableGameTotalCount(spider) == 10; }},
+        {"GetWinnableGameWonCount", [&] { return db.GetWinnableGameWonCount(freeCell).IsRead(); },
+         [&] { return db.GetWinnableGameWonCount(freeCell) == 0; }},
+        {"GetWinnableGameUnwonCount", [&] { return db.GetWinnableGameUnwonCount(spider).IsRead(); },
+         [&] { return db.GetWinnableGameUnwonCount(spider) == 10; }},
+        {"GetWinnableGames", [&] { return db.GetWinnableGames(spider).IsRead(); },
+         [&] { return db.GetWinnableGames(spider).ValueOr({}).size() == 10; }},
+        {"IsWinnableGame", [&] { return db.IsWinnableGame(spider, 4).IsRead(); },
+         [&] { return db.IsWinnableGame(spider, 4) == true && db.IsWinnableGame(spider, 11) == false; }},
+    };
+    auto other = std::make_unique<RawDatabase>(f.path);
+    ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.name);
+        f.db->NewAction();
+        EXPECT_FALSE(read.made());
+        const QList<StoreReport> reports = f.messages.TakeReports();
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
+    }
+    other.reset();
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.name);
+        f.db->NewAction();
+        EXPECT_TRUE(read.made());
+        EXPECT_TRUE(read.asInFile());
+    }
+    EXPECT_TRUE(f.messages.TakeReports().isEmpty());
     f.db->Release();
 }
 
@@ -132,7 +188,7 @@ TEST(OutOfReach, ReadsAfterAKeptWriteAnswerFromWhatTheRunKnows)
 {
     LockWait wait(300);
     Fixture f;
-    const StatClass before = f.db->GetStats("Spider");
+    const StatClass before = f.db->GetStats("Spider").Value();
     ASSERT_EQ(f.db->GetCardSize("Spider"), 3);
     f.db->NewAction();
     RawDatabase other(f.path);
@@ -141,14 +197,13 @@ TEST(OutOfReach, ReadsAfterAKeptWriteAnswerFromWhatTheRunKnows)
     StatClass stored = before;
     EXPECT_TRUE(f.db->SettleGame("Spider", [](StatClass& s) { ++s.mTotal, ++s.mWins; }, &stored));
     EXPECT_EQ(stored.mTotal, before.mTotal + 1);
-    bool failed = true;
-    EXPECT_EQ(f.db->GetStats("Spider", &failed).mWins, before.mWins + 1);
-    EXPECT_FALSE(failed);
+    const StoreRead<StatClass> now = f.db->GetStats("Spider");
+    ASSERT_TRUE(now.IsRead());
+    EXPECT_EQ(now.Value().mWins, before.mWins + 1);
     EXPECT_EQ(f.db->GetCardSize("Spider"), 3);
     EXPECT_TRUE(f.messages.TakeReports().isEmpty()) << "a passing lock is not told";
 
-    f.db->GetStats("Free Cell", &failed);
-    EXPECT_TRUE(failed);
+    EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead());
     const QList<StoreReport> reports = f.messages.TakeReports();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
@@ -171,9 +226,7 @@ TEST(OutOfReach, ViewsFillAgainOnceTheFileCanBeRead)
     PrefsDatabaseClass::SetReadableAgainHandler([&refills] { ++refills; });
     auto other = std::make_unique<RawDatabase>(f.path);
     ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
-    bool failed = false;
-    f.db->GetStats("Free Cell", &failed);
-    ASSERT_TRUE(failed);
+    ASSERT_FALSE(f.db->GetStats("Free Cell").IsRead());
     f.messages.TakeReports();
     QTest::qWait(300);
     EXPECT_EQ(refills, 0);
@@ -201,8 +254,8 @@ TEST(OutOfReach, AWriteMadeDuringAWaitIsNeverDropped)
         QTimer::singleShot(400, [&other] { other.reset(); });
         EXPECT_TRUE(f.db->SetPrefs({{"Outer", 1}, {"CardBack", 3}}));
         EXPECT_TRUE(nested);
-        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("Nested")), 7);
-        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("CardBack")), 1);
+        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("Nested").Value()), 7);
+        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("CardBack").Value()), 1);
         if (!releaseAtOnce) {
             f.db->NewAction();
             EXPECT_TRUE(f.db->SetPref("Tick", 1));
@@ -228,7 +281,7 @@ TEST(OutOfReach, AFileThatCannotBeOpenedAgainIsToldAndTriedAgain)
     for (const bool comesBack : {true, false}) {
         SCOPED_TRACE(comesBack ? "the folder comes back" : "the folder stays shut");
         Fixture f;
-        const StatClass spider = f.db->GetStats("Spider");
+        const StatClass spider = f.db->GetStats("Spider").Value();
         {
             ReadOnly readOnly(f.dir.path());
             f.db->NewAction();
@@ -238,12 +291,9 @@ TEST(OutOfReach, AFileThatCannotBeOpenedAgainIsToldAndTriedAgain)
             f.db->NewAction();
             EXPECT_TRUE(f.db->SetPref("CardBack", 1));
             EXPECT_TRUE(f.db->HoldsWrites());
-            bool failed = true;
-            EXPECT_EQ(f.db->GetStats("Spider", &failed), spider);
-            EXPECT_FALSE(failed);
-            EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("CardBack")), 1);
-            f.db->GetStats("Free Cell", &failed);
-            EXPECT_TRUE(failed) << "an unopened file was taken for an empty one";
+            EXPECT_EQ(f.db->GetStats("Spider"), spider);
+            EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("CardBack").Value()), 1);
+            EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead()) << "an unopened file was taken for an empty one";
             const QList<StoreReport> reports = f.messages.TakeReports();
             ASSERT_EQ(reports.size(), 1);
             EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
@@ -260,9 +310,7 @@ TEST(OutOfReach, AFileThatCannotBeOpenedAgainIsToldAndTriedAgain)
         f.db->NewAction();
         EXPECT_TRUE(f.db->SetPref("ShowMoves", false));
         EXPECT_FALSE(f.db->HoldsWrites());
-        bool failed = true;
-        f.db->GetStats("Free Cell", &failed);
-        EXPECT_FALSE(failed);
+        EXPECT_TRUE(f.db->GetStats("Free Cell").IsRead());
         f.db->Release();
         EXPECT_TRUE(f.messages.TakeReports().isEmpty());
         RawDatabase raw(f.path);
@@ -338,9 +386,7 @@ TEST(OutOfReach, AQuitPostedDuringAWaitWaitsForTheStore)
     watch.seen = &quitSeen;
     AsAnAction([&] {
         QTimer::singleShot(50, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
-        bool failed = false;
-        f.db->GetStats("Free Cell", &failed);
-        EXPECT_TRUE(failed);
+        EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead());
         QCoreApplication::instance()->installEventFilter(&watch);
     });
     EXPECT_GE(noticeUp, 40) << "the notice was ended at once";

@@ -53,38 +53,38 @@ TEST_F(Prefs, EachTypeReadsBackAsWrittenWhenInsertedUpdatedAndReopened)
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(mDb->SetPref(c.key, c.first));
-        EXPECT_EQ(c.read(mDb->GetPref(c.key)), c.read(c.first));
+        EXPECT_EQ(c.read(mDb->GetPref(c.key).Value()), c.read(c.first));
         EXPECT_TRUE(mDb->SetPref(c.key, c.second));
-        EXPECT_EQ(c.read(mDb->GetPref(c.key)), c.read(c.second));
-        EXPECT_TRUE(mDb->GetPref(c.key).isValid()); // an empty text is a value, not an absent key
+        EXPECT_EQ(c.read(mDb->GetPref(c.key).Value()), c.read(c.second));
+        EXPECT_TRUE(mDb->GetPref(c.key).Value().isValid()); // an empty text is a value, not an absent key
     }
     Reopen();
     RawDatabase raw(Path());
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(c.read(mDb->GetPref(c.key)), c.read(c.second));
+        EXPECT_EQ(c.read(mDb->GetPref(c.key).Value()), c.read(c.second));
         EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM Prefs WHERE PrefName=?", {c.key}).toInt(), 1);
     }
     // The readers' conversions give exactly the value written.
-    EXPECT_EQ(DB::PrefToColor(mDb->GetPref("BackgroundColor"), Qt::red), QColor(0xFFFFFF));
-    EXPECT_EQ(DB::PrefToInteger(mDb->GetPref("HighestServerID-Spider One Suit")), minInt);
+    EXPECT_EQ(DB::PrefToColor(mDb->GetPref("BackgroundColor").Value(), Qt::red), QColor(0xFFFFFF));
+    EXPECT_EQ(DB::PrefToInteger(mDb->GetPref("HighestServerID-Spider One Suit").Value()), minInt);
     EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='Quoted'").toString(), "'; DROP TABLE Prefs; --");
 }
 
 TEST_F(Prefs, AbsentKeyIsNilAndReadersFallBack)
 {
-    EXPECT_FALSE(mDb->GetPref("ShowRulesSidebar").isValid());
-    bool failed = true;
-    EXPECT_FALSE(mDb->GetPref("RanOnce", &failed).isValid());
-    EXPECT_FALSE(failed); // absent, not failed
-    EXPECT_FALSE(DB::PrefToBoolean(mDb->GetPref("ShowRulesSidebar")));
-    EXPECT_EQ(DB::PrefToInteger(mDb->GetPref(PrefKeys::HighestServerIDKey("Free Cell"))), 0);
-    EXPECT_EQ(DB::PrefToText(mDb->GetPref("CurrentGame")), QString());
+    EXPECT_FALSE(mDb->GetPref("ShowRulesSidebar").Value().isValid());
+    const StoreRead<QVariant> ranOnce = mDb->GetPref("RanOnce");
+    ASSERT_TRUE(ranOnce.IsRead()); // absent, not failed
+    EXPECT_FALSE(ranOnce.Value().isValid());
+    EXPECT_FALSE(DB::PrefToBoolean(mDb->GetPref("ShowRulesSidebar").Value()));
+    EXPECT_EQ(DB::PrefToInteger(mDb->GetPref(PrefKeys::HighestServerIDKey("Free Cell")).Value()), 0);
+    EXPECT_EQ(DB::PrefToText(mDb->GetPref("CurrentGame").Value()), QString());
 
     // A row whose value is NULL counts as absent.
     RawDatabase raw(Path());
     raw.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('RanOnce', NULL)");
-    EXPECT_FALSE(mDb->GetPref("RanOnce").isValid());
+    EXPECT_FALSE(mDb->GetPref("RanOnce").Value().isValid());
 }
 
 // A change rewrites the row with a fresh Timestamp; a write of the value
@@ -242,7 +242,7 @@ TEST_F(TypedPrefs, StoredKeysOverrideOnlyTheirOwnDefaults)
     EXPECT_TRUE(prefs.GetShowMoves());
     // Nothing changes "AlwaysAutoPlay" during the run; shut-down writes it back.
     prefs.Release();
-    EXPECT_TRUE(DB::PrefToBoolean(Db().GetPref("AlwaysAutoPlay")));
+    EXPECT_TRUE(DB::PrefToBoolean(Db().GetPref("AlwaysAutoPlay").Value()));
 }
 
 TEST_F(TypedPrefs, SetterValueSurvivesAnAbruptEnd)
@@ -301,6 +301,45 @@ TEST_F(TypedPrefs, StoredValuesOutOfRangeOrUnreadableKeepTheDefault)
     }
 }
 
+// Another program holds the file past the wait as the preferences are read:
+// each keeps its default for the run, and the shut-down, once the file takes
+// writes again, writes none of them back over what the file holds; one the
+// player sets meanwhile is written.
+TEST_F(TypedPrefs, APreferenceThatCouldNotBeReadIsNeverWrittenBackForIt)
+{
+    StoreTest::LockWait wait(100);
+    {
+        RawDatabase raw(Path());
+        raw.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('CardBack', '3'), ('ShowTimer', 'False'), "
+                 "('BackgroundColor', '#102030')");
+    }
+    RestartWithoutShutDown(); // a run that knows nothing of the file yet
+    auto other = std::make_unique<RawDatabase>(Path());
+    ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+    GlobalPrefsClass prefs;
+    prefs.LoadPrefs();
+    ExpectDefaults(prefs);
+    const QList<StoreReport> reports = mMessages.TakeReports();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::NotRead);
+    Db().NewAction();
+    prefs.SetShowMoves(false); // the player's own: kept for the file
+    mMessages.TakeReports();
+    other.reset();
+
+    Db().NewAction();
+    prefs.Release();
+    Db().Release();
+    RawDatabase raw(Path());
+    QMap<QString, QString> stored;
+    for (const QVariantList& row : raw.Rows("SELECT PrefName, PrefValue FROM Prefs"))
+        stored[row[0].toString()] = row[1].toString();
+    const QMap<QString, QString> expected = {
+        {"CardBack", "3"}, {"ShowTimer", "False"}, {"BackgroundColor", "#102030"}, {"ShowMoves", "False"}};
+    EXPECT_EQ(stored, expected);
+    mMessages.TakeReports();
+}
+
 TEST_F(TypedPrefs, SettersRefuseValuesOutOfRange)
 {
     GlobalPrefsClass prefs;
@@ -311,8 +350,8 @@ TEST_F(TypedPrefs, SettersRefuseValuesOutOfRange)
     EXPECT_EQ(prefs.GetCardBack(), 2);
     EXPECT_EQ(prefs.GetSaveGames(), SaveGames::Ask);
     EXPECT_EQ(prefs.GetBackgroundColor(), QColor(0x26400D));
-    EXPECT_EQ(DB::PrefToInteger(Db().GetPref("CardBack")), 2);
-    EXPECT_FALSE(Db().GetPref("SaveGames").isValid());
+    EXPECT_EQ(DB::PrefToInteger(Db().GetPref("CardBack").Value()), 2);
+    EXPECT_FALSE(Db().GetPref("SaveGames").Value().isValid());
 }
 
 TEST(TypedPrefsWithoutDatabase, DefaultsStayAndNothingBreaks)

@@ -110,7 +110,7 @@ TEST_F(RecordRows, StatisticsUpdateAddsToTheRowAsStoredAtTheWrite)
 
     // A game with no row yet starts from zeros.
     EXPECT_TRUE(other.UpdateStats("Free Cell", abandon));
-    EXPECT_EQ(mDb->GetStats("Free Cell").mTotal, 1);
+    EXPECT_EQ(mDb->GetStats("Free Cell").Value().mTotal, 1);
 
     BreakInserts("Stats");
     StatClass untouched;
@@ -118,7 +118,7 @@ TEST_F(RecordRows, StatisticsUpdateAddsToTheRowAsStoredAtTheWrite)
     EXPECT_FALSE(mDb->UpdateStats("Spider", abandon, &untouched));
     ExpectOneDatabaseError();
     EXPECT_EQ(untouched.mTotal, -1);
-    EXPECT_EQ(other.GetStats("Spider").mTotal, 4);
+    EXPECT_EQ(other.GetStats("Spider").Value().mTotal, 4);
     RawDatabase(Path()).Exec("DROP TRIGGER Broken");
 
     EXPECT_TRUE(other.ClearStats("Spider"));
@@ -161,23 +161,18 @@ TEST_F(RecordRows, SavedGameRoundTripsByteForByteAndStaysUntilCleared)
     EXPECT_EQ(QByteArray::fromBase64(stored), record);
 
     Reopen();
-    QByteArray data;
-    QDateTime savedAt;
-    qint32 number = 0;
-    bool winnable = false;
     for (int reading = 0; reading < 2; ++reading) { // reading does not delete it
-        ASSERT_TRUE(mDb->GetSaveGame("Klondike Deal 1", data, savedAt, number, winnable));
-        EXPECT_EQ(data, record);
-        EXPECT_EQ(number, 123456789);
-        EXPECT_TRUE(winnable);
-        EXPECT_GE(savedAt, before);
-        EXPECT_LE(savedAt, QDateTime::currentDateTime().addSecs(1));
+        const std::optional<SavedGameRow> saved = SavedGameOf(*mDb, "Klondike Deal 1");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->data, record);
+        EXPECT_EQ(saved->number, 123456789);
+        EXPECT_TRUE(saved->winnable);
+        EXPECT_GE(saved->savedAt, before);
+        EXPECT_LE(saved->savedAt, QDateTime::currentDateTime().addSecs(1));
     }
     EXPECT_TRUE(mDb->ClearSaveGame("Klondike Deal 1"));
-    EXPECT_FALSE(mDb->GetSaveGame("Klondike Deal 1", data, savedAt, number, winnable));
-    EXPECT_TRUE(data.isEmpty());
-    EXPECT_FALSE(savedAt.isValid());
-    EXPECT_EQ(number, 0);
+    // Read, and none there.
+    EXPECT_EQ(mDb->GetSaveGame("Klondike Deal 1"), std::optional<SavedGameRow>());
     EXPECT_TRUE(mDb->ClearSaveGame("Klondike Deal 1")); // nothing to delete is no error
 }
 
@@ -190,17 +185,15 @@ TEST_F(RecordRows, SavingReplacesTheOldGameAndNilDataKeepsIt)
 
     RawDatabase raw(Path());
     EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM SaveGame WHERE GameName='Spider'").toInt(), 1);
-    QByteArray data;
-    QDateTime savedAt;
-    qint32 number = 0;
-    bool winnable = false;
-    ASSERT_TRUE(mDb->GetSaveGame("Spider", data, savedAt, number, winnable));
-    EXPECT_EQ(data, Record(300, 2));
-    EXPECT_EQ(number, 2);
+    const std::optional<SavedGameRow> spider = SavedGameOf(*mDb, "Spider");
+    ASSERT_TRUE(spider);
+    EXPECT_EQ(spider->data, Record(300, 2));
+    EXPECT_EQ(spider->number, 2);
 
     raw.Exec("UPDATE SaveGame SET IsWinnable=7");
-    ASSERT_TRUE(mDb->GetSaveGame("Free Cell", data, savedAt, number, winnable));
-    EXPECT_TRUE(winnable);
+    const std::optional<SavedGameRow> freeCell = SavedGameOf(*mDb, "Free Cell");
+    ASSERT_TRUE(freeCell);
+    EXPECT_TRUE(freeCell->winnable);
 }
 
 TEST_F(RecordRows, FailedSaveKeepsThePreviousSavedGame)
@@ -215,14 +208,11 @@ TEST_F(RecordRows, FailedSaveKeepsThePreviousSavedGame)
     EXPECT_EQ(why.code, "1811");
     EXPECT_EQ(why.text, "disk says no");
 
-    QByteArray data;
-    QDateTime savedAt;
-    qint32 number = 0;
-    bool winnable = true;
-    ASSERT_TRUE(mDb->GetSaveGame("Spider", data, savedAt, number, winnable));
-    EXPECT_EQ(data, Record(500, 9));
-    EXPECT_EQ(number, 77);
-    EXPECT_FALSE(winnable);
+    const std::optional<SavedGameRow> saved = SavedGameOf(*mDb, "Spider");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->data, Record(500, 9));
+    EXPECT_EQ(saved->number, 77);
+    EXPECT_FALSE(saved->winnable);
 }
 
 TEST_F(RecordRows, CardSizeIsOneToThreeOrNone)

@@ -79,28 +79,25 @@ void Verify(const QString& path, const Acknowledged& acked)
     }
 
     if (acked.counter >= 0)
-        EXPECT_GE(PrefsDatabaseClass::PrefToInteger(db.GetPref("CrashCounter"), -1), acked.counter);
+        EXPECT_GE(PrefsDatabaseClass::PrefToInteger(db.GetPref("CrashCounter").Value(), -1), acked.counter);
 
     if (acked.stats >= 0) {
-        const StatClass stats = db.GetStats(kGame);
+        const StatClass stats = db.GetStats(kGame).Value();
         EXPECT_EQ(stats, Stats(stats.mTotal)) << "statistics row is torn";
         EXPECT_GE(stats.mTotal, acked.stats);
     }
 
     if (acked.savedGame >= 0) {
-        QByteArray data;
-        QDateTime savedAt;
-        qint32 number = -1;
-        bool winnable = false;
-        ASSERT_TRUE(db.GetSaveGame(kGame, data, savedAt, number, winnable)) << "saved game lost";
-        EXPECT_GE(number, acked.savedGame);
-        EXPECT_EQ(data, SavedGame(number)) << "saved game is torn";
-        EXPECT_EQ(winnable, number % 2 == 1);
+        const std::optional<SavedGameRow> saved = SavedGameOf(db, kGame);
+        ASSERT_TRUE(saved) << "saved game lost";
+        EXPECT_GE(saved->number, acked.savedGame);
+        EXPECT_EQ(saved->data, SavedGame(saved->number)) << "saved game is torn";
+        EXPECT_EQ(saved->winnable, saved->number % 2 == 1);
     }
 
     // The queue: deals acknowledged after the last delete that may have run
     // are there; none that an acknowledged delete removed has come back.
-    const QList<qint32> queue = db.GetUnsyncedWinnableGames(kGame);
+    const QList<qint32> queue = db.GetUnsyncedWinnableGames(kGame).Value();
     const QSet<qint32> queued(queue.cbegin(), queue.cend());
     EXPECT_EQ(queued.size(), queue.size()) << "a queued deal stands twice";
     const qint32 lastPossibleDelete = acked.highest / kDeleteEvery * kDeleteEvery;

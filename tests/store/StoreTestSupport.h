@@ -9,6 +9,7 @@
 #include "store/PrefsDatabaseClass.h"
 #include "support/QStringPrinter.h"
 #include "support/RawDatabase.h"
+#include "support/StoreReads.h"
 #include "support/StoreReportPrinter.h"
 
 #include <QColor>
@@ -267,11 +268,7 @@ inline void ExpectNoSave(PrefsDatabaseClass& db, StoreReport::Kind why)
     EXPECT_FALSE(db.SetSaveGame("Spider", "game in progress", 12, false, &report));
     EXPECT_EQ(report.kind, why) << report;
     EXPECT_EQ(report.outcome, StoreReport::Outcome::NotMade) << report;
-    QByteArray data;
-    QDateTime savedAt;
-    qint32 number = 0;
-    bool winnable = false;
-    EXPECT_FALSE(db.GetSaveGame("Spider", data, savedAt, number, winnable));
+    EXPECT_EQ(db.GetSaveGame("Spider"), std::optional<SavedGameRow>());
 }
 
 // A fresh database file in a temporary folder, opened by the store; every

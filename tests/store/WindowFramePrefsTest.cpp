@@ -20,10 +20,10 @@ protected:
         int part[4] = {-1, -1, -1, -1};
         int i = 0;
         for (const char* key : {keys.left, keys.top, keys.width, keys.height})
-            WindowFramePrefs::ReadInteger(key, part[i++]);
+            part[i++] = WindowFramePrefs::ReadInteger(key).ValueOr(std::nullopt).value_or(-1);
         return QRect(part[0], part[1], part[2], part[3]);
     }
-    qint32 Integer(const char* key) { return PrefsDatabaseClass::PrefToInteger(mDb->GetPref(key), -999); }
+    qint32 Integer(const char* key) { return PrefsDatabaseClass::PrefToInteger(mDb->GetPref(key).Value(), -999); }
 };
 
 TEST_F(WindowFrameRows, SeveralPreferencesAreWrittenInOneTransaction)
@@ -34,8 +34,8 @@ TEST_F(WindowFrameRows, SeveralPreferencesAreWrittenInOneTransaction)
                                {"ShowScore", true}}));
     EXPECT_EQ(Integer("PlayWindowPosX"), 10);
     EXPECT_EQ(Integer("PlayWindowPosY"), -20);
-    EXPECT_EQ(PrefsDatabaseClass::PrefToText(mDb->GetPref("Quoted 'key'")), "'; DROP TABLE Prefs; --");
-    EXPECT_TRUE(PrefsDatabaseClass::PrefToBoolean(mDb->GetPref("ShowScore")));
+    EXPECT_EQ(PrefsDatabaseClass::PrefToText(mDb->GetPref("Quoted 'key'").Value()), "'; DROP TABLE Prefs; --");
+    EXPECT_TRUE(PrefsDatabaseClass::PrefToBoolean(mDb->GetPref("ShowScore").Value()));
     // One write, one time: every row carries the same timestamp.
     RawDatabase raw(Path());
     EXPECT_EQ(raw.Value("SELECT COUNT(DISTINCT Timestamp) FROM Prefs WHERE PrefName IN "
@@ -50,7 +50,7 @@ TEST_F(WindowFrameRows, SeveralPreferencesAreWrittenInOneTransaction)
     ExpectOneStatementReport(mMessages, "1811", "disk says no");
     EXPECT_EQ(Integer("PlayWindowPosX"), 10);
     EXPECT_EQ(Integer("PlayWindowPosY"), -20);
-    EXPECT_TRUE(PrefsDatabaseClass::PrefToBoolean(mDb->GetPref("ShowScore")));
+    EXPECT_TRUE(PrefsDatabaseClass::PrefToBoolean(mDb->GetPref("ShowScore").Value()));
 }
 
 TEST_F(WindowFrameRows, AFrameIsStoredWholeOrNotAtAll)

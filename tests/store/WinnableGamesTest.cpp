@@ -20,7 +20,7 @@ TEST_F(WinnableGames, ListHoldsUnwonDealsAscendingWithTheirCounts)
     EXPECT_EQ(mDb->GetWinnableGameTotalCount("Spider"), 0);
     EXPECT_EQ(mDb->GetWinnableGameWonCount("Spider"), 0);
     EXPECT_EQ(mDb->GetWinnableGameUnwonCount("Spider"), 0);
-    EXPECT_TRUE(mDb->GetWinnableGames("Spider").isEmpty());
+    EXPECT_TRUE(mDb->GetWinnableGames("Spider").Value().isEmpty());
 
     EXPECT_TRUE(mDb->AddWinnableGame("Spider", 30, 0));
     EXPECT_TRUE(mDb->AddWinnableGame("Spider", 12, 0));
@@ -171,7 +171,7 @@ TEST_F(WinnableGames, DeletingExactlyTheUploadedDealsKeepsDealsQueuedMeanwhile)
         raw.Exec("INSERT INTO UnsyncedWinnableGames (GameName, Code1) VALUES ('Spider', ?)",
                  {QByteArray("11\n").toBase64()});
     }
-    const Numbers sent = mDb->GetUnsyncedWinnableGames("Spider");
+    const Numbers sent = mDb->GetUnsyncedWinnableGames("Spider").Value();
     EXPECT_EQ(sent, (Numbers{10, 11}));
 
     mDb->AddUnsyncedWinnableGame("Spider", 13); // won while the upload is in flight
@@ -202,18 +202,15 @@ TEST_F(WinnableGames, GameNamesWithQuotesAreStoredAndFound)
     }
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(mDb->GetStats(name).mTotal, name.size());
+        EXPECT_EQ(mDb->GetStats(name).Value().mTotal, name.size());
         EXPECT_EQ(mDb->GetCardSize(name), 2);
-        QByteArray data;
-        QDateTime savedAt;
-        qint32 number = 0;
-        bool winnable = false;
-        ASSERT_TRUE(mDb->GetSaveGame(name, data, savedAt, number, winnable));
-        EXPECT_EQ(data, name.toUtf8());
+        const std::optional<SavedGameRow> saved = SavedGameOf(*mDb, name);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->data, name.toUtf8());
         EXPECT_EQ(mDb->GetWinnableGames(name), (Numbers{1}));
         EXPECT_EQ(mDb->GetWinnableGameWonCount(name), 2);
         EXPECT_EQ(mDb->GetUnsyncedWinnableGames(name), (Numbers{42}));
-        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(mDb->GetPref(PrefKeys::HighestServerIDKey(name))), 17);
+        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(mDb->GetPref(PrefKeys::HighestServerIDKey(name)).Value()), 17);
         EXPECT_TRUE(mDb->ClearWinnableGamesWon(name));
         EXPECT_TRUE(mDb->DeleteUnsyncedWinnableGamesForGame(name));
         EXPECT_TRUE(mDb->ClearSaveGame(name));

@@ -254,7 +254,7 @@ GameClass* TableHarness::DealInOrder(const QString& name, const QStringList& car
 
     // As the table deals a new game: a new rules object deals the deck (a
     // rules object deals once; dealing again would count its deal twice).
-    const bool winnable = Game()->mWinnable;
+    const GameClass::Winnable winnable = Game()->mWinnable;
     mTable->mCurrentGame.reset();
     deck.mDeck = order;
     for (const CardRef& card : deck.mDeck) {
@@ -434,22 +434,19 @@ std::vector<UndoCardClass> TableHarness::ByPlace(UndoDeckClass deck)
 QByteArray TableHarness::SaveAndTakeRecord(QString* fault)
 {
     const QString name = Game() ? Game()->mName : QString();
-    QByteArray bytes;
-    QDateTime at;
-    qint32 number = 0;
-    bool winnable = false;
     if (!mTable->SaveGame()) {
         if (fault)
             *fault = QStringLiteral("not saved");
         return QByteArray();
     }
-    if (!Database().GetSaveGame(name, bytes, at, number, winnable)) {
+    const std::optional<SavedGameRow> saved = Database().GetSaveGame(name).ValueOr(std::nullopt);
+    if (!saved) {
         if (fault)
             *fault = QStringLiteral("not stored");
         return QByteArray();
     }
     Database().ClearSaveGame(name);
-    return bytes;
+    return saved->data;
 }
 
 QString TableHarness::SaveAndResume(const std::function<bool()>& liftARun, bool* resumedMidDrag)
@@ -470,14 +467,12 @@ QString TableHarness::SaveAndResume(const std::function<bool()>& liftARun, bool*
     const bool midDrag = liftARun && liftARun();
     if (!mTable->SaveGame())
         return QStringLiteral("not saved");
-    QByteArray bytes;
-    QDateTime at;
-    qint32 storedNumber = 0;
-    bool winnable = false;
-    if (!Database().GetSaveGame(name, bytes, at, storedNumber, winnable))
+    const std::optional<SavedGameRow> saved = Database().GetSaveGame(name).ValueOr(std::nullopt);
+    if (!saved)
         return QStringLiteral("not stored");
+    const qint32 storedNumber = saved->number;
     mTable->mCurrentGame.reset();
-    if (!mTable->LoadGame(name))
+    if (mTable->LoadGame(name) != TableClass::Resume::Resumed)
         return QStringLiteral("not resumed: ") + dump;
     // The record stays in the file until the game is settled; the drivers
     // take it away, so that the next deal of the game starts afresh.
@@ -542,7 +537,7 @@ void TableHarness::ResumeRecordsWithAMovedCard(const QString& game, const std::v
         }
         ASSERT_TRUE(Database().SetSaveGame(game, record.Encode(), 1, false));
         mTable->mCurrentGame.reset();
-        const bool loaded = mTable->LoadGame(game);
+        const bool loaded = mTable->LoadGame(game) == TableClass::Resume::Resumed;
         ASSERT_EQ(loaded, accepted) << "mutation " << m;
         if (!loaded) {
             ++totals.refused;

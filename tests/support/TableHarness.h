@@ -56,6 +56,7 @@
 #include "platform/Ticks.h"
 #include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
+#include "support/StoreReads.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -148,6 +149,7 @@ public:
     void EnableUndoButton() override { mUndoEnabled = true; }
     void DisableUndoButton() override { mUndoEnabled = false; }
     void SetAutoPlayEnabled(bool enabled) override { mAutoPlayEnabled = enabled; }
+    void SetGameButtonsEnabled(bool enabled) override { mGameButtonsEnabled = enabled; }
     int RulesSidebarWidth() override { return 200; }
     void SetRulesText(const QString& styledText) override { mRulesText = styledText; }
     void ApplyTableColor(const QColor&) override {}
@@ -181,6 +183,7 @@ public:
     QString mTitle, mMovesText, mScoreText, mTimerText, mStockText, mStackText, mRulesText;
     bool mUndoEnabled = false;
     bool mAutoPlayEnabled = true;  // as the toolbar makes it
+    bool mGameButtonsEnabled = true;
     int mShowCount = 0;
 
 private:

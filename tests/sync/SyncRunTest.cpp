@@ -113,7 +113,7 @@ const RunCase kCases[] = {
      true,
      [](SyncFixture& f) {
          EXPECT_EQ(f.Listed(QStringLiteral("Free Cell")), (QStringList{"17:1", "420:1"}));
-         EXPECT_TRUE(f.Store()->GetUnsyncedWinnableGames(QStringLiteral("Free Cell")).isEmpty());
+         EXPECT_TRUE(f.Store()->GetUnsyncedWinnableGames(QStringLiteral("Free Cell")).Value().isEmpty());
          EXPECT_EQ(f.Listed(QStringLiteral("Spider")), (QStringList{"100:0", "200:0", "300:0", "400:0", "500:0"}));
          EXPECT_EQ(f.HighestServerID(QStringLiteral("Spider")).toString(), QStringLiteral("5"));
          EXPECT_FALSE(f.HighestServerID(QStringLiteral("Free Cell")).isValid());
@@ -191,7 +191,7 @@ const RunCase kCases[] = {
      {K1, K3, QStringLiteral("upload GameName=Free%5FCell&GameNumbers=17"), FC}, true,
      [](SyncFixture& f) {
          EXPECT_EQ(f.Listed(QStringLiteral("Free Cell")), (QStringList{"17:1"}));
-         EXPECT_TRUE(f.Store()->GetUnsyncedWinnableGames(QStringLiteral("Free Cell")).isEmpty());
+         EXPECT_TRUE(f.Store()->GetUnsyncedWinnableGames(QStringLiteral("Free Cell")).Value().isEmpty());
      }},
 
     // ---- a page is stored whole or not at all ---------------------------------
@@ -288,6 +288,39 @@ TEST_F(SyncSheetTest, RequestHeadersAsTheServerSawThem)
                                                  "Content-type: application/x-www-form-urlencoded\n"
                                                  "Host: 127.0.0.1:%1\n")
                                       .arg(mServer.Port()));
+}
+
+// Another program holds the file past the wait as the exchange runs: what a
+// request needs cannot be read (the queue to upload, or the last deal
+// received of the game), so nothing is asked of the service - never every
+// deal again from the first - and the sheet says why. Nothing is lost: the
+// next run, with the file free, asks as it should.
+TEST_F(SyncSheetTest, AFileThatCannotBeReadStopsTheRunBeforeItsRequest)
+{
+    StoreTest::LockWait wait(100);
+    StartServer(kFiveSpiderDeals);
+    const QString path = mDir.filePath(PrefsDatabaseClass::FileName());
+    for (const bool queuesRead : {false, true}) {
+        SCOPED_TRACE(queuesRead ? "the queues read before" : "nothing read before");
+        if (queuesRead) {
+            for (const QString& game : kGames)
+                ASSERT_TRUE(Store()->GetUnsyncedWinnableGames(game).IsRead());
+        }
+        auto other = std::make_unique<RawDatabase>(path);
+        ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        Store()->NewAction();
+        const Outcome outcome = RunSheet();
+        EXPECT_EQ(outcome.mPage, 2);
+        EXPECT_EQ(outcome.mText, SyncTexts::ErrorText(SyncTexts::kErrorStoreRead));
+        EXPECT_TRUE(mServer.Requests().isEmpty()) << mServer.Requests().join(" | ").toStdString();
+        other.reset();
+        const QList<StoreReport> reports = mMessages.TakeReports();
+        ASSERT_FALSE(reports.isEmpty());
+        EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::NotRead);
+    }
+    Store()->NewAction();
+    EXPECT_EQ(RunSheet().mText, Result("0 deals sent.\n\n5 deals received."));
+    EXPECT_TRUE(mServer.Requests().contains(SpiderPage(1))) << "not asked from the first deal";
 }
 
 TEST_F(SyncSheetTest, SecondRunAsksFromTheRightIDs)

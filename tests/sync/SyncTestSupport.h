@@ -11,6 +11,7 @@
 #include "store/StoreGlobals.h"
 #include "sync/HTTPSocket.h"
 #include "sync/SyncWindow.h"
+#include "support/StoreReads.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -113,7 +114,7 @@ public:
 
     QVariant HighestServerID(const QString& game)
     {
-        return Store()->GetPref(PrefKeys::HighestServerIDKey(game));
+        return Store()->GetPref(PrefKeys::HighestServerIDKey(game)).Value();
     }
 
     QTemporaryDir mDir;

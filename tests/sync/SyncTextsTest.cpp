@@ -69,6 +69,9 @@ TEST(SyncTexts, ErrorTextByCode)
         EXPECT_EQ(SyncTexts::ErrorText(code), unknown) << code;
     EXPECT_EQ(SyncTexts::ErrorText(SyncTexts::kErrorStore),
               QStringLiteral("The winnable deals could not be stored. Please try again later."));
+    EXPECT_EQ(SyncTexts::ErrorText(SyncTexts::kErrorStoreRead),
+              QStringLiteral("The winnable deals could not be read from the preferences file. Please try again "
+                             "later."));
 }
 
 TEST(SyncNames, WebNames)

@@ -309,8 +309,12 @@ void GameFinderWindow::Event_Open()
     WindowPlacement::Track(this, WindowPlacement::Rule::KeepInside);
     if (!Globals::gPrefsDatabase)
         return;
-    const QVariant stored = Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex));
-    // A stored value that is no tab index (damaged) leaves the first tab.
+    const StoreRead<QVariant> read =
+        Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex));
+    // One that cannot be read now, or is no tab index (damaged), leaves the
+    // first tab.
+    mTabUnread = !read.IsRead();
+    const QVariant stored = read.ValueOr(QVariant());
     const qint32 tab = PrefsDatabaseClass::PrefToInteger(stored, -1);
     if (stored.isValid() && tab == PrefsDatabaseClass::PrefToInteger(stored, -2))
         SetTab(tab);
@@ -329,13 +333,14 @@ void GameFinderWindow::Event_Close()
     mClosed = true;
     WindowFramePrefs::Store(this, WindowFramePrefs::kGameFinderWindow);
     if (PrefsDatabaseClass* db = Globals::gPrefsDatabase.get()) {
-        // The tab it opened on is no change worth a wait for the file.
+        // The tab it opened on is no change worth a wait for the file, and
+        // none to write at all when the file's could not be read then.
         const QList<std::pair<QString, QVariant>> tab = {
             {QLatin1String(PrefKeys::kGameFinderWindowTabIndex), qint32(SelectedTab())}};
-        if (SelectedTab() == mOpenedTab)
-            db->RestatePrefs(tab);
-        else
+        if (SelectedTab() != mOpenedTab)
             db->SetPrefs(tab);
+        else if (!mTabUnread)
+            db->RestatePrefs(tab);
     }
     if (mWindowMenuItem)
         mWindowMenuItem->SetChecked(false);
@@ -362,7 +367,9 @@ void GameFinderWindow::GamesListPopupMenu_Open()
     if (name.isEmpty() && Globals::gTable && Globals::gTable->mCurrentGame)
         name = Globals::gTable->mCurrentGame->mName;
     if (name.isEmpty() && Globals::gPrefsDatabase) {
-        const QVariant stored = Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kCurrentGame));
+        // One that cannot be read now shows the first game.
+        const QVariant stored =
+            Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kCurrentGame)).ValueOr(QVariant());
         if (stored.isValid())
             name = PrefsDatabaseClass::PrefToText(stored);
     }
@@ -384,21 +391,32 @@ void GameFinderWindow::SetGameInfo(const QString& name)
 {
     const bool otherGame = name != mSelectedGame;
     mSelectedGame = name;
-    GameDetailsClass details;
-    details.SetGameDetails(name);
+    // What the window says of the game follows the choice at once, on the
+    // screen before anything is read from the store (which may wait for
+    // another program's lock): the heading, the popup, the rules, and no
+    // statistics or winnable deals of the game shown before.
     GameNameStaticText->setText(name);
-    HelpWindow::ShowStyledText(details.mRules, RulesEditField);
-    SetStatistics();
-    // Another game's statistics start at their first row.
-    if (otherGame)
-        StatisticsListBox->scrollToTop();
-    SetWinnableDeals();
     // The popup names the game shown, whoever chose it.
     const int row = GamesListPopupMenu->findText(name, Qt::MatchExactly);
     if (row >= 0 && row != GamesListPopupMenu->currentIndex()) {
         const QSignalBlocker blocker(GamesListPopupMenu);
         GamesListPopupMenu->setCurrentIndex(row);
     }
+    GameDetailsClass details;
+    details.SetGameDetails(name);
+    HelpWindow::ShowStyledText(details.mRules, RulesEditField);
+    if (otherGame) {
+        StatisticsListBox->setRowCount(0);
+        WinnableDealsEditField->clear();
+        PlayWinnableButton->setEnabled(false);
+        if (isVisible())
+            repaint();
+    }
+    SetStatistics();
+    // Another game's statistics start at their first row.
+    if (otherGame)
+        StatisticsListBox->scrollToTop();
+    SetWinnableDeals();
 }
 
 void GameFinderWindow::SelectGame(const QString& name)
@@ -433,7 +451,8 @@ void GameFinderWindow::PlayWinnableButton_Action()
 {
     if (!Globals::gPrefsDatabase)
         return;
-    const QList<qint32> deals = Globals::gPrefsDatabase->GetWinnableGames(mSelectedGame);
+    // Deals that cannot be read now play nothing (the player has heard why).
+    const QList<qint32> deals = Globals::gPrefsDatabase->GetWinnableGames(mSelectedGame).ValueOr({});
     if (deals.isEmpty())
         return;
     const int index = Globals::gRandom ? Globals::gRandom->LessThan(int(deals.size())) : 0;
@@ -479,15 +498,14 @@ void GameFinderWindow::WinnableDealsHelpButton_Action()
 
 void GameFinderWindow::SetStatistics()
 {
-    bool failed = false;
-    const StatClass stats =
-        Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(mSelectedGame, &failed) : StatClass();
+    const StoreRead<StatClass> stats =
+        Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(mSelectedGame) : StoreRead<StatClass>(StatClass());
     StatisticsListBox->setRowCount(0);
     // Statistics that cannot be read now (the player has been told why) show
-    // as nothing, never as zeros.
-    if (failed)
+    // as nothing, never as zeros; they fill in once the file can be read.
+    if (!stats.IsRead())
         return;
-    for (const GameFinderTexts::StatRow& row : GameFinderTexts::StatisticsRows(stats)) {
+    for (const GameFinderTexts::StatRow& row : GameFinderTexts::StatisticsRows(stats.Value())) {
         switch (row.kind) {
         case GameFinderTexts::StatRow::kHeading:
             AddHeaderToListBox(row.label);
@@ -568,13 +586,22 @@ void GameFinderWindow::StatisticsResetButton_Action()
 
 void GameFinderWindow::SetWinnableDeals()
 {
-    qint32 total = 0, unwon = 0, queued = 0;
+    StoreRead<qint32> total = 0, unwon = 0, queued = 0;
     if (PrefsDatabaseClass* database = Globals::gPrefsDatabase.get()) {
         total = database->GetWinnableGameTotalCount(mSelectedGame);
         unwon = database->GetWinnableGameUnwonCount(mSelectedGame);
         queued = database->GetUnsyncedWinnableGameCount(mSelectedGame);
     }
-    HelpWindow::ShowStyledText(GameFinderTexts::WinnableDealsText(mSelectedGame, total, unwon, queued),
-                               WinnableDealsEditField);
-    PlayWinnableButton->setEnabled(unwon != 0);
+    // Counts that cannot be read now (the player has been told why) show as
+    // nothing, never as "no winnable deals", and Play Winnable waits for
+    // them; they fill in once the file can be read.
+    if (!total.IsRead() || !unwon.IsRead() || !queued.IsRead()) {
+        WinnableDealsEditField->clear();
+        PlayWinnableButton->setEnabled(false);
+        return;
+    }
+    HelpWindow::ShowStyledText(
+        GameFinderTexts::WinnableDealsText(mSelectedGame, total.Value(), unwon.Value(), queued.Value()),
+        WinnableDealsEditField);
+    PlayWinnableButton->setEnabled(unwon.Value() != 0);
 }

@@ -132,4 +132,5 @@ private:
     ControlLocks* mLocks = nullptr;
     bool mClosed = false;
     int mOpenedTab = -1;          // the tab the window opened on
+    bool mTabUnread = false;      // the stored tab could not be read when the window opened
 };

@@ -71,8 +71,9 @@ bool ShowRulesSidebarPref()
 {
     if (!Globals::gPrefsDatabase)
         return false;
+    // One whose state cannot be read now starts shut.
     return PrefsDatabaseClass::PrefToBoolean(
-        Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kShowRulesSidebar)), false);
+        Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kShowRulesSidebar)).ValueOr(QVariant()), false);
 }
 
 void StoreShowRulesSidebar(bool open)
@@ -228,10 +229,21 @@ void PlayWindow::Event_Open()
 {
     const WindowFrameKeys& keys = WindowFramePrefs::kPlayWindow;
     int left = 0, top = 0, width = kDesignWidth, height = kDesignHeight;
-    const bool hasLeft = WindowFramePrefs::ReadInteger(keys.left, left);
-    const bool hasTop = WindowFramePrefs::ReadInteger(keys.top, top);
-    WindowFramePrefs::ReadInteger(keys.width, width);
-    WindowFramePrefs::ReadInteger(keys.height, height);
+    bool unread = false;
+    // Each part that has a stored value; one that cannot be read now keeps
+    // the design's.
+    const auto read = [&unread](const char* key, int& value) {
+        const StoreRead<std::optional<int>> stored = WindowFramePrefs::ReadInteger(key);
+        unread = unread || !stored.IsRead();
+        const std::optional<int> number = stored.ValueOr(std::nullopt);
+        if (number)
+            value = *number;
+        return number.has_value();
+    };
+    const bool hasLeft = read(keys.left, left);
+    const bool hasTop = read(keys.top, top);
+    read(keys.width, width);
+    read(keys.height, height);
     const int extra = TopExtra();
 
     // Where a window without a stored position goes: centred in the main
@@ -250,6 +262,9 @@ void PlayWindow::Event_Open()
     // the menu bar nor the status line out of reach.
     WindowPlacement::SetContentFrame(this, QRect(left, top, width, height));
     WindowPlacement::Track(this, WindowPlacement::Rule::KeepInside);
+    mFrameTakenUnread.reset();
+    if (unread)
+        mFrameTakenUnread = Frame();
 
     mMinimized = false;
     mRulesSidebarTimer = std::make_unique<RulesSidebarTimerClass>();
@@ -283,7 +298,9 @@ void PlayWindow::closeEvent(QCloseEvent* event)
 void PlayWindow::Event_Close()
 {
     mClosed = true;
-    if (mEverShown)
+    // A frame taken because the stored one could not be read is written
+    // only once the player has changed it: the file may hold another.
+    if (mEverShown && (!mFrameTakenUnread || *mFrameTakenUnread != Frame()))
         WindowFramePrefs::StoreRect(Frame(), WindowFramePrefs::kPlayWindow);
     if (mWindowMenuItem) {
         mWindowMenuItem->RemoveFromMenu();
@@ -1105,6 +1122,13 @@ void PlayWindow::SetAutoPlayEnabled(bool enabled)
 {
     if (QAction* autoPlay = GetToolbarButton(QStringLiteral("AutoPlayToolItem")))
         autoPlay->setEnabled(enabled);
+}
+
+void PlayWindow::SetGameButtonsEnabled(bool enabled)
+{
+    for (const char* name : {"NewGameToolItem", "CardsSmallToolItem", "CardsMediumToolItem", "CardsLargeToolItem"})
+        if (QAction* button = GetToolbarButton(QLatin1String(name)))
+            button->setEnabled(enabled);
 }
 
 int PlayWindow::RulesSidebarWidth()

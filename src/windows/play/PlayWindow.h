@@ -117,6 +117,7 @@ public:
     void EnableUndoButton() override;
     void DisableUndoButton() override;
     void SetAutoPlayEnabled(bool enabled) override;
+    void SetGameButtonsEnabled(bool enabled) override;
     // The toolbar item of that name, or null.
     QAction* GetToolbarButton(const QString& name);
     int RulesSidebarWidth() override;
@@ -344,6 +345,7 @@ private:
     bool mCloseAllowed = false;
     bool mClosed = false;
     bool mEverShown = false;     // a window never shown has no frame to keep
+    std::optional<QRect> mFrameTakenUnread;  // the frame it opened with when the stored one could not be read
     int mSheetsUp = 0;           // the SheetUp guards alive
     const GameClass* mRoomMadeFor = nullptr;  // the game the window last made room for
     QString mRoomMadeForDeal;

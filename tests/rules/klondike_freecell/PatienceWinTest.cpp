@@ -60,10 +60,10 @@ void ExpectWonOnce(TableHarness& h, const char* game, bool played = true)
     auto check = [&](const char* after) {
         SCOPED_TRACE(after);
         EXPECT_EQ(WinSheets(h), 1);
-        const StatClass stats = h.Database().GetStats(QString::fromLatin1(game));
+        const StatClass stats = h.Database().GetStats(QString::fromLatin1(game)).Value();
         EXPECT_EQ(stats.mWins, 1);
         EXPECT_EQ(stats.mTotal, 1);
-        EXPECT_EQ(h.Database().GetUnsyncedWinnableGames(QString::fromLatin1(game)).size(), 1);
+        EXPECT_EQ(h.Database().GetUnsyncedWinnableGames(QString::fromLatin1(game)).Value().size(), 1);
         EXPECT_EQ(h.Finder().mShowCount, 1);
         EXPECT_FALSE(g->mTimer->IsRunning());
         EXPECT_EQ(h.UndoLevels(), 0);

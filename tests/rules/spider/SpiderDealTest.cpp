@@ -204,7 +204,7 @@ TEST(SpiderDeal, StartingScoreIsTheRunningTotalLess104)
         for (bool cumulative : {true, false}) {
             SCOPED_TRACE(testing::Message() << p.name << (cumulative ? " cumulative" : " per game"));
             SpiderTable t;
-            StatClass stats = t.h.Database().GetStats(QString::fromLatin1(p.name));
+            StatClass stats = t.h.Database().GetStats(QString::fromLatin1(p.name)).Value();
             stats.mScore = 500;
             t.h.Database().SetStats(QString::fromLatin1(p.name), stats);
             t.h.Prefs().SetShowScoreCumulative(cumulative);

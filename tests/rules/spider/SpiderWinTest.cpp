@@ -92,7 +92,7 @@ TEST(SpiderWin, AWholeGamePlayedToItsWinIsAnnouncedOnce)
             EXPECT_EQ(t.Count(kWaste), 104);
             EXPECT_EQ(t.h.Score(), start + 3 * 8 * 12);
             EXPECT_EQ(t.h.Moves(), 5 + 92 + 1 + 8);
-            const StatClass stats = t.h.Database().GetStats(name);
+            const StatClass stats = t.h.Database().GetStats(name).Value();
             EXPECT_EQ(stats.mWins, 1);
             EXPECT_EQ(stats.mTotal, 1);
             EXPECT_EQ(t.h.UndoLevels(), 0);
@@ -111,8 +111,8 @@ TEST(SpiderWin, AWholeGamePlayedToItsWinIsAnnouncedOnce)
             EXPECT_FALSE(game->mTimer->IsRunning());
             EXPECT_EQ(t.WinNotices(), 1);
             EXPECT_EQ(t.h.Dump(), won);
-            EXPECT_EQ(t.h.Database().GetStats(name).mWins, 1);
-            EXPECT_EQ(t.h.Database().GetStats(name).mTotal, 1);
+            EXPECT_EQ(t.h.Database().GetStats(name).Value().mWins, 1);
+            EXPECT_EQ(t.h.Database().GetStats(name).Value().mTotal, 1);
             // The rules' own win test reports nothing for a game already won,
             // even to a table that would announce it again.
             game->mWinRecorded = false;

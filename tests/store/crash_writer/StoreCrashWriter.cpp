@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
             Check(db.AddWinnableGames(kBatchGame, batch), 'B', i);
         }
         if (i % kDeleteEvery == 0) {
-            Check(db.DeleteUnsyncedWinnableGames(kGame, db.GetUnsyncedWinnableGames(kGame)), 'D', i);
+            Check(db.DeleteUnsyncedWinnableGames(kGame, db.GetUnsyncedWinnableGames(kGame).ValueOr({})), 'D', i);
         }
     }
 }

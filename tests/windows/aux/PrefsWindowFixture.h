@@ -126,11 +126,11 @@ public:
     // The stored row of a preference as text; empty when it has no row.
     static QString Stored(const char* key)
     {
-        return PrefsDatabaseClass::PrefToText(Globals::gPrefsDatabase->GetPref(QLatin1String(key)));
+        return PrefsDatabaseClass::PrefToText(Globals::gPrefsDatabase->GetPref(QLatin1String(key)).Value());
     }
     static bool IsStored(const char* key)
     {
-        return Globals::gPrefsDatabase->GetPref(QLatin1String(key)).isValid();
+        return Globals::gPrefsDatabase->GetPref(QLatin1String(key)).Value().isValid();
     }
 
     // --- Windows ------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
 #include "support/QStringPrinter.h"
+#include "support/StoreReads.h"
 #include "support/ConfigFixture.h"
 
 #include <QApplication>

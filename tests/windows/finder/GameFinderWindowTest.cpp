@@ -9,6 +9,7 @@
 #include "resources/StyledText.h"
 #include "store/PrefKeys.h"
 #include "store/StatClass.h"
+#include "store/StoreTestSupport.h"
 #include "support/RawDatabase.h"
 
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -391,11 +393,11 @@ TEST_F(GameFinder, FrameAndTabSurviveARestart)
     Finder()->RunMenuHandler(QStringLiteral("GameCloseWindow"));
     Settle();
     EXPECT_EQ(Globals::gGameFinderWindow, nullptr);
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowPosX)).toString(), "130");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowPosY)).toString(), "140");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowWidth)).toString(), "520");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowHeight)).toString(), "430");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex)).toString(), "1");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowPosX)).Value().toString(), "130");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowPosY)).Value().toString(), "140");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowWidth)).Value().toString(), "520");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowHeight)).Value().toString(), "430");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kGameFinderWindowTabIndex)).Value().toString(), "1");
     App::Instance()->_WindowGameFinder_Action();
     EXPECT_EQ(WindowPlacement::ContentFrame(Finder()), QRect(130, 140, 520, 430));
     EXPECT_EQ(Finder()->SelectedTab(), 1);
@@ -493,13 +495,13 @@ TEST_F(GameFinder, ResetAsksThenClearsTheShownGamesStatistics)
     EXPECT_EQ(mMessages[0].cancelText, "Cancel");
     EXPECT_EQ(mMessageParents[0], finder);
     EXPECT_EQ(Statistic("Games Played"), "9");
-    EXPECT_EQ(Store()->GetStats(QStringLiteral("Spider")).mTotal, 9);
+    EXPECT_EQ(Store()->GetStats(QStringLiteral("Spider")).Value().mTotal, 9);
 
     // Reset clears that game only, and shows it cleared.
     QTest::mouseClick(finder->StatisticsResetButton, Qt::LeftButton);
     EXPECT_EQ(mMessages.size(), 2u);
     EXPECT_EQ(Store()->GetStats(QStringLiteral("Spider")), StatClass());
-    EXPECT_EQ(Store()->GetStats(QStringLiteral("Free Cell")).mTotal, 9);
+    EXPECT_EQ(Store()->GetStats(QStringLiteral("Free Cell")).Value().mTotal, 9);
     EXPECT_EQ(Statistic("Games Played"), "0");
     EXPECT_EQ(Statistic("Percent Won"), "0%");
     EXPECT_EQ(Statistic("Highest Score"), "0");
@@ -507,29 +509,98 @@ TEST_F(GameFinder, ResetAsksThenClearsTheShownGamesStatistics)
 }
 
 // Another program holds the file past the wait as the player looks at a
-// game's statistics: they show as nothing (never as zeros), the player hears
-// why once, and the list fills by itself once the file can be read again.
-TEST_F(GameFinder, StatisticsThatCannotBeReadFillOnceTheFileCanBeRead)
+// game: its statistics and its winnable deals show as nothing (never as
+// zeros or "no winnable deals"), Play Winnable waits for them, the player
+// hears why once, and both pages fill by themselves once the file can be
+// read again.
+TEST_F(GameFinder, StatisticsAndWinnableDealsThatCannotBeReadFillOnceTheFileCanBeRead)
 {
-    const int lockWait = PrefsDatabaseClass::LockWait();
-    PrefsDatabaseClass::SetLockWait(200);
+    StoreTest::LockWait wait(200);
     ASSERT_TRUE(Start());
+    const QString game = QStringLiteral("Spider Two Suits");
+    {
+        // Deals another run downloaded, of a game this run has not shown.
+        RawDatabase raw(PrefsDatabaseClass::FilePath());
+        for (const int number : {5, 6, 7})
+            raw.Exec(QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 0)"),
+                     {game, number});
+    }
     Finder()->SetTab(GameFinderWindow::kStatisticsTab);
     Store()->NewAction();
     auto other = std::make_unique<RawDatabase>(PrefsDatabaseClass::FilePath());
     ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
     mMessages.clear();
-    ChooseGame(QStringLiteral("Spider Two Suits"));
+    ChooseGame(game);
     Settle();
+    EXPECT_EQ(Finder()->GameNameStaticText->text(), game);
     EXPECT_EQ(Finder()->StatisticsListBox->rowCount(), 0) << "statistics shown that could not be read";
+    EXPECT_EQ(Finder()->WinnableDealsEditField->toPlainText(), QString())
+        << "winnable deals shown that could not be read";
+    EXPECT_FALSE(Finder()->PlayWinnableButton->isEnabled());
     ASSERT_EQ(mMessages.size(), 1u);
     EXPECT_EQ(mMessages[0].message, QStringLiteral("Quintell cannot read its preferences file now."));
+    // Nothing to play meanwhile: the button plays nothing.
+    Finder()->PlayWinnableButton_Action();
+    EXPECT_TRUE(Globals::gTable == nullptr || Globals::gTable->mCurrentGame == nullptr);
 
     other.reset();
     EXPECT_TRUE(QTest::qWaitFor([] { return Finder()->StatisticsListBox->rowCount() > 0; }, 6000));
     EXPECT_EQ(Statistic(QStringLiteral("Games Played")), QStringLiteral("0"));
+    const QString winnable = Finder()->WinnableDealsEditField->toPlainText();
+    EXPECT_TRUE(
+        winnable.contains(QStringLiteral("3 winnable deals of Spider Two Suits have been identified by players.")))
+        << winnable.toStdString();
+    EXPECT_TRUE(Finder()->PlayWinnableButton->isEnabled());
     EXPECT_EQ(mMessages.size(), 1u);
-    PrefsDatabaseClass::SetLockWait(lockWait);
+}
+
+// A game chosen with the keyboard while another program holds the file:
+// the heading, the popup and the rules name the new game at once, before
+// the store's wait for the file, and nothing of the game shown before stays
+// under them meanwhile.
+TEST_F(GameFinder, AGameChosenByTypingIsNamedAtOnceWhileTheFileIsHeld)
+{
+    StoreTest::LockWait wait(1500);
+    ASSERT_TRUE(Start());
+    GameFinderWindow* finder = Finder();
+    finder->SetTab(GameFinderWindow::kStatisticsTab);
+    ChooseGame(QStringLiteral("Spider"));
+    Settle();
+    ASSERT_GT(finder->StatisticsListBox->rowCount(), 0);
+    Store()->NewAction();
+    auto other = std::make_unique<RawDatabase>(PrefsDatabaseClass::FilePath());
+    ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    struct Seen
+    {
+        bool duringTheKey = false;
+        QString heading, popup, rules;
+        int statisticsRows = -1;
+        QString winnable;
+    } seen;
+    bool inTheKey = false;
+    // Fires while the key's action waits for the file (the windows repaint
+    // meanwhile), or after it when nothing waited.
+    QTimer::singleShot(300, finder, [&] {
+        seen.duringTheKey = inTheKey;
+        seen.heading = finder->GameNameStaticText->text();
+        seen.popup = finder->GamesListPopupMenu->currentText();
+        seen.rules = finder->RulesEditField->toPlainText();
+        seen.statisticsRows = finder->StatisticsListBox->rowCount();
+        seen.winnable = finder->WinnableDealsEditField->toPlainText();
+    });
+    inTheKey = true;
+    QTest::keyClick(finder->GamesListPopupMenu, Qt::Key_F); // "Free Cell"
+    inTheKey = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.statisticsRows >= 0; }, 5000));
+    EXPECT_TRUE(seen.duringTheKey) << "the key's action did not wait for the file";
+    EXPECT_EQ(seen.heading, QStringLiteral("Free Cell"));
+    EXPECT_EQ(seen.popup, QStringLiteral("Free Cell"));
+    EXPECT_EQ(seen.rules, RulesItemText(QStringLiteral("Free Cell")));
+    EXPECT_EQ(seen.statisticsRows, 0) << "the statistics of Spider stayed under the heading of Free Cell";
+    EXPECT_EQ(seen.winnable, QString());
+    other.reset();
+    mMessages.clear();
 }
 
 TEST_F(GameFinder, PlayWinnableIsOffWithoutUnwonDealsAndDoesNothingThen)

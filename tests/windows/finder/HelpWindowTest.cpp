@@ -253,8 +253,8 @@ TEST_F(Help, FrameSurvivesClosingAndRestartsAndTheEntryFollowsTheWindow)
     Settle();
     EXPECT_EQ(Globals::gHelpWindow, nullptr);
     EXPECT_FALSE(WindowMenuTexts().contains("Quintell Help"));
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kHelpWindowPosX)).toString(), "150");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kHelpWindowHeight)).toString(), "410");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kHelpWindowPosX)).Value().toString(), "150");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kHelpWindowHeight)).Value().toString(), "410");
 
     help = Open();
     ASSERT_NE(help, nullptr);

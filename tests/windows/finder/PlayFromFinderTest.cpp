@@ -13,6 +13,8 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/PrefKeys.h"
 #include "store/StatClass.h"
+#include "store/StoreTestSupport.h"
+#include "support/RawDatabase.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -99,6 +101,73 @@ public:
         Settle();
     }
 
+    // Game › "Play Deal Number…" in the play window, the number typed into
+    // its sheet and played.
+    void PlayDealNumber(int number)
+    {
+        QTimer::singleShot(0, [number] {
+            PlayGameNumberWindow* sheet = PlayGameNumberWindow::Current();
+            ASSERT_NE(sheet, nullptr);
+            sheet->GameNumberEditField->setText(QString::number(number));
+            sheet->PlayPushButton_Action();
+        });
+        QApplication::setActiveWindow(Play());
+        EXPECT_TRUE(MainMenuBar::Instance()->Choose(
+            MainMenuBar::Instance()->FindItem(QStringLiteral("GameMenu"), QStringLiteral("GamePlayGameNumber"))));
+        Settle();
+    }
+
+    // Deal 6 of Free Cell, in the winnable list, played by its number while
+    // another program holds the file past the wait, on a game of Free Cell
+    // whose deal never needed the list: the run cannot tell that the deal is
+    // winnable as it deals it. The game is won once the other program has
+    // let go, or while it still holds the file; either way the deal is won
+    // in the list, counted as a winnable win and not queued for upload, once
+    // the file can be read.
+    void WinADealNumberTypedWhileTheFileIsHeld(bool winWhileHeld)
+    {
+        StoreTest::LockWait wait(200);
+        ASSERT_TRUE(Start());
+        const QString game = QStringLiteral("Free Cell");
+        Globals::ShowPlayWindow();
+        Table()->NewGame(game, 0);
+        Settle();
+        ASSERT_NE(Game(), nullptr);
+        {
+            RawDatabase raw(PrefsDatabaseClass::FilePath());
+            raw.Exec(QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES (?, ?, 0)"),
+                     {game, kWinnableDeal});
+        }
+        Store()->NewAction();
+        auto other = std::make_unique<RawDatabase>(PrefsDatabaseClass::FilePath());
+        ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        mMessages.clear();
+        PlayDealNumber(kWinnableDeal);
+        ASSERT_EQ(Play()->windowTitle(), "Free Cell - Deal #6");
+        EXPECT_EQ(Game()->mWinnable, GameClass::Winnable::Unsettled);
+        EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell cannot read its preferences file now.")});
+        if (!winWhileHeld) {
+            other.reset();
+            // Settled once the file can be read, without the player doing
+            // anything.
+            EXPECT_TRUE(QTest::qWaitFor([] { return Game()->mWinnable == GameClass::Winnable::Yes; }, 6000));
+        }
+        Store()->NewAction();
+        PlayDeal6ToAWin();
+        ASSERT_TRUE(Game()->mWon);
+        EXPECT_TRUE(MessageTexts().contains("You won Free Cell!"));
+        if (winWhileHeld) {
+            other.reset();
+            EXPECT_TRUE(QTest::qWaitFor([] { return Statistic("Winnable Deals Won") == "1"; }, 6000));
+        }
+        EXPECT_EQ(Finder()->mSelectedGame, game);
+        EXPECT_EQ(Statistic("Games Won"), "1");
+        EXPECT_EQ(Statistic("Winnable Deals Won"), "1");
+        EXPECT_EQ(Store()->GetWinnableGameUnwonCount(game), 0);
+        EXPECT_EQ(Store()->GetWinnableGameTotalCount(game), 1);
+        EXPECT_EQ(Store()->GetUnsyncedWinnableGameCount(game), 0) << "queued for upload as a random deal";
+    }
+
     // Plays the whole winning sequence; every drag must land.
     void PlayDeal6ToAWin()
     {
@@ -139,7 +208,7 @@ TEST_F(PlayFromFinder, PlayStartsARandomDealOfTheShownGame)
     const int first = DealNumberInTitle();
     EXPECT_GE(first, 1);
     EXPECT_LE(first, 999999999);
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kCurrentGame)).toString(), "Spider Two Suits");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kCurrentGame)).Value().toString(), "Spider Two Suits");
     EXPECT_TRUE(finder->isVisible());  // the finder stays open
     EXPECT_EQ(Finder(), finder);
 
@@ -225,7 +294,7 @@ TEST_F(PlayFromFinder, PlayWinnableStartsAnUnwonDealOfTheList)
         Settle();
         ASSERT_NE(Game(), nullptr);
         EXPECT_EQ(Game()->mName, game);
-        EXPECT_TRUE(Game()->mWinnable);
+        EXPECT_EQ(Game()->mWinnable, GameClass::Winnable::Yes);
         started.insert(DealNumberInTitle());
     }
     // Either unwon deal, and only those.
@@ -265,6 +334,65 @@ TEST_F(PlayFromFinder, AWinnableDealWonIsMarkedAndCountedInTheStatistics)
     ChooseGame(game);
     EXPECT_TRUE(Finder()->WinnableDealsEditField->toPlainText().contains("You have played it."));
     EXPECT_FALSE(Finder()->PlayWinnableButton->isEnabled());
+}
+
+TEST_F(PlayFromFinder, ADealNumberTypedWhileTheFileIsHeldIsWonAsAWinnableDealOnceItLetsGo)
+{
+    WinADealNumberTypedWhileTheFileIsHeld(false);
+}
+
+TEST_F(PlayFromFinder, ADealNumberTypedAndWonWhileTheFileIsHeldIsCountedOnceItLetsGo)
+{
+    WinADealNumberTypedWhileTheFileIsHeld(true);
+}
+
+// Play while another program holds the file past the wait, and the run
+// has not read whether a saved game of that game waits: nothing changes.
+// With no play window up none is left behind (an empty one, titled
+// "Quintell", whose commands would do nothing); with a game in progress the
+// game and its window stay as they were. Once the other program lets go,
+// Play deals.
+TEST_F(PlayFromFinder, APlayWhoseSavedGameCannotBeReadChangesNothing)
+{
+    StoreTest::LockWait wait(200);
+    ASSERT_TRUE(Start());
+    ChooseGame(QStringLiteral("Klondike Deal 1"));
+    Store()->NewAction();
+    auto other = std::make_unique<RawDatabase>(PrefsDatabaseClass::FilePath());
+    ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    mMessages.clear();
+    QTest::mouseClick(Finder()->PlayButton, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell cannot read its preferences file now.")});
+    EXPECT_EQ(Game(), nullptr);
+    EXPECT_TRUE(Play() == nullptr || !Play()->isVisible()) << "a play window without a game was left open";
+    EXPECT_TRUE(Finder()->isVisible());
+
+    other.reset();
+    Store()->NewAction();
+    QTest::mouseClick(Finder()->PlayButton, Qt::LeftButton);
+    Settle();
+    ASSERT_NE(Game(), nullptr);
+    ASSERT_TRUE(Play()->isVisible());
+    Game()->Start(); // in progress
+    const GameClass* inProgress = Game();
+    const QString title = Play()->windowTitle();
+
+    // Another game, whose saved game the run has not read either.
+    Store()->NewAction();
+    other = std::make_unique<RawDatabase>(PrefsDatabaseClass::FilePath());
+    ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    ChooseGame(QStringLiteral("Spider"));
+    QTest::mouseClick(Finder()->PlayButton, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Game(), inProgress);
+    EXPECT_TRUE(Game()->IsInProgress());
+    EXPECT_TRUE(Play()->isVisible());
+    EXPECT_EQ(Play()->windowTitle(), title);
+    for (const char* button : {"NewGameToolItem", "CardsSmallToolItem", "AutoPlayToolItem"})
+        EXPECT_TRUE(Play()->GetToolbarButton(QLatin1String(button))->isEnabled()) << button;
+    other.reset();
+    mMessages.clear();
 }
 
 TEST_F(PlayFromFinder, ALostGameShowsAtOnceInTheStatistics)
@@ -311,8 +439,8 @@ TEST_F(PlayFromFinder, ResetDuringAGameOfThatGameIsNotUndoneWhenTheGameEnds)
     // The game in progress ends as a loss: one game, not fifty-one.
     Finder()->PlayButton_Action();
     Settle();
-    EXPECT_EQ(Store()->GetStats(game).mTotal, 1);
-    EXPECT_EQ(Store()->GetStats(game).mWins, 0);
+    EXPECT_EQ(Store()->GetStats(game).Value().mTotal, 1);
+    EXPECT_EQ(Store()->GetStats(game).Value().mWins, 0);
     EXPECT_EQ(Statistic("Games Played"), "1");
 }
 
@@ -397,7 +525,7 @@ public:
         EXPECT_EQ(Statistic("Current Streak"), "1 loss");
         EXPECT_EQ(Statistic("Highest Score"), "0");
         EXPECT_EQ(Statistic("Lowest Score"), "-52");
-        EXPECT_EQ(Store()->GetStats(QStringLiteral("Klondike Deal 3")).mScore, -52);
+        EXPECT_EQ(Store()->GetStats(QStringLiteral("Klondike Deal 3")).Value().mScore, -52);
         EXPECT_EQ(Moves(), "Moves: 0");
         EXPECT_EQ(Score(), ScoreText(c.cumulative ? -104 : -52));
     }
@@ -541,7 +669,7 @@ TEST_F(PlayFromFinder, FromAnEmptyConfigurationToAWinThatSurvivesARestart)
     ASSERT_TRUE(Start());
     GameFinderWindow* finder = Finder();
     EXPECT_EQ(finder->mSelectedGame, "Klondike Deal 1");
-    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kRanOnce)).toString(), "Yes");
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kRanOnce)).Value().toString(), "Yes");
     // A deal the exchange has brought as winnable.
     Store()->AddWinnableGames(QStringLiteral("Free Cell"), {kWinnableDeal});
 

@@ -119,4 +119,30 @@ TEST_F(NoGame, AWindowWithoutAGameDoesNothingWithItsGameCommands)
     EXPECT_TRUE(mSheets.empty());
 }
 
+// A game that cannot be made leaves the window without one: its title is
+// the program's name, and the toolbar's buttons that act on a game (New
+// Game, the card sizes, Undo, Auto Play) are off until a game is dealt.
+TEST_F(NoGame, AWindowLeftWithoutAGameTurnsItsGameButtonsOff)
+{
+    ASSERT_NE(Open(QStringLiteral("Free Cell"), 8), nullptr);
+    const char* const kGameButtons[] = {"NewGameToolItem", "CardsSmallToolItem", "CardsMediumToolItem",
+                                        "CardsLargeToolItem", "UndoToolItem", "AutoPlayToolItem"};
+    Globals::CreateGameObjectFromName = [](const QString&) { return std::unique_ptr<GameClass>(); };
+    Table()->NewGame(QStringLiteral("Spider"), 0);
+    Settle();
+    EXPECT_EQ(Game(), nullptr);
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Quintell"));
+    for (const char* name : kGameButtons)
+        EXPECT_FALSE(Button(name)->isEnabled()) << name;
+    EXPECT_TRUE(Button("GameFinderToolItem")->isEnabled());
+    EXPECT_TRUE(Button("RulesSidebarToolItem")->isEnabled());
+
+    Globals::CreateGameObjectFromName = &PlayTest::CreateGame;
+    Table()->NewGame(QStringLiteral("Spider"), 0);
+    Settle();
+    ASSERT_NE(Game(), nullptr);
+    for (const char* name : {"NewGameToolItem", "CardsSmallToolItem", "CardsMediumToolItem", "CardsLargeToolItem"})
+        EXPECT_TRUE(Button(name)->isEnabled()) << name;
+}
+
 } // namespace

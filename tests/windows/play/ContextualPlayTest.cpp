@@ -107,7 +107,7 @@ TEST_F(ContextualPlay, TheMoveStartsTheClockAndClosingSettlesTheGame)
                 EXPECT_TRUE(mSheets.empty());
                 EXPECT_EQ(Globals::gPlayWindow, nullptr);
                 EXPECT_EQ(HasSavedGame(name), closing.saved);
-                EXPECT_EQ(Database().GetStats(name).mTotal, closing.counted);
+                EXPECT_EQ(Database().GetStats(name).Value().mTotal, closing.counted);
                 Database().ClearSaveGame(name);
             }
         }
@@ -142,7 +142,7 @@ TEST_F(ContextualPlay, ANewDealAsksAboutTheGameTheClickStarted)
             Settle();
             ASSERT_EQ(mSheets.size(), 1u);
             EXPECT_EQ(mSheets[0].message, deal.question);
-            EXPECT_EQ(Database().GetStats(name).mTotal, 1);
+            EXPECT_EQ(Database().GetStats(name).Value().mTotal, 1);
             EXPECT_FALSE(HasSavedGame(name));
             EXPECT_FALSE(Game()->mStarted);
             Window()->close();

@@ -53,7 +53,7 @@ TEST_F(PlayWindowClose, SaveThenTheSameGameComesBack)
     EXPECT_EQ(Globals::gPlayWindow, nullptr);
     EXPECT_EQ(Globals::gTable, nullptr);
     EXPECT_TRUE(HasSavedGame(kFreeCell));
-    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+    EXPECT_EQ(Database().GetStats(kFreeCell).Value().mTotal, 0);
     EXPECT_EQ(Database().GetCardSize(kFreeCell), 3);
 
     // The next game of that name resumes it (with its notice).
@@ -75,7 +75,7 @@ TEST_F(PlayWindowClose, LoseCountsTheGameAndRefreshesTheFinderShowingIt)
 {
     for (const bool finderShowsIt : {true, false}) {
         SCOPED_TRACE(finderShowsIt);
-        const qint32 played = Database().GetStats(kFreeCell).mTotal;
+        const qint32 played = Database().GetStats(kFreeCell).Value().mTotal;
         mFinder.mSelected = finderShowsIt ? kFreeCell : QStringLiteral("Spider");
         mFinder.mSetStatisticsCount = 0;
         Globals::gGameFinderWindow = &mFinder;
@@ -85,8 +85,8 @@ TEST_F(PlayWindowClose, LoseCountsTheGameAndRefreshesTheFinderShowingIt)
         EXPECT_TRUE(window->close());
         Settle();
         EXPECT_EQ(Globals::gPlayWindow, nullptr);
-        EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, played + 1);
-        EXPECT_EQ(Database().GetStats(kFreeCell).mWins, 0);
+        EXPECT_EQ(Database().GetStats(kFreeCell).Value().mTotal, played + 1);
+        EXPECT_EQ(Database().GetStats(kFreeCell).Value().mWins, 0);
         EXPECT_FALSE(HasSavedGame(kFreeCell));
         EXPECT_EQ(mFinder.mSetStatisticsCount, finderShowsIt ? 1 : 0);
     }
@@ -112,7 +112,7 @@ TEST_F(PlayWindowClose, CancelKeepsTheWindowAndTheGameGoingWithTheCardSizeStored
     EXPECT_TRUE(Game()->IsInProgress());
     EXPECT_TRUE(Game()->mTimer->IsRunning());
     EXPECT_FALSE(HasSavedGame(kFreeCell));
-    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+    EXPECT_EQ(Database().GetStats(kFreeCell).Value().mTotal, 0);
     EXPECT_EQ(Database().GetCardSize(kFreeCell), 1);
 }
 
@@ -136,7 +136,7 @@ TEST_F(PlayWindowClose, TheSaveGamesPreferenceDecidesWithoutAQuestion)
         EXPECT_TRUE(mSheets.empty());
         EXPECT_EQ(Globals::gPlayWindow, nullptr);
         EXPECT_EQ(HasSavedGame(kFreeCell), c.saved);
-        EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, c.counted);
+        EXPECT_EQ(Database().GetStats(kFreeCell).Value().mTotal, c.counted);
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(PlayWindowClose, AGameNotStartedOrWonClosesAtOnce)
     Settle();
     EXPECT_EQ(Globals::gPlayWindow, nullptr);
     EXPECT_TRUE(mSheets.empty());
-    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+    EXPECT_EQ(Database().GetStats(kFreeCell).Value().mTotal, 0);
 }
 
 TEST_F(PlayWindowClose, QuittingAsksOnTheWindowAndCancelKeepsItRunning)
@@ -226,7 +226,7 @@ TEST_F(PlayWindowClose, ASaveThatFailsSaysWhyAndKeepsTheWindowOpenOrLosesTheGame
     EXPECT_TRUE(mSheets[1].cancelIsDefault);
     EXPECT_TRUE(mSheetFlags[1]);
     EXPECT_FALSE(window->mModalDialogIsShowing);
-    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+    EXPECT_EQ(Database().GetStats(kFreeCell).Value().mTotal, 0);
 
     // "Always" cannot save either: it says so, and "Lose" counts the game.
     mSheets.clear();
@@ -237,7 +237,7 @@ TEST_F(PlayWindowClose, ASaveThatFailsSaysWhyAndKeepsTheWindowOpenOrLosesTheGame
     ASSERT_EQ(mSheets.size(), 1u) << SheetMessages().join(" | ").toStdString();
     EXPECT_EQ(mSheets[0].message, kNotSaved);
     EXPECT_EQ(Globals::gPlayWindow, nullptr);
-    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 1);
+    EXPECT_EQ(Database().GetStats(kFreeCell).Value().mTotal, 1);
 }
 
 // The game goes away while the question about its failed save is up: there
@@ -298,7 +298,7 @@ TEST_F(PlayWindowClose, ASaveThatMetALockIsTriedAgainOnceTheOtherProgramLetsGo)
     }
     EXPECT_EQ(Globals::gPlayWindow, nullptr);
     EXPECT_TRUE(HasSavedGame(kFreeCell));
-    EXPECT_EQ(Database().GetStats(kFreeCell).mTotal, 0);
+    EXPECT_EQ(Database().GetStats(kFreeCell).Value().mTotal, 0);
     EXPECT_FALSE(Database().HoldsWrites());
 }
 

@@ -33,6 +33,7 @@
 #include "windows/play/RulesSidebarTimerClass.h"
 #include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
+#include "support/StoreReads.h"
 #include "support/ConfigFixture.h"
 
 #include <QAction>
@@ -260,11 +261,7 @@ public:
     static GlobalPrefsClass& Prefs() { return *Globals::gPrefs; }
     static bool HasSavedGame(const QString& name)
     {
-        QByteArray data;
-        QDateTime when;
-        qint32 number = 0;
-        bool winnable = false;
-        return Database().GetSaveGame(name, data, when, number, winnable);
+        return Database().GetSaveGame(name).ValueOr(std::nullopt).has_value();
     }
 
     // --- Sheets -------------------------------------------------------------------------

@@ -106,7 +106,7 @@ TEST_P(PlayWindowNewGameSettles, TheGameInProgressAsThePreferencesSay)
     }
     EXPECT_FALSE(Window()->mModalDialogIsShowing);
 
-    const StatClass stats = Database().GetStats(kFreeCell);
+    const StatClass stats = Database().GetStats(kFreeCell).Value();
     switch (r.outcome) {
     case Recorded:
         EXPECT_EQ(stats.mTotal, 1);

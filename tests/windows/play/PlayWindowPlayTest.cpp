@@ -206,7 +206,7 @@ TEST_F(PlayWindowPlay, NewGameStartsARandomDealOfTheSameGame)
     ASSERT_NE(Open(QStringLiteral("Spider One Suit"), 31), nullptr);
     ClickButton("NewGameToolItem");  // not started: no question
     EXPECT_EQ(Game()->mName, QStringLiteral("Spider One Suit"));
-    EXPECT_FALSE(Game()->mWinnable);
+    EXPECT_NE(Game()->mWinnable, GameClass::Winnable::Yes);
     EXPECT_TRUE(mSheets.empty());
 
     // Started: the confirmation, flagged while it shows.

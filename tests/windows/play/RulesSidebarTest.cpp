@@ -30,7 +30,7 @@ public:
 bool SidebarPref()
 {
     return PrefsDatabaseClass::PrefToBoolean(
-        Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kShowRulesSidebar)), false);
+        Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kShowRulesSidebar)).Value(), false);
 }
 
 // Runs the slide to its end; the table widths after each step.

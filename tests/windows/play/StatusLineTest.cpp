@@ -147,7 +147,7 @@ TEST_F(StatusLine, TheTitleShowsInTheWindowAndItsMenuEntry)
 TEST_F(StatusLine, ScoreModeAndTablePreferencesApplyAtOnce)
 {
     // A running total of 100 from earlier games; this deal costs 52.
-    StatClass stats = Database().GetStats(QStringLiteral("Klondike Deal 1"));
+    StatClass stats = Database().GetStats(QStringLiteral("Klondike Deal 1")).Value();
     stats.mScore = 100;
     Database().SetStats(QStringLiteral("Klondike Deal 1"), stats);
     ASSERT_NE(Open(QStringLiteral("Klondike Deal 1"), 4), nullptr);
