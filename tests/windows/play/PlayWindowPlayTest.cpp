@@ -56,7 +56,7 @@ TEST_F(PlayWindowPlay, DragUndoAndRestartThroughMenusAndToolbar)
     ASSERT_FALSE(mSheets.empty());
     EXPECT_EQ(mSheets.back().message, QStringLiteral("Restart this game from the beginning?"));
     EXPECT_TRUE(mSheetFlags.back());  // flagged while it shows
-    EXPECT_FALSE(Window()->mModalDialogIsShowing);
+    EXPECT_FALSE(Window()->SheetIsUp());
     EXPECT_EQ(CardCount(kFirstReserve), 1);
     AnswerSheets({Platform::MessageAnswer::Action});
     ASSERT_TRUE(Choose("GameMenu", "GameRestart"));
