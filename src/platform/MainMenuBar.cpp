@@ -125,6 +125,10 @@ void MainMenuBar::BuildViewMenu()
     AddItem(Plain(), kViewSmallCards, true, QStringLiteral("Small Cards"), QStringLiteral("Cmd+1"));
     AddItem(Plain(), kViewMediumCards, true, QStringLiteral("Medium Cards"), QStringLiteral("Cmd+2"));
     AddItem(Plain(), kViewLargeCards, true, QStringLiteral("Large Cards"), QStringLiteral("Cmd+3"));
+    // The card sizes: the one in use is marked; the others show no empty
+    // box, whether or not they were marked before.
+    for (const MenuItemName& size : kCardSizeItems)
+        FindItem(size)->SetMarkOnlyWhenChecked(true);
 }
 
 void MainMenuBar::BuildOnlineMenu()

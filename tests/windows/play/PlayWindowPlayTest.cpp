@@ -269,11 +269,16 @@ TEST_F(PlayWindowPlay, TheViewMenuMarksTheCardSizeChosenByKeyboard)
         if (menu->text() == QLatin1String("View"))
             view = menu->menu();
     ASSERT_NE(view, nullptr);
+    // The items with a mark; and those with an empty box, which the card
+    // sizes never show.
     const auto marked = [view] {
         QStringList texts;
-        for (QAction* item : view->actions())
+        for (QAction* item : view->actions()) {
             if (item->isChecked())
                 texts << item->text();
+            else if (item->isCheckable())
+                texts << QStringLiteral("empty box: ") + item->text();
+        }
         return texts;
     };
     const struct
