@@ -6,10 +6,8 @@
 #include "platform/DefaultWindowFrames.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
-#include "platform/Mouse.h"
 #include "platform/Random.h"
 #include "platform/SingleInstance.h"
-#include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 #include "platform/Termination.h"
 #include "platform/WebSite.h"
@@ -38,16 +36,6 @@
 namespace {
 
 App* gApp = nullptr;
-
-// The guard of every application command: a command chosen while the mouse
-// button is still down only beeps.
-bool RefusedWhileMouseDown()
-{
-    if (!Platform::MouseButtonDown())
-        return false;
-    Platform::Beep();
-    return true;
-}
 
 // The missing pictures, named by their files, for the start-up report.
 QString MissingPicturesText(const QStringList& items)
@@ -391,28 +379,26 @@ void App::Event_EnableMenuItems()
 {
     // Bring All to Front is enabled while some window can come forward. The
     // windows are looked at as they are; nothing runs the event loop here.
-    if (MenuItem* item = MainMenuBar::Instance()->FindItem(QStringLiteral("WindowMenu"),
-                                                           QStringLiteral("WindowBringAlltoFront")))
-        item->SetEnabled(!Platform::VisibleWindows().isEmpty());
+    MainMenuBar::Instance()->SetItemEnabled(MenuNames::kWindowBringAlltoFront, !Platform::VisibleWindows().isEmpty());
 }
 
 // ---- menu commands ---------------------------------------------------------------
 
 void App::_ApplicationAddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("AppleAboutQuintell"), [this] { return _AppleAboutQuintell_Action(); });
-    AddMenuHandler(QStringLiteral("WindowBringAlltoFront"), [this] { return _WindowBringAlltoFront_Action(); });
-    AddMenuHandler(QStringLiteral("WindowGameFinder"), [this] { return _WindowGameFinder_Action(); });
-    AddMenuHandler(QStringLiteral("ApplePreferences"), [this] { return _ApplePreferences_Action(); });
-    AddMenuHandler(QStringLiteral("HelpQuintellHelp"), [this] { return _HelpQuintellHelp_Action(); });
-    AddMenuHandler(QStringLiteral("OnlineVisitQuintell"), [this] { return _OnlineVisitQuintell_Action(); });
-    AddMenuHandler(QStringLiteral("HelpContactCorvane"), [this] { return _HelpContactCorvane_Action(); });
-    AddMenuHandler(QStringLiteral("HelpQuickStartGuide"), [this] { return _HelpQuickStartGuide_Action(); });
-    AddMenuHandler(QStringLiteral("OnlineTellFriends"), [this] { return _OnlineTellFriends_Action(); });
-    AddMenuHandler(QStringLiteral("OnlineGetUpgradeNotices"), [this] { return _OnlineGetUpgradeNotices_Action(); });
-    AddMenuHandler(QStringLiteral("OnlineCheckforUpdate"), [this] { return _OnlineCheckforUpdate_Action(); });
-    AddMenuHandler(QStringLiteral("WindowResetAlltoDefaultPositions"),
-                   [this] { return _WindowResetAlltoDefaultPositions_Action(); });
+    using namespace MenuNames;
+    AddMenuHandler(kAppleAboutQuintell, [this] { return _AppleAboutQuintell_Action(); });
+    AddMenuHandler(kWindowBringAlltoFront, [this] { return _WindowBringAlltoFront_Action(); });
+    AddMenuHandler(kWindowGameFinder, [this] { return _WindowGameFinder_Action(); });
+    AddMenuHandler(kApplePreferences, [this] { return _ApplePreferences_Action(); });
+    AddMenuHandler(kHelpQuintellHelp, [this] { return _HelpQuintellHelp_Action(); });
+    AddMenuHandler(kOnlineVisitQuintell, [this] { return _OnlineVisitQuintell_Action(); });
+    AddMenuHandler(kHelpContactCorvane, [this] { return _HelpContactCorvane_Action(); });
+    AddMenuHandler(kHelpQuickStartGuide, [this] { return _HelpQuickStartGuide_Action(); });
+    AddMenuHandler(kOnlineTellFriends, [this] { return _OnlineTellFriends_Action(); });
+    AddMenuHandler(kOnlineGetUpgradeNotices, [this] { return _OnlineGetUpgradeNotices_Action(); });
+    AddMenuHandler(kOnlineCheckforUpdate, [this] { return _OnlineCheckforUpdate_Action(); });
+    AddMenuHandler(kWindowResetAlltoDefaultPositions, [this] { return _WindowResetAlltoDefaultPositions_Action(); });
 }
 
 bool App::OpenWebPage(const QString& path)
@@ -423,91 +409,67 @@ bool App::OpenWebPage(const QString& path)
 
 bool App::_AppleAboutQuintell_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     AboutQuintellWindow::Instance()->Show();
     return false;
 }
 
 bool App::_WindowBringAlltoFront_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     Platform::BringAllToFront();
     return false;
 }
 
 bool App::_WindowGameFinder_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     Globals::ShowGameFinderWindow(-1);
     return false;
 }
 
 bool App::_ApplePreferences_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     Globals::ShowPrefsWindow();
     return false;
 }
 
 bool App::_HelpQuintellHelp_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     Globals::ShowHelpWindow();
     return false;
 }
 
 bool App::_OnlineVisitQuintell_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     return OpenWebPage(QStringLiteral("/"));
 }
 
 bool App::_HelpContactCorvane_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     return OpenWebPage(QStringLiteral("/contact/"));
 }
 
 bool App::_HelpQuickStartGuide_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     QuickStartWindow::Instance()->Show();
     return false;
 }
 
 bool App::_OnlineTellFriends_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     return OpenWebPage(QStringLiteral("/share/"));
 }
 
 bool App::_OnlineGetUpgradeNotices_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     return OpenWebPage(QStringLiteral("/elist/"));
 }
 
 bool App::_OnlineCheckforUpdate_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     return OpenWebPage(QStringLiteral("/upgrade/?version=") + Version());
 }
 
 bool App::_WindowResetAlltoDefaultPositions_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     const WindowPlacement::ScreenMetrics screen = WindowPlacement::MainScreen();
     if (screen.available.isEmpty())
         return false;

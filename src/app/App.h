@@ -52,8 +52,9 @@ public:
     int Event_Open();
     bool Event_CancelClose();
 
-    // The application-wide menu commands. Each refuses with a beep while the
-    // mouse button is down; each returns false.
+    // The application-wide menu commands, registered under their items;
+    // each returns false. Chosen through the menus, each is refused with a
+    // beep while the mouse button is down (MenuTarget).
     bool _AppleAboutQuintell_Action();
     bool _WindowBringAlltoFront_Action();
     bool _WindowGameFinder_Action();

@@ -1,7 +1,6 @@
 #include "app/Globals.h"
 
 #include "app/GameFactory.h"
-#include "platform/MainMenuBar.h"
 #include "platform/WindowFunctions.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/PrefsWindow.h"
@@ -63,7 +62,6 @@ void InstallShellFunctions()
     ShowGameFinderWindow = &ShowGameFinderWindowNow;
     ShowHelpWindow = &ShowHelpWindowNow;
     ShowPrefsWindow = &ShowPrefsWindowNow;
-    MainMenuBar = [] { return static_cast<::MenuBar*>(::MainMenuBar::Instance()); };
     GameFactory::Install();
 }
 

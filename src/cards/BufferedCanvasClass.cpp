@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <cstring>
@@ -196,27 +197,21 @@ void BufferedCanvasClass::EraseRect(int x, int y, int width, int height)
 void BufferedCanvasClass::FlipBuffer()
 {
     FillPendingErase();
-    if (mDirtyRect) {
-        mLastFlipArea = *mDirtyRect;
-        mDirtyRect.reset();
-    } else {
-        mLastFlipArea = RectClass(0, 0, mBufferWidth, mBufferHeight);
-    }
-    ++mFlipCount;
+    const RectClass flipped = mDirtyRect ? *mDirtyRect : RectClass(0, 0, mBufferWidth, mBufferHeight);
+    mDirtyRect.reset();
 
     if (mInPaintEvent) {
         // The paint event copies its own area when Event_Paint returns;
         // whatever lies outside it is asked for afterwards.
         if (mFlippedInPaint)
-            mFlippedInPaint->Include(mLastFlipArea.mPosX, mLastFlipArea.mPosY,
-                                     mLastFlipArea.mWidth, mLastFlipArea.mHeight);
+            mFlippedInPaint->Include(flipped.mPosX, flipped.mPosY, flipped.mWidth, flipped.mHeight);
         else
-            mFlippedInPaint = mLastFlipArea;
+            mFlippedInPaint = flipped;
         return;
     }
-    if (!isVisible() || mLastFlipArea.mWidth <= 0 || mLastFlipArea.mHeight <= 0)
+    if (!isVisible() || flipped.mWidth <= 0 || flipped.mHeight <= 0)
         return;
-    QRect area(mLastFlipArea.mPosX, mLastFlipArea.mPosY, mLastFlipArea.mWidth, mLastFlipArea.mHeight);
+    QRect area(flipped.mPosX, flipped.mPosY, flipped.mWidth, flipped.mHeight);
     if (!mWholeRatio) {
         // Device pixels that the dirty area only partly covers show too.
         area.adjust(-1, -1, 1, 1);
@@ -226,9 +221,8 @@ void BufferedCanvasClass::FlipBuffer()
         return;
     // A synchronous repaint, so that a frame shows even while an animation
     // holds the event loop.
-    mFlipping = true;
+    const QScopedValueRollback flipping(mFlipping, true);
     repaint(area);
-    mFlipping = false;
 }
 
 void BufferedCanvasClass::InitializeBuffer()
@@ -368,10 +362,9 @@ void BufferedCanvasClass::paintEvent(QPaintEvent* event)
     const bool blitOnly = !mBlitOnly.isEmpty() && (event->region() - mBlitOnly).isEmpty();
     mBlitOnly = QRegion();
     if (!mFlipping && !mInPaintEvent && !blitOnly) {
-        mInPaintEvent = true;
+        const QScopedValueRollback inPaintEvent(mInPaintEvent, true);
         mFlippedInPaint.reset();
         Event_Paint();
-        mInPaintEvent = false;
     }
     FillPendingErase();
     QPainter painter(this);

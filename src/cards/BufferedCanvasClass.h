@@ -124,11 +124,6 @@ public:
     const std::optional<RectClass>& DirtyRect() const { return mDirtyRect; }
     QColor BackgroundColor() const { return mBackgroundColor; }
 
-    // The area the last FlipBuffer copied (the whole buffer when nothing
-    // was dirty), and how many flips there were.
-    const RectClass& LastFlipArea() const { return mLastFlipArea; }
-    int FlipCount() const { return mFlipCount; }
-
 protected:
     // Called by a paint event the surface did not cause itself, before the
     // buffer is copied to the screen. The table lays out and redraws here.
@@ -175,8 +170,6 @@ private:
     // Above ratio 1: what erases left to fill, in device pixels.
     DeferredFillClass mDeferredFill;
     std::optional<RectClass> mDirtyRect;
-    RectClass mLastFlipArea;
-    int mFlipCount = 0;
     bool mFlipping = false;      // inside the repaint FlipBuffer asked for
     bool mInPaintEvent = false;  // inside Event_Paint
     std::optional<RectClass> mFlippedInPaint;

@@ -6,37 +6,7 @@
 #include "cards/CardbackClass.h"
 #include "cards/CardsGlobals.h"
 #include "cards/StackClass.h"
-#include "platform/MessageDialog.h"
 #include "resources/Resources.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
-
-#include <cstdlib>
-
-namespace {
-
-// A missing face picture ends the program; with a whole deck missing its
-// artwork the user is told once, not once per card.
-void ReportMissingPictureAndQuit()
-{
-    static bool reported = false;
-    if (reported)
-        return;
-    reported = true;
-    Platform::ShowMessageBox(nullptr, QString::fromLatin1(CardClass::kPictureErrorMessage));
-    if (Globals::QuitApplication) {
-        Globals::QuitApplication(1);
-        return;
-    }
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        // Queued: ends a running event loop at once and one that has not
-        // started yet as soon as it starts.
-        QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    }
-}
-
-} // namespace
 
 CardClass::CardClass(int rank, int suit, int size)
 {
@@ -51,32 +21,31 @@ void CardClass::Constructor(int rank, int suit, int size)
     mPosY = 0;
     mFace = 1;
     SetPicture(rank, suit, size);
-    if (mPicture.isNull())
-        ReportMissingPictureAndQuit();
     mStackID = 0;
     mStackOrder = 0;
     mStack.reset();
 }
 
-void CardClass::SetPicture(int rank, int suit, int size)
+bool CardClass::SetPicture(int rank, int suit, int size)
 {
     switch (size) {
     case 3: mOffsetCornerCurve = 10; mOffsetShadow = 5; break;
     case 2: mOffsetCornerCurve = 8; mOffsetShadow = 4; break;
     case 1: mOffsetCornerCurve = 5; mOffsetShadow = 3; break;
-    default: return;
+    default: return false;
     }
     if (suit < 1 || suit > 4 || rank < 1 || rank > 13)
-        return;
+        return false;
     const QString name = QStringLiteral("card") + CardPictures::RankLetters(rank)
                          + CardPictures::SuitLetter(suit) + CardPictures::FaceSuffix(size);
     QImage picture = CardPictures::Picture(name);
     if (picture.isNull())
-        return;
+        return false;
     mPicture = picture;
     const QSize size = Resources::LogicalSize(picture);
     mWidth = size.width();
     mHeight = size.height();
+    return true;
 }
 
 bool CardClass::IsPointInside(int x, int y) const

@@ -30,15 +30,19 @@ public:
     // uncovered strip plus mOffsetCornerCurve pixels under the next card.
     virtual void Draw();
 
-    // Makes a face-up card at (0, 0) with its face picture. When no picture
-    // can be had, tells the user and ends the program (once per run).
+    // Makes a face-up card at (0, 0) with its face picture. A card whose
+    // picture cannot be had has none and draws nothing as long as it is face
+    // up: the program makes sure of every card picture at start-up, before a
+    // game can begin (the shell reports a missing one and ends the program),
+    // so the cards neither tell the player nor stop anything.
     void Constructor(int rank, int suit, int size);
 
     // Loads the face picture of that rank, suit and size code and the size's
-    // drawing constants. A size code other than 1..3 changes nothing; a
-    // rank or suit out of range, or a missing picture, keeps the picture,
-    // width and height (the constants still change).
-    void SetPicture(int rank, int suit, int size);
+    // drawing constants; true when the picture was taken. A size code other
+    // than 1..3 changes nothing; a rank or suit out of range, or a missing
+    // picture, keeps the picture, width and height (the constants still
+    // change) and answers false.
+    bool SetPicture(int rank, int suit, int size);
 
     // True when the point lies on the card's rectangle, edges included.
     bool IsPointInside(int x, int y) const;
@@ -86,9 +90,6 @@ public:
     int mStackOrder = 0;
     int mOffsetShadow = 0;
     int mOffsetCornerCurve = 0;
-
-    static constexpr const char* kPictureErrorMessage =
-        "Error creating card image. The application will quit.";
 
 private:
     bool IsWrappedHigherThan(const CardClass* other, int step) const;

@@ -4,6 +4,5 @@ namespace Globals {
 
 BufferedCanvasClass* gDrawingSurface = nullptr;
 CardTableInterface* gCardTable = nullptr;
-Hook<void(int exitCode)> QuitApplication;
 
 } // namespace Globals

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cards/CardsTypes.h"
-#include "platform/Hook.h"
 
 // The card model's module globals. The table sets gDrawingSurface and
 // gCardTable to itself together with Globals::gTable and clears them with it
@@ -15,11 +14,5 @@ extern BufferedCanvasClass* gDrawingSurface;
 // The table as the card model's questions: size, drag stack, marker, card
 // back, deck and deal number, drag-stack slide.
 extern CardTableInterface* gCardTable;
-
-// Ends the program with an exit code after a fatal card-picture failure.
-// The shell sets it to its quit routine; when it is not set, the main event
-// loop is asked to exit with the code (at once when it runs, else as soon as
-// it starts).
-extern Hook<void(int exitCode)> QuitApplication;
 
 } // namespace Globals

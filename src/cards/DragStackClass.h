@@ -51,9 +51,8 @@ public:
     void ReturnToStack();
 
     // -1 when empty, else mPosX plus half the bottom card's width (the
-    // half pixel dropped); mPosY.
+    // half pixel dropped).
     int GetCenterPosX() const;
-    int GetCenterPosY() const { return mPosY; }
 
     // A save-under picture the size of the run's rectangle, at the table
     // buffer's device pixel ratio.

@@ -14,6 +14,5 @@ Hook<void()> ShowPlayWindow;
 Hook<void(int tab)> ShowGameFinderWindow;
 Hook<void()> ShowHelpWindow;
 Hook<void()> ShowPrefsWindow;
-Hook<MenuBar*()> MainMenuBar;
 
 } // namespace Globals

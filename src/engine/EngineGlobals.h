@@ -9,7 +9,6 @@ class GameClass;
 class TableClass;
 class PlayWindowInterface;
 class GameFinderInterface;
-class MenuBar;
 
 // The single objects and window functions the engine and the windows reach.
 // The shell (app/) owns the windows and fills the function hooks at start-up;
@@ -30,9 +29,5 @@ extern Hook<void()> ShowPlayWindow;
 extern Hook<void(int tab)> ShowGameFinderWindow;  // tab -1 keeps the selected tab
 extern Hook<void()> ShowHelpWindow;
 extern Hook<void()> ShowPrefsWindow;
-
-// The program's menu bar (its "ViewMenu" carries the card-size check marks);
-// null while there is none.
-extern Hook<MenuBar*()> MainMenuBar;
 
 } // namespace Globals

@@ -6,8 +6,9 @@ class QColor;
 class QDateTime;
 
 // What the table, the game object and the counters use of the play window:
-// its status line, title, two toolbar buttons, the rules sidebar, the flag
-// that marks a sheet on it, and the questions and notices about the game.
+// its status line, title, two toolbar buttons, the card-size marks of its
+// menus, the rules sidebar, whether a sheet is up on it, and the questions
+// and notices about the game.
 // The play window (windows/play) implements it; the engine reaches it only
 // through Globals::gPlayWindow, which is null while no play window exists
 // (every status update is then skipped, and nobody is asked or told).
@@ -40,6 +41,10 @@ public:
     // sizes: usable exactly while the table has a game (Undo and Auto Play
     // follow their own calls).
     virtual void SetGameButtonsEnabled(bool enabled) = 0;
+
+    // The card size the table now uses (1 small, 2 medium, 3 large): the
+    // View menu marks its item and no other.
+    virtual void MarkCardSize(int size) = 0;
 
     // The rules sidebar ("RulesPaddedEditField"): its width, and its text,
     // shown with the bold markup and scrolled to the top.
@@ -79,7 +84,8 @@ public:
     // A notice of the rules object's own (its words), with one "OK".
     virtual void ShowNotice(const QString& message, const QString& explanation) = 0;
 
-    // True while a flagged sheet shows on the window; the new-game routine
-    // refuses (with a beep) while it is set.
-    bool mModalDialogIsShowing = false;
+    // True while a sheet about the game waits for its answer on the window
+    // (or the game in progress is being settled); the new-game routine
+    // refuses (with a beep) meanwhile.
+    virtual bool SheetIsUp() const = 0;
 };

@@ -18,8 +18,6 @@
 #include "engine/SavedGameRecord.h"
 #include "platform/CardSizes.h"
 #include "platform/Diagnostics.h"
-#include "platform/MenuBar.h"
-#include "platform/MenuItem.h"
 #include "platform/Mouse.h"
 #include "platform/PlatformGlobals.h"
 #include "platform/Random.h"
@@ -783,7 +781,7 @@ void TableClass::NewGame(const QString& name, int number)
     // by the quit comes here).
     if (Platform::SessionEnding())
         return;
-    if (PlayWindowInterface* playWindow = PlayWindow(); playWindow && playWindow->mModalDialogIsShowing) {
+    if (PlayWindowInterface* playWindow = PlayWindow(); playWindow && playWindow->SheetIsUp()) {
         playWindow->Show();
         Platform::Beep();
         return;
@@ -1233,26 +1231,16 @@ bool TableClass::Restore()
 // Card size
 // =============================================================================
 
-void TableClass::SetCardSizeMenuMarks(int size)
+void TableClass::MarkCardSize(int size)
 {
-    if (!CardSizes::IsValid(size))
-        return;
-    MenuBar* bar = Globals::MainMenuBar();
-    if (!bar)
-        return;
-    MenuItem* view = bar->Child(QStringLiteral("ViewMenu"));
-    if (!view)
-        return;
-    static const char* const kItems[] = {"ViewSmallCards", "ViewMediumCards", "ViewLargeCards"};
-    for (int s = CardSizes::kSmall; s <= CardSizes::kLarge; ++s)
-        if (MenuItem* item = view->Child(QString::fromLatin1(kItems[s - CardSizes::kSmall])))
-            item->SetChecked(s == size);
+    if (PlayWindowInterface* playWindow = PlayWindow(); playWindow && CardSizes::IsValid(size))
+        playWindow->MarkCardSize(size);
 }
 
 void TableClass::SetCardSize(int size)
 {
     mCardSize = size;
-    SetCardSizeMenuMarks(size);
+    MarkCardSize(size);
 }
 
 void TableClass::ChangeCardSize(int size)
@@ -1270,7 +1258,7 @@ void TableClass::ChangeCardSize(int size)
     mClickLockFirstMouseUp = false;
 
     mCardSize = size;
-    SetCardSizeMenuMarks(size);
+    MarkCardSize(size);
     if (mDeck)
         mDeck->ChangeCardSize(size);
     if (mCardback)

@@ -258,9 +258,7 @@ public:
     int mCardSize = 0;
     std::unique_ptr<StackFullMarkerClass> mStackFullMarker;
 
-    // Read access for the windows and tests.
-    const CardRef& SelectedCard() const { return mSelectedCard; }
-    bool ClickCycleInProgress() const { return mMouseClickCycleInProgress; }
+    // The placeholder of that kind (see kPlaceholderCount), or null.
     PlaceholderClass* Placeholder(int kind) const;
 
 protected:
@@ -307,7 +305,8 @@ private:
     template <typename Step>
     void Slide(int fx, int fy, int tx, int ty, int ticks, Step step);
 
-    void SetCardSizeMenuMarks(int size);
+    // Tells the play window the card size now in use, for its menu marks.
+    void MarkCardSize(int size);
     // The logical size of the current code's card mask; 0 x 0 for no code.
     QSize CardMaskSize() const;
     void ResizePictures(int size);

@@ -63,7 +63,7 @@ void MainMenuBar::Constructor()
     BuildHelpMenu();
 }
 
-void MainMenuBar::AddMenu(const QString& name, const QString& text)
+void MainMenuBar::AddMenu(QLatin1StringView name, const QString& text)
 {
     auto menu = Plain();
     menu->SetName(name);
@@ -73,93 +73,99 @@ void MainMenuBar::AddMenu(const QString& name, const QString& text)
     Append(menu);
 }
 
-void MainMenuBar::AddItem(const QString& menuName, std::shared_ptr<MenuItem> item, const QString& name,
-                          bool autoEnable, const QString& text, const QString& shortcut)
+void MainMenuBar::AddItem(std::shared_ptr<MenuItem> item, const MenuItemName& name, bool autoEnable,
+                          const QString& text, const QString& shortcut)
 {
-    item->SetName(name);
+    item->SetName(name.item);
     item->SetAutoEnable(autoEnable);
     item->SetText(text);
-    if (!item->IsSeparator())
-        item->SetKeyboardShortcut(shortcut);
-    Child(menuName)->Append(std::move(item));
+    item->SetKeyboardShortcut(shortcut);
+    Child(name.menu)->Append(std::move(item));
+}
+
+void MainMenuBar::AddSeparator(QLatin1StringView menu, const QString& name, std::shared_ptr<MenuItem> item)
+{
+    if (!item)
+        item = Plain();
+    item->SetName(name);
+    item->SetAutoEnable(true);
+    item->SetText(kSeparator);
+    Child(menu)->Append(std::move(item));
 }
 
 void MainMenuBar::BuildGameMenu()
 {
-    const QString m = QStringLiteral("GameMenu");
-    AddMenu(m, QStringLiteral("Game"));
-    AddItem(m, Plain(), QStringLiteral("GameNew"), true, QStringLiteral("New"), QStringLiteral("Cmd+N"));
-    AddItem(m, Plain(), QStringLiteral("GameRestart"), true, QStringLiteral("Restart"), QStringLiteral("Cmd+R"));
-    AddItem(m, Plain(), QStringLiteral("GamePlayGameNumber"), true, QStringLiteral("Play Deal Number\u2026"));
-    AddItem(m, Plain(), QStringLiteral("UntitledItem"), true, kSeparator);
-    AddItem(m, Plain(), QStringLiteral("GameCloseWindow"), true, QStringLiteral("Close Window"),
-            QStringLiteral("Cmd+W"));
-    AddItem(m, std::make_shared<PrefsMenuItem>(), QStringLiteral("ApplePreferences"), true,
-            QStringLiteral("Preferences\u2026"), QStringLiteral("Cmd+,"));
-    AddItem(m, std::make_shared<QuitMenuItem>(), QStringLiteral("FileQuit"), true, QStringLiteral("Quit"),
-            QStringLiteral("Cmd+Q"));
+    using namespace MenuNames;
+    AddMenu(kGameMenu, QStringLiteral("Game"));
+    AddItem(Plain(), kGameNew, true, QStringLiteral("New"), QStringLiteral("Cmd+N"));
+    AddItem(Plain(), kGameRestart, true, QStringLiteral("Restart"), QStringLiteral("Cmd+R"));
+    AddItem(Plain(), kGamePlayGameNumber, true, QStringLiteral("Play Deal Number\u2026"));
+    AddSeparator(kGameMenu, QStringLiteral("UntitledItem"));
+    AddItem(Plain(), kGameCloseWindow, true, QStringLiteral("Close Window"), QStringLiteral("Cmd+W"));
+    AddItem(std::make_shared<PrefsMenuItem>(), kApplePreferences, true, QStringLiteral("Preferences\u2026"),
+            QStringLiteral("Cmd+,"));
+    AddItem(std::make_shared<QuitMenuItem>(), kFileQuit, true, QStringLiteral("Quit"), QStringLiteral("Cmd+Q"));
 }
 
 void MainMenuBar::BuildEditMenu()
 {
-    const QString m = QStringLiteral("EditMenu");
-    AddMenu(m, QStringLiteral("Edit"));
-    AddItem(m, Plain(), QStringLiteral("EditUndo"), false, QStringLiteral("&Undo"), QStringLiteral("Cmd+Z"));
-    AddItem(m, Plain(), QStringLiteral("UntitledMenu6"), true, kSeparator);
-    AddItem(m, Plain(), QStringLiteral("EditAutoPlay"), false, QStringLiteral("Auto Play"), QStringLiteral("Cmd+A"));
+    using namespace MenuNames;
+    AddMenu(kEditMenu, QStringLiteral("Edit"));
+    AddItem(Plain(), kEditUndo, false, QStringLiteral("&Undo"), QStringLiteral("Cmd+Z"));
+    AddSeparator(kEditMenu, QStringLiteral("UntitledMenu6"));
+    AddItem(Plain(), kEditAutoPlay, false, QStringLiteral("Auto Play"), QStringLiteral("Cmd+A"));
 }
 
 void MainMenuBar::BuildViewMenu()
 {
-    const QString m = QStringLiteral("ViewMenu");
-    AddMenu(m, QStringLiteral("View"));
-    AddItem(m, Plain(), QStringLiteral("ViewStatistics"), true, QStringLiteral("Statistics"));
-    AddItem(m, Plain(), QStringLiteral("UntitledMenu4"), true, kSeparator);
-    AddItem(m, Plain(), QStringLiteral("ViewSmallCards"), true, QStringLiteral("Small Cards"), QStringLiteral("Cmd+1"));
-    AddItem(m, Plain(), QStringLiteral("ViewMediumCards"), true, QStringLiteral("Medium Cards"),
-            QStringLiteral("Cmd+2"));
-    AddItem(m, Plain(), QStringLiteral("ViewLargeCards"), true, QStringLiteral("Large Cards"), QStringLiteral("Cmd+3"));
+    using namespace MenuNames;
+    AddMenu(kViewMenu, QStringLiteral("View"));
+    AddItem(Plain(), kViewStatistics, true, QStringLiteral("Statistics"));
+    AddSeparator(kViewMenu, QStringLiteral("UntitledMenu4"));
+    AddItem(Plain(), kViewSmallCards, true, QStringLiteral("Small Cards"), QStringLiteral("Cmd+1"));
+    AddItem(Plain(), kViewMediumCards, true, QStringLiteral("Medium Cards"), QStringLiteral("Cmd+2"));
+    AddItem(Plain(), kViewLargeCards, true, QStringLiteral("Large Cards"), QStringLiteral("Cmd+3"));
+    // The card sizes: the one in use is marked; the others show no empty
+    // box, whether or not they were marked before.
+    for (const MenuItemName& size : kCardSizeItems)
+        FindItem(size)->SetMarkOnlyWhenChecked(true);
 }
 
 void MainMenuBar::BuildOnlineMenu()
 {
-    const QString m = QStringLiteral("OnlineMenu");
-    AddMenu(m, QStringLiteral("Online"));
-    AddItem(m, Plain(), QStringLiteral("OnlineVisitQuintell"), true, QStringLiteral("Visit ") + WebSite::Host());
-    AddItem(m, Plain(), QStringLiteral("OnlineCheckforUpdate"), true, QStringLiteral("Check for Update\u2026"));
-    AddItem(m, Plain(), QStringLiteral("UntitledItem"), true, kSeparator);
-    AddItem(m, Plain(), QStringLiteral("OnlineGetUpgradeNotices"), true, QStringLiteral("Get Upgrade Notices\u2026"));
-    AddItem(m, Plain(), QStringLiteral("OnlineTellFriends"), true, QStringLiteral("Tell Friends about Quintell\u2026"));
+    using namespace MenuNames;
+    AddMenu(kOnlineMenu, QStringLiteral("Online"));
+    AddItem(Plain(), kOnlineVisitQuintell, true, QStringLiteral("Visit ") + WebSite::Host());
+    AddItem(Plain(), kOnlineCheckforUpdate, true, QStringLiteral("Check for Update\u2026"));
+    AddSeparator(kOnlineMenu, QStringLiteral("UntitledItem"));
+    AddItem(Plain(), kOnlineGetUpgradeNotices, true, QStringLiteral("Get Upgrade Notices\u2026"));
+    AddItem(Plain(), kOnlineTellFriends, true, QStringLiteral("Tell Friends about Quintell\u2026"));
 }
 
 void MainMenuBar::BuildWindowMenu()
 {
-    const QString m = QStringLiteral("WindowMenu");
-    AddMenu(m, QStringLiteral("Window"));
-    AddItem(m, Plain(), QStringLiteral("WindowMinimize"), false, QStringLiteral("Minimize"), QStringLiteral("Cmd+M"));
-    AddItem(m, Plain(), QStringLiteral("UntitledMenu3"), true, kSeparator);
-    AddItem(m, Plain(), QStringLiteral("WindowBringAlltoFront"), false, QStringLiteral("Bring All to Front"));
-    AddItem(m, Plain(), QStringLiteral("WindowResetAlltoDefaultPositions"), true,
-            QStringLiteral("Reset All to Default Positions"));
-    AddItem(m, Plain(), QStringLiteral("UntitledMenu2"), true, kSeparator);
-    AddItem(m, Plain(), QStringLiteral("WindowGameFinder"), true, QStringLiteral("Game Finder"), QStringLiteral("Cmd+F"));
+    using namespace MenuNames;
+    AddMenu(kWindowMenu, QStringLiteral("Window"));
+    AddItem(Plain(), kWindowMinimize, false, QStringLiteral("Minimize"), QStringLiteral("Cmd+M"));
+    AddSeparator(kWindowMenu, QStringLiteral("UntitledMenu3"));
+    AddItem(Plain(), kWindowBringAlltoFront, false, QStringLiteral("Bring All to Front"));
+    AddItem(Plain(), kWindowResetAlltoDefaultPositions, true, QStringLiteral("Reset All to Default Positions"));
+    AddSeparator(kWindowMenu, QStringLiteral("UntitledMenu2"));
+    AddItem(Plain(), kWindowGameFinder, true, QStringLiteral("Game Finder"), QStringLiteral("Cmd+F"));
     // The game finder's entry: marked while the finder is the front window.
-    Child(m)->Child(QStringLiteral("WindowGameFinder"))->SetMarkOnlyWhenChecked(true);
+    FindItem(kWindowGameFinder)->SetMarkOnlyWhenChecked(true);
 }
 
 void MainMenuBar::BuildHelpMenu()
 {
-    const QString m = QStringLiteral("HelpMenu");
-    AddMenu(m, QStringLiteral("Help"));
-    AddItem(m, Plain(), QStringLiteral("HelpQuintellHelp"), true, QStringLiteral("Quintell Help"),
-            QStringLiteral("Cmd+?"));
-    AddItem(m, Plain(), QStringLiteral("HelpGameRules"), false, QStringLiteral("Game Rules"),
-            QStringLiteral("Cmd+Option ?"));
-    AddItem(m, Plain(), QStringLiteral("HelpQuickStartGuide"), true, QStringLiteral("Quick Start Guide"));
-    AddItem(m, Plain(), QStringLiteral("UntitledMenu1"), true, kSeparator);
-    AddItem(m, Plain(), QStringLiteral("HelpContactCorvane"), true, QStringLiteral("Contact Corvane Support\u2026"));
-    AddItem(m, Plain(), QStringLiteral("UntitledItem"), true, kSeparator);
-    AddItem(m, std::make_shared<AppleMenuItem>(), QStringLiteral("AppleAboutQuintell"), true,
-            QStringLiteral("About Quintell"));
-    AddItem(m, std::make_shared<AppleMenuItem>(), QStringLiteral("UntitledMenu0"), true, kSeparator);
+    using namespace MenuNames;
+    AddMenu(kHelpMenu, QStringLiteral("Help"));
+    AddItem(Plain(), kHelpQuintellHelp, true, QStringLiteral("Quintell Help"), QStringLiteral("Cmd+?"));
+    AddItem(Plain(), kHelpGameRules, false, QStringLiteral("Game Rules"), QStringLiteral("Cmd+Option ?"));
+    AddItem(Plain(), kHelpQuickStartGuide, true, QStringLiteral("Quick Start Guide"));
+    AddSeparator(kHelpMenu, QStringLiteral("UntitledMenu1"));
+    AddItem(Plain(), kHelpContactCorvane, true, QStringLiteral("Contact Corvane Support\u2026"));
+    AddSeparator(kHelpMenu, QStringLiteral("UntitledItem"));
+    AddItem(std::make_shared<AppleMenuItem>(), kAppleAboutQuintell, true, QStringLiteral("About Quintell"));
+    AddSeparator(kHelpMenu, QStringLiteral("UntitledMenu0"), std::make_shared<AppleMenuItem>());
 }

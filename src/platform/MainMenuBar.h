@@ -3,14 +3,14 @@
 #include "platform/MenuBar.h"
 
 // The program's single menu bar: Game, Edit, View, Online, Window and Help,
-// shown on every top-level window. Anything that changes an item finds it by
-// name through the bar:
+// shown on every top-level window. Anything that changes an item finds it
+// through the bar by its name in platform/MenuNames.h:
 //
-//     MainMenuBar::Instance()->Child("ViewMenu")->Child("ViewSmallCards")->SetChecked(true);
-//     MainMenuBar::Instance()->FindItem("EditMenu", "EditUndo")->SetEnabled(false);
+//     MainMenuBar::Instance()->SetItemChecked(MenuNames::kViewSmallCards, true);
+//     MainMenuBar::Instance()->SetItemEnabled(MenuNames::kEditUndo, false);
 //
 // A window shows the bar with MainMenuBar::Instance()->InstallOn(this), and
-// registers its commands with MenuTarget::AddMenuHandler.
+// registers its commands with MenuTarget::AddMenuHandler(MenuNames::k..., ...).
 class MainMenuBar : public MenuBar
 {
 public:
@@ -31,7 +31,9 @@ public:
     void BuildHelpMenu();
 
 private:
-    void AddMenu(const QString& name, const QString& text);
-    void AddItem(const QString& menuName, std::shared_ptr<MenuItem> item, const QString& name,
-                 bool autoEnable, const QString& text, const QString& shortcut = QString());
+    void AddMenu(QLatin1StringView name, const QString& text);
+    void AddItem(std::shared_ptr<MenuItem> item, const MenuItemName& name, bool autoEnable, const QString& text,
+                 const QString& shortcut = QString());
+    // A separator; its name is looked up by nobody.
+    void AddSeparator(QLatin1StringView menu, const QString& name, std::shared_ptr<MenuItem> item = nullptr);
 };

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 
 // Brings the enabled states up to date before Qt matches a keyboard
 // shortcut: Qt sends ShortcutOverride to the focus window right before it
@@ -72,6 +73,35 @@ MenuItem* MenuBar::FindItem(const QString& menuName, const QString& itemName) co
     return menu ? menu->Child(itemName) : nullptr;
 }
 
+MenuItem* MenuBar::FindItem(const MenuItemName& name) const
+{
+    MenuItem* item = FindItem(name.menu, name.item);
+    Q_ASSERT_X(item, "MenuBar::FindItem", "a menu item name the bar does not have");
+    return item;
+}
+
+void MenuBar::SetItemEnabled(const MenuItemName& name, bool enabled)
+{
+    if (MenuItem* item = FindItem(name))
+        item->SetEnabled(enabled);
+}
+
+void MenuBar::SetItemChecked(const MenuItemName& name, bool checked)
+{
+    if (MenuItem* item = FindItem(name))
+        item->SetChecked(checked);
+}
+
+std::vector<MenuItemName> MenuBar::HandlersWithoutItem(const MenuTarget& target) const
+{
+    std::vector<MenuItemName> without;
+    for (const MenuItemName& name : target.MenuHandlerItems()) {
+        if (!FindItem(name.menu, name.item))
+            without.push_back(name);
+    }
+    return without;
+}
+
 QWidget* MenuBar::FrontWindow() const
 {
     QWidget* window = QApplication::activeWindow();
@@ -93,15 +123,18 @@ void MenuBar::Refresh()
 {
     if (mRefreshing)
         return;
-    mRefreshing = true;
+    const QScopedValueRollback refreshing(mRefreshing, true);
     MenuTarget* front = FrontTarget();
+    Q_ASSERT_X(!mApplication || HandlersWithoutItem(*mApplication).empty(), "MenuBar::Refresh",
+               "the application handles an item the bar does not have");
+    Q_ASSERT_X(!front || HandlersWithoutItem(*front).empty(), "MenuBar::Refresh",
+               "the front window handles an item the bar does not have");
     for (int i = 0; i < Count(); ++i)
         RefreshItems(Item(i), front);
     if (mApplication)
         mApplication->Event_EnableMenuItems();
     if (front && front != mApplication)
         front->Event_EnableMenuItems();
-    mRefreshing = false;
 }
 
 void MenuBar::RefreshItems(MenuItem* menu, MenuTarget* front)

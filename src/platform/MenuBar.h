@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MenuItem.h"
+#include "platform/MenuNames.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,8 @@ class MenuTarget;
 //
 // Choosing an item runs its own action first, then the handler registered
 // under its name by the front window or, when the front window has none, by
-// the application. Before a menu opens and before a keyboard shortcut is
+// the application (which refuses it while the mouse button is down, see
+// MenuTarget). Before a menu opens and before a keyboard shortcut is
 // matched the enabled states are worked out again (Refresh):
 //   1. every item starts disabled;
 //   2. an item with AutoEnable on is enabled when it has an action of its
@@ -41,10 +43,20 @@ public:
 
     // The item `itemName` of the menu `menuName`, or null.
     MenuItem* FindItem(const QString& menuName, const QString& itemName) const;
+    // The item a name of platform/MenuNames.h stands for. Those names are
+    // the program's items: a name this bar does not have is a programming
+    // error, asserted (null in a release build).
+    MenuItem* FindItem(const MenuItemName& name) const;
+    // Enables or disables, checks or unchecks that item (see FindItem).
+    void SetItemEnabled(const MenuItemName& name, bool enabled);
+    void SetItemChecked(const MenuItemName& name, bool checked);
+    // The target's handlers whose item this bar does not have: empty, or a
+    // programming error (such a handler would never run). Asserted for the
+    // targets a refresh asks.
+    std::vector<MenuItemName> HandlersWithoutItem(const MenuTarget& target) const;
 
     // The application's handlers, used when the front window has none.
     void SetApplication(MenuTarget* application) { mApplication = application; }
-    MenuTarget* Application() const { return mApplication; }
 
     // The window whose handlers come first: the active window, or the window
     // a dialog in front belongs to; null when no window of ours is active.
@@ -53,7 +65,8 @@ public:
 
     // Works out every item's enabled state (see above).
     void Refresh();
-    // Runs a chosen item: its own action, then the handler in reach.
+    // Runs a chosen item: its own action, then the handler in reach (which
+    // only beeps while the mouse button is down, see MenuTarget).
     void Dispatch(MenuItem* item);
     // As a user's choice: refresh, then dispatch when the item is enabled.
     // False when the item was disabled.

@@ -13,7 +13,7 @@ class QEvent;
 //
 //     mWindowMenuItem = std::make_shared<WindowMenuItem>(this);
 //     mWindowMenuItem->SetText(windowTitle());
-//     MainMenuBar::Instance()->Child("WindowMenu")->Append(mWindowMenuItem);
+//     MainMenuBar::Instance()->Child(MenuNames::kWindowMenu)->Append(mWindowMenuItem);
 //     ...
 //     mWindowMenuItem->RemoveFromMenu();  // in the window's Close event
 //     mWindowMenuItem.reset();

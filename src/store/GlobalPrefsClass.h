@@ -12,7 +12,7 @@
 
 // "Save games": what becomes of a game in progress when the play window
 // closes or another game starts. The values are the codes stored under
-// "SaveGames", in the order of the preferences window's popup.
+// "SaveGames".
 enum class SaveGames : std::int32_t {
     Always = 0,  // saved without a question
     Never = 1,   // counted as lost without a question
@@ -64,7 +64,7 @@ public:
     void SetCardBack(std::int32_t cardBack);
     SaveGames GetSaveGames() const { return mSaveGames; }
     void SetSaveGames(SaveGames saveGames);
-    // By its stored code (the popup's row); a code of no choice is ignored.
+    // By its stored code; a code of no choice is ignored.
     void SetSaveGames(std::int32_t code);
     bool GetShowGameLoadedMessage() const { return mShowGameLoadedMessage; }
     void SetShowGameLoadedMessage(bool value);
@@ -84,7 +84,12 @@ public:
     void SetShowMoves(bool value);
 
     static bool IsValidCardBack(std::int32_t cardBack) { return cardBack >= 0 && cardBack <= 3; }
-    static bool IsValidSaveGames(std::int32_t saveGames) { return saveGames >= 0 && saveGames <= 2; }
+    // True for the code of a SaveGames choice.
+    static bool IsValidSaveGames(std::int32_t code)
+    {
+        return code == std::int32_t(SaveGames::Always) || code == std::int32_t(SaveGames::Never)
+               || code == std::int32_t(SaveGames::Ask);
+    }
 
 private:
     // One preference: its key and the field that holds it.

@@ -7,8 +7,12 @@
 #include "platform/MenuTarget.h"
 #include "platform/PrefsMenuItem.h"
 #include "platform/QuitMenuItem.h"
+#include "windows/aux/AboutQuintellWindow.h"
 #include "windows/aux/HelpWindow.h"
+#include "windows/aux/PrefsWindow.h"
+#include "windows/aux/QuickStartWindow.h"
 #include "windows/finder/GameFinderWindow.h"
+#include "windows/play/PlayWindow.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -143,6 +147,78 @@ TEST_F(ShellMenuBar, MatchesItsTable)
     EXPECT_EQ(bar->FindItem("HelpMenu", "UntitledItem"), bar->Child("HelpMenu")->Item(5));
 }
 
+// Every name the program finds items by is an item of the bar, in the menu
+// it names; and every item of the bar but the separators has its name.
+TEST_F(ShellMenuBar, EveryItemNameIsAnItemOfTheBar)
+{
+    MainMenuBar* bar = MainMenuBar::Instance();
+    QStringList named;
+    for (const MenuItemName& name : MenuNames::kAllItems) {
+        SCOPED_TRACE(QString(name.item).toStdString());
+        MenuItem* item = bar->FindItem(name);
+        ASSERT_NE(item, nullptr) << "no item of that name in " << QString(name.menu).toStdString();
+        EXPECT_EQ(item->Parent(), bar->Child(name.menu));
+        EXPECT_FALSE(item->IsSeparator());
+        named << name.item;
+    }
+    EXPECT_EQ(named.size(), QSet<QString>(named.cbegin(), named.cend()).size()) << "a name twice";
+
+    QStringList items;
+    for (int m = 0; m < bar->Count(); ++m)
+        for (int i = 0; i < bar->Item(m)->Count(); ++i)
+            if (!bar->Item(m)->Item(i)->IsSeparator())
+                items << bar->Item(m)->Item(i)->Name();
+    EXPECT_EQ(items, named); // all of them, in the bar's order
+
+    // The card-size items, small to large.
+    ASSERT_EQ(std::size(MenuNames::kCardSizeItems), 3u);
+    EXPECT_EQ(bar->FindItem(MenuNames::kCardSizeItems[0])->Text(), QStringLiteral("Small Cards"));
+    EXPECT_EQ(bar->FindItem(MenuNames::kCardSizeItems[1])->Text(), QStringLiteral("Medium Cards"));
+    EXPECT_EQ(bar->FindItem(MenuNames::kCardSizeItems[2])->Text(), QStringLiteral("Large Cards"));
+}
+
+// Every handler the application and each window register is for an item of
+// the bar (a misspelt one would never run), and the check finds one that is
+// not.
+TEST_F(ShellMenuBar, EveryHandlerIsForAnItemOfTheBar)
+{
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowHelpWindow();
+    Globals::ShowPrefsWindow();
+    Globals::ShowPlayWindow();
+    MainMenuBar* bar = MainMenuBar::Instance();
+    const std::vector<std::pair<const char*, MenuTarget*>> targets = {
+        {"application", App::Instance()},
+        {"game finder", Globals::GameFinderWindowObject()},
+        {"help window", Globals::gHelpWindow.data()},
+        {"preferences window", Globals::gPrefsWindow.data()},
+        {"about window", AboutQuintellWindow::Instance()},
+        {"quick start window", QuickStartWindow::Instance()},
+        {"play window", Globals::PlayWindowObject()},
+    };
+    for (const auto& [what, target] : targets) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(target, nullptr);
+        EXPECT_FALSE(target->MenuHandlerItems().empty());
+        for (const MenuItemName& name : bar->HandlersWithoutItem(*target))
+            ADD_FAILURE() << "a handler for " << QString(name.menu).toStdString() << " / "
+                          << QString(name.item).toStdString() << ", which the bar does not have";
+        for (const MenuItemName& name : target->MenuHandlerItems())
+            EXPECT_TRUE(target->HasMenuHandler(name.item)) << QString(name.item).toStdString();
+    }
+
+    MenuTarget misspelt;
+    misspelt.AddMenuHandler(MenuItemName{MenuNames::kGameMenu, QLatin1StringView("GameNwe")}, [] { return false; });
+    misspelt.AddMenuHandler(MenuItemName{MenuNames::kEditMenu, QLatin1StringView("GameNew")}, [] { return false; });
+    misspelt.AddMenuHandler(MenuNames::kGameRestart, [] { return false; });
+    const std::vector<MenuItemName> without = bar->HandlersWithoutItem(misspelt);
+    QStringList names;
+    for (const MenuItemName& name : without)
+        names << QString(name.menu) + QLatin1Char('/') + QString(name.item);
+    names.sort();
+    EXPECT_EQ(names, QStringList({"EditMenu/GameNew", "GameMenu/GameNwe"}));
+}
+
 TEST_F(ShellMenuBar, EveryWindowShowsTheSameMenus)
 {
     QMainWindow first, second;
@@ -165,10 +241,22 @@ public:
     CommandWindow()
     {
         MainMenuBar::Instance()->InstallOn(this);
-        AddMenuHandler("GameNew", [this] { ++mNew; return false; });
-        AddMenuHandler("GameRestart", [this] { ++mRestart; return false; });
-        AddMenuHandler("HelpGameRules", [this] { ++mRules; return false; });
-        AddMenuHandler("ViewSmallCards", [this] { ++mSmall; return false; });
+        AddMenuHandler(MenuNames::kGameNew, [this] {
+            ++mNew;
+            return false;
+        });
+        AddMenuHandler(MenuNames::kGameRestart, [this] {
+            ++mRestart;
+            return false;
+        });
+        AddMenuHandler(MenuNames::kHelpGameRules, [this] {
+            ++mRules;
+            return false;
+        });
+        AddMenuHandler(MenuNames::kViewSmallCards, [this] {
+            ++mSmall;
+            return false;
+        });
     }
     void Event_EnableMenuItems() override
     {

@@ -66,6 +66,10 @@ public:
         return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     }
 
+    // Runs the program at that path (a copy beside a resource folder of the
+    // test's own) instead of the one the build made.
+    void SetProgram(const QString& path) { mProgram = path; }
+
     // The program obeys file permissions even when the tests run as root
     // (the capabilities that pass them leave its bounding set), as a
     // player's program does: a read-only folder stops it.
@@ -105,9 +109,9 @@ public:
         if (mInNamespace)
             mProcess.start(QStringLiteral("unshare"),
                            {QStringLiteral("-p"), QStringLiteral("-f"), QStringLiteral("--mount-proc"),
-                            QStringLiteral("--kill-child"), QStringLiteral(QUINTELL_PROGRAM)});
+                            QStringLiteral("--kill-child"), mProgram});
         else
-            mProcess.start(QStringLiteral(QUINTELL_PROGRAM), {});
+            mProcess.start(mProgram, {});
     }
     bool WaitForStart() { return mProcess.waitForStarted(10000); }
 
@@ -283,6 +287,7 @@ private:
     QByteArray mErrors;        // what the program wrote on standard error
     qsizetype mErrorsSeen = 0; // of that, how much WaitForLog has looked past
     bool mInNamespace = false;
+    QString mProgram = QStringLiteral(QUINTELL_PROGRAM);
 };
 
 } // namespace ShellTest

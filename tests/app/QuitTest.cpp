@@ -339,33 +339,42 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
-// A logout while such a dialog holds the play window (its sheet flag up):
-// the window does not refuse, the game is saved and the program quits.
+// A logout while such a dialog holds the play window, over a sheet of the
+// play window that waits for its answer (the window's sheet flag up): the
+// window does not refuse, the game is saved and the program quits.
 TEST_F(ShellQuit, ALogoutNeverFindsThePlayWindowRefusing)
 {
     PlayFreeCellUntilALogout();
     PlayWindow* play = Globals::PlayWindowObject();
     ASSERT_NE(play, nullptr);
-    const std::size_t messagesBefore = mMessages.size();
 
-    play->mModalDialogIsShowing = true;
-    // A sheet of the play window: it goes when the window goes.
-    QPointer<StubbornDialog> dialog = new StubbornDialog(play);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->show();
-    QTimer::singleShot(20, [] { std::raise(SIGTERM); });
-    {
+    int sheets = 0;
+    bool sheetFlagUp = false;
+    bool ended = false;
+    Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog&) {
+        if (++sheets > 1)
+            return Platform::MessageAnswer::Cancel;
+        sheetFlagUp = play->SheetIsUp();
+        // A sheet of the play window: it goes when the window goes.
+        QPointer<StubbornDialog> dialog = new StubbornDialog(play);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->show();
+        QTimer::singleShot(20, [] { std::raise(SIGTERM); });
         // Its wait for an answer, in a loop of its own that nothing but the
         // end of the program ends.
         const Platform::AnswerWait wait;
-        EXPECT_TRUE(QTest::qWaitFor([] { return Globals::gPrefsDatabase == nullptr; }, 5000))
-            << "the logout did not end the program";
-    }
+        ended = QTest::qWaitFor([] { return Globals::gPrefsDatabase == nullptr; }, 5000);
+        return Platform::MessageAnswer::Cancel;
+    });
+    play->_GameRestart_Action(); // the restart question
+    AnswerMessages();
+    EXPECT_TRUE(sheetFlagUp);
+    EXPECT_TRUE(ended) << "the logout did not end the program";
     Platform::SetSessionEnding(false);
 
     EXPECT_EQ(Globals::gPrefsDatabase, nullptr);
     EXPECT_EQ(Globals::gPlayWindow, nullptr);
-    EXPECT_EQ(mMessages.size(), messagesBefore);
+    EXPECT_EQ(sheets, 1) << "a question was asked after the signal";
     EXPECT_EQ(SavedDeal(QStringLiteral("Free Cell")), 2024);
     EXPECT_NE(FindRow(PrefRows(), "UseClickLock"), nullptr);
 }

@@ -3,6 +3,8 @@
 
 #include "ShellTestSupport.h"
 
+#include "engine/TableClass.h"
+#include "platform/CardSizes.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/PrefsWindow.h"
 #include "windows/finder/GameFinderWindow.h"
@@ -125,12 +127,20 @@ TEST_F(ShellSingletons, WindowsTitlesAndSizes)
 
 namespace {
 
-// The table puts the card-size check marks on the program's own View menu.
-TEST_F(ShellSingletons, TableReachesTheProgramsMenuBar)
+// The table's card size shows as the check mark of the program's own View
+// menu, through the play window.
+TEST_F(ShellSingletons, TheTablesCardSizeIsMarkedInTheProgramsViewMenu)
 {
-    App::Startup();
-    ASSERT_TRUE(bool(Globals::MainMenuBar));
-    EXPECT_EQ(Globals::MainMenuBar(), static_cast<MenuBar*>(MainMenuBar::Instance()));
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPlayWindow();
+    ASSERT_NE(Globals::gTable, nullptr);
+    Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
+    const int size = Globals::gTable->mCardSize;
+    ASSERT_TRUE(CardSizes::IsValid(size));
+    for (int code = CardSizes::kSmall; code <= CardSizes::kLarge; ++code) {
+        const MenuItemName& item = MenuNames::kCardSizeItems[code - CardSizes::kSmall];
+        EXPECT_EQ(MainMenuBar::Instance()->FindItem(item)->Checked(), code == size) << code;
+    }
 }
 
 } // namespace

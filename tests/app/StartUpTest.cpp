@@ -307,6 +307,84 @@ TEST_F(ShellStartUp, ASignalWhileAStartUpMessageIsUpEndsTheProgramWithThatMessag
     }
 }
 
+// The program beside a resource folder of its own, made of the built
+// artwork: every file links to the built one but for the changes asked for.
+struct ProgramWithArtwork
+{
+    // Files left out, and files that hold no picture.
+    ProgramWithArtwork(const QStringList& leftOut, const QStringList& damaged)
+    {
+        const QDir built(QFileInfo(QStringLiteral(QUINTELL_PROGRAM)).dir().filePath(QStringLiteral("../Resources")));
+        const QDir root(folder.path());
+        ok = root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("Resources"))
+             && QFile::copy(QStringLiteral(QUINTELL_PROGRAM), root.filePath(QStringLiteral("bin/quintell")));
+        const QStringList files = built.entryList(QDir::Files);
+        ok = ok && files.size() > 250;
+        for (const QString& file : files) {
+            const QString to = root.filePath(QStringLiteral("Resources/") + file);
+            if (leftOut.contains(file))
+                continue;
+            if (damaged.contains(file)) {
+                QFile spoilt(to);
+                ok = ok && spoilt.open(QIODevice::WriteOnly) && spoilt.write("not a picture") > 0;
+                continue;
+            }
+            ok = ok && QFile::link(built.absoluteFilePath(file), to);
+        }
+    }
+    QString Program() const { return folder.filePath(QStringLiteral("bin/quintell")); }
+
+    QTemporaryDir folder;
+    bool ok = false;
+};
+
+// A card picture the program cannot have, in the program itself: its one
+// message, answered by the player (Return) or by a logout, and the end
+// with code 1, with no game started and no first run recorded.
+TEST_F(ShellStartUp, TheProgramWithoutACardPictureSaysSoAndEndsWithCode1)
+{
+    const QString missing = Resources::PictureFileName(QStringLiteral("cardQH_80"));
+    const QString damaged = Resources::PictureFileName(QStringLiteral("cardBack_green_60"));
+    const struct
+    {
+        const char* what;
+        QStringList leftOut;
+        QStringList damaged;
+        bool logout;
+    } cases[] = {
+        {"a face missing, Return", {missing}, {}, false},
+        {"a face missing, a logout", {missing}, {}, true},
+        {"a back that is no picture, Return", {}, {damaged}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const ProgramWithArtwork artwork(c.leftOut, c.damaged);
+        ASSERT_TRUE(artwork.ok);
+        ShellTest::ProgramProcess program(mConfig->path());
+        program.SetProgram(artwork.Program());
+        program.CaptureLog();
+        ASSERT_TRUE(program.Start(!c.logout));
+        ASSERT_TRUE(program.WaitForLog(
+            QStringLiteral("sheet up: Error creating card image. The application will quit."), kProgramMs))
+            << program.Log().toStdString();
+        if (c.logout)
+            program.Signal(SIGTERM);
+        else
+            program.Type(ShellTest::kKeyReturn);
+        ASSERT_TRUE(program.WaitForEnd(kProgramMs)) << "the message still waits for its answer";
+        EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.Process().exitCode(), 1);
+        // One message, and no game dealt.
+        EXPECT_EQ(program.Log().count(QStringLiteral("sheet up:")), 1) << program.Log().toStdString();
+        EXPECT_FALSE(program.Log().contains(QStringLiteral("dealt:")));
+        if (!c.damaged.isEmpty())
+            continue; // a damaged picture is found after the first window shows
+        EXPECT_FALSE(IsStored(QStringLiteral("RanOnce")));
+    }
+}
+
 // Signals in a burst while the start waits for the copy that holds the folder
 // (the signal handler's pipe fills up long before the event loop reads it):
 // the program neither hangs nor dies; once the folder is free it starts, and

@@ -1,4 +1,5 @@
 #include "cards/BufferedCanvasClass.h"
+#include "support/PaintLog.h"
 
 #include <gtest/gtest.h>
 
@@ -60,17 +61,6 @@ TEST_F(Surface, DirtyAreaCoversEverythingBetweenAndGoesNegative)
     EXPECT_EQ(*canvas.DirtyRect(), RectClass(-5, -5, 160, 90));
 }
 
-TEST_F(Surface, FlipCopiesTheDirtyAreaThenTheWholeBuffer)
-{
-    canvas.EraseRect(RectClass(10, 20, 30, 40));
-    canvas.FlipBuffer();
-    EXPECT_EQ(canvas.LastFlipArea(), RectClass(10, 20, 30, 40));
-    EXPECT_FALSE(canvas.DirtyRect());
-    canvas.FlipBuffer();
-    EXPECT_EQ(canvas.LastFlipArea(), RectClass(0, 0, 200, 100));
-    EXPECT_EQ(canvas.FlipCount(), 2);
-}
-
 TEST_F(Surface, NewBufferKeepsTheDirtyAreaLeftFromBefore)
 {
     canvas.EraseRect(5, 5, 10, 10);
@@ -80,7 +70,7 @@ TEST_F(Surface, NewBufferKeepsTheDirtyAreaLeftFromBefore)
     ASSERT_TRUE(canvas.DirtyRect());
     EXPECT_EQ(*canvas.DirtyRect(), RectClass(5, 5, 10, 10));
     canvas.FlipBuffer();
-    EXPECT_EQ(canvas.LastFlipArea(), RectClass(5, 5, 10, 10));
+    EXPECT_FALSE(canvas.DirtyRect());
 }
 
 TEST_F(Surface, DrawingHonoursTheMaskAndPartialSource)
@@ -115,8 +105,8 @@ TEST_F(Surface, CopyBufferToPictureMarksNothingDirty)
 
     canvas.EraseRect(1, 1, 2, 2);
     canvas.CopyBufferToPicture(save, RectClass(0, 0, 5, 5));
-    canvas.FlipBuffer();
-    EXPECT_EQ(canvas.LastFlipArea(), RectClass(1, 1, 2, 2));
+    ASSERT_TRUE(canvas.DirtyRect());
+    EXPECT_EQ(*canvas.DirtyRect(), RectClass(1, 1, 2, 2));
 
     QImage none;
     canvas.CopyBufferToPicture(none, RectClass(0, 0, 5, 5));  // nothing happens
@@ -407,13 +397,14 @@ TEST(SurfaceOnScreen, FlipPaintsAtOnceAndExposeRedraws)
     EXPECT_GE(canvas.eventPaints, 1);
     EXPECT_FALSE(canvas.DirtyRect());
 
+    const PaintLog log(&canvas);
     const int paints = canvas.paints;
     const int eventPaints = canvas.eventPaints;
     canvas.DrawPicture(Plain(10, 10, Qt::red), 20, 30);
     canvas.FlipBuffer();
     EXPECT_EQ(canvas.paints, paints + 1);          // painted before FlipBuffer returned
     EXPECT_EQ(canvas.eventPaints, eventPaints);    // and the buffer was not redrawn
-    EXPECT_EQ(canvas.LastFlipArea(), RectClass(20, 30, 10, 10));
+    EXPECT_EQ(log.Last(), QRect(20, 30, 10, 10));  // the dirty area alone
     EXPECT_FALSE(canvas.DirtyRect());
 
     const QImage shown = canvas.grab().toImage();  // an outside paint: redraws
@@ -431,7 +422,25 @@ TEST(SurfaceOnScreen, HiddenSurfaceOnlyForgetsTheDirtyArea)
     canvas.FlipBuffer();
     EXPECT_EQ(canvas.paints, 0);
     EXPECT_FALSE(canvas.DirtyRect());
-    EXPECT_EQ(canvas.LastFlipArea(), RectClass(1, 2, 3, 4));
+}
+
+// A flip shows the dirty area; with nothing dirty, the whole buffer.
+TEST(SurfaceOnScreen, FlipShowsTheDirtyAreaThenTheWholeBuffer)
+{
+    CountingCanvas canvas;
+    canvas.resize(200, 100);
+    canvas.InitializeBuffer();
+    canvas.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    QApplication::processEvents();
+    const PaintLog log(&canvas);
+
+    canvas.EraseRect(RectClass(10, 20, 30, 40));
+    canvas.FlipBuffer();
+    EXPECT_FALSE(canvas.DirtyRect());
+    canvas.FlipBuffer();
+    EXPECT_EQ(log.Areas(), (std::vector<QRect>{QRect(10, 20, 30, 40), QRect(0, 0, 200, 100)}));
+    canvas.hide();
 }
 
 // A partial expose whose redraw flips the whole buffer shows the rest with

@@ -38,9 +38,9 @@ TEST_F(Card, SetPictureAsksForTheItemOfRankSuitAndSize)
 {
     CardClass c(1, 1, 3);
     pictures.requested.clear();
-    c.SetPicture(10, 4, 3);
-    c.SetPicture(1, 1, 1);
-    c.SetPicture(11, 2, 2);
+    EXPECT_TRUE(c.SetPicture(10, 4, 3));
+    EXPECT_TRUE(c.SetPicture(1, 1, 1));
+    EXPECT_TRUE(c.SetPicture(11, 2, 2));
     EXPECT_EQ(pictures.requested, (QStringList{"card10S", "cardAC_60", "cardJD_80"}));
     EXPECT_EQ(c.mRank, 1);  // the picture changes, not the card
     EXPECT_EQ(c.mSuit, 1);
@@ -52,42 +52,41 @@ TEST_F(Card, SetPictureWithBadCodesChangesOnlyWhatItMay)
     CardClass c(5, 2, 3);
     const qint64 picture = c.mPicture.cacheKey();
 
-    c.SetPicture(5, 2, 4);  // no such size: nothing at all
+    EXPECT_FALSE(c.SetPicture(5, 2, 4)); // no such size: nothing at all
     EXPECT_EQ(c.mPicture.cacheKey(), picture);
     EXPECT_EQ(c.mOffsetCornerCurve, 10);
     EXPECT_EQ(c.mOffsetShadow, 5);
 
-    c.SetPicture(14, 2, 2);  // no such rank: the constants only
+    EXPECT_FALSE(c.SetPicture(14, 2, 2)); // no such rank: the constants only
     EXPECT_EQ(c.mPicture.cacheKey(), picture);
     EXPECT_EQ(c.mWidth, 110);
     EXPECT_EQ(c.mOffsetCornerCurve, 8);
     EXPECT_EQ(c.mOffsetShadow, 4);
 
     pictures.missing.insert("card5D_60");  // missing file: the constants only
-    c.SetPicture(5, 2, 1);
+    EXPECT_FALSE(c.SetPicture(5, 2, 1));
     EXPECT_EQ(c.mPicture.cacheKey(), picture);
     EXPECT_EQ(c.mWidth, 110);
     EXPECT_EQ(c.mOffsetCornerCurve, 5);
 }
 
-TEST_F(Card, MissingFacePictureIsReportedOnceAndEndsTheProgram)
+// The cards tell nobody of a missing face picture: the card has none and
+// shows nothing while face up; the program checks its pictures at start-up.
+TEST_F(Card, MissingFacePictureLeavesTheCardWithoutOneAndTellsNobody)
 {
     QStringList messages;
     Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& d) {
         messages << d.message;
         return Platform::MessageAnswer::Action;
     });
-    std::vector<int> exitCodes;
-    Globals::QuitApplication = [&](int code) { exitCodes.push_back(code); };
     pictures.missing.insert("card7H");
 
     CardClass c(7, 3, 3);
-    CardClass again(7, 3, 3);
     EXPECT_TRUE(c.mPicture.isNull());
-    EXPECT_EQ(messages, QStringList{"Error creating card image. The application will quit."});
-    EXPECT_EQ(exitCodes, std::vector<int>{1});
+    EXPECT_EQ(c.mRank, 7);
+    EXPECT_EQ(c.mOffsetCornerCurve, 10); // the size's constants all the same
+    EXPECT_TRUE(messages.isEmpty());
 
-    Globals::QuitApplication = std::function<void(int)>();
     Platform::SetMessageAnswerer({});
 }
 

@@ -107,7 +107,6 @@ TEST_F(DragStack, AddCardTakesTheCardsOnItAndRemembersTheirStack)
     drag->SetPosition(100, 40);
     cards[2]->mWidth = 80;
     EXPECT_EQ(drag->GetCenterPosX(), 140);
-    EXPECT_EQ(drag->GetCenterPosY(), 40);
     EXPECT_EQ(std::make_shared<DragStackClass>()->GetCenterPosX(), -1);
 }
 

@@ -9,9 +9,13 @@
 #include "engine/TableClass.h"
 #include "platform/Termination.h"
 #include "platform/Ticks.h"
+#include "resources/Resources.h"
+#include "support/PaintLog.h"
 #include "support/TerminationTicks.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <functional>
 
@@ -86,13 +90,18 @@ TEST(Animation, ALateReadingNeverOvershoots)
 
 TEST(Animation, ZeroTicksDrawsOnlyTheLastStep)
 {
-    TableHarness h;
+    TableHarness::Options shown;
+    shown.shown = true;
+    TableHarness h(shown);
     h.NewGame("Klondike Deal 1", 1);
+    QCoreApplication::processEvents();
     const QImage picture = h.Table().mStacks[0]->mTopCard->mPicture;
     const QImage before = h.Table().Buffer();
-    const int flips = h.Table().FlipCount();
+    const PaintLog log(&h.Table());
     h.Table().AnimatePicture(picture, 0, 0, 300, 300, 0);
-    EXPECT_EQ(h.Table().FlipCount(), flips + 1);
+    // One frame on the screen: the picture at its end.
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_TRUE(log.Last().contains(QRect(QPoint(300, 300), Resources::LogicalSize(picture))));
     // The buffer holds the background again; only the screen showed it.
     EXPECT_EQ(h.Table().Buffer(), before);
 }

@@ -13,11 +13,11 @@
 #include "engine/EngineGlobals.h"
 #include "engine/GameClass.h"
 #include "engine/TableClass.h"
-#include "platform/MenuBar.h"
 #include "resources/ItemNames.h"
 #include "resources/Resources.h"
 #include "store/GlobalPrefsClass.h"
 #include "store/PrefsDatabaseClass.h"
+#include "support/PaintLog.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -29,80 +29,46 @@
 
 using namespace EngineTest;
 
-namespace {
-
-// A menu bar with the View menu's three card-size items.
-struct ViewMenu
-{
-    ViewMenu()
-    {
-        auto view = std::make_shared<MenuItem>();
-        view->SetName("ViewMenu");
-        view->SetText("View");
-        for (const char* name : {"ViewSmallCards", "ViewMediumCards", "ViewLargeCards"}) {
-            auto item = std::make_shared<MenuItem>();
-            item->SetName(name);
-            item->SetText(name);
-            view->Append(item);
-        }
-        bar.Append(view);
-        Globals::MainMenuBar = [this] { return &bar; };
-    }
-    ~ViewMenu() { Globals::MainMenuBar = nullptr; }
-
-    QString Checked() const
-    {
-        QStringList checked;
-        MenuItem* view = bar.Child("ViewMenu");
-        for (int i = 0; i < view->Count(); ++i)
-            if (view->Item(i)->Checked())
-                checked << view->Item(i)->Name();
-        return checked.join(',');
-    }
-
-    MenuBar bar;
-};
-
-} // namespace
-
 TEST(CardSize, ChangingSizeKeepsTheGameAndIsRememberedPerGame)
 {
-    TableHarness h;
-    ViewMenu menu;
+    TableHarness::Options shown;
+    shown.shown = true;
+    TableHarness h(shown);
     h.Prefs().SetSaveGames(1);
     GameClass* game = h.NewGame(kKlondike, 12);
     EXPECT_EQ(h.Table().mCardSize, 3);
-    EXPECT_EQ(menu.Checked(), "ViewLargeCards");
+    EXPECT_EQ(h.Window().mCardSizeMarked, 3);
     EXPECT_EQ(h.Table().GetCardWidth(), 110);
     ASSERT_TRUE(h.DragCard(0, 2, 1));
     const QString dump = h.Dump();
 
-    const int flips = h.Table().FlipCount();
+    QCoreApplication::processEvents();
+    const PaintLog log(&h.Table());
     h.Table().ChangeCardSize(1);
     EXPECT_EQ(h.Game(), game);
     EXPECT_EQ(h.Dump(), dump);
     EXPECT_EQ(h.UndoLevels(), 1);
-    EXPECT_EQ(menu.Checked(), "ViewSmallCards");
+    EXPECT_EQ(h.Window().mCardSizeMarked, 1);
     EXPECT_EQ(h.Table().GetCardWidth(), 60);
     EXPECT_EQ(h.Table().GetCardHeight(), 82);
     EXPECT_EQ(h.Table().mStacks[0]->mTopCard->mWidth, 60);
     EXPECT_EQ(h.Table().mCardback->mSize, 1);
     EXPECT_EQ(h.Table().Placeholder(0)->mWidth, 60);
     EXPECT_EQ(h.Table().mStacks[1]->mPosX, 10 + 60 + 10);  // laid out again
-    EXPECT_GT(h.Table().FlipCount(), flips);
+    EXPECT_GT(log.Count(), 0);                             // shown at once
     EXPECT_EQ(h.Database().GetCardSize(kKlondike), 1);
 
     // The same size again still redraws and stores.
     h.Database().SetCardSize(kKlondike, 3);
-    const int again = h.Table().FlipCount();
+    const int again = log.Count();
     h.Table().ChangeCardSize(1);
-    EXPECT_GT(h.Table().FlipCount(), again);
+    EXPECT_GT(log.Count(), again);
     EXPECT_EQ(h.Database().GetCardSize(kKlondike), 1);
 
     // Another game keeps its own size; coming back restores this one.
     h.NewGame("Free Cell", 3);
     EXPECT_EQ(h.Table().mCardSize, 2);
-    EXPECT_EQ(menu.Checked(), "ViewMediumCards");
+    EXPECT_EQ(h.Window().mCardSizeMarked, 2);
     h.NewGame(kKlondike, 12);
     EXPECT_EQ(h.Table().mCardSize, 1);
     EXPECT_EQ(h.Table().mStacks[0]->mBottomCard->mWidth, 60);
@@ -192,11 +158,12 @@ TEST(TableSetUp, PaintLaysOutAndDrawsDrawOnlyFlipsWhenAsked)
 
     h.NewGame(kKlondike, 3);
     auto* rules = static_cast<TestRulesClass*>(h.Game());
-    const int flips = t.FlipCount();
+    QCoreApplication::processEvents();
+    const PaintLog log(&t);
     t.Draw(false);
-    EXPECT_EQ(t.FlipCount(), flips);
+    EXPECT_EQ(log.Count(), 0);
     t.Draw(true);
-    EXPECT_EQ(t.FlipCount(), flips + 1);
+    EXPECT_EQ(log.Count(), 1);
 
     // A resize makes a new buffer of the new size before drawing, laid out
     // for the new width.

@@ -49,22 +49,27 @@ TEST(TableMouse, PressDragReleaseMovesTheRunAndUndoTakesItBack)
     EXPECT_TRUE(h.Game()->mStarted);
     EXPECT_TRUE(h.Game()->mTimer->IsRunning());
     EXPECT_EQ(h.Window().mStackText, "Pile 1");
-    EXPECT_EQ(h.Table().SelectedCard()->mRank, 6);
     h.DragTo(grab.x(), grab.y());  // at the press point: nothing
     EXPECT_EQ(h.Table().mDragStack, nullptr);
     h.DragTo(drop.x(), drop.y());
     ASSERT_NE(h.Table().mDragStack, nullptr);
+    EXPECT_EQ(h.Table().mDragStack->mBottomCard->mRank, 6); // the card the press picked
     EXPECT_EQ(h.Window().mStackText, "");
     EXPECT_EQ(h.StackDump(1), "#4D #5S");  // the run left its stack
     h.Release(drop.x(), drop.y());
 
     EXPECT_EQ(h.Table().mDragStack, nullptr);
-    EXPECT_EQ(h.Table().SelectedCard(), nullptr);
     EXPECT_EQ(h.StackDump(0), "#AS #2H 3C 6H");
     EXPECT_EQ(h.StackDump(1), "#4D 5S");
     EXPECT_EQ(h.Moves(), 1);
     EXPECT_EQ(MouseCalls(h), QStringList({QStringLiteral("MouseDown %1,%2").arg(grab.x()).arg(grab.y()),
                                           QStringLiteral("MouseUp %1,%2").arg(drop.x()).arg(drop.y())}));
+
+    // The card is picked no more: a press on nothing lifts nothing.
+    h.Press(700, 500);
+    h.DragTo(650, 450);
+    EXPECT_EQ(h.Table().mDragStack, nullptr);
+    h.Release(650, 450);
 
     h.Undo();
     EXPECT_EQ(h.Dump(), dealt);
@@ -105,9 +110,9 @@ TEST(TableMouse, PressesOpenOneCycleAtATime)
     EXPECT_TRUE(t.Event_MouseDown(5, 5));
     EXPECT_FALSE(t.Event_MouseDown(6, 6));         // a cycle is open
     t.Event_MouseUp(5, 5);
-    EXPECT_FALSE(t.Event_MouseDown(7, 7, true));   // contextual: no cycle
-    EXPECT_FALSE(t.ClickCycleInProgress());
+    EXPECT_FALSE(t.Event_MouseDown(7, 7, true)); // contextual: no cycle
     EXPECT_EQ(MouseCalls(h), QStringList({"MouseDown 5,5", "MouseUp 5,5", "MouseDoubleClick 7,7"}));
+    EXPECT_TRUE(t.Event_MouseDown(8, 8)); // so the next press opens one
 }
 
 TEST(TableMouse, ContextualClickIsOneDoubleClickAtThePressPoint)
@@ -116,7 +121,7 @@ TEST(TableMouse, ContextualClickIsOneDoubleClickAtThePressPoint)
     Deal(h);
     h.ContextClick(40, 50);
     EXPECT_EQ(MouseCalls(h), QStringList({"MouseDoubleClick 40,50"}));
-    EXPECT_FALSE(h.Table().ClickCycleInProgress());
+    EXPECT_TRUE(h.Table().Event_MouseDown(41, 51)); // it left no cycle open
 }
 
 TEST(TableMouse, AContextualClickStartsTheGameAsAPressDoes)
@@ -299,8 +304,12 @@ TEST(TableMouse, TurningClickLockOffReturnsAHeldRun)
         else
             h.Move(610, 450);  // noticed at the next event
         EXPECT_EQ(h.Table().mDragStack, nullptr) << notify;
-        EXPECT_EQ(h.Table().SelectedCard(), nullptr) << notify;
         EXPECT_EQ(h.Dump(), dealt) << notify;
+        // Nothing is held any more: a press on nothing lifts nothing.
+        h.Press(700, 500);
+        h.DragTo(650, 450);
+        EXPECT_EQ(h.Table().mDragStack, nullptr) << notify;
+        h.Release(650, 450);
         // A normal drag works at once.
         EXPECT_TRUE(h.DragCard(1, 2, 0)) << notify;
     }
@@ -317,13 +326,13 @@ TEST(TableMouse, AReleaseThatNeverCameIsClosedAtTheNextPress)
     ASSERT_NE(h.Table().mDragStack, nullptr);
     // The release went elsewhere (a sheet took it): the button is up now.
     h.Release(-1000, -1000, Qt::NoButton);
-    EXPECT_TRUE(h.Table().ClickCycleInProgress());
+    EXPECT_FALSE(h.Table().Event_MouseDown(5, 5)); // the cycle is still open
 
     // The next press closes the lost cycle, puts the run back and is taken.
     EXPECT_TRUE(h.DragCard(1, 2, 2));
     EXPECT_EQ(h.StackDump(0), "#AS #2H 3C");
-    EXPECT_FALSE(h.Table().ClickCycleInProgress());
     EXPECT_NE(h.Dump(), dealt);
+    EXPECT_TRUE(h.Table().Event_MouseDown(700, 500)); // and closed now
 }
 
 TEST(TableMouse, AWonGameTakesNoInput)

@@ -110,7 +110,7 @@ TEST(UndoRestart, RestartGoesBackToTheDeal)
     ASSERT_EQ(h.Sheets().size(), 2u);
     EXPECT_EQ(h.Sheets()[0], GameSheet::RestartQuestion());
     EXPECT_EQ(h.Sheets()[1], GameSheet::RestartQuestion());
-    EXPECT_FALSE(h.Window().mModalDialogIsShowing);
+    EXPECT_FALSE(h.Window().SheetIsUp());
 
     EXPECT_EQ(StateOf(h), dealt);
     EXPECT_EQ(h.UndoLevels(), 0);

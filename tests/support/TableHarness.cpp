@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTest>
 
 #include <algorithm>
@@ -89,11 +90,8 @@ void FakePlayWindow::TellSavedGameLoaded(const QString& name, bool winnable, con
 bool FakePlayWindow::Ask(const GameSheet& sheet)
 {
     mSheets.push_back(sheet);
-    const bool flag = mModalDialogIsShowing;
-    mModalDialogIsShowing = true;
-    const bool answer = mAnswer ? mAnswer(sheet) : true;
-    mModalDialogIsShowing = flag;
-    return answer;
+    const QScopedValueRollback up(mSheetsUp, mSheetsUp + 1);
+    return mAnswer ? mAnswer(sheet) : true;
 }
 
 // --- TableHarness -----------------------------------------------------------------

@@ -150,6 +150,7 @@ public:
     void DisableUndoButton() override { mUndoEnabled = false; }
     void SetAutoPlayEnabled(bool enabled) override { mAutoPlayEnabled = enabled; }
     void SetGameButtonsEnabled(bool enabled) override { mGameButtonsEnabled = enabled; }
+    void MarkCardSize(int size) override { mCardSizeMarked = size; }
     int RulesSidebarWidth() override { return 200; }
     void SetRulesText(const QString& styledText) override { mRulesText = styledText; }
     void ApplyTableColor(const QColor&) override {}
@@ -161,8 +162,8 @@ public:
     // the test says otherwise with mSettle.
     bool SettleGameForNewGame(const QString& name) override;
 
-    // Each is recorded in mSheets and answered by mAnswer, with the sheet
-    // flag up while it waits, as the play window holds it.
+    // Each is recorded in mSheets and answered by mAnswer, with SheetIsUp()
+    // true while it waits, as the play window holds it.
     bool AskToRestart() override { return Ask(GameSheet::RestartQuestion()); }
     void TellNoSuchGame(const QString& name) override { Ask(GameSheet::NoSuchGame(name)); }
     void AnnounceWin(const QString& name, int wins) override { Ask(GameSheet::Win(name, wins)); }
@@ -172,6 +173,7 @@ public:
     {
         Ask(GameSheet::Notice(message, explanation));
     }
+    bool SheetIsUp() const override { return mSheetsUp > 0; }
 
     std::function<bool(const QString& name)> mSettle;
     int mSettleCount = 0;
@@ -185,9 +187,12 @@ public:
     bool mAutoPlayEnabled = true;  // as the toolbar makes it
     bool mGameButtonsEnabled = true;
     int mShowCount = 0;
+    int mCardSizeMarked = 0; // the card size the View menu would mark; 0 for none yet
 
 private:
     bool Ask(const GameSheet& sheet);
+
+    int mSheetsUp = 0;
 };
 
 class TableHarness

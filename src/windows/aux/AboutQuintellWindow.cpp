@@ -154,7 +154,7 @@ bool AboutQuintellWindow::URLStaticText_MouseDown(int, int)
 
 void AboutQuintellWindow::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] { return _GameCloseWindow_Action(); });
+    AddMenuHandler(MenuNames::kGameCloseWindow, [this] { return _GameCloseWindow_Action(); });
 }
 
 bool AboutQuintellWindow::_GameCloseWindow_Action()

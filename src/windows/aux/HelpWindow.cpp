@@ -158,7 +158,7 @@ HelpWindow::HelpWindow()
     setWindowTitle(QStringLiteral("Quintell Help"));
     mWindowMenuItem = std::make_shared<WindowMenuItem>(this);
     mWindowMenuItem->SetText(windowTitle());
-    MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"))->Append(mWindowMenuItem);
+    MainMenuBar::Instance()->Child(MenuNames::kWindowMenu)->Append(mWindowMenuItem);
 
     setAttribute(Qt::WA_DeleteOnClose);
     MainMenuBar::Instance()->InstallOn(this);
@@ -228,10 +228,15 @@ void HelpWindow::CreateControls()
 
 void HelpWindow::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] {
-        close();
-        return false;
-    });
+    // Close Window is not held back while the mouse button is down: the
+    // help window closes at once, whatever the button does.
+    AddMenuHandler(
+        MenuNames::kGameCloseWindow,
+        [this] {
+            close();
+            return false;
+        },
+        WhileMouseDown::Run);
 }
 
 QListWidget* HelpWindow::ListOfTab(int tab) const

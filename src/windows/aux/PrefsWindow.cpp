@@ -20,10 +20,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -36,6 +38,27 @@ constexpr int kSmallestContentHeight = 120;
 // The card backs the picker shows, left to right.
 const char* const kCardbackItems[4] = {"cardBack_red_60", "cardBack_black_60", "cardBack_green_60",
                                        "cardBack_blue_60"};
+
+// The rows of the "Save games" popup, top to bottom, and the choice each
+// stands for.
+struct SaveGamesRow
+{
+    SaveGames choice;
+    const char* text;
+};
+constexpr SaveGamesRow kSaveGamesRows[] = {
+    {SaveGames::Always, "Always"},
+    {SaveGames::Never, "Never"},
+    {SaveGames::Ask, "Ask me"},
+};
+
+// The popup row of a choice (every choice has one).
+int SaveGamesRowOf(SaveGames choice)
+{
+    const auto row = std::find_if(std::begin(kSaveGamesRows), std::end(kSaveGamesRows),
+                                  [choice](const SaveGamesRow& r) { return r.choice == choice; });
+    return int(row - std::begin(kSaveGamesRows));
+}
 
 // The window design's small system font: the system font (the
 // application's) one point smaller, for check boxes, radio buttons, popups
@@ -249,9 +272,10 @@ void PrefsWindow::_CreateControls0()
         const int left = std::max(GameGroupBox->x() + 4, std::min(32, right - needed));
         Place(SaveGamesStaticText, GameGroupBox, left, 40, right - left, 20);
     }
-    SaveGamesPopupMenu = makePopup("SaveGamesPopupMenu",
-                                   {QStringLiteral("Always"), QStringLiteral("Never"), QStringLiteral("Ask me")},
-                                   GameGroupBox, 107, 41, 80);
+    QStringList saveGamesTexts;
+    for (const SaveGamesRow& row : kSaveGamesRows)
+        saveGamesTexts << QLatin1String(row.text);
+    SaveGamesPopupMenu = makePopup("SaveGamesPopupMenu", saveGamesTexts, GameGroupBox, 107, 41, 80);
     connect(SaveGamesPopupMenu, &QComboBox::currentIndexChanged, this, [this] { SaveGamesPopupMenu_Change(); });
     ShowGameLoadedMessageCheckBox = makeCheck("ShowGameLoadedMessageCheckBox", QStringLiteral("Show Game Loaded message"),
                                               GameGroupBox, 32, 68, 286);
@@ -268,7 +292,7 @@ void PrefsWindow::_CreateControls0()
 
 void PrefsWindow::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] { return _GameCloseWindow_Action(); });
+    AddMenuHandler(MenuNames::kGameCloseWindow, [this] { return _GameCloseWindow_Action(); });
 }
 
 bool PrefsWindow::_GameCloseWindow_Action()
@@ -287,7 +311,7 @@ void PrefsWindow::Event_Open()
     // Check boxes and radio buttons show their values through SetValue and
     // the popups with their Change held back: opening writes nothing and
     // draws nothing.
-    mOpening = true;
+    const QScopedValueRollback opening(mOpening, true);
 
     const QColor color = prefs->GetBackgroundColor();
     const QRgb rgb = color.rgb() & 0xFFFFFF;
@@ -305,9 +329,7 @@ void PrefsWindow::Event_Open()
         CustomRadioButton->SetValue(true);
     }
 
-    // The popup's rows are the choices' codes (a stored code of no choice
-    // is not taken over: the preference stays "Ask me").
-    SaveGamesPopupMenu->setCurrentIndex(int(prefs->GetSaveGames()));
+    SaveGamesPopupMenu->setCurrentIndex(SaveGamesRowOf(prefs->GetSaveGames()));
     ShowScoreCheckBox->SetValue(prefs->GetShowScore());
     ShowScorePopupMenu->setCurrentIndex(prefs->GetShowScoreCumulative() ? 0 : 1);
     ShowScorePopupMenu->setEnabled(prefs->GetShowScore());
@@ -316,8 +338,6 @@ void PrefsWindow::Event_Open()
     ShowGameLoadedMessageCheckBox->SetValue(prefs->GetShowGameLoadedMessage());
     ConfirmNewGameCheckBox->SetValue(prefs->GetConfirmNewGame());
     UseClickLockCheckBox->SetValue(prefs->GetUseClickLock());
-
-    mOpening = false;
 }
 
 void PrefsWindow::closeEvent(QCloseEvent* event)
@@ -483,8 +503,9 @@ void PrefsWindow::SaveGamesPopupMenu_Change()
 {
     if (mOpening)
         return;
-    if (Prefs())
-        Prefs()->SetSaveGames(SaveGamesPopupMenu->currentIndex());
+    const int row = SaveGamesPopupMenu->currentIndex();
+    if (Prefs() && row >= 0 && row < int(std::size(kSaveGamesRows)))
+        Prefs()->SetSaveGames(kSaveGamesRows[row].choice);
 }
 
 void PrefsWindow::ShowGameLoadedMessageCheckBox_Action()

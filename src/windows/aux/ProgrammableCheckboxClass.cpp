@@ -1,5 +1,7 @@
 #include "windows/aux/ProgrammableCheckboxClass.h"
 
+#include <QSignalBlocker>
+
 ProgrammableCheckboxClass::ProgrammableCheckboxClass(const QString& caption, QWidget* parent)
     : QCheckBox(caption, parent)
 {
@@ -10,13 +12,12 @@ ProgrammableCheckboxClass::ProgrammableCheckboxClass(const QString& caption, QWi
 
 void ProgrammableCheckboxClass::SetValue(bool value)
 {
-    mBlockActionEvent = true;
+    // Quietly: the change it makes raises neither toggled nor Action.
+    const QSignalBlocker quiet(this);
     setChecked(value);
-    mBlockActionEvent = false;
 }
 
 void ProgrammableCheckboxClass::Event_Action()
 {
-    if (!mBlockActionEvent)
-        emit Action();
+    emit Action();
 }

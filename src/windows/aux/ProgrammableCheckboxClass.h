@@ -13,7 +13,8 @@ class ProgrammableCheckboxClass : public QCheckBox
 public:
     explicit ProgrammableCheckboxClass(const QString& caption = QString(), QWidget* parent = nullptr);
 
-    // Sets the value without raising Action.
+    // Sets the value with the box's signals blocked: neither toggled nor
+    // Action.
     void SetValue(bool value);
 
 signals:
@@ -23,8 +24,4 @@ signals:
 protected:
     // The box's own handler of a change of its value.
     virtual void Event_Action();
-
-private:
-    // True only while SetValue assigns the value.
-    bool mBlockActionEvent = false;
 };

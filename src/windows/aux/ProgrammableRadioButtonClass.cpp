@@ -1,5 +1,7 @@
 #include "windows/aux/ProgrammableRadioButtonClass.h"
 
+#include <QSignalBlocker>
+
 ProgrammableRadioButtonClass::ProgrammableRadioButtonClass(const QString& caption, QWidget* parent)
     : QRadioButton(caption, parent)
 {
@@ -13,13 +15,12 @@ ProgrammableRadioButtonClass::ProgrammableRadioButtonClass(const QString& captio
 
 void ProgrammableRadioButtonClass::SetValue(bool value)
 {
-    mBlockActionEvent = true;
+    // Quietly: the change it makes raises neither toggled nor Action.
+    const QSignalBlocker quiet(this);
     setChecked(value);
-    mBlockActionEvent = false;
 }
 
 void ProgrammableRadioButtonClass::Event_Action()
 {
-    if (!mBlockActionEvent)
-        emit Action();
+    emit Action();
 }

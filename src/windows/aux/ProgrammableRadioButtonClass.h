@@ -14,8 +14,8 @@ class ProgrammableRadioButtonClass : public QRadioButton
 public:
     explicit ProgrammableRadioButtonClass(const QString& caption = QString(), QWidget* parent = nullptr);
 
-    // Sets the value without raising Action (the other buttons of the group
-    // still turn off, silently).
+    // Sets the value with the button's signals blocked: neither toggled nor
+    // Action (the other buttons of the group still turn off, silently).
     void SetValue(bool value);
 
 signals:
@@ -25,8 +25,4 @@ signals:
 protected:
     // The button's own handler of its becoming selected.
     virtual void Event_Action();
-
-private:
-    // True only while SetValue assigns the value.
-    bool mBlockActionEvent = false;
 };

@@ -47,7 +47,7 @@ QuickStartWindow::QuickStartWindow()
     // activated.
     mWindowMenuItem = std::make_shared<WindowMenuItem>(this);
     mWindowMenuItem->SetText(QStringLiteral("Quick Start Guide"));
-    MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"))->Append(mWindowMenuItem);
+    MainMenuBar::Instance()->Child(MenuNames::kWindowMenu)->Append(mWindowMenuItem);
 
     Layout();
     CreateControls();
@@ -119,7 +119,7 @@ void QuickStartWindow::_CreateControls0()
 
 void QuickStartWindow::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] { return _GameCloseWindow_Action(); });
+    AddMenuHandler(MenuNames::kGameCloseWindow, [this] { return _GameCloseWindow_Action(); });
 }
 
 bool QuickStartWindow::_GameCloseWindow_Action()

@@ -266,25 +266,40 @@ void GameFinderWindow::FitStatisticsColumns()
 
 void GameFinderWindow::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("WindowMinimize"), [this] {
-        showMinimized();
-        mMinimized = true;
-        if (mWindowMenuItem)
-            mWindowMenuItem->SetChecked(false);
-        return false;
-    });
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] {
-        close();
-        return false;
-    });
-    AddMenuHandler(QStringLiteral("ViewStatistics"), [this] {
-        SetTab(kStatisticsTab);
-        return false;
-    });
-    AddMenuHandler(QStringLiteral("HelpGameRules"), [this] {
-        SetTab(kRulesTab);
-        return false;
-    });
+    using namespace MenuNames;
+    // The finder's commands are not held back while the mouse button is
+    // down: each acts on the finder alone, at once.
+    AddMenuHandler(
+        kWindowMinimize,
+        [this] {
+            showMinimized();
+            mMinimized = true;
+            if (mWindowMenuItem)
+                mWindowMenuItem->SetChecked(false);
+            return false;
+        },
+        WhileMouseDown::Run);
+    AddMenuHandler(
+        kGameCloseWindow,
+        [this] {
+            close();
+            return false;
+        },
+        WhileMouseDown::Run);
+    AddMenuHandler(
+        kViewStatistics,
+        [this] {
+            SetTab(kStatisticsTab);
+            return false;
+        },
+        WhileMouseDown::Run);
+    AddMenuHandler(
+        kHelpGameRules,
+        [this] {
+            SetTab(kRulesTab);
+            return false;
+        },
+        WhileMouseDown::Run);
 }
 
 void GameFinderWindow::Event_EnableMenuItems()
@@ -292,19 +307,16 @@ void GameFinderWindow::Event_EnableMenuItems()
     if (mMinimized)
         return;
     MainMenuBar* bar = MainMenuBar::Instance();
-    if (MenuItem* item = bar->FindItem(QStringLiteral("ViewMenu"), QStringLiteral("ViewStatistics")))
-        item->SetEnabled(SelectedTab() != kStatisticsTab);
-    if (MenuItem* item = bar->FindItem(QStringLiteral("HelpMenu"), QStringLiteral("HelpGameRules")))
-        item->SetEnabled(SelectedTab() != kRulesTab);
-    if (MenuItem* item = bar->FindItem(QStringLiteral("WindowMenu"), QStringLiteral("WindowMinimize")))
-        item->SetEnabled(true);
+    bar->SetItemEnabled(MenuNames::kViewStatistics, SelectedTab() != kStatisticsTab);
+    bar->SetItemEnabled(MenuNames::kHelpGameRules, SelectedTab() != kRulesTab);
+    bar->SetItemEnabled(MenuNames::kWindowMinimize, true);
 }
 
 // --- Window events ------------------------------------------------------------------------------
 
 void GameFinderWindow::Event_Open()
 {
-    mWindowMenuItem = MainMenuBar::Instance()->FindItem(QStringLiteral("WindowMenu"), QStringLiteral("WindowGameFinder"));
+    mWindowMenuItem = MainMenuBar::Instance()->FindItem(MenuNames::kWindowGameFinder);
     WindowFramePrefs::Restore(this, WindowFramePrefs::kGameFinderWindow);
     WindowPlacement::Track(this, WindowPlacement::Rule::KeepInside);
     if (!Globals::gPrefsDatabase)

@@ -9,9 +9,9 @@
 #include "engine/GameFinderInterface.h"
 #include "store/StoreProblemText.h"
 #include "engine/TableClass.h"
+#include "platform/CardSizes.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
-#include "platform/Mouse.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 #include "platform/Termination.h"
@@ -61,10 +61,9 @@ const QColor kSidebarBorderColor(0x66, 0x66, 0x66);
 const QString kSeparator = QStringLiteral("        ");  // eight blanks
 const QString kRedealToken = QStringLiteral("<REDEAL_TEXT>");
 
-void SetItemEnabled(const char* menu, const char* item, bool enabled)
+void SetItemEnabled(const MenuItemName& item, bool enabled)
 {
-    if (MenuItem* found = MainMenuBar::Instance()->FindItem(QLatin1String(menu), QLatin1String(item)))
-        found->SetEnabled(enabled);
+    MainMenuBar::Instance()->SetItemEnabled(item, enabled);
 }
 
 bool ShowRulesSidebarPref()
@@ -94,7 +93,7 @@ PlayWindow::PlayWindow()
     // activated, named as the window is.
     mWindowMenuItem = std::make_shared<WindowMenuItem>(this);
     mWindowMenuItem->SetText(SystemInfo::ProgramName());
-    if (MenuItem* windowMenu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu")))
+    if (MenuItem* windowMenu = MainMenuBar::Instance()->Child(MenuNames::kWindowMenu))
         windowMenu->Append(mWindowMenuItem);
 
     setAttribute(Qt::WA_DeleteOnClose);
@@ -207,18 +206,19 @@ void PlayWindow::PlayWindowToolbar_Open()
 
 void PlayWindow::AddMenuHandlers()
 {
-    AddMenuHandler(QStringLiteral("WindowMinimize"), [this] { return _WindowMinimize_Action(); });
-    AddMenuHandler(QStringLiteral("EditUndo"), [this] { return _EditUndo_Action(); });
-    AddMenuHandler(QStringLiteral("GameNew"), [this] { return _GameNew_Action(); });
-    AddMenuHandler(QStringLiteral("GameRestart"), [this] { return _GameRestart_Action(); });
-    AddMenuHandler(QStringLiteral("HelpGameRules"), [this] { return _HelpGameRules_Action(); });
-    AddMenuHandler(QStringLiteral("ViewStatistics"), [this] { return _ViewStatistics_Action(); });
-    AddMenuHandler(QStringLiteral("ViewSmallCards"), [this] { return _ViewSmallCards_Action(); });
-    AddMenuHandler(QStringLiteral("ViewMediumCards"), [this] { return _ViewMediumCards_Action(); });
-    AddMenuHandler(QStringLiteral("ViewLargeCards"), [this] { return _ViewLargeCards_Action(); });
-    AddMenuHandler(QStringLiteral("GameCloseWindow"), [this] { return _GameCloseWindow_Action(); });
-    AddMenuHandler(QStringLiteral("EditAutoPlay"), [this] { return _EditAutoPlay_Action(); });
-    AddMenuHandler(QStringLiteral("GamePlayGameNumber"), [this] { return _GamePlayGameNumber_Action(); });
+    using namespace MenuNames;
+    AddMenuHandler(kWindowMinimize, [this] { return _WindowMinimize_Action(); });
+    AddMenuHandler(kEditUndo, [this] { return _EditUndo_Action(); });
+    AddMenuHandler(kGameNew, [this] { return _GameNew_Action(); });
+    AddMenuHandler(kGameRestart, [this] { return _GameRestart_Action(); });
+    AddMenuHandler(kHelpGameRules, [this] { return _HelpGameRules_Action(); });
+    AddMenuHandler(kViewStatistics, [this] { return _ViewStatistics_Action(); });
+    AddMenuHandler(kViewSmallCards, [this] { return _ViewSmallCards_Action(); });
+    AddMenuHandler(kViewMediumCards, [this] { return _ViewMediumCards_Action(); });
+    AddMenuHandler(kViewLargeCards, [this] { return _ViewLargeCards_Action(); });
+    AddMenuHandler(kGameCloseWindow, [this] { return _GameCloseWindow_Action(); });
+    AddMenuHandler(kEditAutoPlay, [this] { return _EditAutoPlay_Action(); });
+    AddMenuHandler(kGamePlayGameNumber, [this] { return _GamePlayGameNumber_Action(); });
 }
 
 // =============================================================================
@@ -505,7 +505,7 @@ QWidget* PlayWindow::StatusBarBgCanvas() const
 }
 
 // =============================================================================
-// Games, click lock and the mouse guard
+// Games and click lock
 // =============================================================================
 
 GameClass* PlayWindow::CurrentGame() const
@@ -516,14 +516,6 @@ GameClass* PlayWindow::CurrentGame() const
 bool PlayWindow::ClickLockCycle() const
 {
     return mTable && mTable->CheckForClickLockCycle();
-}
-
-bool PlayWindow::RefusedWhileMouseDown()
-{
-    if (!Platform::MouseButtonDown())
-        return false;
-    Platform::Beep();
-    return true;
 }
 
 void PlayWindow::UpdateToolbarForClickLock()
@@ -540,8 +532,6 @@ void PlayWindow::UpdateToolbarForClickLock()
 
 bool PlayWindow::_WindowMinimize_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     showMinimized();
     mMinimized = true;
     if (mWindowMenuItem)
@@ -552,8 +542,6 @@ bool PlayWindow::_WindowMinimize_Action()
 
 bool PlayWindow::_EditUndo_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     if (CurrentGame())
         mTable->GameUndo();
     return false;
@@ -561,8 +549,6 @@ bool PlayWindow::_EditUndo_Action()
 
 bool PlayWindow::_GameNew_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     if (GameClass* game = CurrentGame())
         mTable->NewGame(QString(game->mName), 0);
     return false;
@@ -570,8 +556,6 @@ bool PlayWindow::_GameNew_Action()
 
 bool PlayWindow::_GameRestart_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     if (CurrentGame())
         mTable->GameRestart();
     return false;
@@ -579,16 +563,12 @@ bool PlayWindow::_GameRestart_Action()
 
 bool PlayWindow::_HelpGameRules_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     ToggleRulesDrawer();
     return false;
 }
 
 bool PlayWindow::_ViewStatistics_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     const QString name = CurrentGame() ? CurrentGame()->mName : QString();
     Globals::ShowGameFinderWindow(1);
     if (Globals::gGameFinderWindow && !name.isEmpty())
@@ -598,40 +578,30 @@ bool PlayWindow::_ViewStatistics_Action()
 
 bool PlayWindow::_ViewSmallCards_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     ChangeCardSize(1);
     return false;
 }
 
 bool PlayWindow::_ViewMediumCards_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     ChangeCardSize(2);
     return false;
 }
 
 bool PlayWindow::_ViewLargeCards_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     ChangeCardSize(3);
     return false;
 }
 
 bool PlayWindow::_GameCloseWindow_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     close();
     return false;
 }
 
 bool PlayWindow::_EditAutoPlay_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     if (CurrentGame())
         mTable->GameAutoPlay();
     return false;
@@ -639,8 +609,6 @@ bool PlayWindow::_EditAutoPlay_Action()
 
 bool PlayWindow::_GamePlayGameNumber_Action()
 {
-    if (RefusedWhileMouseDown())
-        return false;
     if (!CurrentGame())
         return false;
     if (ClickLockCycle()) {
@@ -677,51 +645,50 @@ void PlayWindow::Event_EnableMenuItems()
         return;
     GameClass* game = CurrentGame();
 
-    SetItemEnabled("EditMenu", "EditUndo", game && !game->mUndo.empty());
-    SetItemEnabled("EditMenu", "EditAutoPlay",
-                   game && !game->mWon && game->mGameDetails && game->mGameDetails->mUsesAutoplay);
-    SetItemEnabled("GameMenu", "GameRestart", game && !game->mWon);
-    SetItemEnabled("WindowMenu", "WindowMinimize", true);
-    SetItemEnabled("HelpMenu", "HelpGameRules", true);
+    using namespace MenuNames;
+    SetItemEnabled(kEditUndo, game && !game->mUndo.empty());
+    SetItemEnabled(kEditAutoPlay, game && !game->mWon && game->mGameDetails && game->mGameDetails->mUsesAutoplay);
+    SetItemEnabled(kGameRestart, game && !game->mWon);
+    SetItemEnabled(kWindowMinimize, true);
+    SetItemEnabled(kHelpGameRules, true);
     if (!game) {
         // Nothing to play on yet: the game commands would do nothing.
-        SetItemEnabled("GameMenu", "GameNew", false);
-        SetItemEnabled("GameMenu", "GamePlayGameNumber", false);
-        SetItemEnabled("ViewMenu", "ViewSmallCards", false);
-        SetItemEnabled("ViewMenu", "ViewMediumCards", false);
-        SetItemEnabled("ViewMenu", "ViewLargeCards", false);
+        SetItemEnabled(kGameNew, false);
+        SetItemEnabled(kGamePlayGameNumber, false);
+        for (const MenuItemName& item : kCardSizeItems)
+            SetItemEnabled(item, false);
     }
 
     if (ClickLockCycle()) {
-        static const char* const kDisabled[][2] = {
-            {"GameMenu", "GameNew"},
-            {"GameMenu", "GameRestart"},
-            {"GameMenu", "GameCloseWindow"},
-            {"GameMenu", "ApplePreferences"},
-            {"EditMenu", "EditUndo"},
-            {"EditMenu", "EditAutoPlay"},
-            {"ViewMenu", "ViewStatistics"},
-            {"ViewMenu", "ViewSmallCards"},
-            {"ViewMenu", "ViewMediumCards"},
-            {"ViewMenu", "ViewLargeCards"},
-            {"OnlineMenu", "OnlineVisitQuintell"},
-            {"OnlineMenu", "OnlineCheckforUpdate"},
-            {"OnlineMenu", "OnlineGetUpgradeNotices"},
-            {"OnlineMenu", "OnlineTellFriends"},
-            {"WindowMenu", "WindowMinimize"},
-            {"WindowMenu", "WindowBringAlltoFront"},
-            {"WindowMenu", "WindowResetAlltoDefaultPositions"},
-            {"WindowMenu", "WindowGameFinder"},
-            {"HelpMenu", "HelpQuintellHelp"},
-            {"HelpMenu", "HelpGameRules"},
-            {"HelpMenu", "HelpQuickStartGuide"},
-            {"HelpMenu", "HelpContactCorvane"},
-            {"HelpMenu", "AppleAboutQuintell"},
+        static constexpr MenuItemName kDisabled[] = {
+            kGameNew,
+            kGameRestart,
+            kGameCloseWindow,
+            kApplePreferences,
+            kEditUndo,
+            kEditAutoPlay,
+            kViewStatistics,
+            kViewSmallCards,
+            kViewMediumCards,
+            kViewLargeCards,
+            kOnlineVisitQuintell,
+            kOnlineCheckforUpdate,
+            kOnlineGetUpgradeNotices,
+            kOnlineTellFriends,
+            kWindowMinimize,
+            kWindowBringAlltoFront,
+            kWindowResetAlltoDefaultPositions,
+            kWindowGameFinder,
+            kHelpQuintellHelp,
+            kHelpGameRules,
+            kHelpQuickStartGuide,
+            kHelpContactCorvane,
+            kAppleAboutQuintell,
         };
-        for (const auto& item : kDisabled)
-            SetItemEnabled(item[0], item[1], false);
+        for (const MenuItemName& item : kDisabled)
+            SetItemEnabled(item, false);
         // A new deal by number would pull the held cards away as well.
-        SetItemEnabled("GameMenu", "GamePlayGameNumber", false);
+        SetItemEnabled(kGamePlayGameNumber, false);
     }
     UpdateToolbarForClickLock();
 }
@@ -797,8 +764,7 @@ Platform::MessageDialog SaveFailedSheet(const QString& game, const StoreReport& 
 PlayWindow::SheetUp::SheetUp(PlayWindow* window)
     : mWindow(window)
 {
-    if (mWindow->mSheetsUp++ == 0)
-        mWindow->mModalDialogIsShowing = true;
+    ++mWindow->mSheetsUp;
     mWindow->StopClock();
 }
 
@@ -807,8 +773,12 @@ PlayWindow::SheetUp::~SheetUp()
     // The window may have gone while the sheet waited.
     if (!mWindow || --mWindow->mSheetsUp > 0)
         return;
-    mWindow->mModalDialogIsShowing = false;
     mWindow->RunClockIfPlaying();
+}
+
+bool PlayWindow::SheetIsUp() const
+{
+    return mSheetsUp > 0;
 }
 
 void PlayWindow::StopClock()
@@ -957,7 +927,7 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     // it still runs on the table, which must stay. At a logout the window
     // never refuses: a sheet that did not go away when the quit answered it
     // (a loop that is not ours) leaves the game as it is, and it is saved.
-    if (!Platform::SessionEnding() && mModalDialogIsShowing) {
+    if (!Platform::SessionEnding() && SheetIsUp()) {
         Platform::Beep();
         Show();
         return true;
@@ -1129,6 +1099,13 @@ void PlayWindow::SetGameButtonsEnabled(bool enabled)
     for (const char* name : {"NewGameToolItem", "CardsSmallToolItem", "CardsMediumToolItem", "CardsLargeToolItem"})
         if (QAction* button = GetToolbarButton(QLatin1String(name)))
             button->setEnabled(enabled);
+}
+
+void PlayWindow::MarkCardSize(int size)
+{
+    // The menus are every window's: the marks show wherever they do.
+    for (int code = CardSizes::kSmall; code <= CardSizes::kLarge; ++code)
+        MainMenuBar::Instance()->SetItemChecked(MenuNames::kCardSizeItems[code - CardSizes::kSmall], code == size);
 }
 
 int PlayWindow::RulesSidebarWidth()

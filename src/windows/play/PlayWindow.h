@@ -21,9 +21,9 @@
 //                                  (= gTable->mCardback->ChangeCardback(back) + gTable->Draw(true))
 //     click lock                   gPlayWindow->ApplyClickLock()
 //     save games, confirmations    nothing: read when they are needed
-//   Game finder            mModalDialogIsShowing is true while a sheet of
-//                          the play window waits for an answer, or the game
-//                          in progress is being settled (a new game is then
+//   Game finder            SheetIsUp() is true while a sheet of the play
+//                          window waits for an answer, or the game in
+//                          progress is being settled (a new game is then
 //                          refused by the table with a beep).
 //   Quitting (the shell)   Event_CancelClose(true): true keeps the window
 //                          (and the program) open; else AllowClose() and
@@ -118,6 +118,8 @@ public:
     void DisableUndoButton() override;
     void SetAutoPlayEnabled(bool enabled) override;
     void SetGameButtonsEnabled(bool enabled) override;
+    // Checks the View menu's item of that card size, unchecks the others.
+    void MarkCardSize(int size) override;
     // The toolbar item of that name, or null.
     QAction* GetToolbarButton(const QString& name);
     int RulesSidebarWidth() override;
@@ -141,6 +143,8 @@ public:
     void TellSavedGameLoaded(const QString& name, bool winnable, const QDateTime& savedAt) override;
     // A rules object's notice, with "OK".
     void ShowNotice(const QString& message, const QString& explanation) override;
+    // True while a SheetUp guard lives (see below).
+    bool SheetIsUp() const override;
 
     // --- What the preferences window calls (see above) ------------------------
 
@@ -192,6 +196,8 @@ public:
     int TopExtra() const;
 
     // --- Menu commands (registered by item name) ------------------------------------
+    // Chosen through the menus, each is refused with a beep while the mouse
+    // button is down (MenuTarget); called directly, each runs.
 
     bool _WindowMinimize_Action();
     bool _EditUndo_Action();
@@ -279,8 +285,6 @@ private:
     // The current game, or null (no table, or no game dealt yet).
     GameClass* CurrentGame() const;
     bool ClickLockCycle() const;
-    // Menu commands refuse (with a beep) while the mouse button is down.
-    static bool RefusedWhileMouseDown();
     // While one lives a sheet about the game is up (or the game is being
     // settled): the window's flag is raised, so that nothing starts a new
     // game or closes the window meanwhile, and the game's clock stands, so

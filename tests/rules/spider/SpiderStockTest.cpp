@@ -199,7 +199,7 @@ TEST(SpiderStock, RefusedWhileAColumnIsEmpty)
             EXPECT_EQ(t.h.Score(), score);
             EXPECT_EQ(t.h.Moves(), 0);
             EXPECT_EQ(t.h.UndoLevels(), 0);
-            EXPECT_FALSE(Globals::gPlayWindow->mModalDialogIsShowing);
+            EXPECT_FALSE(Globals::gPlayWindow->SheetIsUp());
 
             // The release of that press never reaches the table (the notice
             // took it): the next press still works.

@@ -80,7 +80,6 @@ public:
             }
             Globals::gPlayWindow->Show();
         };
-        Globals::MainMenuBar = [] { return static_cast<MenuBar*>(MainMenuBar::Instance()); };
         StartStore();
     }
 
@@ -90,7 +89,6 @@ public:
         Globals::ReleaseStore();
         Globals::CreateGameObjectFromName = std::function<std::unique_ptr<GameClass>(const QString&)>();
         Globals::ShowPlayWindow = std::function<void()>();
-        Globals::MainMenuBar = std::function<MenuBar*()>();
         MainMenuBar::Release();
         ColorWell::SetColorPicker({});
         Platform::SetTickSource(nullptr);

@@ -288,10 +288,34 @@ TEST_F(PrefsWindowTest, ScorePopupSwitchesBetweenRunningTotalAndThisGame)
 TEST_F(PrefsWindowTest, GameSettingsAreStoredAtOnce)
 {
     PrefsWindow* prefs = OpenPrefs();
-    for (int row : {0, 1, 2}) {
-        prefs->SaveGamesPopupMenu->setCurrentIndex(row);
-        EXPECT_EQ(Stored(PrefKeys::kSaveGames), QString::number(row));
-        EXPECT_EQ(Globals::gPrefs->GetSaveGames(), SaveGames(row));
+    // Each row of the popup, chosen by what it says, and the code it stores.
+    const struct
+    {
+        const char* text;
+        SaveGames choice;
+        const char* stored;
+    } rows[] = {
+        {"Never", SaveGames::Never, "1"},
+        {"Always", SaveGames::Always, "0"},
+        {"Ask me", SaveGames::Ask, "2"},
+    };
+    ASSERT_EQ(prefs->SaveGamesPopupMenu->count(), 3);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const int index = prefs->SaveGamesPopupMenu->findText(QLatin1String(row.text));
+        ASSERT_GE(index, 0);
+        prefs->SaveGamesPopupMenu->setCurrentIndex(index);
+        EXPECT_EQ(Stored(PrefKeys::kSaveGames), QLatin1String(row.stored));
+        EXPECT_EQ(Globals::gPrefs->GetSaveGames(), row.choice);
+    }
+    // And shown again as stored, when the window opens on each.
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        prefs->close();
+        Settle();
+        Globals::gPrefs->SetSaveGames(row.choice);
+        prefs = OpenPrefs();
+        EXPECT_EQ(prefs->SaveGamesPopupMenu->currentText(), QLatin1String(row.text));
     }
     Tick(prefs->ShowGameLoadedMessageCheckBox);
     EXPECT_EQ(Stored(PrefKeys::kShowGameLoadedMessage), QStringLiteral("False"));

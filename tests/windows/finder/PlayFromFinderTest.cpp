@@ -746,7 +746,7 @@ TEST_F(PlayFromFinder, TheDealNumberSheetHoldsThePlayWindowAndTakesAPastedNumber
     EXPECT_EQ(Game()->mGameNumber, 42);
     EXPECT_NE(dealt, 42);
     EXPECT_EQ(DealNumberInTitle(), 42);
-    EXPECT_FALSE(Play()->mModalDialogIsShowing);
+    EXPECT_FALSE(Play()->SheetIsUp());
 }
 
 } // namespace

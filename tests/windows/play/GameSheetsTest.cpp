@@ -180,7 +180,7 @@ TEST_P(EverySheet, IsWordedOnTheWindowFlaggedAndStandsTheClock)
     EXPECT_FALSE(clockRanAfterRestore) << "restoring the window started the clock under the sheet";
 
     ASSERT_NE(Window(), nullptr);
-    EXPECT_FALSE(Window()->mModalDialogIsShowing);
+    EXPECT_FALSE(Window()->SheetIsUp());
     EXPECT_EQ(ClockRuns(), c.clockRunsAfter);
 }
 
@@ -198,7 +198,7 @@ TEST_F(GameSheets, ThePlayDealNumberSheetStandsTheClockAndIsLogged)
         PlayGameNumberWindow* sheet = PlayGameNumberWindow::Current();
         ASSERT_NE(sheet, nullptr);
         ran = true;
-        EXPECT_TRUE(Window()->mModalDialogIsShowing);
+        EXPECT_TRUE(Window()->SheetIsUp());
         EXPECT_FALSE(ClockRuns());
         MinimiseAndRestore();
         EXPECT_FALSE(ClockRuns()) << "restoring the window started the clock under the sheet";
@@ -207,7 +207,7 @@ TEST_F(GameSheets, ThePlayDealNumberSheetStandsTheClockAndIsLogged)
     ASSERT_TRUE(Choose("GameMenu", "GamePlayGameNumber"));
     Settle();
     EXPECT_TRUE(ran);
-    EXPECT_FALSE(Window()->mModalDialogIsShowing);
+    EXPECT_FALSE(Window()->SheetIsUp());
     EXPECT_TRUE(ClockRuns());
     EXPECT_EQ(log.Lines(), QStringList{QStringLiteral("sheet up: Play Game Number")});
 }

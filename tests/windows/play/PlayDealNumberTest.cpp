@@ -66,7 +66,7 @@ TEST_F(PlayDealNumber, TheSheetAsDesigned)
         QTest::keyClicks(sheet->GameNumberEditField, QStringLiteral("12a34567890"));
         EXPECT_EQ(sheet->GameNumberEditField->text(), QStringLiteral("123456789"));
     });
-    EXPECT_FALSE(PlayWindow::Instance()->mModalDialogIsShowing);
+    EXPECT_FALSE(PlayWindow::Instance()->SheetIsUp());
 }
 
 TEST_F(PlayDealNumber, NumbersOutOfRangeAreAnsweredAndTheSheetStays)

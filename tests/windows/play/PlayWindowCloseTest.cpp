@@ -6,6 +6,7 @@
 #include "support/RawDatabase.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(PlayWindowClose, CancelKeepsTheWindowAndTheGameGoingWithTheCardSizeStored
     EXPECT_FALSE(clockRan);
     EXPECT_EQ(PlayWindow::Instance(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->mModalDialogIsShowing);
+    EXPECT_FALSE(window->SheetIsUp());
     EXPECT_TRUE(Game()->IsInProgress());
     EXPECT_TRUE(Game()->mTimer->IsRunning());
     EXPECT_FALSE(HasSavedGame(kFreeCell));
@@ -183,12 +184,26 @@ TEST_F(PlayWindowClose, NoCloseWhileASheetWaitsOnTheWindow)
 {
     PlayWindow* window = nullptr;
     StartGame(window);
-    window->mModalDialogIsShowing = true;
-    const int beeps = Platform::BeepCount();
-    EXPECT_TRUE(window->Event_CancelClose(true));
-    EXPECT_EQ(Platform::BeepCount(), beeps + 1);
-    EXPECT_TRUE(mSheets.empty());
-    window->mModalDialogIsShowing = false;
+    // Asked to close while the restart question waits for its answer: the
+    // window stays, with a beep, and asks nothing.
+    std::optional<bool> kept;
+    int beeps = 0;
+    SetBeforeAnswer([&] {
+        if (kept)
+            return;
+        const int before = Platform::BeepCount();
+        kept = window->Event_CancelClose(true);
+        beeps = Platform::BeepCount() - before;
+    });
+    AnswerSheets({Platform::MessageAnswer::Cancel});
+    ASSERT_TRUE(Choose("GameMenu", "GameRestart"));
+    SetBeforeAnswer({});
+    ASSERT_EQ(mSheets.size(), 1u) << SheetMessages().join(" | ").toStdString();
+    EXPECT_EQ(mSheets[0].message, QStringLiteral("Restart this game from the beginning?"));
+    EXPECT_EQ(kept, std::optional<bool>(true));
+    EXPECT_EQ(beeps, 1);
+    // Once it is answered, nothing holds the window any more.
+    EXPECT_FALSE(window->SheetIsUp());
 }
 
 // The saved-game table taken away behind the store's back: every save
@@ -225,7 +240,7 @@ TEST_F(PlayWindowClose, ASaveThatFailsSaysWhyAndKeepsTheWindowOpenOrLosesTheGame
     EXPECT_FALSE(mSheets[1].cancelText.isEmpty());
     EXPECT_TRUE(mSheets[1].cancelIsDefault);
     EXPECT_TRUE(mSheetFlags[1]);
-    EXPECT_FALSE(window->mModalDialogIsShowing);
+    EXPECT_FALSE(window->SheetIsUp());
     EXPECT_EQ(Database().GetStats(kFreeCell).Value().mTotal, 0);
 
     // "Always" cannot save either: it says so, and "Lose" counts the game.

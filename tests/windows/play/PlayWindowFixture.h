@@ -110,7 +110,6 @@ public:
             if (tab > -1)
                 mFinder.SetTab(tab);
         };
-        Globals::MainMenuBar = [] { return static_cast<MenuBar*>(MainMenuBar::Instance()); };
     }
 
     void TearDown() override
@@ -130,7 +129,6 @@ public:
         Globals::CreateGameObjectFromName = std::function<std::unique_ptr<GameClass>(const QString&)>();
         Globals::ShowPlayWindow = std::function<void()>();
         Globals::ShowGameFinderWindow = std::function<void(int)>();
-        Globals::MainMenuBar = std::function<MenuBar*()>();
         MainMenuBar::Release();
         Platform::SetTickSource(nullptr);
         ConfigFixture::TearDown();
@@ -287,7 +285,7 @@ public:
 protected:
     void MessageShown(QWidget*, const Platform::MessageDialog&) override
     {
-        mSheetFlags.push_back(Globals::gPlayWindow && Globals::gPlayWindow->mModalDialogIsShowing);
+        mSheetFlags.push_back(Globals::gPlayWindow && Globals::gPlayWindow->SheetIsUp());
         if (mBeforeAnswer)
             mBeforeAnswer();
     }

@@ -104,7 +104,7 @@ TEST_P(PlayWindowNewGameSettles, TheGameInProgressAsThePreferencesSay)
         }
         EXPECT_FALSE(d.cancelText.isEmpty());
     }
-    EXPECT_FALSE(Window()->mModalDialogIsShowing);
+    EXPECT_FALSE(Window()->SheetIsUp());
 
     const StatClass stats = Database().GetStats(kFreeCell).Value();
     switch (r.outcome) {

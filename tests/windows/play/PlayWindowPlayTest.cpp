@@ -1,5 +1,6 @@
 // Playing in the play window: a drag, undo, restart, automatic play, the
-// card sizes, and the menu items' enabled states as the game goes.
+// card sizes and their marks, the menu items' enabled states as the game
+// goes, and the commands refused while the mouse button is down.
 
 #include "PlayWindowFixture.h"
 
@@ -9,6 +10,9 @@
 #include "platform/WindowMenuItem.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -56,7 +60,7 @@ TEST_F(PlayWindowPlay, DragUndoAndRestartThroughMenusAndToolbar)
     ASSERT_FALSE(mSheets.empty());
     EXPECT_EQ(mSheets.back().message, QStringLiteral("Restart this game from the beginning?"));
     EXPECT_TRUE(mSheetFlags.back());  // flagged while it shows
-    EXPECT_FALSE(Window()->mModalDialogIsShowing);
+    EXPECT_FALSE(Window()->SheetIsUp());
     EXPECT_EQ(CardCount(kFirstReserve), 1);
     AnswerSheets({Platform::MessageAnswer::Action});
     ASSERT_TRUE(Choose("GameMenu", "GameRestart"));
@@ -185,20 +189,122 @@ TEST_F(PlayWindowPlay, MenuItemsFollowTheGame)
     EXPECT_TRUE(Enabled("GameMenu", "GameNew"));
 }
 
+// What the play window's commands could change, seen from outside.
+struct PlayLook
+{
+    const GameClass* game = nullptr;
+    QString cards;
+    int cardSize = 0;
+    bool sidebar = false;
+    bool shown = false;
+    bool minimized = false;
+    int finderShows = 0;
+    std::size_t sheets = 0;
+
+    bool operator==(const PlayLook&) const = default;
+};
+
+// Every command of the play window, chosen through the menus while the mouse
+// button is down, only beeps: nothing of the game, the window or the other
+// windows changes, and no sheet comes.
 TEST_F(PlayWindowPlay, MenuCommandsRefuseWhileTheMouseButtonIsDown)
 {
-    ASSERT_NE(Open(QStringLiteral("Free Cell"), 77), nullptr);
+    PlayWindow* window = Open(QStringLiteral("Free Cell"), 77);
+    ASSERT_NE(window, nullptr);
     DragTopCard(kFirstColumn, kFirstReserve);
     ASSERT_EQ(CardCount(kFirstReserve), 1);
+    const auto look = [&] {
+        PlayLook now;
+        now.game = Game();
+        for (const StackRef& stack : Table()->mStacks)
+            now.cards += QString::number(stack->GetNumCards(3)) + TopName(stack->mStackID) + QLatin1Char(' ');
+        now.cardSize = Table()->mCardSize;
+        now.sidebar = window->RulesPaddedEditField()->isVisible();
+        now.shown = window->isVisible();
+        now.minimized = window->isMinimized() || window->mMinimized;
+        now.finderShows = mFinder.mShowCount;
+        now.sheets = mSheets.size();
+        return now;
+    };
+    const PlayLook before = look();
+
+    using namespace MenuNames;
+    const MenuItemName commands[] = {
+        kWindowMinimize, kEditUndo,        kGameNew,        kGameRestart,     kHelpGameRules, kViewStatistics,
+        kViewSmallCards, kViewMediumCards, kViewLargeCards, kGameCloseWindow, kEditAutoPlay,  kGamePlayGameNumber,
+    };
+    // Each is the play window's own.
+    ASSERT_EQ(window->MenuHandlerItems().size(), std::size(commands));
     Platform::SetMouseButtonOverride(true);
-    const int beeps = Platform::BeepCount();
-    ASSERT_TRUE(Choose("EditMenu", "EditUndo"));
-    EXPECT_EQ(Platform::BeepCount(), beeps + 1);
-    EXPECT_EQ(CardCount(kFirstReserve), 1);
+    for (const MenuItemName& command : commands) {
+        SCOPED_TRACE(QString(command.item).toStdString());
+        EXPECT_TRUE(window->HasMenuHandler(command.item));
+        // Were a sheet to come after all, it goes again at once.
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        const int beeps = Platform::BeepCount();
+        ASSERT_TRUE(Choose(command.menu.data(), command.item.data()));
+        Settle();
+        EXPECT_EQ(Platform::BeepCount(), beeps + 1);
+        EXPECT_TRUE(look() == before);
+    }
     // The toolbar has no such guard.
     ClickButton("UndoToolItem");
     EXPECT_EQ(CardCount(kFirstReserve), 0);
     Platform::SetMouseButtonOverride(false);
+}
+
+// Ctrl+1, Ctrl+2 and Ctrl+3 in the play window: the View menu marks the
+// card size in use, and only it, in the window's own menu bar.
+TEST_F(PlayWindowPlay, TheViewMenuMarksTheCardSizeChosenByKeyboard)
+{
+    PlayWindow* window = Open(QStringLiteral("Free Cell"), 606);
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    Settle();
+    QMenu* view = nullptr;
+    for (QAction* menu : window->menuBar()->actions())
+        if (menu->text() == QLatin1String("View"))
+            view = menu->menu();
+    ASSERT_NE(view, nullptr);
+    // The items with a mark; and those with an empty box, which the card
+    // sizes never show.
+    const auto marked = [view] {
+        QStringList texts;
+        for (QAction* item : view->actions()) {
+            if (item->isChecked())
+                texts << item->text();
+            else if (item->isCheckable())
+                texts << QStringLiteral("empty box: ") + item->text();
+        }
+        return texts;
+    };
+    const struct
+    {
+        Qt::Key key;
+        int size;
+        const char* item;
+    } keys[] = {
+        {Qt::Key_1, 1, "Small Cards"},
+        {Qt::Key_3, 3, "Large Cards"},
+        {Qt::Key_2, 2, "Medium Cards"},
+        {Qt::Key_1, 1, "Small Cards"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.item);
+        QTest::keyClick(window, k.key, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(Table()->mCardSize, k.size);
+        EXPECT_EQ(marked(), QStringList{QLatin1String(k.item)});
+    }
+    // Another game shows its own size, and the mark follows it.
+    Database().SetCardSize(QStringLiteral("Spider"), 2);
+    Table()->NewGame(QStringLiteral("Spider"), 4);
+    Settle();
+    EXPECT_EQ(Table()->mCardSize, 2);
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("Medium Cards")});
 }
 
 TEST_F(PlayWindowPlay, NewGameStartsARandomDealOfTheSameGame)
