@@ -232,11 +232,13 @@ TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
             page.choose();
             // The desktop's answer comes when its opener ends.
             ASSERT_TRUE(QTest::qWaitFor(OpenersDone, 20000));
-            if (desktop == Desktop::OpenerFails)
+            if (desktop == Desktop::OpenerFails) {
                 ASSERT_TRUE(QTest::qWaitFor([this] { return !mMessages.empty(); }));
+            }
             Settle();
-            if (desktop != Desktop::NoOpener)
+            if (desktop != Desktop::NoOpener) {
                 EXPECT_EQ(Handed(), QStringList{QLatin1String(page.address)});
+            }
             if (desktop == Desktop::OpenerOpens) {
                 EXPECT_TRUE(mMessages.empty());
                 continue;

@@ -219,8 +219,9 @@ TEST(TableSetUp, CardsShowTheirPicturesAtTheScreensDensityPixelForPixel)
     TableHarness h;
     TableClass& t = h.Table();
     const qreal ratio = t.devicePixelRatioF();
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
         EXPECT_EQ(ratio, 2.0);
+    }
     EXPECT_EQ(t.BufferPixelRatio(), ratio);
     EXPECT_EQ(t.Buffer().size(), QSize(qCeil(800 * ratio), qCeil(600 * ratio)));
     EXPECT_EQ(t.BufferWidth(), 800);
