@@ -330,9 +330,11 @@ TEST_F(WebPages, AnOpenerStillRunningAfterTenSecondsCountsAsOpened)
     EXPECT_EQ(Handed(), QStringList{QStringLiteral("https://quintell.example/")});
 
     Release();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenerEnded(); }, 20000));
-    // A program still listening would report the failure at once.
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitUntil([opener] { return !Runs(opener); }, 20000)) << "the opener did not end";
+    // A program still listening would hear the end in the event loop's next
+    // round, and report the failure in the round after.
+    ASSERT_TRUE(UntilPostedDelivered());
+    ASSERT_TRUE(UntilPostedDelivered());
     Settle();
     EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
     EXPECT_TRUE(OpenersDone()) << "a child of the program is left behind";

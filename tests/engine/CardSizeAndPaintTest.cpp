@@ -3,6 +3,7 @@
 
 #include "support/TableHarness.h"
 #include "support/TestRulesClass.h"
+#include "support/WaitUntil.h"
 
 #include "cards/CardClass.h"
 #include "cards/CardbackClass.h"
@@ -293,9 +294,8 @@ TEST(TableOnTwoScreens, MovedToAScreenOfAnotherDensityItDrawsAtItsRatio)
         SCOPED_TRACE(ratio);
         h.Window().mWidget->move(screen->availableGeometry().topLeft() + QPoint(20, 20));
         ASSERT_TRUE(QTest::qWaitFor([&] { return t.devicePixelRatioF() == ratio; }));
-        QTest::qWait(20);
-        t.repaint();
-        EXPECT_EQ(t.BufferPixelRatio(), ratio);
+        // The table draws again by itself, at the new ratio.
+        ASSERT_TRUE(WaitUntil([&] { return t.BufferPixelRatio() == ratio; })) << t.BufferPixelRatio();
         EXPECT_EQ(t.Buffer().size(), QSize(800, 600) * ratio);
         EXPECT_EQ(t.BufferWidth(), 800);
         for (const CardRef& card : t.mDeck->mDeck) {
