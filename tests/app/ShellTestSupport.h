@@ -16,6 +16,7 @@
 #include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "store/PrefsDatabaseClass.h"
+#include "store/StoredFile.h"
 #include "support/QStringPrinter.h"
 #include "support/RawDatabase.h"
 #include "support/ConfigFixture.h"
@@ -111,18 +112,15 @@ public:
     // saved game, and `deals` winnable deals that fill the pages at its end.
     static void MakeStoredFile(const QString& path, int deals = 2000)
     {
-        PrefsDatabaseClass db(path);
-        db.SetPref(QStringLiteral("RanOnce"), QStringLiteral("Yes"));
-        db.SetPref(QStringLiteral("CurrentGame"), QStringLiteral("Spider"));
+        StoreTest::StoredFile file;
+        file.prefs = {{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+                      {QStringLiteral("CurrentGame"), QStringLiteral("Spider")}};
         StatClass stat;
         stat.mTotal = 4;
-        db.SetStats(QStringLiteral("Spider"), stat);
-        db.SetSaveGame(QStringLiteral("Klondike Deal 3"), QByteArray("not resumed in this test"), 5, false);
-        QList<qint32> numbers;
-        for (qint32 n = 1; n <= deals; ++n)
-            numbers << n;
-        db.AddWinnableGames(QStringLiteral("Spider"), numbers);
-        db.Release();
+        file.stats = {{QStringLiteral("Spider"), stat}};
+        file.savedGames = {{QStringLiteral("Klondike Deal 3"), "not resumed in this test", 5, false}};
+        file.deals = {{QStringLiteral("Spider"), StoreTest::DealNumbers(1, deals)}};
+        StoreTest::WriteStoredFile(path, file);
     }
 
     // The time the game's saved game was written, as the file holds it
