@@ -1,9 +1,9 @@
 #pragma once
 
 // The shell tests' fixture: every test gets a configuration folder of its
-// own (so a fresh preferences database), recorded message boxes and a
-// released mouse button (support/ConfigFixture.h), recorded web pages, and
-// leaves no window, service or hook behind.
+// own (so a fresh preferences database), recorded message boxes, a released
+// mouse button and recorded web pages (support/WindowsFixture.h), and leaves
+// no window, service or hook behind.
 
 #include "app/App.h"
 #include "app/Globals.h"
@@ -19,7 +19,7 @@
 #include "store/StoredFile.h"
 #include "support/QStringPrinter.h"
 #include "support/RawDatabase.h"
-#include "support/ConfigFixture.h"
+#include "support/WindowsFixture.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -43,33 +43,18 @@ struct PrefRow
     QString value;
 };
 
-class Fixture : public ConfigFixture
+class Fixture : public WindowsFixture
 {
 public:
-    void SetUp() override
-    {
-        ConfigFixture::SetUp();
-        WebSite::SetUrlOpener([this](const QUrl& url) {
-            mUrls.push_back(url);
-            return mBrowserOpens;
-        });
-    }
-
     void TearDown() override
     {
         App::Shutdown();
-        CloseEveryWindow();
-        Globals::ReleaseStore();
-        Globals::gPlayWindow = nullptr;
-        Globals::gGameFinderWindow = nullptr;
-        Globals::gTable = nullptr;
-        MainMenuBar::Release();
-        WebSite::SetUrlOpener({});
+        ReleaseEverything();
         SystemInfo::SetAnswersForTest(std::nullopt, std::nullopt);
         WindowPlacement::SetScreenForTest(std::nullopt);
         Resources::SetResourceFolder(QString());
         Resources::ClearCache();
-        ConfigFixture::TearDown();
+        WindowsFixture::TearDown();
     }
 
     // Start-up as main() makes it; the result is the exit code of a fatal
@@ -78,23 +63,6 @@ public:
     {
         App::Startup();
         return App::Instance()->Event_Open();
-    }
-
-    static void CloseEveryWindow()
-    {
-        QApplication::closeAllWindows();
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->inherits("QMainWindow"))
-                window->deleteLater();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Lets Qt deliver what it has posted (deferred deletes, activation).
-    static void Settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static QString DatabasePath() { return PrefsDatabaseClass::FilePath(); }
@@ -168,19 +136,6 @@ public:
         const std::vector<PrefRow> rows = PrefRows();
         return FindRow(rows, name) != nullptr;
     }
-
-    // The texts of the Window menu, in order.
-    static QStringList WindowMenuTexts()
-    {
-        QStringList texts;
-        MenuItem* menu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"));
-        for (int i = 0; i < menu->Count(); ++i)
-            texts << menu->Item(i)->Text();
-        return texts;
-    }
-
-    std::vector<QUrl> mUrls;
-    bool mBrowserOpens = true;
 };
 
 } // namespace ShellTest

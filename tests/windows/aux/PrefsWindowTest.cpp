@@ -482,7 +482,7 @@ TEST_F(PrefsWindowTest, OnAShortScreenTheContentScrollsWithEveryControlWithinRea
             const QRect at(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
             EXPECT_TRUE(scroller->viewport()->rect().contains(at)) << control->objectName().toStdString();
         }
-        CloseWindows();
+        CloseEveryWindow();
     }
 }
 
