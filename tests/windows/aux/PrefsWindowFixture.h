@@ -7,6 +7,8 @@
 // the real menu bar, a stepping tick source and scripted answers for the
 // colour picker.
 
+#include "ScriptedColorPicker.h"
+
 #include "cards/CardClass.h"
 #include "cards/CardbackClass.h"
 #include "cards/DeckClass.h"
@@ -54,14 +56,6 @@ class Fixture : public WindowsFixture
 public:
     void SetUpWindows() override
     {
-        ColorWell::SetColorPicker([this](const QColor& start, QWidget*) -> std::optional<QColor> {
-            mPickerStarts.push_back(start);
-            if (mPicks.empty())
-                return std::nullopt;
-            const std::optional<QColor> pick = mPicks.front();
-            mPicks.pop_front();
-            return pick;
-        });
         InstantSlides();
         StartStore();
         WirePlayWindow([](const QString& name) -> std::unique_ptr<GameClass> {
@@ -71,12 +65,6 @@ public:
             game->Construct();
             return game;
         });
-    }
-
-    void TearDown() override
-    {
-        ColorWell::SetColorPicker({});
-        WindowsFixture::TearDown();
     }
 
     // --- Store ------------------------------------------------------------------
@@ -190,8 +178,9 @@ public:
         return true;
     }
 
-    std::deque<std::optional<QColor>> mPicks;
-    std::vector<QColor> mPickerStarts;
+    ScriptedColorPicker mPicker;
+    std::deque<std::optional<QColor>>& mPicks = mPicker.picks;
+    std::vector<QColor>& mPickerStarts = mPicker.starts;
 };
 
 } // namespace PrefsTest
