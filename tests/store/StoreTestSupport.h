@@ -93,8 +93,8 @@ inline void MakeLongPlayedFile(const QString& path)
     // A long game: its record runs over several overflow pages.
     file.savedGames = {{QStringLiteral("Free Cell"), LongGameRecord(14000), 2024, true},
                        {QStringLiteral("Spider"), "a short game", 12, false}};
-    file.cardSizes = {{QStringLiteral("Spider"), 3}, {QStringLiteral("Free Cell"), 1},
-                      {QStringLiteral("Klondike Deal 1"), 2}};
+    file.cardSizes = {
+        {QStringLiteral("Spider"), 3}, {QStringLiteral("Free Cell"), 1}, {QStringLiteral("Klondike Deal 1"), 2}};
     for (int i = 0; i < 9; ++i)
         file.unsynced.append({games[i % games.size()], 1000 + i});
     file.deals = {{QStringLiteral("Spider"), DealNumbers(3, 1500, 3)},

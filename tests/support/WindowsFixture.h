@@ -66,10 +66,7 @@ public:
     void InstantSlides() { Platform::SetTickSource(&mTicks); }
 
     // The store as the shell makes it (Globals::gPrefsDatabase, gPrefs).
-    static void StartStore()
-    {
-        ASSERT_NE(Globals::CreateStore(), PrefsDatabaseClass::OpenStatus::OpenFailed);
-    }
+    static void StartStore() { ASSERT_NE(Globals::CreateStore(), PrefsDatabaseClass::OpenStatus::OpenFailed); }
 
     // The play window as the shell makes it: hidden at the first
     // ShowPlayWindow, shown at the next; its games come from makeGame, its
@@ -142,5 +139,5 @@ public:
 protected:
     // What a fixture sets up beyond this one: runs at the end of SetUp,
     // once all before it has been set up.
-    virtual void SetUpWindows() {}
+    virtual void SetUpWindows() { }
 };

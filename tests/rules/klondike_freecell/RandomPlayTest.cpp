@@ -344,7 +344,7 @@ struct RandomGame
     const char* game;
     std::uint64_t seed;
     int movesTaken;
-    int redeals;  // -1: the game has no stock to deal again
+    int redeals; // -1: the game has no stock to deal again
 };
 
 const RandomGame kGames[] = {
@@ -359,8 +359,7 @@ void PrintTo(const RandomGame& c, std::ostream* out)
 }
 
 class PatienceRandomPlay : public ::testing::TestWithParam<RandomGame>
-{
-};
+{ };
 
 // 150 deals of 60 steps each.
 TEST_P(PatienceRandomPlay, ManyDeals)
@@ -377,7 +376,9 @@ TEST_P(PatienceRandomPlay, ManyDeals)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, PatienceRandomPlay, ::testing::ValuesIn(kGames),
-                         [](const ::testing::TestParamInfo<RandomGame>& info) { return std::string(info.param.testName); });
+                         [](const ::testing::TestParamInfo<RandomGame>& info) {
+                             return std::string(info.param.testName);
+                         });
 
 } // namespace
 
@@ -432,8 +433,9 @@ TEST(PatienceRandomPlay, RecordsWithAMovedCardResumeNoImpossiblePosition)
         UseRules(h);
         h.Prefs().SetShowGameLoadedMessage(false);
         Dice dice(31 + g);
-        h.ResumeRecordsWithAMovedCard(QLatin1String(game), records, 400, [&dice](int n) { return dice.Below(n); },
-                                      [&h] { return PositionFaults(h); }, totals);
+        h.ResumeRecordsWithAMovedCard(
+            QLatin1String(game), records, 400, [&dice](int n) { return dice.Below(n); },
+            [&h] { return PositionFaults(h); }, totals);
         if (HasFatalFailure())
             return;
     }
