@@ -1,9 +1,9 @@
 #pragma once
 
 // The shell tests' fixture: every test gets a configuration folder of its
-// own (so a fresh preferences database), recorded message boxes and a
-// released mouse button (support/ConfigFixture.h), recorded web pages, and
-// leaves no window, service or hook behind.
+// own (so a fresh preferences database), recorded message boxes, a released
+// mouse button and recorded web pages (support/WindowsFixture.h), and leaves
+// no window, service or hook behind.
 
 #include "app/App.h"
 #include "app/Globals.h"
@@ -16,10 +16,11 @@
 #include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "store/PrefsDatabaseClass.h"
+#include "store/StoredFile.h"
 #include "support/QStringPrinter.h"
 #include "support/StoreReads.h"
 #include "support/RawDatabase.h"
-#include "support/ConfigFixture.h"
+#include "support/WindowsFixture.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -43,33 +44,18 @@ struct PrefRow
     QString value;
 };
 
-class Fixture : public ConfigFixture
+class Fixture : public WindowsFixture
 {
 public:
-    void SetUp() override
-    {
-        ConfigFixture::SetUp();
-        WebSite::SetUrlOpener([this](const QUrl& url) {
-            mUrls.push_back(url);
-            return mBrowserOpens;
-        });
-    }
-
     void TearDown() override
     {
         App::Shutdown();
-        CloseEveryWindow();
-        Globals::ReleaseStore();
-        Globals::gPlayWindow = nullptr;
-        Globals::gGameFinderWindow = nullptr;
-        Globals::gTable = nullptr;
-        MainMenuBar::Release();
-        WebSite::SetUrlOpener({});
+        ReleaseEverything();
         SystemInfo::SetAnswersForTest(std::nullopt, std::nullopt);
         WindowPlacement::SetScreenForTest(std::nullopt);
         Resources::SetResourceFolder(QString());
         Resources::ClearCache();
-        ConfigFixture::TearDown();
+        WindowsFixture::TearDown();
     }
 
     // Start-up as main() makes it; the result is the exit code of a fatal
@@ -78,23 +64,6 @@ public:
     {
         App::Startup();
         return App::Instance()->Event_Open();
-    }
-
-    static void CloseEveryWindow()
-    {
-        QApplication::closeAllWindows();
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->inherits("QMainWindow"))
-                window->deleteLater();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Lets Qt deliver what it has posted (deferred deletes, activation).
-    static void Settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static QString DatabasePath() { return PrefsDatabaseClass::FilePath(); }
@@ -112,18 +81,15 @@ public:
     // saved game, and `deals` winnable deals that fill the pages at its end.
     static void MakeStoredFile(const QString& path, int deals = 2000)
     {
-        PrefsDatabaseClass db(path);
-        db.SetPref(QStringLiteral("RanOnce"), QStringLiteral("Yes"));
-        db.SetPref(QStringLiteral("CurrentGame"), QStringLiteral("Spider"));
+        StoreTest::StoredFile file;
+        file.prefs = {{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+                      {QStringLiteral("CurrentGame"), QStringLiteral("Spider")}};
         StatClass stat;
         stat.mTotal = 4;
-        db.SetStats(QStringLiteral("Spider"), stat);
-        db.SetSaveGame(QStringLiteral("Klondike Deal 3"), QByteArray("not resumed in this test"), 5, false);
-        QList<qint32> numbers;
-        for (qint32 n = 1; n <= deals; ++n)
-            numbers << n;
-        db.AddWinnableGames(QStringLiteral("Spider"), numbers);
-        db.Release();
+        file.stats = {{QStringLiteral("Spider"), stat}};
+        file.savedGames = {{QStringLiteral("Klondike Deal 3"), "not resumed in this test", 5, false}};
+        file.deals = {{QStringLiteral("Spider"), StoreTest::DealNumbers(1, deals)}};
+        StoreTest::WriteStoredFile(path, file);
     }
 
     // The time the game's saved game was written, as the file holds it
@@ -171,19 +137,6 @@ public:
         const std::vector<PrefRow> rows = PrefRows();
         return FindRow(rows, name) != nullptr;
     }
-
-    // The texts of the Window menu, in order.
-    static QStringList WindowMenuTexts()
-    {
-        QStringList texts;
-        MenuItem* menu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"));
-        for (int i = 0; i < menu->Count(); ++i)
-            texts << menu->Item(i)->Text();
-        return texts;
-    }
-
-    std::vector<QUrl> mUrls;
-    bool mBrowserOpens = true;
 };
 
 } // namespace ShellTest

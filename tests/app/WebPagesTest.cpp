@@ -232,11 +232,13 @@ TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
             page.choose();
             // The desktop's answer comes when its opener ends.
             ASSERT_TRUE(QTest::qWaitFor(OpenersDone, 20000));
-            if (desktop == Desktop::OpenerFails)
+            if (desktop == Desktop::OpenerFails) {
                 ASSERT_TRUE(QTest::qWaitFor([this] { return !mMessages.empty(); }));
+            }
             Settle();
-            if (desktop != Desktop::NoOpener)
+            if (desktop != Desktop::NoOpener) {
                 EXPECT_EQ(Handed(), QStringList{QLatin1String(page.address)});
+            }
             if (desktop == Desktop::OpenerOpens) {
                 EXPECT_TRUE(mMessages.empty());
                 continue;
@@ -328,9 +330,11 @@ TEST_F(WebPages, AnOpenerStillRunningAfterTenSecondsCountsAsOpened)
     EXPECT_EQ(Handed(), QStringList{QStringLiteral("https://quintell.example/")});
 
     Release();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenerEnded(); }, 20000));
-    // A program still listening would report the failure at once.
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitUntil([opener] { return !Runs(opener); }, 20000)) << "the opener did not end";
+    // A program still listening would hear the end in the event loop's next
+    // round, and report the failure in the round after.
+    ASSERT_TRUE(UntilPostedDelivered());
+    ASSERT_TRUE(UntilPostedDelivered());
     Settle();
     EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
     EXPECT_TRUE(OpenersDone()) << "a child of the program is left behind";

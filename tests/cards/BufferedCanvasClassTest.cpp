@@ -338,8 +338,9 @@ TEST(SurfaceAtRatio, DeferredErasingGivesWhatErasingAtOnceGives)
                 break;
             }
             painter.end();
-            if (step % 50 == 49 || random.bounded(20) == 0)
+            if (step % 50 == 49 || random.bounded(20) == 0) {
                 ASSERT_EQ(canvas.Buffer(), reference) << "after step " << step;
+            }
         }
     }
 }

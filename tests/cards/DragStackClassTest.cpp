@@ -188,9 +188,10 @@ TEST_F(DragStack, AtEveryDensityTheRunLeavesNothingBehind)
             table.DragTo(p[0], p[1]);
             const RectClass run = table.mDragStack->GetRectangle();
             EXPECT_EQ(DifferingPixels(table, withoutRun, run), 0) << "drag to " << p[0] << "," << p[1];
-            if (run.mPosY >= 0)
+            if (run.mPosY >= 0) {
                 EXPECT_EQ(table.BufferPixel(run.mPosX + 50, run.mPosY + 5),
                           FakeCardPictures::FaceColor(cards[1]->mRank, 4).rgb());
+            }
         }
         table.Drop(other);
         EXPECT_EQ(DifferingPixels(table, withoutRun, RectClass()), 0);

@@ -3,6 +3,7 @@
 
 #include "support/TableHarness.h"
 #include "support/TestRulesClass.h"
+#include "support/WaitUntil.h"
 
 #include "cards/CardClass.h"
 #include "cards/CardbackClass.h"
@@ -186,8 +187,9 @@ TEST(TableSetUp, CardsShowTheirPicturesAtTheScreensDensityPixelForPixel)
     TableHarness h;
     TableClass& t = h.Table();
     const qreal ratio = t.devicePixelRatioF();
-    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2"))
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2")) {
         EXPECT_EQ(ratio, 2.0);
+    }
     EXPECT_EQ(t.BufferPixelRatio(), ratio);
     EXPECT_EQ(t.Buffer().size(), QSize(qCeil(800 * ratio), qCeil(600 * ratio)));
     EXPECT_EQ(t.BufferWidth(), 800);
@@ -259,9 +261,8 @@ TEST(TableOnTwoScreens, MovedToAScreenOfAnotherDensityItDrawsAtItsRatio)
         SCOPED_TRACE(ratio);
         h.Window().mWidget->move(screen->availableGeometry().topLeft() + QPoint(20, 20));
         ASSERT_TRUE(QTest::qWaitFor([&] { return t.devicePixelRatioF() == ratio; }));
-        QTest::qWait(20);
-        t.repaint();
-        EXPECT_EQ(t.BufferPixelRatio(), ratio);
+        // The table draws again by itself, at the new ratio.
+        ASSERT_TRUE(WaitUntil([&] { return t.BufferPixelRatio() == ratio; })) << t.BufferPixelRatio();
         EXPECT_EQ(t.Buffer().size(), QSize(800, 600) * ratio);
         EXPECT_EQ(t.BufferWidth(), 800);
         for (const CardRef& card : t.mDeck->mDeck) {

@@ -154,8 +154,9 @@ TEST(TableMouse, DoubleClickWithinFivePixelsAndTheDoubleClickTime)
         const bool doubled = MouseCalls(h).contains(QStringLiteral("MouseDoubleClick %1,%2").arg(400 + c.dx).arg(300 + c.dy));
         EXPECT_EQ(doubled, c.doubled) << c.dx << "," << c.dy << " after " << c.wait;
         // The double-click comes after the rules saw the release.
-        if (doubled)
+        if (doubled) {
             EXPECT_TRUE(MouseCalls(h).last().startsWith("MouseDoubleClick"));
+        }
     }
 }
 

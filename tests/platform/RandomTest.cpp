@@ -44,8 +44,9 @@ TEST(Random, StaysInRangeAndCoversIt)
             ASSERT_LE(x, c.b);
             ++seen[x];
         }
-        if (c.b - c.a < 60)
+        if (c.b - c.a < 60) {
             EXPECT_EQ(int(seen.size()), c.b - c.a + 1) << c.a << ".." << c.b;
+        }
     }
 }
 

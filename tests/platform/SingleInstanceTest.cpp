@@ -5,6 +5,7 @@
 
 #include "platform/SingleInstance.h"
 #include "support/HeldLockFile.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,15 +14,55 @@
 #include <QLocalSocket>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
+
+// Counts the openings of a file, by any process or thread, from the moment
+// it is made on, as the system reports them.
+class FileOpenings
+{
+public:
+    explicit FileOpenings(const QString& path) : mNotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (mNotify >= 0)
+            mWatch = ::inotify_add_watch(mNotify, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~FileOpenings()
+    {
+        if (mNotify >= 0)
+            ::close(mNotify);
+    }
+    FileOpenings(const FileOpenings&) = delete;
+    FileOpenings& operator=(const FileOpenings&) = delete;
+
+    bool Watching() const { return mWatch >= 0; }
+    int Count()
+    {
+        alignas(inotify_event) char events[4096];
+        ssize_t got = 0;
+        while ((got = ::read(mNotify, events, sizeof events)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->mask & IN_OPEN)
+                    ++mCount;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return mCount;
+    }
+
+private:
+    int mNotify = -1;
+    int mWatch = -1;
+    int mCount = 0;
+};
 
 // The lines an older copy wrote: process id, program name, host name.
 QByteArray Names(qint64 pid)
@@ -90,6 +131,8 @@ TEST(SingleInstance, AHolderThatDoesNotListenYetIsWaitedFor)
     const QString path = folder.filePath(QStringLiteral("test.prefs.lock"));
     HeldLockFile holder(path);
     ASSERT_TRUE(holder.Held());
+    FileOpenings openings(path);
+    ASSERT_TRUE(openings.Watching());
 
     std::atomic<bool> done{false};
     SingleInstance::Claim claim = SingleInstance::Claim::Running;
@@ -98,8 +141,10 @@ TEST(SingleInstance, AHolderThatDoesNotListenYetIsWaitedFor)
         claim = instance.Take([] {});
         done = true;
     });
-    // The holder's start-up takes a moment before it listens.
-    QThread::msleep(100);
+    // The holder's start-up takes a moment before it listens: meanwhile the
+    // start finds the lock held and nobody listening, and comes back to the
+    // lock file for another try.
+    EXPECT_TRUE(WaitUntil([&] { return openings.Count() >= 2; })) << "the start did not try again";
     QLocalServer server;
     ASSERT_TRUE(server.listen(SingleInstance::ServerName(path)));
     while (!done) {

@@ -66,8 +66,9 @@ TEST(WindowGeometry, TheWholeFrameCountsTitleBarMenuBarAndBorders)
         const QRect content = WindowGeometry::KeepContentInside(c.content, c.topExtra, kTitleBar, c.area, c.minimum);
         EXPECT_EQ(content, c.expected);
         const QRect whole = content.adjusted(0, -c.topExtra, 0, 0).marginsAdded(kTitleBar);
-        if (c.minimum.isEmpty())
+        if (c.minimum.isEmpty()) {
             EXPECT_TRUE(c.area.contains(whole)) << whole.y() << " " << whole.bottom();
+        }
     }
     // Without a window manager the window itself is what must fit.
     EXPECT_EQ(WindowGeometry::KeepFramedInside(QRect(-3, -3, 100, 100), QMargins(), QRect(0, 0, 800, 600)),

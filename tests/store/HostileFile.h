@@ -14,6 +14,7 @@
 //     ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
 
 #include "store/PrefsDatabaseClass.h"
+#include "store/StoredFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -102,27 +103,19 @@ inline HostileFile MakeHostileFile(const QString& soundPath, const QString& host
         return made;
     };
     QFile::remove(soundPath);
-    {
-        PrefsDatabaseClass db(soundPath);
-        db.SetPref(QStringLiteral("CardBack"), 2);
-        db.SetPref(QStringLiteral("CurrentGame"), kHostileGame);
-        StatClass stat;
-        stat.mTotal = 12;
-        stat.mWins = 5;
-        db.SetStats(kHostileGame, stat);
-        QByteArray game;
-        for (int i = 0; i < kHostileGameSize; ++i)
-            game += char((i * 131 + i / 7) & 0xFF);
-        db.SetSaveGame(kHostileGame, game, 2024, true);
-        db.SetSaveGame(QStringLiteral("Spider"), "a short game", 12, false);
-        db.SetCardSize(QStringLiteral("Spider"), 3);
-        db.AddUnsyncedWinnableGame(QStringLiteral("Spider"), 41);
-        QList<qint32> deals;
-        for (qint32 n = 1; n <= kHostileDeals; ++n)
-            deals << n;
-        db.AddWinnableGames(QStringLiteral("Spider"), deals);
-        db.Release();
-    }
+    StoredFile file;
+    file.prefs = {{QStringLiteral("CardBack"), 2}, {QStringLiteral("CurrentGame"), kHostileGame}};
+    StatClass stat;
+    stat.mTotal = 12;
+    stat.mWins = 5;
+    file.stats = {{kHostileGame, stat}};
+    file.savedGames = {{kHostileGame, LongGameRecord(kHostileGameSize), 2024, true},
+                       {QStringLiteral("Spider"), "a short game", 12, false}};
+    file.cardSizes = {{QStringLiteral("Spider"), 3}};
+    file.unsynced = {{QStringLiteral("Spider"), 41}};
+    file.deals = {{QStringLiteral("Spider"), DealNumbers(1, kHostileDeals)}};
+    if (!WriteStoredFile(soundPath, file))
+        return fail(QStringLiteral("the sound file could not be written"));
     QList<qint64> roots;
     made.error = HostileDetail::Run(
         soundPath, {QStringLiteral("PRAGMA page_size=%1").arg(pageSize), QStringLiteral("VACUUM"),

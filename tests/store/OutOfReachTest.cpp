@@ -11,6 +11,7 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
 #include "support/FilePermissions.h"
+#include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -228,11 +229,20 @@ TEST(OutOfReach, ViewsFillAgainOnceTheFileCanBeRead)
     ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
     ASSERT_FALSE(f.db->GetStats("Free Cell").IsRead());
     f.messages.TakeReports();
-    QTest::qWait(300);
-    EXPECT_EQ(refills, 0);
-    other.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&refills] { return refills == 1; }, 6000));
-    QTest::qWait(100);
+    // The other program lets go a moment later; nothing fills before.
+    int refillsWhileHeld = -1;
+    QTimer::singleShot(300, [&] {
+        refillsWhileHeld = refills;
+        other.reset();
+    });
+    ASSERT_TRUE(WaitUntil([&other] { return !other; }));
+    EXPECT_EQ(refillsWhileHeld, 0);
+    EXPECT_TRUE(WaitUntil([&refills] { return refills == 1; }, 6000));
+    // Once only: a read that reaches the file now asks for nothing more, and
+    // nothing more is on its way (the views are asked from the event loop,
+    // before what is posted after).
+    EXPECT_TRUE(f.db->GetStats("Free Cell").IsRead());
+    ASSERT_TRUE(UntilPostedDelivered());
     EXPECT_EQ(refills, 1);
     PrefsDatabaseClass::SetReadableAgainHandler({});
     f.db->Release();

@@ -393,10 +393,11 @@ TEST(SalvagedFile, ADamagedPageCellOrChainLosesOnlyTheRowsThatHangOnIt)
             SCOPED_TRACE(table.toStdString());
             const std::vector<std::string>& original = originals[table];
             const std::vector<std::string> read = SalvagedRows(file, table, columns);
-            if (table == QLatin1String(c.table))
+            if (table == QLatin1String(c.table)) {
                 EXPECT_EQ(read.size(), c.lost < 0 ? 0 : original.size() - std::size_t(c.lost));
-            else if (layout.lastPage.value(table) <= bytes.size() / page)
+            } else if (layout.lastPage.value(table) <= bytes.size() / page) {
                 EXPECT_EQ(read, original);
+            }
             // What is read is as the file held it, in order (of a table
             // whose pages the file lost with its end, whatever they held).
             std::size_t at = 0;

@@ -78,8 +78,9 @@ void Verify(const QString& path, const Acknowledged& acked)
             EXPECT_TRUE(batchSizes.contains(i)) << "batch of step " << i;
     }
 
-    if (acked.counter >= 0)
+    if (acked.counter >= 0) {
         EXPECT_GE(PrefsDatabaseClass::PrefToInteger(db.GetPref("CrashCounter").Value(), -1), acked.counter);
+    }
 
     if (acked.stats >= 0) {
         const StatClass stats = db.GetStats(kGame).Value();
@@ -101,9 +102,11 @@ void Verify(const QString& path, const Acknowledged& acked)
     const QSet<qint32> queued(queue.cbegin(), queue.cend());
     EXPECT_EQ(queued.size(), queue.size()) << "a queued deal stands twice";
     const qint32 lastPossibleDelete = acked.highest / kDeleteEvery * kDeleteEvery;
-    for (qint32 i : acked.queued)
-        if (i > lastPossibleDelete)
+    for (qint32 i : acked.queued) {
+        if (i > lastPossibleDelete) {
             EXPECT_TRUE(queued.contains(i)) << "queued deal of step " << i;
+        }
+    }
     for (qint32 i : queued)
         EXPECT_GT(i, acked.deleted) << "deleted queue row " << i << " came back";
 

@@ -7,6 +7,7 @@
 
 #include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
+#include "store/StoredFile.h"
 #include "support/QStringPrinter.h"
 #include "support/RawDatabase.h"
 #include "support/StoreReads.h"
@@ -34,20 +35,17 @@ namespace StoreTest {
 // fill the pages at its end.
 inline void MakeStoredFile(const QString& path, int deals, bool withSavedGame = false)
 {
-    PrefsDatabaseClass db(path);
-    db.SetPref(QStringLiteral("CardBack"), 2);
+    StoredFile file;
+    file.prefs = {{QStringLiteral("CardBack"), 2}};
     StatClass stat;
     stat.mTotal = 5;
-    db.SetStats(QStringLiteral("Spider"), stat);
+    file.stats = {{QStringLiteral("Spider"), stat}};
     if (withSavedGame)
-        db.SetSaveGame(QStringLiteral("Free Cell"), "saved game", 7, true);
-    db.SetCardSize(QStringLiteral("Spider"), 3);
-    db.AddUnsyncedWinnableGame(QStringLiteral("Spider"), 41);
-    QList<qint32> numbers;
-    for (qint32 n = 1; n <= deals; ++n)
-        numbers << n;
-    db.AddWinnableGames(QStringLiteral("Spider"), numbers);
-    db.Release();
+        file.savedGames = {{QStringLiteral("Free Cell"), "saved game", 7, true}};
+    file.cardSizes = {{QStringLiteral("Spider"), 3}};
+    file.unsynced = {{QStringLiteral("Spider"), 41}};
+    file.deals = {{QStringLiteral("Spider"), DealNumbers(1, deals)}};
+    WriteStoredFile(path, file);
 }
 
 // A file of a player who has played for long: many preferences, statistics
@@ -60,8 +58,8 @@ inline void MakeLongPlayedFile(const QString& path)
     const QStringList games = {QStringLiteral("Spider"), QStringLiteral("Free Cell"),
                                QStringLiteral("Klondike Deal 1"), QStringLiteral("Klondike Deal 3"),
                                QStringLiteral("Spider One Suit"), QStringLiteral("Spider Two Suits")};
-    PrefsDatabaseClass db(path);
-    QList<std::pair<QString, QVariant>> prefs = {
+    StoredFile file;
+    file.prefs = {
         {QStringLiteral("RanOnce"), QStringLiteral("Yes")},
         {QStringLiteral("CurrentGame"), QStringLiteral("Free Cell")},
         {QStringLiteral("CardBack"), 2},
@@ -70,8 +68,8 @@ inline void MakeLongPlayedFile(const QString& path)
         {QStringLiteral("SaveGames"), 2},
     };
     for (int i = 0; i < 24; ++i)
-        prefs.append({QStringLiteral("WindowFrame-%1").arg(i), QStringLiteral("%1,%2,640,480").arg(i * 10).arg(i * 7)});
-    db.SetPrefs(prefs);
+        file.prefs.append(
+            {QStringLiteral("WindowFrame-%1").arg(i), QStringLiteral("%1,%2,640,480").arg(i * 10).arg(i * 7)});
     for (int g = 0; g < games.size(); ++g) {
         StatClass stat;
         stat.mTotal = 40 + g;
@@ -91,30 +89,20 @@ inline void MakeLongPlayedFile(const QString& path)
         stat.mWinnableGamesWins = 5 + g;
         stat.mFewestWinMoves = 80 + g;
         stat.mMostWinMoves = 200 + g;
-        db.SetStats(games[g], stat);
+        file.stats.append({games[g], stat});
     }
     // A long game: its record runs over several overflow pages.
-    QByteArray longGame;
-    for (int i = 0; i < 14000; ++i)
-        longGame += char((i * 131 + i / 7) & 0xFF);
-    db.SetSaveGame(QStringLiteral("Free Cell"), longGame, 2024, true);
-    db.SetSaveGame(QStringLiteral("Spider"), "a short game", 12, false);
-    db.SetCardSize(QStringLiteral("Spider"), 3);
-    db.SetCardSize(QStringLiteral("Free Cell"), 1);
-    db.SetCardSize(QStringLiteral("Klondike Deal 1"), 2);
+    file.savedGames = {{QStringLiteral("Free Cell"), LongGameRecord(14000), 2024, true},
+                       {QStringLiteral("Spider"), "a short game", 12, false}};
+    file.cardSizes = {
+        {QStringLiteral("Spider"), 3}, {QStringLiteral("Free Cell"), 1}, {QStringLiteral("Klondike Deal 1"), 2}};
     for (int i = 0; i < 9; ++i)
-        db.AddUnsyncedWinnableGame(games[i % games.size()], 1000 + i);
-    QList<qint32> spider;
-    for (qint32 n = 1; n <= 1500; ++n)
-        spider << n * 3;
-    db.AddWinnableGames(QStringLiteral("Spider"), spider);
-    QList<qint32> freeCell;
-    for (qint32 n = 1; n <= 800; ++n)
-        freeCell << 100000 + n;
-    db.AddWinnableGames(QStringLiteral("Free Cell"), freeCell);
+        file.unsynced.append({games[i % games.size()], 1000 + i});
+    file.deals = {{QStringLiteral("Spider"), DealNumbers(3, 1500, 3)},
+                  {QStringLiteral("Free Cell"), DealNumbers(100001, 800)}};
     for (qint32 n = 1; n <= 6; ++n)
-        db.MarkWinnableGameAsWon(QStringLiteral("Free Cell"), 100000 + n * 17);
-    db.Release();
+        file.won.append({QStringLiteral("Free Cell"), 100000 + n * 17});
+    WriteStoredFile(path, file);
 }
 
 // Where a database file keeps each table and index, as SQLite's dbstat

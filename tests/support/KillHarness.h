@@ -34,7 +34,7 @@ public:
     {
         QString program;
         // The child's XDG_CONFIG_HOME, when given (its preferences file).
-        QString configFolder;
+        QString configFolder = {};
         int rounds = 20;
         std::uint32_t seed = 1;
         // Acknowledged lines before a kill, drawn from fewestLines to

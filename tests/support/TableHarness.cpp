@@ -468,7 +468,6 @@ QString TableHarness::SaveAndResume(const std::function<bool()>& liftARun, bool*
     const std::optional<SavedGameRow> saved = Database().GetSaveGame(name).ValueOr(std::nullopt);
     if (!saved)
         return QStringLiteral("not stored");
-    const qint32 storedNumber = saved->number;
     mTable->mCurrentGame.reset();
     if (mTable->LoadGame(name) != TableClass::Resume::Resumed)
         return QStringLiteral("not resumed: ") + dump;

@@ -9,10 +9,12 @@
 // is looked at every few milliseconds; a condition that already holds
 // returns at once.
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 // Runs the event loop until the condition holds or ms milliseconds have
 // passed; true when it holds. Unlike QTest::qWaitFor it waits in the event
@@ -33,4 +35,18 @@ inline bool WaitUntil(const std::function<bool()>& condition, int ms = 10000, in
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     return condition();
+}
+
+// Runs the event loop until what is posted to it so far (a zero timer, a
+// queued call the program made to itself) has been delivered; true when it
+// has within ms milliseconds. To see that nothing was on its way:
+//
+//     ASSERT_TRUE(UntilPostedDelivered());
+//     EXPECT_EQ(refills, 1);
+inline bool UntilPostedDelivered(int ms = 10000)
+{
+    const auto delivered = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [delivered] { *delivered = true; }, Qt::QueuedConnection);
+    return WaitUntil([delivered] { return *delivered; }, ms);
 }

@@ -71,12 +71,6 @@ QStringList Fault(const char* rule)
     return {QStringLiteral("--fault"), QString::fromUtf8(rule)};
 }
 
-QStringList operator+(QStringList a, const QStringList& b)
-{
-    a.append(b);
-    return a;
-}
-
 // A malformed second Spider page: an error, and only the first page stays.
 RunCase BadSecondPage(const char* name, const char* rule)
 {

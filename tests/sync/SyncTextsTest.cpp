@@ -129,8 +129,9 @@ TEST(SyncReplies, CountReplies)
     for (const auto& c : cases) {
         qint32 count = -99;
         EXPECT_EQ(SyncGetGameNumberCountClass::ParseCount(QByteArray(c.body), count), c.ok) << c.body;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(count, c.count) << c.body;
+        }
     }
 }
 

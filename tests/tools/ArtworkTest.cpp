@@ -88,8 +88,9 @@ TEST(Artwork, InterfacePictureSizes)
             const QString item = QString::fromLatin1(c.item);
             EXPECT_EQ(Stored(item, scale).size(), c.size * scale) << c.item << " at " << scale;
             const QString mask = Resources::FindPictureItem(item)->mask;
-            if (!mask.isEmpty())
+            if (!mask.isEmpty()) {
                 EXPECT_EQ(Stored(mask, scale).size(), c.size * scale) << qPrintable(mask);
+            }
         }
     const QImage bar = Stored(QStringLiteral("ui_statusbar_long"));
     EXPECT_EQ(bar.height(), 31);

@@ -21,8 +21,9 @@ TEST(WindowManager, FramesWindowsAndKeepsThePanelsOutOfTheWorkArea)
     const QRect work = X11Properties::WorkArea();
     EXPECT_EQ(work.top(), panel);
     const QStringList screen = qEnvironmentVariable("QUINTELL_TEST_SCREEN").split(QLatin1Char('x'));
-    if (screen.size() == 2)
+    if (screen.size() == 2) {
         EXPECT_EQ(work.bottom() + 1, screen[1].toInt() - bottomPanel);
+    }
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Framed"));

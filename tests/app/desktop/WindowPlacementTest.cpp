@@ -209,8 +209,9 @@ TEST_F(Desktop, AtLargeCardsEveryPilesTopCardLiesWholeAboveTheStatusBar)
             }
             // The columns (ten in Spider, seven or eight in the others) and more.
             EXPECT_GE(piles, spider ? 10 : 8);
-            if (spider && rows == 5)
+            if (spider && rows == 5) {
                 EXPECT_TRUE(table->GetStackFromID(10)->IsEmpty());
+            }
             // Spider at large cards is the only game wider than a screen.
             EXPECT_TRUE(wideEnough || (spider && mWorkArea.width() < 1540)) << table->width();
         }
@@ -339,8 +340,9 @@ TEST_F(Desktop, ResetAllToDefaultPositionsGivesTheDesignedFramesWhereTheyFit)
         ExpectWhollyOnTheScreen(w.window, w.name);
         const QRect whole = w.designed.adjusted(0, -WindowPlacement::TopExtra(w.window), 0, 0)
                                 .marginsAdded(WindowPlacement::WindowSystemMargins(w.window));
-        if (mWorkArea.contains(whole))
+        if (mWorkArea.contains(whole)) {
             EXPECT_EQ(WindowPlacement::ContentFrame(w.window), w.designed);
+        }
     }
     Picture(QStringLiteral("after-reset"));
 }

@@ -88,9 +88,10 @@ Seen Read(QWidget* window, const QString& what, const QString& expectedName, Fra
     if (Screenshots::Wanted()) {
         X11Properties::Settle(300);  // drawn, inside and out
         const QRect frame = X11Properties::Frame(window);
-        if (QScreen* screen = QGuiApplication::primaryScreen())
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
             EXPECT_TRUE(Screenshots::Save(screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()),
                                           QStringLiteral("desktop-") + QString(what).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        }
     }
     return seen;
 }
@@ -120,11 +121,13 @@ void ExpectFrame(const Seen& seen)
     EXPECT_EQ(seen.offersMaximize, seen.frame == Frame::Document);
     const bool minimizes = seen.frame != Frame::FixedCloseOnly && seen.frame != Frame::Sheet;
     EXPECT_EQ(seen.offersMinimize, minimizes);
-    if (seen.frame != Frame::Sheet)
+    if (seen.frame != Frame::Sheet) {
         EXPECT_TRUE(seen.offersClose);
+    }
 
-    if (seen.frame == Frame::Sheet)
+    if (seen.frame == Frame::Sheet) {
         EXPECT_EQ(seen.transientFor, seen.holder) << "the sheet is not held by its window";
+    }
 }
 
 using WindowTitlesAndFrames = DesktopTest::Fixture;

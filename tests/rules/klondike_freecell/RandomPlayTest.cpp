@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 using namespace PatienceTest;
 
@@ -334,51 +336,66 @@ void PlayAtRandom(const char* game, int deals, int stepsPerDeal, std::uint64_t s
     }
 }
 
+// The games played at random: for each, the seed of its long run and how
+// much of the game that run must have gone through at least.
+struct RandomGame
+{
+    const char* testName;
+    const char* game;
+    std::uint64_t seed;
+    int movesTaken;
+    int redeals; // -1: the game has no stock to deal again
+};
+
+const RandomGame kGames[] = {
+    {"KlondikeDealOne", "Klondike Deal 1", 1, 2000, 5},
+    {"KlondikeDealThree", "Klondike Deal 3", 2, 2000, 20},
+    {"FreeCell", "Free Cell", 3, 1000, -1},
+};
+
+void PrintTo(const RandomGame& c, std::ostream* out)
+{
+    *out << c.game;
+}
+
+class PatienceRandomPlay : public ::testing::TestWithParam<RandomGame>
+{ };
+
+// 150 deals of 60 steps each.
+TEST_P(PatienceRandomPlay, ManyDeals)
+{
+    const RandomGame& c = GetParam();
+    Totals totals;
+    PlayAtRandom(c.game, 150, 60, c.seed, totals);
+    EXPECT_GT(totals.undos, 500);
+    EXPECT_GT(totals.movesTaken, c.movesTaken);
+    if (c.redeals >= 0) {
+        EXPECT_GT(totals.redeals, c.redeals);
+    }
+    RecordProperty("steps", totals.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, PatienceRandomPlay, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<RandomGame>& info) {
+                             return std::string(info.param.testName);
+                         });
+
 } // namespace
-
-TEST(PatienceRandomPlay, KlondikeDealOne)
-{
-    Totals totals;
-    PlayAtRandom("Klondike Deal 1", 150, 60, 1, totals);
-    EXPECT_GT(totals.undos, 500);
-    EXPECT_GT(totals.movesTaken, 2000);
-    EXPECT_GT(totals.redeals, 5);
-    RecordProperty("steps", totals.steps);
-}
-
-TEST(PatienceRandomPlay, KlondikeDealThree)
-{
-    Totals totals;
-    PlayAtRandom("Klondike Deal 3", 150, 60, 2, totals);
-    EXPECT_GT(totals.undos, 500);
-    EXPECT_GT(totals.movesTaken, 2000);
-    EXPECT_GT(totals.redeals, 20);
-    RecordProperty("steps", totals.steps);
-}
-
-TEST(PatienceRandomPlay, FreeCell)
-{
-    Totals totals;
-    PlayAtRandom("Free Cell", 150, 60, 3, totals);
-    EXPECT_GT(totals.undos, 500);
-    EXPECT_GT(totals.movesTaken, 1000);
-    RecordProperty("steps", totals.steps);
-}
 
 // Every game saved in the middle of random play (with undo levels, after
 // redeals, with a run lifted) is accepted and comes back card by card, and
 // play goes on from it.
 TEST(PatienceRandomPlay, SavedGamesComeBackCardByCard)
 {
-    const char* games[] = {"Klondike Deal 1", "Klondike Deal 3", "Free Cell"};
-    for (std::size_t i = 0; i < std::size(games); ++i) {
+    for (std::size_t i = 0; i < std::size(kGames); ++i) {
+        const char* game = kGames[i].game;
         Totals totals;
-        PlayAtRandom(games[i], 15, 60, 11 + i, totals, 15);
+        PlayAtRandom(game, 15, 60, 11 + i, totals, 15);
         if (HasFatalFailure())
             return;
-        EXPECT_GT(totals.resumed, 40) << games[i];
-        EXPECT_GT(totals.resumedMidDrag, 6) << games[i];
-        EXPECT_GT(totals.undos, 50) << games[i];
+        EXPECT_GT(totals.resumed, 40) << game;
+        EXPECT_GT(totals.resumedMidDrag, 6) << game;
+        EXPECT_GT(totals.undos, 50) << game;
     }
 }
 
@@ -404,20 +421,21 @@ QString PositionFaults(TableHarness& h)
 TEST(PatienceRandomPlay, RecordsWithAMovedCardResumeNoImpossiblePosition)
 {
     TableHarness::MovedCardTotals totals;
-    const char* games[] = {"Klondike Deal 1", "Klondike Deal 3", "Free Cell"};
-    for (std::size_t g = 0; g < std::size(games); ++g) {
-        SCOPED_TRACE(games[g]);
+    for (std::size_t g = 0; g < std::size(kGames); ++g) {
+        const char* game = kGames[g].game;
+        SCOPED_TRACE(game);
         Totals played;
         std::vector<QByteArray> records;
-        PlayAtRandom(games[g], 6, 40, 21 + g, played, 4, &records);
+        PlayAtRandom(game, 6, 40, 21 + g, played, 4, &records);
         ASSERT_GE(records.size(), 30u);
 
         TableHarness h;
         UseRules(h);
         h.Prefs().SetShowGameLoadedMessage(false);
         Dice dice(31 + g);
-        h.ResumeRecordsWithAMovedCard(QLatin1String(games[g]), records, 400, [&dice](int n) { return dice.Below(n); },
-                                      [&h] { return PositionFaults(h); }, totals);
+        h.ResumeRecordsWithAMovedCard(
+            QLatin1String(game), records, 400, [&dice](int n) { return dice.Below(n); },
+            [&h] { return PositionFaults(h); }, totals);
         if (HasFatalFailure())
             return;
     }

@@ -69,8 +69,9 @@ TEST_F(AuxScreenshots, PreferencesQuickStartAndAbout)
     Save(about, QStringLiteral("about"));
 
     // The whole screen: where the windows open.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
         EXPECT_TRUE(Screenshots::Save(screen->grabWindow(0), QStringLiteral("screen")));
+    }
 }
 
 } // namespace

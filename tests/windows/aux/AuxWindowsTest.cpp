@@ -10,6 +10,7 @@
 #include "platform/WebSite.h"
 #include "resources/Resources.h"
 #include "support/QStringPrinter.h"
+#include "support/WindowsFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,40 +27,9 @@ namespace {
 const QStringList kFixedWindowMenu = {"Minimize", "-", "Bring All to Front", "Reset All to Default Positions",
                                       "-", "Game Finder"};
 
-class AuxWindows : public ::testing::Test
+class AuxWindows : public WindowsFixture
 {
 protected:
-    void SetUp() override
-    {
-        WebSite::SetUrlOpener([this](const QUrl& url) {
-            mUrls.push_back(url);
-            return true;
-        });
-    }
-
-    void TearDown() override
-    {
-        QApplication::closeAllWindows();
-        Settle();
-        WebSite::SetUrlOpener({});
-        MainMenuBar::Release();
-    }
-
-    static void Settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    static QStringList WindowMenuTexts()
-    {
-        QStringList texts;
-        MenuItem* menu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"));
-        for (int i = 0; i < menu->Count(); ++i)
-            texts << menu->Item(i)->Text();
-        return texts;
-    }
-
     static MenuItem* WindowMenuEntry(const QString& text)
     {
         MenuItem* menu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"));
@@ -80,8 +50,6 @@ protected:
     }
 
     static QSize ContentSize(QMainWindow* window) { return window->centralWidget()->size(); }
-
-    std::vector<QUrl> mUrls;
 };
 
 TEST_F(AuxWindows, QuickStartOpensOnceAndListsItselfInTheWindowMenu)

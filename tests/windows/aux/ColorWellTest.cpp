@@ -1,6 +1,8 @@
 // The colour well: its framed swatch, and the picker it opens on a click
 // (replaced here by scripted answers).
 
+#include "ScriptedColorPicker.h"
+
 #include "windows/aux/ColorWell.h"
 
 #include <QSignalSpy>
@@ -16,24 +18,16 @@ class ColorWellTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ColorWell::SetColorPicker([this](const QColor& start, QWidget*) -> std::optional<QColor> {
-            mStarts.push_back(start);
-            if (mAnswers.empty())
-                return std::nullopt;
-            const std::optional<QColor> answer = mAnswers.front();
-            mAnswers.pop_front();
-            return answer;
-        });
         mWell.setGeometry(0, 0, 50, 30);
         mWell.Event_Open();
     }
-    void TearDown() override { ColorWell::SetColorPicker({}); }
 
     static QRgb Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
 
+    ScriptedColorPicker mPicker;
+    std::deque<std::optional<QColor>>& mAnswers = mPicker.picks;
+    std::vector<QColor>& mStarts = mPicker.starts;
     ColorWell mWell;
-    std::deque<std::optional<QColor>> mAnswers;
-    std::vector<QColor> mStarts;
 };
 
 TEST_F(ColorWellTest, OpensBlackWithASwatchTenPixelsSmaller)

@@ -3,9 +3,11 @@
 // The preferences window tests' fixture: the real preferences store in the
 // test's own configuration folder (released and made again for a restart),
 // recorded and answered sheets and a released mouse button
-// (support/ConfigFixture.h), the real play window on a real Klondike deal,
+// (support/WindowsFixture.h), the real play window on a real Klondike deal,
 // the real menu bar, a stepping tick source and scripted answers for the
 // colour picker.
+
+#include "ScriptedColorPicker.h"
 
 #include "cards/CardClass.h"
 #include "cards/CardbackClass.h"
@@ -31,7 +33,7 @@
 #include "windows/aux/ProgrammableRadioButtonClass.h"
 #include "windows/play/PlayWindow.h"
 #include "support/QStringPrinter.h"
-#include "support/ConfigFixture.h"
+#include "support/WindowsFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,65 +51,30 @@
 
 namespace PrefsTest {
 
-class Fixture : public ConfigFixture
+class Fixture : public WindowsFixture
 {
 public:
-    void SetUp() override
+    void SetUpWindows() override
     {
-        ConfigFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ColorWell::SetColorPicker([this](const QColor& start, QWidget*) -> std::optional<QColor> {
-            mPickerStarts.push_back(start);
-            if (mPicks.empty())
-                return std::nullopt;
-            const std::optional<QColor> pick = mPicks.front();
-            mPicks.pop_front();
-            return pick;
-        });
-        Platform::SetTickSource(&mTicks);
-        Globals::CreateGameObjectFromName = [](const QString& name) -> std::unique_ptr<GameClass> {
+        InstantSlides();
+        StartStore();
+        WirePlayWindow([](const QString& name) -> std::unique_ptr<GameClass> {
             if (name != QLatin1String("Klondike Deal 1"))
                 return nullptr;
             auto game = std::make_unique<Klondike1Class>();
             game->Construct();
             return game;
-        };
-        Globals::ShowPlayWindow = [] {
-            if (!Globals::gPlayWindow) {
-                Globals::gPlayWindow = new PlayWindow();
-                return;
-            }
-            Globals::gPlayWindow->Show();
-        };
-        StartStore();
-    }
-
-    void TearDown() override
-    {
-        CloseWindows();
-        Globals::ReleaseStore();
-        Globals::CreateGameObjectFromName = std::function<std::unique_ptr<GameClass>(const QString&)>();
-        Globals::ShowPlayWindow = std::function<void()>();
-        MainMenuBar::Release();
-        ColorWell::SetColorPicker({});
-        Platform::SetTickSource(nullptr);
-        ConfigFixture::TearDown();
+        });
     }
 
     // --- Store ------------------------------------------------------------------
-
-    static void StartStore()
-    {
-        ASSERT_NE(Globals::CreateStore(), PrefsDatabaseClass::OpenStatus::OpenFailed);
-    }
 
     // Quits and starts again: every window closes, the store is released
     // (the preferences write themselves, the file closes) and made again
     // from the same file.
     static void Restart()
     {
-        CloseWindows();
+        CloseEveryWindow();
         Globals::ReleaseStore();
         StartStore();
     }
@@ -151,27 +118,6 @@ public:
             Globals::gTable->NewGame(QStringLiteral("Klondike Deal 1"), number);
         Settle();
         return PlayWindow::Instance();
-    }
-
-    static void CloseWindows()
-    {
-        if (PlayWindow* play = PlayWindow::Instance())
-            play->AllowClose();
-        QApplication::closeAllWindows();
-        Settle();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->inherits("PlayWindow") || widget->inherits("PrefsWindow"))
-                delete widget;
-        Globals::gPlayWindow = nullptr;
-        Globals::gTable = nullptr;
-        Globals::gPrefsWindow = nullptr;
-    }
-
-    static void Settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
     }
 
     static TableClass* Table() { return Globals::gTable; }
@@ -232,9 +178,9 @@ public:
         return true;
     }
 
-    Platform::SteppingTickSource mTicks{1};
-    std::deque<std::optional<QColor>> mPicks;
-    std::vector<QColor> mPickerStarts;
+    ScriptedColorPicker mPicker;
+    std::deque<std::optional<QColor>>& mPicks = mPicker.picks;
+    std::vector<QColor>& mPickerStarts = mPicker.starts;
 };
 
 } // namespace PrefsTest

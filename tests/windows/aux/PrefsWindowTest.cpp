@@ -215,9 +215,11 @@ TEST_F(PrefsWindowTest, CardBackPickerChoosesByXAndRedrawsTheTable)
         const QRect frame = PrefsWindow::CardbackFrame(p.back);
         EXPECT_EQ(shot.pixel(frame.left(), frame.top() + 40), highlight);
         EXPECT_EQ(shot.pixel(frame.right(), frame.top() + 40), highlight);
-        for (int other = 0; other < 4; ++other)
-            if (other != p.back)
+        for (int other = 0; other < 4; ++other) {
+            if (other != p.back) {
                 EXPECT_NE(shot.pixel(PrefsWindow::CardbackFrame(other).left(), 43), highlight) << other;
+            }
+        }
     }
 
     // Choosing the back already chosen writes and redraws again.
@@ -504,7 +506,7 @@ TEST_F(PrefsWindowTest, OnAShortScreenTheContentScrollsWithEveryControlWithinRea
             const QRect at(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
             EXPECT_TRUE(scroller->viewport()->rect().contains(at)) << control->objectName().toStdString();
         }
-        CloseWindows();
+        CloseEveryWindow();
     }
 }
 

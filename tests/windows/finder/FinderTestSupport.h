@@ -3,7 +3,7 @@
 // The game finder tests' fixture: the whole program as main() makes it (the
 // shell, the real store in a configuration folder of the test's own, the
 // real windows and rules), with scripted answers for every sheet and a
-// released mouse button (support/ConfigFixture.h), a tick source that makes
+// released mouse button (support/WindowsFixture.h), a tick source that makes
 // slides instant, and a restart that releases everything and starts again on
 // the same configuration folder.
 
@@ -27,7 +27,7 @@
 #include "windows/play/PlayWindow.h"
 #include "support/QStringPrinter.h"
 #include "support/StoreReads.h"
-#include "support/ConfigFixture.h"
+#include "support/WindowsFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,26 +50,16 @@ inline QString PlainText(const QString& markup)
     return Globals::ParseStyledText(markup).text;
 }
 
-class Fixture : public ConfigFixture
+class Fixture : public WindowsFixture
 {
 public:
-    void SetUp() override
-    {
-        ConfigFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        WebSite::SetUrlOpener([](const QUrl&) { return true; });
-        Platform::SetTickSource(&mTicks);
-    }
+    void SetUpWindows() override { InstantSlides(); }
 
     void TearDown() override
     {
         Stop();
-        WebSite::SetUrlOpener({});
-        Platform::SetTickSource(nullptr);
         Resources::SetResourceFolder(QString());
-        Resources::ClearCache();
-        ConfigFixture::TearDown();
+        WindowsFixture::TearDown();
     }
 
     // Starts the program as main() does; true when it runs.
@@ -91,12 +81,7 @@ public:
             app->Quit();
         }
         App::Shutdown();
-        CloseEveryWindow();
-        Globals::ReleaseStore();
-        Globals::gPlayWindow = nullptr;
-        Globals::gGameFinderWindow = nullptr;
-        Globals::gTable = nullptr;
-        MainMenuBar::Release();
+        ReleaseEverything();
         Resources::ClearCache();
     }
 
@@ -105,22 +90,6 @@ public:
     {
         Stop();
         return Start();
-    }
-
-    static void CloseEveryWindow()
-    {
-        QApplication::closeAllWindows();
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->inherits("QMainWindow") || window->inherits("QDialog"))
-                window->deleteLater();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    static void Settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static GameFinderWindow* Finder() { return Globals::GameFinderWindowObject(); }
@@ -163,8 +132,6 @@ public:
         QComboBox* popup = Finder()->GamesListPopupMenu;
         popup->setCurrentIndex(popup->findText(name));
     }
-
-    Platform::SteppingTickSource mTicks{1};
 };
 
 } // namespace FinderTest

@@ -30,15 +30,6 @@ QStringList Captions(QListWidget* list)
     return captions;
 }
 
-QStringList WindowMenuTexts()
-{
-    QStringList texts;
-    MenuItem* menu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu"));
-    for (int i = 0; i < menu->Count(); ++i)
-        texts << menu->Item(i)->Text();
-    return texts;
-}
-
 class Help : public Fixture
 {
 public:

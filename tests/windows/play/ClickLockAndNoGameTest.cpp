@@ -5,37 +5,36 @@
 #include "PlayWindowFixture.h"
 
 #include "platform/MenuItem.h"
+#include "platform/WindowMenuItem.h"
 
 namespace {
 
 using ClickLock = PlayTest::Fixture;
 using NoGame = PlayTest::Fixture;
 
-const char* const kHeldItems[][2] = {
-    {"GameMenu", "GameNew"},
-    {"GameMenu", "GameRestart"},
-    {"GameMenu", "GameCloseWindow"},
-    {"GameMenu", "ApplePreferences"},
-    {"EditMenu", "EditUndo"},
-    {"EditMenu", "EditAutoPlay"},
-    {"ViewMenu", "ViewStatistics"},
-    {"ViewMenu", "ViewSmallCards"},
-    {"ViewMenu", "ViewMediumCards"},
-    {"ViewMenu", "ViewLargeCards"},
-    {"OnlineMenu", "OnlineVisitQuintell"},
-    {"OnlineMenu", "OnlineCheckforUpdate"},
-    {"OnlineMenu", "OnlineGetUpgradeNotices"},
-    {"OnlineMenu", "OnlineTellFriends"},
-    {"WindowMenu", "WindowMinimize"},
-    {"WindowMenu", "WindowBringAlltoFront"},
-    {"WindowMenu", "WindowResetAlltoDefaultPositions"},
-    {"WindowMenu", "WindowGameFinder"},
-    {"HelpMenu", "HelpQuintellHelp"},
-    {"HelpMenu", "HelpGameRules"},
-    {"HelpMenu", "HelpQuickStartGuide"},
-    {"HelpMenu", "HelpContactCorvane"},
-    {"HelpMenu", "AppleAboutQuintell"},
-};
+// What stays usable while cards are held: Quit (which puts them back) and
+// the Window menu's entries of the open windows (bringing one to the front).
+bool UsableWhileHeld(const MenuItem* item)
+{
+    return item->Name() == QLatin1String("FileQuit") || dynamic_cast<const WindowMenuItem*>(item);
+}
+
+// "Menu/Item" for every item of the menu (or the bar) that is enabled but
+// should not be while cards are held; separators are no items.
+QStringList EnabledWhileHeld(const MenuItem* menu)
+{
+    QStringList enabled;
+    for (int i = 0; i < menu->Count(); ++i) {
+        const MenuItem* item = menu->Item(i);
+        if (item->Count() > 0) {
+            for (const QString& inner : EnabledWhileHeld(item))
+                enabled << item->Name() + QLatin1Char('/') + inner;
+        } else if (!item->IsSeparator() && item->Enabled() && !UsableWhileHeld(item)) {
+            enabled << (item->Name().isEmpty() ? item->Text() : item->Name());
+        }
+    }
+    return enabled;
+}
 
 TEST_F(ClickLock, HeldCardsDisableTheMenusTheToolbarAndPlayDealNumber)
 {
@@ -48,11 +47,8 @@ TEST_F(ClickLock, HeldCardsDisableTheMenusTheToolbarAndPlayDealNumber)
     Click(TopCardPoint(4));
     ASSERT_TRUE(Table()->CheckForClickLockCycle());
     MainMenuBar::Instance()->Refresh();
-    for (const auto& item : kHeldItems) {
-        MenuItem* found = Item(item[0], item[1]);
-        ASSERT_NE(found, nullptr) << item[1];
-        EXPECT_FALSE(found->Enabled()) << item[1];
-    }
+    ASSERT_TRUE(Enabled("GameMenu", "FileQuit"));
+    EXPECT_EQ(EnabledWhileHeld(MainMenuBar::Instance()), QStringList());
     EXPECT_FALSE(Item("GameMenu", "GamePlayGameNumber")->Enabled());
     EXPECT_FALSE(Window()->Toolbar()->isEnabled());
     // The buttons keep their own states for afterwards.

@@ -3,7 +3,7 @@
 // The play window tests' fixture: a real preferences store in the test's
 // own configuration folder, scripted answers for every question (notices
 // with one button are answered at once) and a released mouse button
-// (support/ConfigFixture.h), the six real rules objects, the real menu bar,
+// (support/WindowsFixture.h), the six real rules objects, the real menu bar,
 // a stepping tick source (every slide finishes at once) and a stand-in game
 // finder. Every play window is made the way the program makes it
 // (Globals::ShowPlayWindow, then the table's NewGame).
@@ -34,7 +34,7 @@
 #include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
 #include "support/StoreReads.h"
-#include "support/ConfigFixture.h"
+#include "support/WindowsFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,57 +81,23 @@ inline std::unique_ptr<GameClass> CreateGame(const QString& name)
     return nullptr;
 }
 
-class Fixture : public ConfigFixture
+class Fixture : public WindowsFixture
 {
 public:
-    void SetUp() override
+    void SetUpWindows() override
     {
-        ConfigFixture::SetUp();
-        if (HasFatalFailure())
-            return;
         // Notices with one button (message boxes, "Loaded a saved game")
         // take no scripted answer.
         mQueueForQuestionsOnly = true;
-        Platform::SetTickSource(&mTicks);
-        ASSERT_NE(Globals::CreateStore(), PrefsDatabaseClass::OpenStatus::OpenFailed);
-
-        Globals::CreateGameObjectFromName = &CreateGame;
-        Globals::ShowPlayWindow = [] {
-            if (!Globals::gPlayWindow) {
-                auto* window = new PlayWindow();
-                Globals::gPlayWindow = window;
-                return;
-            }
-            Globals::gPlayWindow->Show();
-        };
+        InstantSlides();
+        StartStore();
+        WirePlayWindow(&CreateGame);
         Globals::ShowGameFinderWindow = [this](int tab) {
             ++mFinder.mShowCount;
             Globals::gGameFinderWindow = &mFinder;
             if (tab > -1)
                 mFinder.SetTab(tab);
         };
-    }
-
-    void TearDown() override
-    {
-        if (PlayWindow* window = PlayWindow::Instance()) {
-            window->AllowClose();
-            window->close();
-        }
-        Settle();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->inherits("PlayWindow"))
-                delete widget;
-        Globals::gPlayWindow = nullptr;
-        Globals::gTable = nullptr;
-        Globals::gGameFinderWindow = nullptr;
-        Globals::ReleaseStore();
-        Globals::CreateGameObjectFromName = std::function<std::unique_ptr<GameClass>(const QString&)>();
-        Globals::ShowPlayWindow = std::function<void()>();
-        Globals::ShowGameFinderWindow = std::function<void(int)>();
-        MainMenuBar::Release();
-        Platform::SetTickSource(nullptr);
-        ConfigFixture::TearDown();
     }
 
     // --- Windows and games ----------------------------------------------------
@@ -154,8 +120,7 @@ public:
     // Lets Qt deliver what is posted, and the table lay itself out and paint.
     static void Settle()
     {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowsFixture::Settle();
         if (Globals::gTable && Globals::gTable->isVisible())
             Globals::gTable->repaint();
         QCoreApplication::processEvents();
@@ -273,7 +238,6 @@ public:
     // Runs while each sheet is up, before it is answered.
     void SetBeforeAnswer(std::function<void()> look) { mBeforeAnswer = std::move(look); }
 
-    Platform::SteppingTickSource mTicks{1};
     FakeGameFinder mFinder;
     // Every message shown, as the play window's tests call them.
     std::vector<Platform::MessageDialog>& mSheets = mMessages;

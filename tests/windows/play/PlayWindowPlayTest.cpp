@@ -102,9 +102,11 @@ TEST_F(PlayWindowPlay, AutoPlayFromTheToolbarAndTheMenu)
     EXPECT_TRUE(Game()->mTimer->IsRunning());
     EXPECT_EQ(Button("AutoPlayToolItem")->toolTip(), helpTag);
     // Every column top that fits a foundation has gone there.
-    for (int id = kFirstColumn; id < kFirstColumn + 8; ++id)
-        if (const CardRef top = Stack(id)->mTopCard)
+    for (int id = kFirstColumn; id < kFirstColumn + 8; ++id) {
+        if (const CardRef top = Stack(id)->mTopCard) {
             EXPECT_NE(top->mRank, 1) << "an ace left on column " << id;
+        }
+    }
 
     // Edit › Auto Play with nothing left to play changes nothing.
     const int before = onFoundations;
