@@ -148,7 +148,6 @@ public:
     void EnableUndoButton() override { mUndoEnabled = true; }
     void DisableUndoButton() override { mUndoEnabled = false; }
     void SetAutoPlayEnabled(bool enabled) override { mAutoPlayEnabled = enabled; }
-    int RulesSidebarWidth() override { return 200; }
     void SetRulesText(const QString& styledText) override { mRulesText = styledText; }
     void ApplyTableColor(const QColor&) override {}
     void ApplyCardBack(int) override {}

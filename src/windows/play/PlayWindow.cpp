@@ -54,6 +54,8 @@ constexpr int kStatusTextTop = 498 - 489;  // on the status bar
 constexpr int kStatusTextRightGap = PlayWindow::kDesignWidth - 20 - 756;
 constexpr int kStatusTextHeight = 14;
 constexpr int kSmallSystemPixels = 11;
+// The content area's minimum while no game is on the table.
+constexpr int kSmallestContent = 64;
 
 const QColor kSidebarColor(0xD2, 0xD2, 0xD2);
 const QColor kSidebarBorderColor(0x66, 0x66, 0x66);
@@ -67,7 +69,7 @@ void SetItemEnabled(const char* menu, const char* item, bool enabled)
         found->SetEnabled(enabled);
 }
 
-bool ShowRulesSidebarPref()
+bool StoredShowRulesSidebar()
 {
     if (!Globals::gPrefsDatabase)
         return false;
@@ -96,6 +98,8 @@ PlayWindow::PlayWindow()
     if (MenuItem* windowMenu = MainMenuBar::Instance()->Child(QStringLiteral("WindowMenu")))
         windowMenu->Append(mWindowMenuItem);
 
+    // The sidebar opens as the player last left it.
+    mRulesSidebarOpen = StoredShowRulesSidebar();
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
@@ -142,7 +146,7 @@ void PlayWindow::_CreateControls0()
 {
     mContent = new QWidget(this);
     mContent->setObjectName(QStringLiteral("PlayWindowContent"));
-    mContent->setMinimumSize(64, 64);
+    mContent->setMinimumSize(kSmallestContent, kSmallestContent);
     setCentralWidget(mContent);
 
     mToolbar = new PlayWindowToolbarClass(this);
@@ -175,11 +179,11 @@ void PlayWindow::_CreateControls0()
     mStatusText->setPalette(palette);
     mStatusText->setGeometry(kStatusTextLeft, kStatusTextTop, 756, kStatusTextHeight);
 
-    // The table comes last, so that it lies in front of the sidebar. Its
-    // own Open event sizes it beside the sidebar when the sidebar is shown.
+    // The table comes last, so that it lies in front of the sidebar, and
+    // beside it when it is open.
     mTable = new TableClass(mContent);
-    mTable->setGeometry(0, 0, mTable->width(), 490);
-    mTableGap = kDesignWidth - mTable->width();
+    mTableGap = mRulesSidebarOpen ? kSidebarWidth : 0;
+    mTable->setGeometry(0, 0, kDesignWidth - mTableGap, 490);
     // The status bar keeps its top row (its rule) in front of the table's
     // bottom row.
     mStatusBarBgCanvas->raise();
@@ -190,7 +194,7 @@ void PlayWindow::_CreateControls0()
 
 void PlayWindow::RulesPaddedEditField_Open()
 {
-    mRulesPaddedEditField->setVisible(ShowRulesSidebarPref());
+    mRulesPaddedEditField->setVisible(mRulesSidebarOpen);
     mRulesPaddedEditField->SetBackgroundColor(kSidebarColor);
     mRulesPaddedEditField->SetPadding(15, 7, 12, 0);
     mRulesPaddedEditField->SetBorderLeftColor(kSidebarBorderColor);
@@ -198,7 +202,7 @@ void PlayWindow::RulesPaddedEditField_Open()
 
 void PlayWindow::PlayWindowToolbar_Open()
 {
-    if (ShowRulesSidebarPref()) {
+    if (mRulesSidebarOpen) {
         const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);
         mToolbar->RulesSidebarToolItem->setChecked(true);
     }
@@ -315,6 +319,15 @@ void PlayWindow::changeEvent(QEvent* event)
             Event_Minimize();
         else if (was && !now)
             Event_Restore();
+        constexpr Qt::WindowStates kMaximized = Qt::WindowMaximized | Qt::WindowFullScreen;
+        const bool wasMaximized = change->oldState() & kMaximized;
+        const bool nowMaximized = windowState() & kMaximized;
+        // Qt keeps the frame the window had before (the one the window
+        // manager gives back) as its normal geometry while it is maximised.
+        if (nowMaximized && !wasMaximized)
+            mUnmaximizedGeometry = normalGeometry();
+        else if (wasMaximized && !nowMaximized && !now)
+            Event_Unmaximize();
     }
 }
 
@@ -336,6 +349,27 @@ void PlayWindow::Event_Minimize()
         mWindowMenuItem->SetChecked(false);
     mMinimized = true;
     StopClock();
+}
+
+void PlayWindow::Event_Unmaximize()
+{
+    // The window manager has put the window back in its old frame (it tells
+    // the new state once it has, under Openbox with the size but before
+    // Qt knows the place, which is therefore taken from the frame kept):
+    // cards made larger, another game or the sidebar opened meanwhile get
+    // their room now, as if they had come in that frame. Queued, so that it
+    // comes after what the window manager did.
+    const QRect before = mUnmaximizedGeometry;
+    mUnmaximizedGeometry = QRect();
+    QMetaObject::invokeMethod(
+        this,
+        [this, before] {
+            const int extra = TopExtra();
+            MakeRoomForTableFrom(before.isValid()
+                                     ? QRect(before.x(), before.y() + extra, before.width(), before.height() - extra)
+                                     : Frame());
+        },
+        Qt::QueuedConnection);
 }
 
 void PlayWindow::Event_Restore()
@@ -391,6 +425,16 @@ void PlayWindow::SetTableWidth(int width)
 
 QSize PlayWindow::NeededTableSize() const
 {
+    return TableSizeFor(true);
+}
+
+QSize PlayWindow::SmallestTableSize() const
+{
+    return TableSizeFor(false);
+}
+
+QSize PlayWindow::TableSizeFor(bool fannedInFull) const
+{
     GameClass* game = CurrentGame();
     if (!game || !mTable)
         return QSize();
@@ -404,8 +448,14 @@ QSize PlayWindow::NeededTableSize() const
         // Stacks kept off the table (cards set aside) lie at negative places.
         if (!stack || stack->mPosX < 0 || stack->mPosY < 0)
             continue;
-        // The pile with its fan at full steps, as it lies when there is room.
-        const StackClass::FanSteps steps = stack->GetFanSteps(cardWidth, cardHeight);
+        // The pile with its fan at full steps, as it lies when there is room,
+        // or closed up from top to bottom as far as a short table closes it
+        // (StackClass::FitFanSteps: 2 pixels a card).
+        StackClass::FanSteps steps = stack->GetFanSteps(cardWidth, cardHeight);
+        if (!fannedInFull) {
+            steps.upY = std::min(steps.upY, 2);
+            steps.downY = std::min(steps.downY, 2);
+        }
         int x = stack->mPosX;
         int y = stack->mPosY;
         for (const CardClass* card = stack->mBottomCard.get(); card && card->mNextCard; card = card->mNextCard.get()) {
@@ -420,11 +470,16 @@ QSize PlayWindow::NeededTableSize() const
         return QSize();
     constexpr int kMargin = 5;  // the layouts keep stacks this far from the edges
     // Below, the room the fan's fit keeps under a column's top card: a table
-    // of this height shows every column at its full steps.
+    // of this height shows every column at the steps counted.
     return QSize(right - left + 2 * kMargin, bottom + StackClass::kFitMargin);
 }
 
 void PlayWindow::MakeRoomForTable()
+{
+    MakeRoomForTableFrom(Frame());
+}
+
+void PlayWindow::MakeRoomForTableFrom(const QRect& frame)
 {
     if (!mTable || isMinimized() || isMaximized() || isFullScreen())
         return;
@@ -434,13 +489,36 @@ void PlayWindow::MakeRoomForTable()
     const bool sidebar = mRulesPaddedEditField->isVisibleTo(this);
     const int wantedWidth = needed.width() + (sidebar ? mRulesPaddedEditField->width() : 0);
     const int wantedHeight = needed.height() + kSidebarBottomGap;
-    const QRect frame = Frame();
     if (frame.width() >= wantedWidth && frame.height() >= wantedHeight)
         return;
     // Larger, as far as the screen allows (with the window manager's frame
     // around it); moved left or up when an edge would leave the screen.
     WindowPlacement::SetContentFrame(this, QRect(frame.topLeft(), QSize(std::max(frame.width(), wantedWidth),
                                                                         std::max(frame.height(), wantedHeight))));
+}
+
+void PlayWindow::UpdateMinimumSize()
+{
+    QSize minimum(kSmallestContent, kSmallestContent);
+    const QSize table = SmallestTableSize();
+    if (!table.isEmpty()) {
+        minimum = minimum.expandedTo(QSize(table.width() + (mRulesSidebarOpen ? mRulesPaddedEditField->width() : 0),
+                                           table.height() + kSidebarBottomGap));
+        // Never more than the screen holds: the whole window, with the
+        // window manager's frame, the menu bar and the toolbar, fits its
+        // work area (a game too wide for the screen keeps what fits).
+        const QMargins margins = WindowPlacement::WindowSystemMargins(this);
+        const QRect area = WindowPlacement::AvailableAreaFor(geometry().marginsAdded(margins));
+        if (!area.isEmpty())
+            minimum = minimum.boundedTo(
+                QSize(area.width() - margins.left() - margins.right(),
+                      area.height() - margins.top() - margins.bottom() - TopExtra())
+                    .expandedTo(QSize(kSmallestContent, kSmallestContent)));
+    }
+    // The content's minimum is the window's, with the menu bar and the
+    // toolbar above it.
+    if (mContent->minimumSize() != minimum)
+        mContent->setMinimumSize(minimum);
 }
 
 void PlayWindow::LayoutContent(const QSize& size)
@@ -1010,6 +1088,7 @@ void PlayWindow::SetTitle(const QString& title)
         mRoomMadeFor = game;
         mRoomMadeForDeal = dealt;
         MakeRoomForTable();
+        UpdateMinimumSize();
     }
 }
 
@@ -1105,11 +1184,6 @@ void PlayWindow::SetAutoPlayEnabled(bool enabled)
 {
     if (QAction* autoPlay = GetToolbarButton(QStringLiteral("AutoPlayToolItem")))
         autoPlay->setEnabled(enabled);
-}
-
-int PlayWindow::RulesSidebarWidth()
-{
-    return mRulesPaddedEditField ? mRulesPaddedEditField->width() : kSidebarWidth;
 }
 
 void PlayWindow::SetRulesText(const QString& styledText)
@@ -1223,13 +1297,16 @@ void PlayWindow::ChangeCardSize(int size)
         return;
     mTable->ChangeCardSize(size);
     MakeRoomForTable();
+    UpdateMinimumSize();
 }
 
 void PlayWindow::ShowRulesDrawer()
 {
+    mRulesSidebarOpen = true;
     mRulesPaddedEditField->setVisible(true);
     // The table keeps the room its game needs beside the sidebar.
     MakeRoomForTable();
+    UpdateMinimumSize();
     StoreShowRulesSidebar(true);
     {
         const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);
@@ -1241,6 +1318,10 @@ void PlayWindow::ShowRulesDrawer()
 
 void PlayWindow::HideRulesDrawer()
 {
+    mRulesSidebarOpen = false;
+    // The window may be made narrower at once; the table widens as the
+    // sidebar slides shut.
+    UpdateMinimumSize();
     StoreShowRulesSidebar(false);
     {
         const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);

@@ -119,7 +119,6 @@ public:
     void SetAutoPlayEnabled(bool enabled) override;
     // The toolbar item of that name, or null.
     QAction* GetToolbarButton(const QString& name);
-    int RulesSidebarWidth() override;
     // The rules text of the new game, shown in the sidebar from its top.
     void SetRulesText(const QString& styledText) override;
 
@@ -149,11 +148,18 @@ public:
     void ApplyClickLock() override;
 
     // The card size of the View menu and the toolbar (1 small, 2 medium,
-    // 3 large): the table's ChangeCardSize, then room for the new layout.
+    // 3 large): the table's ChangeCardSize, then room and a minimum size
+    // for the new layout.
     void ChangeCardSize(int size);
 
     // --- Rules sidebar ------------------------------------------------------------
+    // The window owns the sidebar and its preference, "ShowRulesSidebar":
+    // read when the window is made (the sidebar is then open or shut at
+    // once), stored whenever the player opens or shuts it.
 
+    // True while the sidebar is open or opening; false while it is shut or
+    // shutting.
+    bool RulesSidebarOpen() const { return mRulesSidebarOpen; }
     // Shuts the sidebar when it is visible, else opens it.
     void ToggleRulesDrawer();
     // Shows the sidebar, stores "ShowRulesSidebar" = true and slides open.
@@ -224,11 +230,24 @@ public:
     // its stacks side by side, each pile fanned out in full, with the
     // 5-pixel margins; an empty size without a game.
     QSize NeededTableSize() const;
+    // The smallest table that shows every pile of the current game at the
+    // current card size: its stacks side by side, each pile closed up as far
+    // as the table closes long columns, with the margins; an empty size
+    // without a game.
+    QSize SmallestTableSize() const;
     // Enlarges the window, as far as the screen allows, when the table (with
     // the sidebar beside it when that is open or opening) is smaller than
-    // the game needs. Done when a game starts, when the card size changes and
-    // when the sidebar opens; a smaller window the player makes stays so.
+    // the game needs. Done when a game starts, when the card size changes,
+    // when the sidebar opens, and when the window comes back from being
+    // maximised (for what changed meanwhile); a smaller window the player
+    // makes stays so, down to the minimum size.
     void MakeRoomForTable();
+    // The window's minimum size: the content that holds SmallestTableSize
+    // (beside the sidebar while it is open or opening) above the status bar,
+    // but never more than the work area of the window's screen holds, the
+    // window manager's frame counted. It follows the game, the card size and
+    // the sidebar.
+    void UpdateMinimumSize();
 
     // --- Read access ---------------------------------------------------------------------
 
@@ -275,6 +294,16 @@ private:
 
     // Places the controls for a content area of that size.
     void LayoutContent(const QSize& size);
+    // The table's size for the current game, its piles fanned out in full
+    // or closed up (see NeededTableSize and SmallestTableSize).
+    QSize TableSizeFor(bool fannedInFull) const;
+    // MakeRoomForTable for a window whose content frame is (or is about to
+    // be) `frame`.
+    void MakeRoomForTableFrom(const QRect& frame);
+    // The window has left the maximised (or full-screen) state: room for
+    // the game, as if what changed meanwhile had changed in the frame the
+    // window manager gives back.
+    void Event_Unmaximize();
     // The current game, or null (no table, or no game dealt yet).
     GameClass* CurrentGame() const;
     bool ClickLockCycle() const;
@@ -340,6 +369,8 @@ private:
     PlayWindowToolbarClass* mToolbar = nullptr;
 
     int mTableGap = 0;           // the content width the table leaves free at the right
+    bool mRulesSidebarOpen = false;
+    QRect mUnmaximizedGeometry;  // the window's frame before it was maximised
     int mStatusWriteCount = 0;
     bool mCloseAllowed = false;
     bool mClosed = false;
