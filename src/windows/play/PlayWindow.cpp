@@ -516,9 +516,13 @@ void PlayWindow::UpdateMinimumSize()
                     .expandedTo(QSize(kSmallestContent, kSmallestContent)));
     }
     // The content's minimum is the window's, with the menu bar and the
-    // toolbar above it.
-    if (mContent->minimumSize() != minimum)
-        mContent->setMinimumSize(minimum);
+    // toolbar above it: the layout passes it on at once (and with it the
+    // window manager's hints).
+    if (mContent->minimumSize() == minimum)
+        return;
+    mContent->setMinimumSize(minimum);
+    if (QLayout* windowLayout = layout())
+        windowLayout->activate();
 }
 
 void PlayWindow::LayoutContent(const QSize& size)
