@@ -56,6 +56,9 @@ constexpr int kStatusTextHeight = 14;
 constexpr int kSmallSystemPixels = 11;
 // The content area's minimum while no game is on the table.
 constexpr int kSmallestContent = 64;
+// How long a frame stands still before the window manager is taken to be
+// done with it.
+constexpr int kFrameSettleMs = 250;
 
 const QColor kSidebarColor(0xD2, 0xD2, 0xD2);
 const QColor kSidebarBorderColor(0x66, 0x66, 0x66);
@@ -100,6 +103,9 @@ PlayWindow::PlayWindow()
 
     // The sidebar opens as the player last left it.
     mRulesSidebarOpen = StoredShowRulesSidebar();
+    mUnmaximizeSettling.setSingleShot(true);
+    mUnmaximizeSettling.setInterval(kFrameSettleMs);
+    connect(&mUnmaximizeSettling, &QTimer::timeout, this, [this] { CheckRoomAfterUnmaximize(); });
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
@@ -365,11 +371,29 @@ void PlayWindow::Event_Unmaximize()
         this,
         [this, before] {
             const int extra = TopExtra();
-            MakeRoomForTableFrom(before.isValid()
-                                     ? QRect(before.x(), before.y() + extra, before.width(), before.height() - extra)
-                                     : Frame());
+            if (MakeRoomForTableFrom(before.isValid() ? QRect(before.x(), before.y() + extra, before.width(),
+                                                              before.height() - extra)
+                                                      : Frame())) {
+                // The window manager may still be busy putting the window
+                // back (Openbox answers with its own frame after ours, and
+                // the placement keeps that inside the screen): once the
+                // frame has stood still, a frame other than the one asked
+                // for is asked for again.
+                mRoomAfterUnmaximize = geometry();
+                mUnmaximizeSettling.start();
+            }
         },
         Qt::QueuedConnection);
+}
+
+void PlayWindow::CheckRoomAfterUnmaximize()
+{
+    const QRect asked = mRoomAfterUnmaximize;
+    mRoomAfterUnmaximize = QRect();
+    if (!asked.isValid() || isMinimized() || isMaximized() || isFullScreen() || geometry() == asked)
+        return;
+    const int extra = TopExtra();
+    WindowPlacement::SetContentFrame(this, QRect(asked.x(), asked.y() + extra, asked.width(), asked.height() - extra));
 }
 
 void PlayWindow::Event_Restore()
@@ -479,22 +503,23 @@ void PlayWindow::MakeRoomForTable()
     MakeRoomForTableFrom(Frame());
 }
 
-void PlayWindow::MakeRoomForTableFrom(const QRect& frame)
+bool PlayWindow::MakeRoomForTableFrom(const QRect& frame)
 {
     if (!mTable || isMinimized() || isMaximized() || isFullScreen())
-        return;
+        return false;
     const QSize needed = NeededTableSize();
     if (needed.isEmpty())
-        return;
+        return false;
     const bool sidebar = mRulesPaddedEditField->isVisibleTo(this);
     const int wantedWidth = needed.width() + (sidebar ? mRulesPaddedEditField->width() : 0);
     const int wantedHeight = needed.height() + kSidebarBottomGap;
     if (frame.width() >= wantedWidth && frame.height() >= wantedHeight)
-        return;
+        return false;
     // Larger, as far as the screen allows (with the window manager's frame
     // around it); moved left or up when an edge would leave the screen.
     WindowPlacement::SetContentFrame(this, QRect(frame.topLeft(), QSize(std::max(frame.width(), wantedWidth),
                                                                         std::max(frame.height(), wantedHeight))));
+    return true;
 }
 
 void PlayWindow::UpdateMinimumSize()
@@ -506,8 +531,14 @@ void PlayWindow::UpdateMinimumSize()
                                            table.height() + kSidebarBottomGap));
         // Never more than the screen holds: the whole window, with the
         // window manager's frame, the menu bar and the toolbar, fits its
-        // work area (a game too wide for the screen keeps what fits).
-        const QMargins margins = WindowPlacement::WindowSystemMargins(this);
+        // work area (a game too wide for the screen keeps what fits). The
+        // frame counted is the one around the window in its normal state,
+        // which a maximised window (with no borders) gets back.
+        QMargins margins = WindowPlacement::WindowSystemMargins(this);
+        if (isMaximized() || isFullScreen())
+            margins = mNormalFrameMargins.value_or(margins);
+        else
+            mNormalFrameMargins = margins;
         const QRect area = WindowPlacement::AvailableAreaFor(geometry().marginsAdded(margins));
         if (!area.isEmpty())
             minimum = minimum.boundedTo(
@@ -539,6 +570,15 @@ void PlayWindow::LayoutContent(const QSize& size)
     // while it is open, none while it is shut, the slide's width during a
     // slide; never less than no width at all.
     mTable->setGeometry(0, 0, std::max(0, w - mTableGap), upperHeight);
+}
+
+bool PlayWindow::event(QEvent* event)
+{
+    // The frame asked for after an un-maximise is looked at again once the
+    // frame has stopped changing.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && mRoomAfterUnmaximize.isValid())
+        mUnmaximizeSettling.start();
+    return QMainWindow::event(event);
 }
 
 bool PlayWindow::eventFilter(QObject* watched, QEvent* event)

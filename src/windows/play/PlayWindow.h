@@ -60,8 +60,10 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -278,6 +280,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
@@ -298,12 +301,15 @@ private:
     // or closed up (see NeededTableSize and SmallestTableSize).
     QSize TableSizeFor(bool fannedInFull) const;
     // MakeRoomForTable for a window whose content frame is (or is about to
-    // be) `frame`.
-    void MakeRoomForTableFrom(const QRect& frame);
+    // be) `frame`; true when it asked for a larger frame.
+    bool MakeRoomForTableFrom(const QRect& frame);
     // The window has left the maximised (or full-screen) state: room for
     // the game, as if what changed meanwhile had changed in the frame the
     // window manager gives back.
     void Event_Unmaximize();
+    // The frame asked for after an un-maximise, once the frame has stood
+    // still: asked for again when the window has another.
+    void CheckRoomAfterUnmaximize();
     // The current game, or null (no table, or no game dealt yet).
     GameClass* CurrentGame() const;
     bool ClickLockCycle() const;
@@ -371,6 +377,9 @@ private:
     int mTableGap = 0;           // the content width the table leaves free at the right
     bool mRulesSidebarOpen = false;
     QRect mUnmaximizedGeometry;  // the window's frame before it was maximised
+    std::optional<QMargins> mNormalFrameMargins;  // the window manager's frame around the window when not maximised
+    QRect mRoomAfterUnmaximize;  // the frame asked for after an un-maximise, until it is checked
+    QTimer mUnmaximizeSettling;
     int mStatusWriteCount = 0;
     bool mCloseAllowed = false;
     bool mClosed = false;
