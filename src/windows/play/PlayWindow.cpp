@@ -1342,6 +1342,8 @@ void PlayWindow::ChangeCardSize(int size)
     mTable->ChangeCardSize(size);
     MakeRoomForTable();
     UpdateMinimumSize();
+    // Another pile may lie under the pointer now.
+    mTable->ShowStackHelpUnderPointer();
 }
 
 void PlayWindow::ShowRulesDrawer()

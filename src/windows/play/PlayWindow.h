@@ -46,7 +46,12 @@
 //     StatusText           20, 498, 756 x 14 (window coordinates)
 //
 // With the sidebar shut the table is as wide as the window; open, it leaves
-// the sidebar's width free. Resizing keeps both.
+// the sidebar's width free. Resizing keeps both. The window owns the sidebar
+// and the preference that remembers it; the table only takes the width it
+// is given. The window grows to give a new game, card size or opened sidebar
+// the room it needs (also when it comes back from being maximised); it can
+// never be made smaller than every pile of the game needs beside the
+// sidebar, as far as the screen holds that.
 //
 // The status line shows, each followed by eight blanks, "Moves: n" (when
 // the preferences show moves), "Score: n" (score), "Time: m:ss" (timer),
