@@ -204,10 +204,13 @@ void TableClass::Event_Paint()
     // paint.
     if (!mStackHelpQueued) {
         mStackHelpQueued = true;
-        QMetaObject::invokeMethod(this, [this] {
-            mStackHelpQueued = false;
-            ShowStackHelpUnderPointer();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                mStackHelpQueued = false;
+                ShowStackHelpUnderPointer();
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -371,9 +371,9 @@ void PlayWindow::Event_Unmaximize()
         this,
         [this, before] {
             const int extra = TopExtra();
-            if (MakeRoomForTableFrom(before.isValid() ? QRect(before.x(), before.y() + extra, before.width(),
-                                                              before.height() - extra)
-                                                      : Frame())) {
+            if (MakeRoomForTableFrom(
+                    before.isValid() ? QRect(before.x(), before.y() + extra, before.width(), before.height() - extra)
+                                     : Frame())) {
                 // The window manager may still be busy putting the window
                 // back (Openbox answers with its own frame after ours, and
                 // the placement keeps that inside the screen): once the
@@ -541,10 +541,9 @@ void PlayWindow::UpdateMinimumSize()
             mNormalFrameMargins = margins;
         const QRect area = WindowPlacement::AvailableAreaFor(geometry().marginsAdded(margins));
         if (!area.isEmpty())
-            minimum = minimum.boundedTo(
-                QSize(area.width() - margins.left() - margins.right(),
-                      area.height() - margins.top() - margins.bottom() - TopExtra())
-                    .expandedTo(QSize(kSmallestContent, kSmallestContent)));
+            minimum = minimum.boundedTo(QSize(area.width() - margins.left() - margins.right(),
+                                              area.height() - margins.top() - margins.bottom() - TopExtra())
+                                            .expandedTo(QSize(kSmallestContent, kSmallestContent)));
     }
     // The content's minimum is the window's, with the menu bar and the
     // toolbar above it: the layout passes it on at once (and with it the

@@ -31,8 +31,8 @@ public:
     }
     static bool MoveMouse(const QPoint& to)
     {
-        return Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(to.x()),
-                                                QString::number(to.y())});
+        return Run(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
     }
     // Presses the left button at `from`, drags through the way to `to` and
     // lets go there.
@@ -54,9 +54,9 @@ public:
         const std::uint32_t id = DesktopTest::Id(window);
         const QRect frame = X11Properties::Frame(id);
         const QPoint button(frame.right() - 27, frame.top() + X11Properties::FrameExtents(id).top() / 2);
-        return Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(button.x()),
-                                                QString::number(button.y()), QStringLiteral("click"),
-                                                QStringLiteral("1")});
+        return Run(QStringLiteral("xdotool"),
+                   {QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
     }
 
     // The window's client area as the X server has it, once it holds what the
@@ -65,13 +65,15 @@ public:
     {
         const std::uint32_t id = DesktopTest::Id(window);
         QRect last;
-        WaitUntil([&] {
-            X11Properties::Settle(100);
-            const QRect now = X11Properties::ClientArea(id);
-            const bool still = now == last && now == window->geometry();
-            last = now;
-            return still;
-        }, 5000, 50);
+        WaitUntil(
+            [&] {
+                X11Properties::Settle(100);
+                const QRect now = X11Properties::ClientArea(id);
+                const bool still = now == last && now == window->geometry();
+                last = now;
+                return still;
+            },
+            5000, 50);
         return last;
     }
 
@@ -81,7 +83,7 @@ public:
     static void ExpectEveryPileInView(PlayWindow* play, const std::string& what)
     {
         TableClass* table = play->Table();
-        table->repaint();  // laid out for the table as it now is
+        table->repaint(); // laid out for the table as it now is
         const int statusBarTop = play->StatusBarBgCanvas()->y();
         const QMargins margins = WindowPlacement::WindowSystemMargins(play);
         const bool screenWideEnough =
@@ -96,10 +98,10 @@ public:
             if (screenWideEnough)
                 EXPECT_LE(at.x() + at.width(), table->width())
                     << what << ": stack " << stack->mStackID << " " << testing::PrintToString(at) << ", table "
-                << testing::PrintToString(table->geometry());
+                    << testing::PrintToString(table->geometry());
             EXPECT_LE(at.y() + at.height(), statusBarTop)
-                << what << ": stack " << stack->mStackID << " " << testing::PrintToString(at)
-                << ", status bar from y " << statusBarTop;
+                << what << ": stack " << stack->mStackID << " " << testing::PrintToString(at) << ", status bar from y "
+                << statusBarTop;
         }
     }
 
@@ -227,7 +229,8 @@ TEST_F(PlayWindowEdges, AWindowShrunkByHandStopsWhereEveryPileShows)
     ASSERT_EQ(Open(), 0);
     const QRect workArea = X11Properties::WorkArea();
     ASSERT_FALSE(workArea.isEmpty());
-    const struct {
+    const struct
+    {
         const char* game;
         int size;
     } cases[] = {{"Free Cell", 2}, {"Klondike Deal 3", 2}, {"Spider", 1}};

@@ -149,7 +149,8 @@ TEST_F(StatusLine, AfterTheGameChangesTheHelpIsOfTheNewGamesPileUnderThePointer)
 {
     enum class Change { OtherGame, New, DealNumber };
     enum class Point { Waste, Column, BelowTheColumnsOfANewDeal };
-    const struct {
+    const struct
+    {
         const char* before;
         Point point;
         Change change;
@@ -174,7 +175,7 @@ TEST_F(StatusLine, AfterTheGameChangesTheHelpIsOfTheNewGamesPileUnderThePointer)
             QPoint at;
             switch (c.point) {
             case Point::Waste: {
-                const RectClass waste = Stack(12)->GetRectangle();  // Klondike's waste
+                const RectClass waste = Stack(12)->GetRectangle(); // Klondike's waste
                 at = QPoint(waste.mPosX + waste.mWidth / 2, waste.mPosY + waste.mHeight / 2);
                 break;
             }
@@ -182,8 +183,8 @@ TEST_F(StatusLine, AfterTheGameChangesTheHelpIsOfTheNewGamesPileUnderThePointer)
                 at = TopCardPoint(0);
                 break;
             case Point::BelowTheColumnsOfANewDeal: {
-                Click(TopCardPoint(10));  // the stock deals a row
-                mTicks.mNow += 120;       // and the next click is a click of its own
+                Click(TopCardPoint(10)); // the stock deals a row
+                mTicks.mNow += 120;      // and the next click is a click of its own
                 ASSERT_EQ(CardCount(0), 7);
                 const CardRef last = Stack(0)->mTopCard;
                 at = QPoint(last->mPosX + last->mWidth / 2, last->mPosY + last->mHeight - 3);
