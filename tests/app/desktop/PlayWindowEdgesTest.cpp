@@ -95,10 +95,11 @@ public:
                 continue;
             const RectClass pile = stack->GetRectangle();
             const QRect at(pile.mPosX, pile.mPosY, pile.mWidth, pile.mHeight);
-            if (screenWideEnough)
+            if (screenWideEnough) {
                 EXPECT_LE(at.x() + at.width(), table->width())
                     << what << ": stack " << stack->mStackID << " " << testing::PrintToString(at) << ", table "
                     << testing::PrintToString(table->geometry());
+            }
             EXPECT_LE(at.y() + at.height(), statusBarTop)
                 << what << ": stack " << stack->mStackID << " " << testing::PrintToString(at) << ", status bar from y "
                 << statusBarTop;
