@@ -46,9 +46,8 @@ public:
     // View menu marks its item and no other.
     virtual void MarkCardSize(int size) = 0;
 
-    // The rules sidebar ("RulesPaddedEditField"): its width, and its text,
-    // shown with the bold markup and scrolled to the top.
-    virtual int RulesSidebarWidth() = 0;
+    // The rules sidebar's text ("RulesPaddedEditField"), shown with the
+    // bold markup and scrolled to the top.
     virtual void SetRulesText(const QString& styledText) = 0;
 
     // What the preferences window changes at once: the table's colour and

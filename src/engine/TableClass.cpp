@@ -97,21 +97,8 @@ TableClass::~TableClass()
 
 void TableClass::Event_Open()
 {
-    QWidget* w = window();
-    if (w && w != this) {
-        // A sidebar whose state cannot be read now starts shut.
-        bool sidebar = false;
-        if (Globals::gPrefsDatabase)
-            sidebar = PrefsDatabaseClass::PrefToBoolean(
-                Globals::gPrefsDatabase->GetPref(QString::fromLatin1(PrefKeys::kShowRulesSidebar)).ValueOr(QVariant()),
-                false);
-        int tableWidth = w->width();
-        if (sidebar) {
-            if (auto* playWindow = dynamic_cast<PlayWindowInterface*>(w))
-                tableWidth -= playWindow->RulesSidebarWidth();
-        }
-        resize(std::max(0, tableWidth), height());
-    }
+    // The window that holds the table lays it out (the play window beside
+    // its rules sidebar); the table only sets itself up.
     Initialize();
 }
 
@@ -222,6 +209,19 @@ void TableClass::Event_Paint()
         mDragStack->Draw();
     }
     FlipBuffer();
+    // Laid out anew (a new size, a new game), another pile may lie under a
+    // pointer that has not moved. The status line is written after the
+    // paint.
+    if (!mStackHelpQueued) {
+        mStackHelpQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                mStackHelpQueued = false;
+                ShowStackHelpUnderPointer();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // =============================================================================
@@ -508,6 +508,19 @@ void TableClass::MouseExit()
     // behind would describe a pile the player is not pointing at (and, after
     // the next deal, perhaps a pile of another game).
     if (PlayWindow())
+        PlayWindow()->SetStackText(QString());
+}
+
+void TableClass::ShowStackHelpUnderPointer()
+{
+    // A lifted run shows no help (it went when the run was lifted), and a won
+    // game keeps the line its last move left.
+    if (!PlayWindow() || mDragStack || mMouseClickCycleInProgress || mClickLockFirstMouseUp || GameIsWon())
+        return;
+    const std::optional<QPoint> at = mCurrentGame ? Platform::PointerOn(this) : std::nullopt;
+    if (at)
+        CheckForStackHelpText(at->x(), at->y());
+    else
         PlayWindow()->SetStackText(QString());
 }
 
@@ -823,10 +836,12 @@ void TableClass::NewGame(const QString& name, int number)
     mClickLockFirstMouseDown = false;
     mClickLockFirstMouseUp = false;
     mCurrentGame.reset();
-    // The old game's title must not outlive it (a saved game that fails to
-    // come back is reported before the new deal is on).
-    if (PlayWindow())
+    // The old game's title and help text must not outlive it (a saved game
+    // that fails to come back is reported before the new deal is on).
+    if (PlayWindow()) {
         PlayWindow()->SetTitle(SystemInfo::ProgramName());
+        PlayWindow()->SetStackText(QString());
+    }
 
     GameDetailsClass details;
     details.SetGameDetails(name);
@@ -887,6 +902,10 @@ void TableClass::NewGame(const QString& name, int number)
         PlayWindow()->SetGameButtonsEnabled(true);
     if (Globals::gPrefsDatabase)
         Globals::gPrefsDatabase->SetPref(QString::fromLatin1(PrefKeys::kCurrentGame), mCurrentGame->mName);
+    // The pointer may rest on the table without moving: the help is of the
+    // pile of the new game under it (the window has made room for the game
+    // by now; a paint that lays the table out anew looks again).
+    ShowStackHelpUnderPointer();
 }
 
 void TableClass::ShowNoGame()

@@ -56,10 +56,9 @@ public:
     // The length of the card and drag-stack slides, in ticks (1/60 s).
     static constexpr int kSlideTicks = 5;
 
-    // Sets the table up (Event_Open): sized beside the rules sidebar when
-    // the window is the play window and the sidebar is shown, then
-    // Initialize, which makes this table Globals::gTable (and the card
-    // model's drawing surface and card table).
+    // Sets the table up (Event_Open): Initialize, which makes this table
+    // Globals::gTable (and the card model's drawing surface and card
+    // table). The window that holds it sizes and places it.
     explicit TableClass(QWidget* parent = nullptr);
     ~TableClass() override;
 
@@ -97,6 +96,11 @@ public:
 
     // The help text of the last stack under the point, to the status line.
     void CheckForStackHelpText(int x, int y);
+    // The same for where the pointer rests on the table, without an event
+    // from it (a new game, a new layout): no text while the pointer is off
+    // the table or no game is on it. Nothing changes while a run is lifted
+    // or the game is won.
+    void ShowStackHelpUnderPointer();
     // True while click lock holds a lifted run between its two clicks.
     bool CheckForClickLockCycle() const;
     // Called when the click-lock preference has changed: a run held by
@@ -334,4 +338,5 @@ private:
     int mCycleButton = 0;           // the Qt button that opened the cycle
     bool mHadFirstClick = false;    // a release has set mLastClickTicks
     bool mSettlingWinnable = false; // SettleWinnable is under way
+    bool mStackHelpQueued = false;  // a paint has asked for the help under the pointer
 };

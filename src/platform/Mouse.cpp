@@ -1,7 +1,10 @@
 #include "platform/Mouse.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QWidget>
 
 namespace Platform {
 namespace {
@@ -18,6 +21,17 @@ bool MouseButtonDown()
 int DoubleClickTicks()
 {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval() * 60 / 1000;
+}
+
+std::optional<QPoint> PointerOn(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible())
+        return std::nullopt;
+    const QPoint global = QCursor::pos();
+    // The window system says which window is on top at that place.
+    if (QApplication::widgetAt(global) != widget)
+        return std::nullopt;
+    return widget->mapFromGlobal(global);
 }
 
 void SetMouseButtonOverride(std::optional<bool> down)

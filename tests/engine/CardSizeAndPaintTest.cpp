@@ -299,21 +299,26 @@ TEST(TableSetUp, BackgroundColourRetintsFromThePreference)
 }
 
 namespace {
-// A window that is the play window as the engine sees it, with a sidebar.
-class SidebarWindow : public QWidget, public FakePlayWindow
+// A window that is the play window as the engine sees it.
+class PlayWindowStandIn : public QWidget, public FakePlayWindow
 {
 };
 } // namespace
 
-TEST(TableSetUp, OpensBesideTheRulesSidebarWhenItShows)
+// The window that holds the table lays it out: the table reads no
+// preference of the window's (its rules sidebar) and keeps the size it is
+// given.
+TEST(TableSetUp, LeavesItsSizeToItsWindow)
 {
     for (bool sidebar : {true, false}) {
+        SCOPED_TRACE(sidebar);
         TableHarness h;
         h.Database().SetPref("ShowRulesSidebar", sidebar);
-        SidebarWindow window;
+        PlayWindowStandIn window;
         window.resize(780, 520);
         TableClass table(&window);
-        EXPECT_EQ(table.width(), sidebar ? 780 - 200 : 780) << sidebar;
         EXPECT_EQ(Globals::gTable, &table);
+        const QWidget plain(&window);
+        EXPECT_EQ(table.size(), plain.size());
     }
 }

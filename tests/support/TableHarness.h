@@ -151,7 +151,6 @@ public:
     void SetAutoPlayEnabled(bool enabled) override { mAutoPlayEnabled = enabled; }
     void SetGameButtonsEnabled(bool enabled) override { mGameButtonsEnabled = enabled; }
     void MarkCardSize(int size) override { mCardSizeMarked = size; }
-    int RulesSidebarWidth() override { return 200; }
     void SetRulesText(const QString& styledText) override { mRulesText = styledText; }
     void ApplyTableColor(const QColor&) override {}
     void ApplyCardBack(int) override {}

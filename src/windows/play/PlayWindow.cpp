@@ -54,6 +54,11 @@ constexpr int kStatusTextTop = 498 - 489;  // on the status bar
 constexpr int kStatusTextRightGap = PlayWindow::kDesignWidth - 20 - 756;
 constexpr int kStatusTextHeight = 14;
 constexpr int kSmallSystemPixels = 11;
+// The content area's minimum while no game is on the table.
+constexpr int kSmallestContent = 64;
+// How long a frame stands still before the window manager is taken to be
+// done with it.
+constexpr int kFrameSettleMs = 250;
 
 const QColor kSidebarColor(0xD2, 0xD2, 0xD2);
 const QColor kSidebarBorderColor(0x66, 0x66, 0x66);
@@ -66,7 +71,7 @@ void SetItemEnabled(const MenuItemName& item, bool enabled)
     MainMenuBar::Instance()->SetItemEnabled(item, enabled);
 }
 
-bool ShowRulesSidebarPref()
+bool StoredShowRulesSidebar()
 {
     if (!Globals::gPrefsDatabase)
         return false;
@@ -96,6 +101,11 @@ PlayWindow::PlayWindow()
     if (MenuItem* windowMenu = MainMenuBar::Instance()->Child(MenuNames::kWindowMenu))
         windowMenu->Append(mWindowMenuItem);
 
+    // The sidebar opens as the player last left it.
+    mRulesSidebarOpen = StoredShowRulesSidebar();
+    mUnmaximizeSettling.setSingleShot(true);
+    mUnmaximizeSettling.setInterval(kFrameSettleMs);
+    connect(&mUnmaximizeSettling, &QTimer::timeout, this, [this] { CheckRoomAfterUnmaximize(); });
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
@@ -142,7 +152,7 @@ void PlayWindow::_CreateControls0()
 {
     mContent = new QWidget(this);
     mContent->setObjectName(QStringLiteral("PlayWindowContent"));
-    mContent->setMinimumSize(64, 64);
+    mContent->setMinimumSize(kSmallestContent, kSmallestContent);
     setCentralWidget(mContent);
 
     mToolbar = new PlayWindowToolbarClass(this);
@@ -175,11 +185,11 @@ void PlayWindow::_CreateControls0()
     mStatusText->setPalette(palette);
     mStatusText->setGeometry(kStatusTextLeft, kStatusTextTop, 756, kStatusTextHeight);
 
-    // The table comes last, so that it lies in front of the sidebar. Its
-    // own Open event sizes it beside the sidebar when the sidebar is shown.
+    // The table comes last, so that it lies in front of the sidebar, and
+    // beside it when it is open.
     mTable = new TableClass(mContent);
-    mTable->setGeometry(0, 0, mTable->width(), 490);
-    mTableGap = kDesignWidth - mTable->width();
+    mTableGap = mRulesSidebarOpen ? kSidebarWidth : 0;
+    mTable->setGeometry(0, 0, kDesignWidth - mTableGap, 490);
     // The status bar keeps its top row (its rule) in front of the table's
     // bottom row.
     mStatusBarBgCanvas->raise();
@@ -190,7 +200,7 @@ void PlayWindow::_CreateControls0()
 
 void PlayWindow::RulesPaddedEditField_Open()
 {
-    mRulesPaddedEditField->setVisible(ShowRulesSidebarPref());
+    mRulesPaddedEditField->setVisible(mRulesSidebarOpen);
     mRulesPaddedEditField->SetBackgroundColor(kSidebarColor);
     mRulesPaddedEditField->SetPadding(15, 7, 12, 0);
     mRulesPaddedEditField->SetBorderLeftColor(kSidebarBorderColor);
@@ -198,7 +208,7 @@ void PlayWindow::RulesPaddedEditField_Open()
 
 void PlayWindow::PlayWindowToolbar_Open()
 {
-    if (ShowRulesSidebarPref()) {
+    if (mRulesSidebarOpen) {
         const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);
         mToolbar->RulesSidebarToolItem->setChecked(true);
     }
@@ -332,6 +342,15 @@ void PlayWindow::changeEvent(QEvent* event)
             Event_Minimize();
         else if (was && !now)
             Event_Restore();
+        constexpr Qt::WindowStates kMaximized = Qt::WindowMaximized | Qt::WindowFullScreen;
+        const bool wasMaximized = change->oldState() & kMaximized;
+        const bool nowMaximized = windowState() & kMaximized;
+        // Qt keeps the frame the window had before (the one the window
+        // manager gives back) as its normal geometry while it is maximised.
+        if (nowMaximized && !wasMaximized)
+            mUnmaximizedGeometry = normalGeometry();
+        else if (wasMaximized && !nowMaximized && !now)
+            Event_Unmaximize();
     }
 }
 
@@ -353,6 +372,45 @@ void PlayWindow::Event_Minimize()
         mWindowMenuItem->SetChecked(false);
     mMinimized = true;
     StopClock();
+}
+
+void PlayWindow::Event_Unmaximize()
+{
+    // The window manager has put the window back in its old frame (it tells
+    // the new state once it has, under Openbox with the size but before
+    // Qt knows the place, which is therefore taken from the frame kept):
+    // cards made larger, another game or the sidebar opened meanwhile get
+    // their room now, as if they had come in that frame. Queued, so that it
+    // comes after what the window manager did.
+    const QRect before = mUnmaximizedGeometry;
+    mUnmaximizedGeometry = QRect();
+    QMetaObject::invokeMethod(
+        this,
+        [this, before] {
+            const int extra = TopExtra();
+            if (MakeRoomForTableFrom(
+                    before.isValid() ? QRect(before.x(), before.y() + extra, before.width(), before.height() - extra)
+                                     : Frame())) {
+                // The window manager may still be busy putting the window
+                // back (Openbox answers with its own frame after ours, and
+                // the placement keeps that inside the screen): once the
+                // frame has stood still, a frame other than the one asked
+                // for is asked for again.
+                mRoomAfterUnmaximize = geometry();
+                mUnmaximizeSettling.start();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void PlayWindow::CheckRoomAfterUnmaximize()
+{
+    const QRect asked = mRoomAfterUnmaximize;
+    mRoomAfterUnmaximize = QRect();
+    if (!asked.isValid() || isMinimized() || isMaximized() || isFullScreen() || geometry() == asked)
+        return;
+    const int extra = TopExtra();
+    WindowPlacement::SetContentFrame(this, QRect(asked.x(), asked.y() + extra, asked.width(), asked.height() - extra));
 }
 
 void PlayWindow::Event_Restore()
@@ -408,6 +466,16 @@ void PlayWindow::SetTableWidth(int width)
 
 QSize PlayWindow::NeededTableSize() const
 {
+    return TableSizeFor(true);
+}
+
+QSize PlayWindow::SmallestTableSize() const
+{
+    return TableSizeFor(false);
+}
+
+QSize PlayWindow::TableSizeFor(bool fannedInFull) const
+{
     GameClass* game = CurrentGame();
     if (!game || !mTable)
         return QSize();
@@ -421,8 +489,14 @@ QSize PlayWindow::NeededTableSize() const
         // Stacks kept off the table (cards set aside) lie at negative places.
         if (!stack || stack->mPosX < 0 || stack->mPosY < 0)
             continue;
-        // The pile with its fan at full steps, as it lies when there is room.
-        const StackClass::FanSteps steps = stack->GetFanSteps(cardWidth, cardHeight);
+        // The pile with its fan at full steps, as it lies when there is room,
+        // or closed up from top to bottom as far as a short table closes it
+        // (StackClass::FitFanSteps: 2 pixels a card).
+        StackClass::FanSteps steps = stack->GetFanSteps(cardWidth, cardHeight);
+        if (!fannedInFull) {
+            steps.upY = std::min(steps.upY, 2);
+            steps.downY = std::min(steps.downY, 2);
+        }
         int x = stack->mPosX;
         int y = stack->mPosY;
         for (const CardClass* card = stack->mBottomCard.get(); card && card->mNextCard; card = card->mNextCard.get()) {
@@ -437,27 +511,65 @@ QSize PlayWindow::NeededTableSize() const
         return QSize();
     constexpr int kMargin = 5;  // the layouts keep stacks this far from the edges
     // Below, the room the fan's fit keeps under a column's top card: a table
-    // of this height shows every column at its full steps.
+    // of this height shows every column at the steps counted.
     return QSize(right - left + 2 * kMargin, bottom + StackClass::kFitMargin);
 }
 
 void PlayWindow::MakeRoomForTable()
 {
+    MakeRoomForTableFrom(Frame());
+}
+
+bool PlayWindow::MakeRoomForTableFrom(const QRect& frame)
+{
     if (!mTable || isMinimized() || isMaximized() || isFullScreen())
-        return;
+        return false;
     const QSize needed = NeededTableSize();
     if (needed.isEmpty())
-        return;
+        return false;
     const bool sidebar = mRulesPaddedEditField->isVisibleTo(this);
     const int wantedWidth = needed.width() + (sidebar ? mRulesPaddedEditField->width() : 0);
     const int wantedHeight = needed.height() + kSidebarBottomGap;
-    const QRect frame = Frame();
     if (frame.width() >= wantedWidth && frame.height() >= wantedHeight)
-        return;
+        return false;
     // Larger, as far as the screen allows (with the window manager's frame
     // around it); moved left or up when an edge would leave the screen.
     WindowPlacement::SetContentFrame(this, QRect(frame.topLeft(), QSize(std::max(frame.width(), wantedWidth),
                                                                         std::max(frame.height(), wantedHeight))));
+    return true;
+}
+
+void PlayWindow::UpdateMinimumSize()
+{
+    QSize minimum(kSmallestContent, kSmallestContent);
+    const QSize table = SmallestTableSize();
+    if (!table.isEmpty()) {
+        minimum = minimum.expandedTo(QSize(table.width() + (mRulesSidebarOpen ? mRulesPaddedEditField->width() : 0),
+                                           table.height() + kSidebarBottomGap));
+        // Never more than the screen holds: the whole window, with the
+        // window manager's frame, the menu bar and the toolbar, fits its
+        // work area (a game too wide for the screen keeps what fits). The
+        // frame counted is the one around the window in its normal state,
+        // which a maximised window (with no borders) gets back.
+        QMargins margins = WindowPlacement::WindowSystemMargins(this);
+        if (isMaximized() || isFullScreen())
+            margins = mNormalFrameMargins.value_or(margins);
+        else
+            mNormalFrameMargins = margins;
+        const QRect area = WindowPlacement::AvailableAreaFor(geometry().marginsAdded(margins));
+        if (!area.isEmpty())
+            minimum = minimum.boundedTo(QSize(area.width() - margins.left() - margins.right(),
+                                              area.height() - margins.top() - margins.bottom() - TopExtra())
+                                            .expandedTo(QSize(kSmallestContent, kSmallestContent)));
+    }
+    // The content's minimum is the window's, with the menu bar and the
+    // toolbar above it: the layout passes it on at once (and with it the
+    // window manager's hints).
+    if (mContent->minimumSize() == minimum)
+        return;
+    mContent->setMinimumSize(minimum);
+    if (QLayout* windowLayout = layout())
+        windowLayout->activate();
 }
 
 void PlayWindow::LayoutContent(const QSize& size)
@@ -474,6 +586,15 @@ void PlayWindow::LayoutContent(const QSize& size)
     // while it is open, none while it is shut, the slide's width during a
     // slide; never less than no width at all.
     mTable->setGeometry(0, 0, std::max(0, w - mTableGap), upperHeight);
+}
+
+bool PlayWindow::event(QEvent* event)
+{
+    // The frame asked for after an un-maximise is looked at again once the
+    // frame has stopped changing.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && mRoomAfterUnmaximize.isValid())
+        mUnmaximizeSettling.start();
+    return QMainWindow::event(event);
 }
 
 bool PlayWindow::eventFilter(QObject* watched, QEvent* event)
@@ -997,6 +1118,7 @@ void PlayWindow::SetTitle(const QString& title)
         mRoomMadeFor = game;
         mRoomMadeForDeal = dealt;
         MakeRoomForTable();
+        UpdateMinimumSize();
     }
 }
 
@@ -1106,11 +1228,6 @@ void PlayWindow::MarkCardSize(int size)
     // The menus are every window's: the marks show wherever they do.
     for (int code = CardSizes::kSmall; code <= CardSizes::kLarge; ++code)
         MainMenuBar::Instance()->SetItemChecked(MenuNames::kCardSizeItems[code - CardSizes::kSmall], code == size);
-}
-
-int PlayWindow::RulesSidebarWidth()
-{
-    return mRulesPaddedEditField ? mRulesPaddedEditField->width() : kSidebarWidth;
 }
 
 void PlayWindow::SetRulesText(const QString& styledText)
@@ -1224,13 +1341,18 @@ void PlayWindow::ChangeCardSize(int size)
         return;
     mTable->ChangeCardSize(size);
     MakeRoomForTable();
+    UpdateMinimumSize();
+    // Another pile may lie under the pointer now.
+    mTable->ShowStackHelpUnderPointer();
 }
 
 void PlayWindow::ShowRulesDrawer()
 {
+    mRulesSidebarOpen = true;
     mRulesPaddedEditField->setVisible(true);
     // The table keeps the room its game needs beside the sidebar.
     MakeRoomForTable();
+    UpdateMinimumSize();
     StoreShowRulesSidebar(true);
     {
         const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);
@@ -1242,6 +1364,10 @@ void PlayWindow::ShowRulesDrawer()
 
 void PlayWindow::HideRulesDrawer()
 {
+    mRulesSidebarOpen = false;
+    // The window may be made narrower at once; the table widens as the
+    // sidebar slides shut.
+    UpdateMinimumSize();
     StoreShowRulesSidebar(false);
     {
         const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);

@@ -46,7 +46,12 @@
 //     StatusText           20, 498, 756 x 14 (window coordinates)
 //
 // With the sidebar shut the table is as wide as the window; open, it leaves
-// the sidebar's width free. Resizing keeps both.
+// the sidebar's width free. Resizing keeps both. The window owns the sidebar
+// and the preference that remembers it; the table only takes the width it
+// is given. The window grows to give a new game, card size or opened sidebar
+// the room it needs (also when it comes back from being maximised); it can
+// never be made smaller than every pile of the game needs beside the
+// sidebar, as far as the screen holds that.
 //
 // The status line shows, each followed by eight blanks, "Moves: n" (when
 // the preferences show moves), "Score: n" (score), "Time: m:ss" (timer),
@@ -60,8 +65,10 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -122,7 +129,6 @@ public:
     void MarkCardSize(int size) override;
     // The toolbar item of that name, or null.
     QAction* GetToolbarButton(const QString& name);
-    int RulesSidebarWidth() override;
     // The rules text of the new game, shown in the sidebar from its top.
     void SetRulesText(const QString& styledText) override;
 
@@ -154,11 +160,18 @@ public:
     void ApplyClickLock() override;
 
     // The card size of the View menu and the toolbar (1 small, 2 medium,
-    // 3 large): the table's ChangeCardSize, then room for the new layout.
+    // 3 large): the table's ChangeCardSize, then room and a minimum size
+    // for the new layout.
     void ChangeCardSize(int size);
 
     // --- Rules sidebar ------------------------------------------------------------
+    // The window owns the sidebar and its preference, "ShowRulesSidebar":
+    // read when the window is made (the sidebar is then open or shut at
+    // once), stored whenever the player opens or shuts it.
 
+    // True while the sidebar is open or opening; false while it is shut or
+    // shutting.
+    bool RulesSidebarOpen() const { return mRulesSidebarOpen; }
     // Shuts the sidebar when it is visible, else opens it.
     void ToggleRulesDrawer();
     // Shows the sidebar, stores "ShowRulesSidebar" = true and slides open.
@@ -231,11 +244,24 @@ public:
     // its stacks side by side, each pile fanned out in full, with the
     // 5-pixel margins; an empty size without a game.
     QSize NeededTableSize() const;
+    // The smallest table that shows every pile of the current game at the
+    // current card size: its stacks side by side, each pile closed up as far
+    // as the table closes long columns, with the margins; an empty size
+    // without a game.
+    QSize SmallestTableSize() const;
     // Enlarges the window, as far as the screen allows, when the table (with
     // the sidebar beside it when that is open or opening) is smaller than
-    // the game needs. Done when a game starts, when the card size changes and
-    // when the sidebar opens; a smaller window the player makes stays so.
+    // the game needs. Done when a game starts, when the card size changes,
+    // when the sidebar opens, and when the window comes back from being
+    // maximised (for what changed meanwhile); a smaller window the player
+    // makes stays so, down to the minimum size.
     void MakeRoomForTable();
+    // The window's minimum size: the content that holds SmallestTableSize
+    // (beside the sidebar while it is open or opening) above the status bar,
+    // but never more than the work area of the window's screen holds, the
+    // window manager's frame counted. It follows the game, the card size and
+    // the sidebar.
+    void UpdateMinimumSize();
 
     // --- Read access ---------------------------------------------------------------------
 
@@ -266,6 +292,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
@@ -282,6 +309,19 @@ private:
 
     // Places the controls for a content area of that size.
     void LayoutContent(const QSize& size);
+    // The table's size for the current game, its piles fanned out in full
+    // or closed up (see NeededTableSize and SmallestTableSize).
+    QSize TableSizeFor(bool fannedInFull) const;
+    // MakeRoomForTable for a window whose content frame is (or is about to
+    // be) `frame`; true when it asked for a larger frame.
+    bool MakeRoomForTableFrom(const QRect& frame);
+    // The window has left the maximised (or full-screen) state: room for
+    // the game, as if what changed meanwhile had changed in the frame the
+    // window manager gives back.
+    void Event_Unmaximize();
+    // The frame asked for after an un-maximise, once the frame has stood
+    // still: asked for again when the window has another.
+    void CheckRoomAfterUnmaximize();
     // The current game, or null (no table, or no game dealt yet).
     GameClass* CurrentGame() const;
     bool ClickLockCycle() const;
@@ -345,6 +385,11 @@ private:
     PlayWindowToolbarClass* mToolbar = nullptr;
 
     int mTableGap = 0;           // the content width the table leaves free at the right
+    bool mRulesSidebarOpen = false;
+    QRect mUnmaximizedGeometry;                  // the window's frame before it was maximised
+    std::optional<QMargins> mNormalFrameMargins; // the window manager's frame around the window when not maximised
+    QRect mRoomAfterUnmaximize;                  // the frame asked for after an un-maximise, until it is checked
+    QTimer mUnmaximizeSettling;
     int mStatusWriteCount = 0;
     bool mCloseAllowed = false;
     bool mClosed = false;

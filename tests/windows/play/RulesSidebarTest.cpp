@@ -161,7 +161,7 @@ TEST_F(RulesSidebar, AToggleDuringASlide)
     EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
 }
 
-TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheTableNeverBelowNothing)
+TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheColumnsBesideIt)
 {
     PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
@@ -174,10 +174,12 @@ TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheTableNeverBelowNothing)
     EXPECT_EQ(window->RulesPaddedEditField()->geometry(), QRect(440, 0, 260, 420));
     EXPECT_EQ(Table()->geometry(), QRect(0, 0, 440, 420));
 
-    // Narrower than the sidebar: no table left, but no negative width.
+    // Narrower than the seven small columns and the sidebar: the window
+    // stops where the columns (430) still fit beside the sidebar.
     window->SetFrame(QRect(at, QSize(200, 450)));
     Settle();
-    EXPECT_EQ(Table()->width(), 0);
+    EXPECT_EQ(window->Frame().width(), 430 + 260);
+    EXPECT_EQ(Table()->width(), 430);
     window->SetFrame(QRect(at, QSize(900, 450)));
     Settle();
     EXPECT_EQ(Table()->width(), 640);
@@ -192,6 +194,26 @@ TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheTableNeverBelowNothing)
     Settle();
     EXPECT_EQ(Table()->width(), 800);
     EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
+}
+
+// Before the first deal nothing holds the window wide: narrower than the
+// sidebar, the table has no width left, never a negative one.
+TEST_F(RulesSidebar, WithoutAGameTheTableNeverGoesBelowNothing)
+{
+    Globals::ShowPlayWindow();
+    PlayWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    window->ToggleRulesDrawer();
+    RunSlide(window);
+    const QPoint at = window->Frame().topLeft();
+    window->SetFrame(QRect(at, QSize(200, 450)));
+    Settle();
+    EXPECT_EQ(window->Frame().width(), 200);
+    EXPECT_EQ(Table()->width(), 0);
+    window->SetFrame(QRect(at, QSize(900, 450)));
+    Settle();
+    EXPECT_EQ(Table()->width(), 640);
 }
 
 TEST_F(RulesSidebar, ASidebarWidthThatIsNoMultipleOfFourLandsExactly)

@@ -1,14 +1,20 @@
 // The status line: its parts as the preferences choose them, the eight
 // blanks after each, writes only when the line changes, the stack help with
-// its redeal token, the stock part of games with and without a stock, and
-// the title in the window and the Window menu.
+// its redeal token and after a change of game under a pointer at rest, the
+// stock part of games with and without a stock, and the title in the window
+// and the Window menu.
 
 #include "PlayWindowFixture.h"
 
 #include "cards/CardbackClass.h"
 #include "platform/WindowMenuItem.h"
+#include "windows/play/PlayGameNumberWindow.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -133,6 +139,96 @@ TEST_F(StatusLine, TheHelpTextOfTheStackUnderThePointer)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(Table(), &leave);
     EXPECT_TRUE(Window()->StatusText()->text().endsWith(B8));
+}
+
+// The pointer rests on the table while the game on it changes (another
+// game from the finder, New, Play Deal Number): the help is of the pile of
+// the new game under the pointer, or none where no pile lies, never the
+// old game's, with click lock on and off.
+TEST_F(StatusLine, AfterTheGameChangesTheHelpIsOfTheNewGamesPileUnderThePointer)
+{
+    enum class Change { OtherGame, New, DealNumber };
+    enum class Point { Waste, Column, BelowTheColumnsOfANewDeal };
+    const struct
+    {
+        const char* before;
+        Point point;
+        Change change;
+        const char* after;
+    } cases[] = {
+        // Free Cell has no waste; Klondike's columns build otherwise.
+        {"Klondike Deal 1", Point::Waste, Change::OtherGame, "Free Cell"},
+        {"Spider", Point::Column, Change::OtherGame, "Klondike Deal 3"},
+        // A row dealt from Spider's stock makes the columns longer than a
+        // new deal's: the pointer on the last card rests on no pile then.
+        {"Spider", Point::BelowTheColumnsOfANewDeal, Change::New, "Spider"},
+        {"Spider", Point::BelowTheColumnsOfANewDeal, Change::DealNumber, "Spider"},
+    };
+    Prefs().SetConfirmNewGame(false);
+    Prefs().SetSaveGames(SaveGames::Never);
+    for (const bool clickLock : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.before << " to " << c.after << ", change " << int(c.change)
+                                            << ", click lock " << clickLock);
+            Prefs().SetUseClickLock(clickLock);
+            ASSERT_NE(Open(QLatin1String(c.before), 7), nullptr);
+            QPoint at;
+            switch (c.point) {
+            case Point::Waste: {
+                const RectClass waste = Stack(12)->GetRectangle(); // Klondike's waste
+                at = QPoint(waste.mPosX + waste.mWidth / 2, waste.mPosY + waste.mHeight / 2);
+                break;
+            }
+            case Point::Column:
+                at = TopCardPoint(0);
+                break;
+            case Point::BelowTheColumnsOfANewDeal: {
+                Click(TopCardPoint(10)); // the stock deals a row
+                mTicks.mNow += 120;      // and the next click is a click of its own
+                ASSERT_EQ(CardCount(0), 7);
+                const CardRef last = Stack(0)->mTopCard;
+                at = QPoint(last->mPosX + last->mWidth / 2, last->mPosY + last->mHeight - 3);
+                break;
+            }
+            }
+            // The pointer comes to rest there.
+            QCursor::setPos(Table()->mapToGlobal(at));
+            Settle();
+            const QString before = Window()->mStackText;
+            ASSERT_FALSE(before.isEmpty());
+
+            switch (c.change) {
+            case Change::OtherGame:
+                Table()->NewGame(QLatin1String(c.after), 0);
+                break;
+            case Change::New:
+                ASSERT_TRUE(Choose("GameMenu", "GameNew"));
+                break;
+            case Change::DealNumber:
+                QTimer::singleShot(0, [] {
+                    PlayGameNumberWindow* sheet = PlayGameNumberWindow::Current();
+                    ASSERT_NE(sheet, nullptr);
+                    QTest::keyClicks(sheet->GameNumberEditField, QStringLiteral("12"));
+                    sheet->PlayPushButton->click();
+                });
+                ASSERT_TRUE(Choose("GameMenu", "GamePlayGameNumber"));
+                break;
+            }
+            Settle();
+            ASSERT_EQ(Game()->mName, QLatin1String(c.after));
+            ASSERT_EQ(QCursor::pos(), Table()->mapToGlobal(at));
+            // What lies under the pointer now: the last pile that holds it.
+            QString expected;
+            for (const StackRef& stack : Table()->mStacks)
+                if (stack && stack->IsPointInside(at.x(), at.y()))
+                    expected = stack->mHelpText;
+            EXPECT_NE(expected, before);
+            EXPECT_EQ(Window()->mStackText, expected);
+            EXPECT_FALSE(Window()->StatusText()->text().contains(before));
+            Window()->close();
+            Settle();
+        }
+    }
 }
 
 TEST_F(StatusLine, TheTitleShowsInTheWindowAndItsMenuEntry)
