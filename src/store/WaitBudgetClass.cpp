@@ -40,8 +40,15 @@ void WaitBudgetClass::NewAction()
     ++mAction;
 }
 
-qint64 WaitBudgetClass::Left(qint64 waited) const
+qint64 WaitBudgetClass::Busy(int count)
 {
+    if (count == 0 || !mStatementClock.isValid()) {
+        mStatementClock.start();
+        mStatementCounted = 0;
+    }
+    const qint64 waited = mStatementClock.elapsed();
+    mSpent += waited - mStatementCounted;
+    mStatementCounted = waited;
     qint64 left = gLockWait - mSpent;
     if (mLimit >= 0)
         left = std::min<qint64>(left, mLimit - waited);
@@ -56,4 +63,6 @@ void WaitBudgetClass::Idle()
     if (mHeld || mWaiting || QThread::currentThread()->loopLevel() > 1)
         return;
     NewAction();
+    if (mActionEnded)
+        mActionEnded();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QScopedValueRollback>
 #include <QtGlobal>
+
+#include <functional>
 
 // How long the store may still wait for another program's lock on its file.
 //
@@ -26,15 +29,21 @@ public:
 
     // A new action, with its whole wait again.
     void NewAction();
+    // Runs ended each time the program's own loop is idle, once the action
+    // it ran has ended (so never inside a question's or notice's loop, nor
+    // inside a wait).
+    void SetActionEndedHandler(std::function<void()> ended) { mActionEnded = std::move(ended); }
     // Counts the actions: 1 for the first, one more for each new one.
     quint64 Action() const { return mAction; }
 
-    // How much longer a statement that has waited `waited` ms so far may
-    // wait: what is left of the action's wait, within what AtMost allows;
-    // 0 or less when it must give up.
-    qint64 Left(qint64 waited) const;
-    // Counts ms waited into the action's wait.
-    void Spend(qint64 milliseconds) { mSpent += milliseconds; }
+    // SQLite's busy handler calls this each time a statement finds the file
+    // locked (count: how often it called before for this lock): counts what
+    // the statement has waited since into the action's wait, and gives how
+    // much longer it may wait, within what AtMost allows; 0 or less when it
+    // must give up.
+    qint64 Busy(int count);
+    // A statement has ended: the next one starts its own clock.
+    void StatementEnded() { mStatementClock.invalidate(); }
 
     // The statements run while the guard lives wait at most this long (and
     // never more than is left of the action's wait).
@@ -50,10 +59,13 @@ public:
 private:
     void Idle();
 
+    QElapsedTimer mStatementClock; // since the waiting statement began to wait
+    qint64 mStatementCounted = 0;  // of that, ms already counted into the action's wait
     qint64 mSpent = 0;  // ms the action under way has waited
     int mLimit = -1;    // what statements may wait now (-1: what is left of the action's wait)
     quint64 mAction = 1;
     bool mHeld = false;
     bool mWaiting = false;
     QMetaObject::Connection mIdleConnection;
+    std::function<void()> mActionEnded;
 };

@@ -507,8 +507,8 @@ TEST_F(GameFinder, ResetAsksThenClearsTheShownGamesStatistics)
 }
 
 // Another program holds the file past the wait as the player looks at a
-// game's statistics: they show as nothing (never as zeros), the player hears
-// why once, and the list fills by itself once the file can be read again.
+// game's statistics: they show as nothing (never as zeros), with no notice,
+// and the list fills by itself once the file can be read again.
 TEST_F(GameFinder, StatisticsThatCannotBeReadFillOnceTheFileCanBeRead)
 {
     const int lockWait = PrefsDatabaseClass::LockWait();
@@ -522,13 +522,12 @@ TEST_F(GameFinder, StatisticsThatCannotBeReadFillOnceTheFileCanBeRead)
     ChooseGame(QStringLiteral("Spider Two Suits"));
     Settle();
     EXPECT_EQ(Finder()->StatisticsListBox->rowCount(), 0) << "statistics shown that could not be read";
-    ASSERT_EQ(mMessages.size(), 1u);
-    EXPECT_EQ(mMessages[0].message, QStringLiteral("Quintell cannot read its preferences file now."));
+    EXPECT_TRUE(mMessages.empty()) << mMessages[0].message.toStdString();
 
     other.reset();
     EXPECT_TRUE(QTest::qWaitFor([] { return Finder()->StatisticsListBox->rowCount() > 0; }, 6000));
     EXPECT_EQ(Statistic(QStringLiteral("Games Played")), QStringLiteral("0"));
-    EXPECT_EQ(mMessages.size(), 1u);
+    EXPECT_TRUE(mMessages.empty());
     PrefsDatabaseClass::SetLockWait(lockWait);
 }
 
