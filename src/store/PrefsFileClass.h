@@ -91,8 +91,8 @@ public:
     // connection now.
     bool InWait() const { return mBudget.Waiting(); }
     // A quit asked for while a statement waited is held back; the store
-    // passes it on to the event loop once it is done with what it does (its
-    // notices shown).
+    // passes it on to the event loop once it is done with what it does and
+    // its notices are shown.
     void PassOnDeferredQuit();
 
     // ---- statements -----------------------------------------------------------------

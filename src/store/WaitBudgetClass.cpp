@@ -58,9 +58,9 @@ qint64 WaitBudgetClass::Busy(int count)
 void WaitBudgetClass::Idle()
 {
     // The program's own loop (level 1; 0 before it runs) is idle: the
-    // action is done. A question's or notice's loop is one level deeper,
-    // inside the action that shows it.
-    if (mHeld || mWaiting || QThread::currentThread()->loopLevel() > 1)
+    // action is done. A question's loop is one level deeper, inside the
+    // action that asks it.
+    if (mWaiting || QThread::currentThread()->loopLevel() > 1)
         return;
     NewAction();
     if (mActionEnded)

@@ -9,12 +9,12 @@
 
 // How long the store may still wait for another program's lock on its file.
 //
-// One player action (one input handled to its end, whatever questions and
-// notices it shows on the way) has one wait of LockWait() in all, shared by
-// every statement it runs, so that a run of reads and writes never waits
-// once for each. An action ends when the program's own event loop has
-// nothing more to do; the loops of its questions and notices, which run
-// inside the action, end none. A statement may be given less (AtMost).
+// One player action (one input handled to its end, whatever questions it
+// asks on the way) has one wait of LockWait() in all, shared by every
+// statement it runs, so that a run of reads and writes never waits once for
+// each. An action ends when the program's own event loop has nothing more
+// to do; the loops of its questions, which run inside the action, end none.
+// A statement may be given less (AtMost): none while the file is held.
 class WaitBudgetClass
 {
 public:
@@ -48,9 +48,6 @@ public:
     // The statements run while the guard lives wait at most this long (and
     // never more than is left of the action's wait).
     [[nodiscard]] QScopedValueRollback<int> AtMost(int milliseconds) { return QScopedValueRollback<int>(mLimit, milliseconds); }
-    // While the guard lives no new action begins: the loop that shows the
-    // store's notice runs inside the action that met the problem.
-    [[nodiscard]] QScopedValueRollback<bool> HoldAction() { return QScopedValueRollback<bool>(mHeld, true); }
     // While a statement waits (the windows repaint meanwhile) no action
     // ends, and the store must not be called again (Waiting tells).
     [[nodiscard]] QScopedValueRollback<bool> Wait() { return QScopedValueRollback<bool>(mWaiting, true); }
@@ -64,7 +61,6 @@ private:
     qint64 mSpent = 0;  // ms the action under way has waited
     int mLimit = -1;    // what statements may wait now (-1: what is left of the action's wait)
     quint64 mAction = 1;
-    bool mHeld = false;
     bool mWaiting = false;
     QMetaObject::Connection mIdleConnection;
     std::function<void()> mActionEnded;

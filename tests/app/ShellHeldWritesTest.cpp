@@ -10,6 +10,7 @@
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
 
+#include "support/OtherProgram.h"
 #include "support/SmallDisk.h"
 
 #include "engine/GameClass.h"
@@ -22,12 +23,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSemaphore>
 #include <QTimer>
 
 #include <csignal>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -35,41 +34,6 @@ const QString kFreeCell = QStringLiteral("Free Cell");
 const QString kNotSaved = QStringLiteral("Your game of Free Cell could not be saved.");
 
 using StoreTest::LockWait;
-
-// Another program that holds the file's write lock, on a thread of its own
-// (so that it can let go while the program waits for it), until Release or
-// until `after` milliseconds have passed.
-class OtherProgram
-{
-public:
-    // exclusive: it keeps readers out too (a database browser's write, a
-    // backup that locks the file whole).
-    explicit OtherProgram(const QString& path, int after = -1, bool exclusive = false)
-    {
-        mThread = std::thread([this, path, after, exclusive] {
-            RawDatabase other(path);
-            other.Exec(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
-            other.Exec(QStringLiteral("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('Other', 'x')"));
-            mHolding.release();
-            mLetGo.tryAcquire(1, after < 0 ? -1 : after);
-            other.Exec(QStringLiteral("COMMIT"));
-        });
-        mHolding.acquire();
-    }
-    ~OtherProgram() { Release(); }
-    void Release()
-    {
-        if (!mThread.joinable())
-            return;
-        mLetGo.release();
-        mThread.join();
-    }
-
-private:
-    std::thread mThread;
-    QSemaphore mHolding;
-    QSemaphore mLetGo;
-};
 
 // The three ways a game in progress is to be saved, and what shows that
 // the game was kept when the save could not be made.
