@@ -29,9 +29,7 @@ void Show(const StoreReport& report)
 
 } // namespace
 
-FileReachClass::FileReachClass(WaitBudgetClass& budget)
-    : mBudget(budget)
-    , mContext(std::make_unique<QObject>())
+FileReachClass::FileReachClass(WaitBudgetClass& budget) : mBudget(budget), mContext(std::make_unique<QObject>())
 {
     mBudget.SetActionEndedHandler([this] {
         if (!mQueue.isEmpty())
@@ -214,7 +212,8 @@ void FileReachClass::PostDelivery()
     if (mPosted)
         return;
     mPosted = true;
-    QMetaObject::invokeMethod(mContext.get(), [this] { DeliverIfIdle(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        mContext.get(), [this] { DeliverIfIdle(); }, Qt::QueuedConnection);
 }
 
 void FileReachClass::DeliverIfIdle()

@@ -423,8 +423,7 @@ bool PrefsDatabaseClass::WriteIfTakenAtOnce(const KeptWritesClass& write)
 bool PrefsDatabaseClass::WriteInMemory(const KeptWritesClass& write)
 {
     // A run in memory: the change is made there, and goes with the run.
-    return !mFile.InTransaction([this, &write](QSqlDatabase& db) { return WriteKept(db, write, nullptr); })
-                .isValid();
+    return !mFile.InTransaction([this, &write](QSqlDatabase& db) { return WriteKept(db, write, nullptr); }).isValid();
 }
 
 PrefsDatabaseClass::Problem PrefsDatabaseClass::ReachFile(bool forWriting)
@@ -766,8 +765,8 @@ void PrefsDatabaseClass::Unanswered(const Reading& reading, Need need)
     if (need == Need::View || mQuietReads)
         return;
     // A read met while another statement waits meets that statement's lock.
-    StoreReport report = MakeReport(mReach.IsHeld() ? mReach.Why() : StoreReport::Kind::Locked,
-                                    StoreReport::Outcome::NotRead, false);
+    StoreReport report =
+        MakeReport(mReach.IsHeld() ? mReach.Why() : StoreReport::Kind::Locked, StoreReport::Outcome::NotRead, false);
     report.changesKept = !mKept.IsEmpty();
     Tell(report);
 }
@@ -775,15 +774,17 @@ void PrefsDatabaseClass::Unanswered(const Reading& reading, Need need)
 std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key, Reading& reading, WaitFor wait)
 {
     QVariant result;
-    reading = ReadFile([this, &key, &result] {
-        result = QVariant();
-        return mFile.ReadRow(Of(StoreSchema::kPrefs, "SELECT PrefValue FROM %1 WHERE PrefName = ?"), {key},
-                             [&result](const QSqlQuery& query) {
-                                 const QVariant value = query.value(0);
-                                 if (value.isValid() && !value.isNull())
-                                     result = value;
-                             });
-    }, wait);
+    reading = ReadFile(
+        [this, &key, &result] {
+            result = QVariant();
+            return mFile.ReadRow(Of(StoreSchema::kPrefs, "SELECT PrefValue FROM %1 WHERE PrefName = ?"), {key},
+                                 [&result](const QSqlQuery& query) {
+                                     const QVariant value = query.value(0);
+                                     if (value.isValid() && !value.isNull())
+                                         result = value;
+                                 });
+        },
+        wait);
     if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
@@ -794,11 +795,13 @@ std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key, Reading
 std::optional<StatClass> PrefsDatabaseClass::ReadStats(const QString& game, Reading& reading, WaitFor wait)
 {
     StatClass stat;
-    reading = ReadFile([this, &game, &stat] {
-        stat = StatClass();
-        return mFile.ReadRow(SelectStatsStatement(), {game},
-                             [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
-    }, wait);
+    reading = ReadFile(
+        [this, &game, &stat] {
+            stat = StatClass();
+            return mFile.ReadRow(SelectStatsStatement(), {game},
+                                 [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
+        },
+        wait);
     if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
@@ -809,11 +812,13 @@ std::optional<StatClass> PrefsDatabaseClass::ReadStats(const QString& game, Read
 std::optional<qint32> PrefsDatabaseClass::ReadCardSize(const QString& game, Reading& reading, WaitFor wait)
 {
     qint32 size = 0;
-    reading = ReadFile([this, &game, &size] {
-        size = 0;
-        return mFile.ReadRow(Of(StoreSchema::kCardSizes, "SELECT CardSize FROM %1 WHERE GameName = ?"), {game},
-                             [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
-    }, wait);
+    reading = ReadFile(
+        [this, &game, &size] {
+            size = 0;
+            return mFile.ReadRow(Of(StoreSchema::kCardSizes, "SELECT CardSize FROM %1 WHERE GameName = ?"), {game},
+                                 [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
+        },
+        wait);
     if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
@@ -952,8 +957,9 @@ std::optional<StatClass> PrefsDatabaseClass::FileStats(const QString& game)
     const Reading reading = ReadFile(
         [this, &game, &stat, &found] {
             stat = StatClass();
-            return mFile.ReadRow(SelectStatsStatement(), {game},
-                                 [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); }, &found);
+            return mFile.ReadRow(
+                SelectStatsStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); },
+                &found);
         },
         WaitFor::Nothing);
     if (reading.reach == Reach::Read) {
@@ -1290,8 +1296,8 @@ bool PrefsDatabaseClass::SettleGame(const QString& game, const std::function<voi
     return ChangeGameStats(game, change, true, stored);
 }
 
-bool PrefsDatabaseClass::ChangeGameStats(const QString& game, const KeptWritesClass::StatsChange& change,
-                                         bool settle, StatClass* stored)
+bool PrefsDatabaseClass::ChangeGameStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
+                                         StatClass* stored)
 {
     CallScope scope(*this);
     KeptWritesClass write;
@@ -1406,10 +1412,10 @@ bool PrefsDatabaseClass::GetSaveGame(const QString& game, QByteArray& data, QDat
                                 "SELECT GameData, Timestamp, GameNumber, IsWinnable FROM %1 WHERE GameName = ?"),
                              {game}, [&saved](const QSqlQuery& query) {
                                  // Line breaks (and anything else outside the alphabet) are skipped.
-                                 saved = KnownRowsClass::SavedGame{
-                                     QByteArray::fromBase64(query.value(0).toByteArray()),
-                                     FromTimestamp(query.value(1).toString()),
-                                     ToInt32Or(query.value(2), 0), ToInt32Or(query.value(3), 0) != 0};
+                                 saved = KnownRowsClass::SavedGame{QByteArray::fromBase64(query.value(0).toByteArray()),
+                                                                   FromTimestamp(query.value(1).toString()),
+                                                                   ToInt32Or(query.value(2), 0),
+                                                                   ToInt32Or(query.value(3), 0) != 0};
                              });
     });
     if (reading.reach == Reach::Read) {

@@ -413,14 +413,18 @@ private:
     std::optional<std::map<qint32, bool>> Deals(const QString& game);
 
     PrefsFileClass mFile;
-    FileReachClass mReach{mFile.Budget()}; // whether the file can be reached; what the player hears
-    KeptWritesClass mKept;                 // writes the file has not taken
+    // Whether the file can be reached, and what the player hears of it.
+    FileReachClass mReach{mFile.Budget()};
+    // Writes the file has not taken.
+    KeptWritesClass mKept;
     // Writes on their way to the file while a transaction of Land runs (a
     // statement may wait meanwhile).
     std::optional<KeptWritesClass> mLanding;
-    KnownRowsClass mKnown;                 // what this run last read from or wrote to the file
-    StoreReport::Kind mCopyKind = StoreReport::Kind::Damaged; // why the run is on a copy in memory
-    int mDepth = 0;                        // calls into the store under way
-    quint64 mReachTriedIn = 0;             // the action in which a closed connection was last tried again
-    bool mQuietReads = false;              // a failed read is not reported (the caller copes)
+    // What this run last read from or wrote to the file.
+    KnownRowsClass mKnown;
+    // Why the run is on a copy in memory.
+    StoreReport::Kind mCopyKind = StoreReport::Kind::Damaged;
+    int mDepth = 0;            // calls into the store under way
+    quint64 mReachTriedIn = 0; // the action in which a closed connection was last tried again
+    bool mQuietReads = false;  // a failed read is not reported (the caller copes)
 };

@@ -59,9 +59,7 @@ sqlite3* Handle(const QSqlDatabase& db)
 class QuitDeferral : public QObject
 {
 public:
-    QuitDeferral(QCoreApplication& application, bool& deferred)
-        : mApplication(application)
-        , mDeferred(deferred)
+    QuitDeferral(QCoreApplication& application, bool& deferred) : mApplication(application), mDeferred(deferred)
     {
         mApplication.installEventFilter(this);
     }
@@ -90,8 +88,7 @@ private:
 class Transaction
 {
 public:
-    explicit Transaction(QSqlDatabase& db, const char* begin = "BEGIN IMMEDIATE")
-        : mDb(db)
+    explicit Transaction(QSqlDatabase& db, const char* begin = "BEGIN IMMEDIATE") : mDb(db)
     {
         QSqlQuery query(mDb);
         mOpen = query.exec(QLatin1String(begin));

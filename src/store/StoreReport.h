@@ -36,7 +36,7 @@ struct StoreReport
     // Lost: what of the run's changes the file does not hold.
     struct Unwritten
     {
-        bool preferences = false;  // preferences, card sizes or window places
+        bool preferences = false; // preferences, card sizes or window places
         // Games given up or finished whose saved game is still in the file:
         // each comes back the next time it is played, and is not counted.
         QStringList savedGamesKept;

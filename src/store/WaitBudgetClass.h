@@ -47,7 +47,10 @@ public:
 
     // The statements run while the guard lives wait at most this long (and
     // never more than is left of the action's wait).
-    [[nodiscard]] QScopedValueRollback<int> AtMost(int milliseconds) { return QScopedValueRollback<int>(mLimit, milliseconds); }
+    [[nodiscard]] QScopedValueRollback<int> AtMost(int milliseconds)
+    {
+        return QScopedValueRollback<int>(mLimit, milliseconds);
+    }
     // While a statement waits (the windows repaint meanwhile) no action
     // ends, and the store must not be called again (Waiting tells).
     [[nodiscard]] QScopedValueRollback<bool> Wait() { return QScopedValueRollback<bool>(mWaiting, true); }

@@ -56,9 +56,9 @@ protected:
 
     static int SavedDeal()
     {
-        const QVariant number = RawDatabase(DatabasePath())
-                                    .Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ?"),
-                                           {kFreeCell});
+        const QVariant number =
+            RawDatabase(DatabasePath())
+                .Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ?"), {kFreeCell});
         return number.isValid() ? number.toInt() : -1;
     }
     static int GamesCounted(const QString& game)
@@ -250,11 +250,12 @@ TEST_F(ShellHeldFile, AfterTheAnswerAtTheQuitOneNoticeSaysWhatIsNotWritten)
     });
     ASSERT_TRUE(App::Instance()->Quit());
     Settle();
-    ASSERT_EQ(MessageTexts(), (QStringList{QStringLiteral("Do you want to save Free Cell before closing?"),
-                                           QStringLiteral("Your game of Free Cell could not be saved."), kCouldNotSave}));
+    ASSERT_EQ(MessageTexts(),
+              (QStringList{QStringLiteral("Do you want to save Free Cell before closing?"),
+                           QStringLiteral("Your game of Free Cell could not be saved."), kCouldNotSave}));
     const QString explanation = mMessages.back().explanation;
-    EXPECT_TRUE(explanation.startsWith(QStringLiteral("Quintell waited, but another program kept \"%1\" locked.")
-                                           .arg(DatabasePath())))
+    EXPECT_TRUE(explanation.startsWith(
+        QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(DatabasePath())))
         << explanation.toStdString();
     EXPECT_TRUE(explanation.contains(QStringLiteral("Your game of Free Cell stays saved: it comes back the next time "
                                                     "you play it, and is not counted in your statistics.")))
@@ -292,9 +293,10 @@ TEST_F(ShellHeldFile, AFolderThatCannotBeOpenedIsNamedAsWhatIsInTheWay)
         Globals::gPrefs->SetCardBack(2);
         Settle();
         ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell cannot save its preferences now.")});
-        EXPECT_EQ(mMessages[0].explanation, folderCause + QStringLiteral(" Quintell keeps your changes and writes "
-                                                                         "them to the file as soon as the folder "
-                                                                         "can be opened again."));
+        EXPECT_EQ(mMessages[0].explanation, folderCause
+                                                + QStringLiteral(" Quintell keeps your changes and writes "
+                                                                 "them to the file as soon as the folder "
+                                                                 "can be opened again."));
         mMessages.clear();
 
         Globals::gTable->NewGame(QStringLiteral("Spider"), 5);

@@ -149,7 +149,8 @@ TEST_F(ShellHeldWrites, ABusyFileKeepsTheGameUntilTheOtherProgramLetsGo)
         // the player hears once, after that action, that it is kept.
         Globals::gPrefs->SetCardBack(2);
         Settle();
-        ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell's preferences file is in use by another program.")});
+        ASSERT_EQ(MessageTexts(),
+                  QStringList{QStringLiteral("Quintell's preferences file is in use by another program.")});
 
         // The file is held: the step asks at once.
         step.run();

@@ -63,7 +63,8 @@ bool ReadsAs(const QString& text, const QVariant& value)
 std::map<QString, QString> FileRows(RawDatabase& raw)
 {
     std::map<QString, QString> rows;
-    for (const QVariantList& row : raw.Rows(QStringLiteral("SELECT PrefName, PrefValue FROM Prefs WHERE PrefName <> 'Tick'")))
+    for (const QVariantList& row :
+         raw.Rows(QStringLiteral("SELECT PrefName, PrefValue FROM Prefs WHERE PrefName <> 'Tick'")))
         rows[row[0].toString()] = row[1].toString();
     return rows;
 }
@@ -175,8 +176,8 @@ TEST(PrefsModel, RandomRunsMatchAModelOfTheFile)
         MessageRecorder messages;
         PrefsDatabaseClass db(path);
         RawDatabase other(path);
-        std::map<QString, QString> file;            // the model: what the file holds
-        std::map<QString, QString> kept;            // what the run keeps while the other program writes
+        std::map<QString, QString> file; // the model: what the file holds
+        std::map<QString, QString> kept; // what the run keeps while the other program writes
         bool locked = false;
 
         // The store's write of these values, in order: judged against the
@@ -220,9 +221,10 @@ TEST(PrefsModel, RandomRunsMatchAModelOfTheFile)
                 // holds the lock: that write would be its own transaction).
                 if (!locked) {
                     const QString text = otherForm(value());
-                    ASSERT_TRUE(other.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES (?, ?) ON CONFLICT(PrefName) "
-                                           "DO UPDATE SET PrefValue = excluded.PrefValue",
-                                           {key, text}));
+                    ASSERT_TRUE(
+                        other.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES (?, ?) ON CONFLICT(PrefName) "
+                                   "DO UPDATE SET PrefValue = excluded.PrefValue",
+                                   {key, text}));
                     file[key] = text;
                 }
                 break;
