@@ -1306,8 +1306,8 @@ bool PrefsDatabaseClass::ChangeGameStats(const QString& game, const KeptWritesCl
         write.ClearSaveGame(game);
     const bool made = Write(write);
     if (made && stored) {
-        // The row as the run now holds it; one out of reach for now (the
-        // player has heard why) is counted into what the caller had.
+        // The row as the run now holds it; one out of reach for now is
+        // counted into what the caller had.
         const QScopedValueRollback<bool> quiet(mQuietReads, mQuietReads || HoldsWrites());
         bool failed = false;
         const StatClass now = GetStats(game, &failed);

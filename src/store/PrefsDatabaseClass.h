@@ -119,9 +119,9 @@ public:
 
     // Where reports go; the shell installs its handler before the store is
     // made. Without one a report is only written to the log. A report is
-    // handed over once the player's action has ended (the program's loop is
-    // idle), at once where no event loop runs, and at Release before it
-    // returns.
+    // handed over from the event loop once the player's action has ended;
+    // the opening's before the constructor returns, the end's before
+    // Release returns.
     using ReportHandler = FileReachClass::ReportHandler;
     static void SetReportHandler(ReportHandler handler);
     // Called once the file can be read again after a read that could not
@@ -162,8 +162,10 @@ public:
     // The stored value (a QString for every value SetPref wrote), or an
     // invalid QVariant when the key has no row.
     QVariant GetPref(const QString& key);
-    // The same, telling a failed read (reported as above; *failed = true) from
-    // a key that has no row (invalid value, *failed = false).
+    // The same, telling a failed read (*failed = true; not told to the
+    // player: the caller shows nothing for it, and the readable-again
+    // handler runs once the file can be read) from a key that has no row
+    // (invalid value, *failed = false).
     QVariant GetPref(const QString& key, bool* failed);
 
     // The readers' conversions of a GetPref result. Each gives the fallback
@@ -214,7 +216,8 @@ public:
     // Reads the game's saved game without deleting it: true when there is
     // one. Before reading: data empty, savedAt invalid, number 0 (winnable is
     // left as passed). *failed (when given) tells a read that could not
-    // reach the file (false is then no answer: the game may be there). The
+    // reach the file (false is then no answer: the game may be there); the
+    // player hears of it, since what they asked for cannot be done. The
     // row stays until a save replaces it or the game is settled.
     bool GetSaveGame(const QString& game, QByteArray& data, QDateTime& savedAt, qint32& number, bool& winnable,
                      bool* failed = nullptr);

@@ -37,13 +37,11 @@ public:
     quint64 Action() const { return mAction; }
 
     // SQLite's busy handler calls this each time a statement finds the file
-    // locked (count: how often it called before for this lock): counts what
-    // the statement has waited since into the action's wait, and gives how
-    // much longer it may wait, within what AtMost allows; 0 or less when it
-    // must give up.
+    // locked (count: how often it called before for this lock, 0 the first
+    // time): counts what the statement has waited since into the action's
+    // wait, and gives how much longer it may wait, within what AtMost
+    // allows; 0 or less when it must give up.
     qint64 Busy(int count);
-    // A statement has ended: the next one starts its own clock.
-    void StatementEnded() { mStatementClock.invalidate(); }
 
     // The statements run while the guard lives wait at most this long (and
     // never more than is left of the action's wait).
@@ -59,7 +57,7 @@ public:
 private:
     void Idle();
 
-    QElapsedTimer mStatementClock; // since the waiting statement began to wait
+    QElapsedTimer mStatementClock; // since the statement began to wait for this lock
     qint64 mStatementCounted = 0;  // of that, ms already counted into the action's wait
     qint64 mSpent = 0;  // ms the action under way has waited
     int mLimit = -1;    // what statements may wait now (-1: what is left of the action's wait)
