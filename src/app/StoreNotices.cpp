@@ -20,9 +20,47 @@ QString WhenItCanWrite(Kind kind)
         return QStringLiteral("the other program lets go of it");
     case Kind::Full:
         return QStringLiteral("there is room on the disk");
+    case Kind::ReadOnlyFile:
+        return QStringLiteral("the file can be written again");
+    case Kind::ReadOnlyFolder:
+        return QStringLiteral("the folder can be written again");
+    case Kind::FolderUnreachable:
+        return QStringLiteral("the folder can be opened again");
     default:
         return QStringLiteral("it can write there again");
     }
+}
+
+// "A", "A and B", "A, B and C".
+QString Listed(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.value(0);
+    return QStringList(names.mid(0, names.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+           + names.last();
+}
+
+// What of the player's changes the file does not hold, in their words.
+QString NotWritten(const StoreReport::Unwritten& unwritten)
+{
+    QStringList parts;
+    if (const QStringList& games = unwritten.savedGamesKept; games.size() == 1)
+        parts << QStringLiteral("Your game of %1 stays saved: it comes back the next time you play it, and is not "
+                                "counted in your statistics.")
+                     .arg(games[0]);
+    else if (!games.isEmpty())
+        parts << QStringLiteral("Your games of %1 stay saved: each comes back the next time you play it, and is "
+                                "not counted in your statistics.")
+                     .arg(Listed(games));
+    if (!unwritten.statistics.isEmpty())
+        parts << QStringLiteral("The latest statistics of %1 are not saved.").arg(Listed(unwritten.statistics));
+    if (unwritten.preferences)
+        parts << QStringLiteral("Your latest changes to the preferences are not saved.");
+    if (unwritten.winnableDeals)
+        parts << QStringLiteral("Your latest changes to the winnable deals are not saved.");
+    if (parts.isEmpty())
+        parts << QStringLiteral("Your latest changes are not saved.");
+    return parts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -52,6 +90,8 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
         if (report.kind == Kind::ReadOnlyFile || report.kind == Kind::ReadOnlyFolder) {
             dialog.explanation =
                 QStringLiteral("Quintell cannot read \"%1\" while it or its folder is read-only.").arg(path);
+        } else if (report.kind == Kind::FolderUnreachable) {
+            dialog.explanation = cause;
         } else {
             StoreReport unreadable = report;
             unreadable.kind = Kind::NotADatabase;
@@ -86,8 +126,7 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
         return dialog;
     case Outcome::Lost:
         dialog.message = QStringLiteral("Quintell could not save your latest changes.");
-        dialog.explanation = cause + QStringLiteral(" The preferences and statistics changed since then are not in "
-                                                    "the file.");
+        dialog.explanation = cause + QLatin1Char(' ') + NotWritten(report.unwritten);
         return dialog;
     case Outcome::NotRead:
         dialog.message = QStringLiteral("Quintell cannot read its preferences file now.");

@@ -12,7 +12,9 @@
 //                     Game Number"), the sync sheet by its page ("sheet up:
 //                     Syncing with server", then "sheet up: Sync Complete:
 //                     <the result>" or "sheet up: Sync Error: <why>"), the
-//                     colour picker as "sheet up: Select Color"
+//                     colour picker as "sheet up: Select Color"; and a
+//                     message or question once it is answered and gone
+//                     ("sheet answered: <its message>")
 //   quintell.games    every game dealt or resumed ("dealt: <game> deal <n>",
 //                     "resumed: ..."), and the end of the Auto Play command
 //                     ("auto play done: <game> moves <n>")

@@ -81,6 +81,7 @@ MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
         });
         box.exec();
     }
+    qCInfo(lcSheets, "sheet answered: %s", qUtf8Printable(dialog.message));
 
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == alternate)

@@ -17,17 +17,10 @@
 
 namespace {
 
-PrefsDatabaseClass::ReportHandler gReportHandler;
-std::function<void()> gReadableAgainHandler;
-
-// While writes are kept, a write tries the file again waiting at most this
-// long for a lock ...
-constexpr int kRetryWait = 100;
-// ... and, while it is a lock that keeps them, at most once in this long.
-constexpr qint64 kRetryPauseMs = 1000;
-// What is kept is tried on the file by itself this often, and a file that
-// could not be read is looked at as often.
-constexpr int kRetryEveryMs = 2000;
+// Release writes what is kept, then what was written meanwhile (while a
+// statement of the landing waited), as long as the file takes each landing:
+// this many at most.
+constexpr int kLandingsAtRelease = 3;
 
 QLatin1String Table(const char* name)
 {
@@ -77,11 +70,9 @@ QString Of(const char* table, const char* sql)
 }
 
 // ---- values ----------------------------------------------------------------
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QString NowText()
+QDateTime FromTimestamp(const QString& text)
 {
-    return QDateTime::currentDateTime().toString(kDateTimeFormat);
+    return QDateTime::fromString(text, QLatin1String(StoreSchema::kTimestampFormat));
 }
 
 // A stored number as a 32-bit integer; false for anything else.
@@ -185,8 +176,6 @@ QByteArray EncodeGameData(const QByteArray& data)
     return text;
 }
 
-
-
 // Whether a preference written as value reads as the program read the text
 // the file holds: the same number, Boolean, colour or text, whatever its
 // stored form ("#0e1c2a" and "#0E1C2A", "true" and "True"). A key with no
@@ -221,6 +210,27 @@ bool SameAsRead(const QVariant& value, const QVariant& stored)
     }
 }
 
+// A problem that can pass: the same step may succeed once the player has
+// done something about it.
+bool Passes(StoreReport::Kind kind)
+{
+    switch (kind) {
+    case StoreReport::Kind::Locked:
+    case StoreReport::Kind::Full:
+    case StoreReport::Kind::ReadOnlyFile:
+    case StoreReport::Kind::ReadOnlyFolder:
+    case StoreReport::Kind::FolderUnreachable:
+    case StoreReport::Kind::DiskError:
+        return true;
+    case StoreReport::Kind::Statement:
+    case StoreReport::Kind::NotADatabase:
+    case StoreReport::Kind::CannotCreate:
+    case StoreReport::Kind::Damaged:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 // Reports found during a call go out once the outermost call into the store
@@ -231,11 +241,8 @@ public:
     explicit CallScope(PrefsDatabaseClass& db) : mDb(db) { ++mDb.mDepth; }
     ~CallScope()
     {
-        if (--mDb.mDepth != 0)
-            return;
-        mDb.DeliverReports();
-        if (mDb.mDepth == 0)
-            mDb.mFile.PassOnDeferredQuit();
+        if (--mDb.mDepth == 0)
+            mDb.mReach.CallDone();
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
@@ -258,15 +265,20 @@ PrefsDatabaseClass::PrefsDatabaseClass(const QString& filePath)
 
 PrefsDatabaseClass::~PrefsDatabaseClass()
 {
-    mRetry.reset();
-    mProbe.reset();
+    mReach.Lose();
     mFile.Close();
 }
 
 void PrefsDatabaseClass::Construct(const QString& filePath)
 {
-    CallScope scope(*this);
-    TellOpening(mFile.Open(filePath));
+    mReach.SetTry([this] { return TryFile(); });
+    mReach.SetAfterNotices([this] { mFile.PassOnDeferredQuit(); });
+    {
+        CallScope scope(*this);
+        TellOpening(mFile.Open(filePath));
+    }
+    // The start: its problems are told before the program goes on (or ends).
+    mReach.DeliverNow();
 }
 
 void PrefsDatabaseClass::TellOpening(const PrefsFileClass::Opening& opening)
@@ -276,9 +288,10 @@ void PrefsDatabaseClass::TellOpening(const PrefsFileClass::Opening& opening)
     switch (opening.status) {
     case OpenStatus::Opened:
     case OpenStatus::Created:
-        mWriteProblem = opening.problem;
+        // A file that cannot take writes is no news while nothing has
+        // changed: the first change that cannot be written is told.
         if (opening.problem != Problem::None)
-            Tell(MakeReport(mFile.KindOf(opening.problem), Outcome::KeptForLater, true, opening.error));
+            mReach.Hold(mFile.KindOf(opening.problem));
         return;
     case OpenStatus::InMemory:
     case OpenStatus::Unopened:
@@ -294,12 +307,10 @@ void PrefsDatabaseClass::TellOpening(const PrefsFileClass::Opening& opening)
         mCopyKind = opening.problem == Problem::ReadOnly ? mFile.KindOf(Problem::ReadOnly) : Kind::Damaged;
         Tell(MakeReport(mCopyKind, Outcome::NotKept, true, opening.error));
         return;
-    case OpenStatus::OpenFailed: {
-        const bool told = opening.problem == Problem::Locked || opening.problem == Problem::ReadOnly;
-        Tell(MakeReport(told ? mFile.KindOf(opening.problem) : Kind::NotADatabase, Outcome::Quit, true,
-                        opening.error));
+    case OpenStatus::OpenFailed:
+        Tell(MakeReport(opening.problem == Problem::Damaged ? Kind::NotADatabase : mFile.KindOf(opening.problem),
+                        Outcome::Quit, true, opening.error));
         return;
-    }
     }
 }
 
@@ -316,17 +327,17 @@ QString PrefsDatabaseClass::FilePath()
 
 bool PrefsDatabaseClass::HoldsWrites() const
 {
-    return mFile.OnFile() && (mWriteProblem != Problem::None || !mKept.IsEmpty() || !mFile.Connected());
+    return mFile.OnFile() && (mReach.IsHeld() || !mKept.IsEmpty() || !mFile.Connected());
 }
 
 void PrefsDatabaseClass::SetReportHandler(ReportHandler handler)
 {
-    gReportHandler = std::move(handler);
+    FileReachClass::SetReportHandler(std::move(handler));
 }
 
 void PrefsDatabaseClass::SetReadableAgainHandler(std::function<void()> handler)
 {
-    gReadableAgainHandler = std::move(handler);
+    FileReachClass::SetReadableAgainHandler(std::move(handler));
 }
 
 int PrefsDatabaseClass::LockWait()
@@ -341,23 +352,31 @@ void PrefsDatabaseClass::SetLockWait(int milliseconds)
 
 void PrefsDatabaseClass::Release()
 {
-    CallScope scope(*this);
-    if (!IsOpen())
-        return;
-    if (mFile.OnFile() && !mFile.InWait()) {
-        // What is written while the landing waits is kept apart: it goes to
-        // the file next, as long as the file takes each landing.
-        QSqlError error;
-        Landing landing = Landing::Landed;
-        for (int tries = 0; tries < 3 && landing == Landing::Landed && !mKept.IsEmpty(); ++tries)
-            landing = Land(nullptr, nullptr, &error);
-        if (!mKept.IsEmpty() && KeptDiffersFromFile())
-            Tell(MakeReport(mFile.KindOf(mWriteProblem), StoreReport::Outcome::Lost, false, error));
+    {
+        CallScope scope(*this);
+        if (!IsOpen())
+            return;
+        if (mFile.OnFile() && !mFile.InWait()) {
+            // The quit's one wait, also for a held file. What is written
+            // while a landing waits is kept apart: it goes to the file next,
+            // as long as the file takes each landing.
+            QSqlError error;
+            Landing landing = Landing::Landed;
+            for (int landings = 0; landings < kLandingsAtRelease && landing == Landing::Landed && !mKept.IsEmpty();
+                 ++landings)
+                landing = Land(nullptr, nullptr, {WaitFor::Quit}, &error);
+            if (StoreReport::Unwritten unwritten = Unwritten(); !unwritten.IsEmpty()) {
+                StoreReport report = MakeReport(mReach.Why(), StoreReport::Outcome::Lost, false, error);
+                report.unwritten = std::move(unwritten);
+                Tell(report);
+            }
+        }
+        mReach.Lose();
+        mKept.Clear();
+        mFile.Close();
     }
-    mKept.Clear();
-    mRetry.reset();
-    mProbe.reset();
-    mFile.Close();
+    // The end: nothing runs after this to show what is still to be told.
+    mReach.DeliverNow();
 }
 
 // ---- writing -------------------------------------------------------------------
@@ -367,39 +386,24 @@ bool PrefsDatabaseClass::Write(const KeptWritesClass& write)
     CallScope scope(*this);
     if (!IsOpen())
         return false;
-    if (!mFile.OnFile()) {
-        // A run in memory: the change is made there, and goes with the run.
-        return !mFile.InTransaction([this, &write](QSqlDatabase& db) { return WriteKept(db, write, nullptr); })
-                    .isValid();
-    }
+    if (!mFile.OnFile())
+        return WriteInMemory(write);
     if (mFile.InWait()) {
         // A statement waits for the file just now (this call comes from
         // what runs meanwhile): the change is kept, after what is on its way.
         mKept.Merge(write);
-        KeepWriting();
+        mReach.Watch();
         return true;
     }
-    const bool keeping = HoldsWrites();
-    if (keeping && !TimeToTry()) {
-        mKept.Merge(write);
-        return true;
-    }
-    // A write that meets the problem first waits the action's whole wait; a
-    // write while things are kept only tries.
-    const auto limit = mFile.Budget().AtMost(keeping ? kRetryWait : -1);
-    QSqlError error;
-    switch (Land(&write, nullptr, &error)) {
+    switch (Land(&write, nullptr, {})) {
     case Landing::Landed:
         return true;
     case Landing::NotNow:
-        if (!keeping)
-            Tell(MakeReport(mFile.KindOf(mWriteProblem), StoreReport::Outcome::KeptForLater, false));
-        KeepWriting();
+        Tell(MakeReport(mReach.Why(), StoreReport::Outcome::KeptForLater, false));
         return true;
     case Landing::LeftFile:
         // The run goes on with its copy, where this write is made.
-        return !mFile.InTransaction([this, &write](QSqlDatabase& db) { return WriteKept(db, write, nullptr); })
-                    .isValid();
+        return WriteInMemory(write);
     case Landing::Refused:
         break;
     }
@@ -413,37 +417,87 @@ bool PrefsDatabaseClass::WriteIfTakenAtOnce(const KeptWritesClass& write)
         return Write(write);
     if (mFile.InWait() || HoldsWrites())
         return true;
-    const auto limit = mFile.Budget().AtMost(0);
-    const Problem before = mWriteProblem;
-    const Landing landing = Land(&write, nullptr, nullptr, true, false);
-    if (landing == Landing::NotNow && before == Problem::None && mKept.IsEmpty())
-        mWriteProblem = Problem::None;  // nothing waits for the file: the next write tries it afresh
-    return landing != Landing::Refused;
+    return Land(&write, nullptr, {WaitFor::Nothing, false}) != Landing::Refused;
 }
 
-bool PrefsDatabaseClass::ReachFile(bool forWriting)
+bool PrefsDatabaseClass::WriteInMemory(const KeptWritesClass& write)
+{
+    // A run in memory: the change is made there, and goes with the run.
+    return !mFile.InTransaction([this, &write](QSqlDatabase& db) { return WriteKept(db, write, nullptr); }).isValid();
+}
+
+PrefsDatabaseClass::Problem PrefsDatabaseClass::ReachFile(bool forWriting)
 {
     // A file that does not take writes for a reason other than a lock was
     // opened for reading only, as SQLite keeps it; a closed connection (one
     // that could not be opened again) is tried again.
-    const bool anew = forWriting && mWriteProblem != Problem::None && mWriteProblem != Problem::Locked;
+    const bool anew = forWriting && mReach.IsHeld() && mReach.Why() != StoreReport::Kind::Locked;
     if (mFile.Connected() && !anew)
-        return true;
+        return Problem::None;
     const QSqlError error = mFile.Reconnect();
     if (!error.isValid())
-        return true;
-    mWriteProblem = PrefsFileClass::ProblemOf(error);
-    if (mWriteProblem == Problem::None)
-        mWriteProblem = Problem::DiskError;
-    return false;
+        return Problem::None;
+    const Problem problem = PrefsFileClass::ProblemOf(error);
+    return problem == Problem::None ? Problem::DiskError : problem;
+}
+
+void PrefsDatabaseClass::HoldFor(Problem problem, WaitFor wait)
+{
+    // A lock met by a statement that was not to wait may pass at any
+    // moment: only a whole wait that ran out holds the file.
+    if (problem == Problem::Locked && wait == WaitFor::Nothing)
+        return;
+    mReach.Hold(mFile.KindOf(problem));
+}
+
+int PrefsDatabaseClass::WaitLimit(WaitFor wait) const
+{
+    switch (wait) {
+    case WaitFor::Action:
+        return mReach.StatementWait();
+    case WaitFor::Nothing:
+        return 0;
+    case WaitFor::Quit:
+        break;
+    }
+    return -1;
 }
 
 PrefsDatabaseClass::Landing PrefsDatabaseClass::Land(const KeptWritesClass* write, const Statements* also,
-                                                     QSqlError* error, bool reportAlso, bool keepWrite)
+                                                     const LandOptions& options, QSqlError* error)
 {
-    mLastTry.start();
-    if (!ReachFile(true)) {
-        if (write && keepWrite)
+    QSqlError failure;
+    const Landing landing = LandOnce(write, also, options, failure);
+    if (error)
+        *error = failure;
+    if (landing != Landing::Refused)
+        return landing;
+    if (!write && !also) {
+        // The file refuses what was kept (its tables changed behind the
+        // program's back): that is lost, and the run goes back to the file
+        // as it is.
+        Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, failure));
+        return Landing::Refused;
+    }
+    if (options.reportRefusal || write)
+        Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, failure));
+    // What was kept may still land without the refused write.
+    if (mKept.IsEmpty())
+        return Landing::Refused;
+    QSqlError keptFailure;
+    const Landing kept = LandOnce(nullptr, nullptr, options, keptFailure);
+    if (kept == Landing::Refused)
+        Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, keptFailure));
+    return kept == Landing::LeftFile ? Landing::LeftFile : Landing::Refused;
+}
+
+PrefsDatabaseClass::Landing PrefsDatabaseClass::LandOnce(const KeptWritesClass* write, const Statements* also,
+                                                         const LandOptions& options, QSqlError& failure)
+{
+    const auto limit = mFile.Budget().AtMost(WaitLimit(options.wait));
+    if (const Problem problem = ReachFile(true); problem != Problem::None) {
+        HoldFor(problem, options.wait);
+        if (write && options.keepWrite)
             mKept.Merge(*write);
         return Landing::NotNow;
     }
@@ -455,22 +509,21 @@ PrefsDatabaseClass::Landing PrefsDatabaseClass::Land(const KeptWritesClass* writ
     if (write)
         landing.Merge(*write);
     std::map<QString, StatClass> stats;
-    mLanding = &landing;
-    const QSqlError failure = mFile.InTransaction([this, &landing, &stats, also](QSqlDatabase& db) {
-        if (QSqlError failed = WriteKept(db, landing, &stats); failed.isValid())
-            return failed;
-        return also ? (*also)(db) : QSqlError();
-    });
-    mLanding = nullptr;
+    {
+        const QScopedValueRollback<std::optional<KeptWritesClass>> onTheWay(mLanding, landing);
+        failure = mFile.InTransaction([this, &landing, &stats, also](QSqlDatabase& db) {
+            if (QSqlError failed = WriteKept(db, landing, &stats); failed.isValid())
+                return failed;
+            return also ? (*also)(db) : QSqlError();
+        });
+    }
     KeptWritesClass meanwhile = std::exchange(mKept, KeptWritesClass());
-    if (error)
-        *error = failure;
     if (!failure.isValid()) {
         mKnown.Landed(landing, stats);
         mKept = std::move(meanwhile);
-        mWriteProblem = Problem::None;
-        if (mRetry && mKept.IsEmpty())
-            mRetry->stop();
+        mReach.Reached();
+        if (!mKept.IsEmpty())
+            mReach.Watch();
         return Landing::Landed;
     }
     const Problem problem = PrefsFileClass::ProblemOf(failure);
@@ -481,36 +534,26 @@ PrefsDatabaseClass::Landing PrefsDatabaseClass::Land(const KeptWritesClass* writ
         return Landing::LeftFile;
     }
     if (problem != Problem::None) {
-        mWriteProblem = problem;
-        mKept = keepWrite ? std::move(landing) : std::move(before);
+        HoldFor(problem, options.wait);
+        mKept = options.keepWrite ? std::move(landing) : std::move(before);
         mKept.Merge(meanwhile);
         return Landing::NotNow;
     }
-    // Refused for a reason of its own.
-    if (write || also) {
-        // What was kept may still land without the new write.
+    // Refused for a reason of its own: a refused write leaves what was kept
+    // kept; what was kept, refused alone, is lost (Land reports it), and
+    // the file answers as it is.
+    if (write || also)
         mKept = std::move(before);
-        mKept.Merge(meanwhile);
-        const Landing kept = mKept.IsEmpty() ? Landing::Landed : Land(nullptr, nullptr, nullptr);
-        if (error)
-            *error = failure;
-        if (reportAlso || write)
-            Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, failure));
-        return kept == Landing::LeftFile ? Landing::LeftFile : Landing::Refused;
-    }
-    // The file refuses what was kept (its tables changed behind the
-    // program's back): that is lost, and the run goes back to the file as
-    // it is.
-    Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, failure));
-    mKept = std::move(meanwhile);
-    mWriteProblem = Problem::None;
+    else
+        mReach.Reached();
+    mKept.Merge(meanwhile);
     return Landing::Refused;
 }
 
 QSqlError PrefsDatabaseClass::WriteKept(QSqlDatabase& db, const KeptWritesClass& kept,
                                         std::map<QString, StatClass>* stats)
 {
-    const QString now = NowText();
+    const QString now = StoreSchema::NowText();
     for (const auto& [key, text] : kept.Prefs())
         if (QSqlError error = WritePref(db, key, text, now); error.isValid())
             return error;
@@ -520,7 +563,7 @@ QSqlError PrefsDatabaseClass::WriteKept(QSqlDatabase& db, const KeptWritesClass&
                 return error;
         StatClass row = change.record.value_or(StatClass());
         if (change.change)
-            if (QSqlError error = ChangeStats(db, game, change.change, &row); error.isValid())
+            if (QSqlError error = ApplyStatsChange(db, game, change.change, &row); error.isValid())
                 return error;
         if (stats)
             (*stats)[game] = row;
@@ -563,93 +606,89 @@ QSqlError PrefsDatabaseClass::WriteKept(QSqlDatabase& db, const KeptWritesClass&
     return QSqlError();
 }
 
-void PrefsDatabaseClass::KeepWriting()
+bool PrefsDatabaseClass::TryFile()
 {
-    if (!QCoreApplication::instance())
-        return;
-    if (!mRetry) {
-        mRetry = std::make_unique<QTimer>();
-        mRetry->setInterval(kRetryEveryMs);
-        QObject::connect(mRetry.get(), &QTimer::timeout, [this] {
-            if (mKept.IsEmpty() || !mFile.OnFile()) {
-                mRetry->stop();
-                return;
-            }
-            if (mDepth > 0 || mFile.InWait())
-                return;
-            CallScope scope(*this);
-            const auto limit = mFile.Budget().AtMost(kRetryWait);
-            Land(nullptr, nullptr, nullptr);
-        });
+    if (!mFile.OnFile())
+        return false;
+    // The store is busy (a statement waits, this runs meanwhile): later.
+    if (mDepth > 0 || mFile.InWait())
+        return true;
+    CallScope scope(*this);
+    if (!mKept.IsEmpty()) {
+        Land(nullptr, nullptr, {WaitFor::Nothing});
+    } else if (mReach.IsHeld() && mReach.Why() == StoreReport::Kind::Locked && ReachFile(true) == Problem::None) {
+        const auto atOnce = mFile.Budget().AtMost(0);
+        if (mFile.CheckWritable() == Problem::None)
+            mReach.Reached();
     }
-    if (!mRetry->isActive())
-        mRetry->start();
-}
-
-bool PrefsDatabaseClass::TimeToTry() const
-{
-    // A lock costs a wait to try; a full disk or a read-only file says no
-    // at once.
-    return mWriteProblem != Problem::Locked || !mLastTry.isValid() || mLastTry.hasExpired(kRetryPauseMs);
+    if (mReach.ReadsUnanswered())
+        ReadFile([this] { return mFile.ReadRow(StoreSchema::CountStatement(), {}, [](const QSqlQuery&) {}); },
+                 WaitFor::Nothing);
+    // A file held for another reason than a lock is tried by the next
+    // write; one held by a lock is looked at until it lets go.
+    const bool locked = mReach.IsHeld() && mReach.Why() == StoreReport::Kind::Locked;
+    return mFile.OnFile() && (!mKept.IsEmpty() || locked || mReach.ReadsUnanswered());
 }
 
 void PrefsDatabaseClass::LeaveFile(const QSqlError& error)
 {
     const KeptWritesClass kept = std::exchange(mKept, KeptWritesClass());
-    if (mRetry)
-        mRetry->stop();
+    mReach.Lose();
     mKnown.Clear();
-    mWriteProblem = Problem::None;
     const bool made = mFile.MoveToMemoryCopy();
     mCopyKind = StoreReport::Kind::Damaged;
     Tell(MakeReport(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
-    if (!made)
-        return;
     // The run goes on with what it holds, its kept changes included.
-    mFile.InTransaction([this, &kept](QSqlDatabase& db) { return WriteKept(db, kept, nullptr); });
+    if (made)
+        WriteInMemory(kept);
 }
 
-bool PrefsDatabaseClass::KeptDiffersFromFile() const
+StoreReport::Unwritten PrefsDatabaseClass::Unwritten() const
 {
     // Judged against what this run last read from or wrote to the file:
     // the file itself may be out of reach just now.
+    StoreReport::Unwritten unwritten;
     for (const auto& [key, text] : mKept.Prefs()) {
         const QVariant* known = mKnown.Pref(key);
         if (!known || !known->isValid() || known->toString() != text)
-            return true;
-    }
-    for (const auto& [game, stats] : mKept.AllStats()) {
-        const StatClass* known = mKnown.Stats(game);
-        if (!known || mKept.StatsOver(game, *known) != *known)
-            return true;
+            unwritten.preferences = true;
     }
     for (const auto& [game, size] : mKept.CardSizes()) {
         const qint32* known = mKnown.CardSize(game);
         if (!known || *known != size)
-            return true;
+            unwritten.preferences = true;
     }
     for (const QString& game : mKept.ClearedSaveGames()) {
         const std::optional<KnownRowsClass::SavedGame>* known = mKnown.SaveGame(game);
         if (!known || known->has_value())
-            return true;
+            unwritten.savedGamesKept << game;
+    }
+    for (const auto& [game, stats] : mKept.AllStats()) {
+        if (unwritten.savedGamesKept.contains(game))
+            continue; // not counted, as its saved game says
+        const StatClass* known = mKnown.Stats(game);
+        if (!known || mKept.StatsOver(game, *known) != *known)
+            unwritten.statistics << game;
     }
     for (const auto& [game, deals] : mKept.AllDeals()) {
         const std::map<qint32, bool>* known = mKnown.Deals(game);
-        if (!known)
-            return true;
+        if (!known) {
+            unwritten.winnableDeals = true;
+            continue;
+        }
         std::map<qint32, bool> changed = *known;
         KeptWritesClass::Apply(deals, changed);
         if (changed != *known)
-            return true;
+            unwritten.winnableDeals = true;
     }
     if (mKept.AllQueuesEmptied())
-        return true;
+        unwritten.winnableDeals = true;
     for (const auto& [game, queue] : mKept.Queues()) {
         const QList<qint32>* known = mKnown.Queue(game);
         if (!known || mKept.QueueOver(game, *known) != *known)
-            return true;
+            unwritten.winnableDeals = true;
     }
-    return false;
+    return unwritten;
 }
 
 // ---- reports -------------------------------------------------------------------
@@ -662,68 +701,19 @@ StoreReport PrefsDatabaseClass::MakeReport(StoreReport::Kind kind, StoreReport::
     report.outcome = outcome;
     report.atOpening = atOpening;
     report.file = QFileInfo(mFile.FilePath()).absoluteFilePath();
+    report.canRetry = Passes(kind);
     report.code = error.nativeErrorCode();
     if (report.code.isEmpty() && error.isValid())
-        report.code = QStringLiteral("0");
+        report.code = QStringLiteral("0"); // the driver's own failures have none
     report.text = error.databaseText();
     if (report.text.isEmpty())
         report.text = error.driverText();
     return report;
 }
 
-void PrefsDatabaseClass::Tell(const StoreReport& report)
-{
-    using Outcome = StoreReport::Outcome;
-    const quint64 action = mFile.Budget().Action();
-    switch (report.outcome) {
-    case Outcome::KeptForLater:
-        // Told once a run; a lock met in the middle of the run passes, and
-        // is told only if what it kept is lost in the end.
-        if (mToldKept || (report.kind == StoreReport::Kind::Locked && !report.atOpening))
-            return;
-        mToldKept = true;
-        break;
-    case Outcome::Lost:
-        if (mToldLost)
-            return;
-        mToldLost = true;
-        break;
-    case Outcome::NotRead:
-    case Outcome::NotMade:
-        // One notice an action.
-        if (mToldIn == action)
-            return;
-        break;
-    case Outcome::Quit:
-    case Outcome::NotKept:
-        break;
-    }
-    if (!report.atOpening)
-        mToldIn = action;
-    mPending.append(report);
-    if (mDepth == 0)
-        DeliverReports();
-}
-
-void PrefsDatabaseClass::DeliverReports()
-{
-    // The notice's own loop runs inside the action that met the problem:
-    // what that action does next has no new wait.
-    const auto held = mFile.Budget().HoldAction();
-    while (mDepth == 0 && !mPending.isEmpty()) {
-        const StoreReport report = mPending.takeFirst();
-        if (gReportHandler) {
-            gReportHandler(report);
-            continue;
-        }
-        qWarning("Preferences file %s: problem %d, outcome %d (%s %s)", qUtf8Printable(report.file),
-                 int(report.kind), int(report.outcome), qUtf8Printable(report.code), qUtf8Printable(report.text));
-    }
-}
-
 // ---- reading -------------------------------------------------------------------
 
-PrefsDatabaseClass::Reading PrefsDatabaseClass::ReadFile(const std::function<QSqlError()>& read)
+PrefsDatabaseClass::Reading PrefsDatabaseClass::ReadFile(const std::function<QSqlError()>& read, WaitFor wait)
 {
     // No database at all (none could be made, or it is released): nothing
     // is there to read.
@@ -731,18 +721,22 @@ PrefsDatabaseClass::Reading PrefsDatabaseClass::ReadFile(const std::function<QSq
         return {Reach::Read};
     // A statement waits for the file on this connection just now.
     if (mFile.InWait())
-        return {Reach::OutOfReach, Problem::Locked};
+        return {Reach::OutOfReach};
+    const auto limit = mFile.Budget().AtMost(WaitLimit(wait));
     if (mFile.OnFile() && !mFile.Connected()) {
         // A connection that could not be opened again is tried once an
         // action.
-        const bool tried = std::exchange(mReachTriedIn, mFile.Budget().Action()) == mFile.Budget().Action();
-        if (tried || !ReachFile(false))
-            return {Reach::OutOfReach, mWriteProblem};
+        if (std::exchange(mReachTriedIn, mFile.Budget().Action()) == mFile.Budget().Action())
+            return {Reach::OutOfReach};
+        if (const Problem problem = ReachFile(false); problem != Problem::None) {
+            HoldFor(problem, wait);
+            return {Reach::OutOfReach};
+        }
     }
     const QSqlError error = read();
     if (!error.isValid()) {
-        if (mUnreadable && mFile.OnFile())
-            ReadableAgain();
+        if (mFile.OnFile())
+            mReach.Answered();
         return {Reach::Read};
     }
     if (!mFile.OnFile())
@@ -753,77 +747,44 @@ PrefsDatabaseClass::Reading PrefsDatabaseClass::ReadFile(const std::function<QSq
         LeaveFile(error);
         return {IsOpen() && !read().isValid() ? Reach::Read : Reach::Refused};
     }
-    if (problem != Problem::None)
-        return {Reach::OutOfReach, problem};
+    if (problem != Problem::None) {
+        HoldFor(problem, wait);
+        return {Reach::OutOfReach};
+    }
     if (!mQuietReads)
         Tell(MakeReport(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
     return {Reach::Refused};
 }
 
-void PrefsDatabaseClass::Unanswered(const Reading& reading)
+void PrefsDatabaseClass::Unanswered(const Reading& reading, Need need)
 {
     // A statement refused for a reason of its own has been reported.
     if (!mFile.OnFile() || reading.reach != Reach::OutOfReach)
         return;
-    WatchForReadable();
-    if (mQuietReads)
+    mReach.Unanswered();
+    if (need == Need::View || mQuietReads)
         return;
-    StoreReport report = MakeReport(mFile.KindOf(reading.problem), StoreReport::Outcome::NotRead, false);
+    // A read met while another statement waits meets that statement's lock.
+    StoreReport report =
+        MakeReport(mReach.IsHeld() ? mReach.Why() : StoreReport::Kind::Locked, StoreReport::Outcome::NotRead, false);
     report.changesKept = !mKept.IsEmpty();
     Tell(report);
 }
 
-void PrefsDatabaseClass::WatchForReadable()
-{
-    mUnreadable = true;
-    if (!QCoreApplication::instance())
-        return;
-    if (!mProbe) {
-        mProbe = std::make_unique<QTimer>();
-        mProbe->setInterval(kRetryEveryMs);
-        QObject::connect(mProbe.get(), &QTimer::timeout, [this] {
-            if (!mUnreadable || !mFile.OnFile()) {
-                mProbe->stop();
-                return;
-            }
-            if (mDepth > 0 || mFile.InWait())
-                return;
-            CallScope scope(*this);
-            const auto limit = mFile.Budget().AtMost(kRetryWait);
-            ReadFile([this] {
-                return mFile.ReadRow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, [](const QSqlQuery&) {});
-            });
-        });
-    }
-    if (!mProbe->isActive())
-        mProbe->start();
-}
-
-void PrefsDatabaseClass::ReadableAgain()
-{
-    mUnreadable = false;
-    if (mProbe)
-        mProbe->stop();
-    // The views fill again once the store is done with what it does now.
-    if (gReadableAgainHandler && QCoreApplication::instance())
-        QTimer::singleShot(0, QCoreApplication::instance(), [] {
-            if (gReadableAgainHandler)
-                gReadableAgainHandler();
-        });
-}
-
-std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key, Reading& reading)
+std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key, Reading& reading, WaitFor wait)
 {
     QVariant result;
-    reading = ReadFile([this, &key, &result] {
-        result = QVariant();
-        return mFile.ReadRow(Of(StoreSchema::kPrefs, "SELECT PrefValue FROM %1 WHERE PrefName = ?"), {key},
-                             [&result](const QSqlQuery& query) {
-                                 const QVariant value = query.value(0);
-                                 if (value.isValid() && !value.isNull())
-                                     result = value;
-                             });
-    });
+    reading = ReadFile(
+        [this, &key, &result] {
+            result = QVariant();
+            return mFile.ReadRow(Of(StoreSchema::kPrefs, "SELECT PrefValue FROM %1 WHERE PrefName = ?"), {key},
+                                 [&result](const QSqlQuery& query) {
+                                     const QVariant value = query.value(0);
+                                     if (value.isValid() && !value.isNull())
+                                         result = value;
+                                 });
+        },
+        wait);
     if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
@@ -831,14 +792,16 @@ std::optional<QVariant> PrefsDatabaseClass::ReadPref(const QString& key, Reading
     return result;
 }
 
-std::optional<StatClass> PrefsDatabaseClass::ReadStats(const QString& game, Reading& reading)
+std::optional<StatClass> PrefsDatabaseClass::ReadStats(const QString& game, Reading& reading, WaitFor wait)
 {
     StatClass stat;
-    reading = ReadFile([this, &game, &stat] {
-        stat = StatClass();
-        return mFile.ReadRow(SelectStatsStatement(), {game},
-                             [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
-    });
+    reading = ReadFile(
+        [this, &game, &stat] {
+            stat = StatClass();
+            return mFile.ReadRow(SelectStatsStatement(), {game},
+                                 [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); });
+        },
+        wait);
     if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
@@ -846,14 +809,16 @@ std::optional<StatClass> PrefsDatabaseClass::ReadStats(const QString& game, Read
     return stat;
 }
 
-std::optional<qint32> PrefsDatabaseClass::ReadCardSize(const QString& game, Reading& reading)
+std::optional<qint32> PrefsDatabaseClass::ReadCardSize(const QString& game, Reading& reading, WaitFor wait)
 {
     qint32 size = 0;
-    reading = ReadFile([this, &game, &size] {
-        size = 0;
-        return mFile.ReadRow(Of(StoreSchema::kCardSizes, "SELECT CardSize FROM %1 WHERE GameName = ?"), {game},
-                             [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
-    });
+    reading = ReadFile(
+        [this, &game, &size] {
+            size = 0;
+            return mFile.ReadRow(Of(StoreSchema::kCardSizes, "SELECT CardSize FROM %1 WHERE GameName = ?"), {game},
+                                 [&size](const QSqlQuery& query) { size = ToInt32Or(query.value(0), 0); });
+        },
+        wait);
     if (reading.reach != Reach::Read)
         return std::nullopt;
     if (mFile.OnFile())
@@ -967,6 +932,58 @@ QList<qint32> PrefsDatabaseClass::KeptQueueOver(const QString& game, const QList
     return mKept.QueueOver(game, mLanding ? mLanding->QueueOver(game, file) : file);
 }
 
+std::optional<QVariant> PrefsDatabaseClass::FilePref(const QString& key)
+{
+    if (!mFile.OnFile() || mLanding || mFile.InWait())
+        return std::nullopt;
+    const QScopedValueRollback<bool> quiet(mQuietReads, true);
+    Reading reading;
+    if (std::optional<QVariant> row = ReadPref(key, reading, WaitFor::Nothing))
+        return row;
+    if (const QVariant* known = mKnown.Pref(key))
+        return *known;
+    return std::nullopt;
+}
+
+std::optional<StatClass> PrefsDatabaseClass::FileStats(const QString& game)
+{
+    if (!mFile.OnFile() || mLanding || mFile.InWait())
+        return std::nullopt;
+    const QScopedValueRollback<bool> quiet(mQuietReads, true);
+    // A game with no row has none to compare: a clear makes its row of
+    // zeros.
+    StatClass stat;
+    bool found = false;
+    const Reading reading = ReadFile(
+        [this, &game, &stat, &found] {
+            stat = StatClass();
+            return mFile.ReadRow(
+                SelectStatsStatement(), {game}, [&stat](const QSqlQuery& query) { ReadStatColumns(query, stat); },
+                &found);
+        },
+        WaitFor::Nothing);
+    if (reading.reach == Reach::Read) {
+        mKnown.SetStats(game, stat);
+        return found ? std::optional<StatClass>(stat) : std::nullopt;
+    }
+    if (const StatClass* known = mKnown.Stats(game))
+        return *known;
+    return std::nullopt;
+}
+
+std::optional<qint32> PrefsDatabaseClass::FileCardSize(const QString& game)
+{
+    if (!mFile.OnFile() || mLanding || mFile.InWait())
+        return std::nullopt;
+    const QScopedValueRollback<bool> quiet(mQuietReads, true);
+    Reading reading;
+    if (std::optional<qint32> row = ReadCardSize(game, reading, WaitFor::Nothing))
+        return row;
+    if (const qint32* known = mKnown.CardSize(game))
+        return *known;
+    return std::nullopt;
+}
+
 // ---- the tables' statements ------------------------------------------------------
 
 QSqlError PrefsDatabaseClass::WritePref(QSqlDatabase& db, const QString& key, const QString& text,
@@ -982,14 +999,14 @@ QSqlError PrefsDatabaseClass::WriteStats(QSqlDatabase& db, const QString& game, 
     if (QSqlError error = mFile.Prepare(query, UpsertStatsStatement()); error.isValid())
         return error;
     query.addBindValue(game);
-    query.addBindValue(NowText());
+    query.addBindValue(StoreSchema::NowText());
     for (const StoreSchema::StatColumn& column : StoreSchema::StatColumns())
         query.addBindValue(static_cast<int>(stat.*column.field));
     return mFile.Exec(query);
 }
 
-QSqlError PrefsDatabaseClass::ChangeStats(QSqlDatabase& db, const QString& game,
-                                          const KeptWritesClass::StatsChange& change, StatClass* row)
+QSqlError PrefsDatabaseClass::ApplyStatsChange(QSqlDatabase& db, const QString& game,
+                                               const KeptWritesClass::StatsChange& change, StatClass* row)
 {
     // No row reads as all zeros; a failed read ends the update.
     StatClass stat;
@@ -1010,7 +1027,7 @@ QSqlError PrefsDatabaseClass::WriteCardSize(QSqlDatabase& db, const QString& gam
                      Of(StoreSchema::kCardSizes,
                         "INSERT INTO %1 (GameName, Timestamp, CardSize) VALUES (?, ?, ?) "
                         "ON CONFLICT(GameName) DO UPDATE SET CardSize=excluded.CardSize, Timestamp=excluded.Timestamp"),
-                     {game, NowText(), size});
+                     {game, StoreSchema::NowText(), size});
 }
 
 QSqlError PrefsDatabaseClass::DeleteSaveGame(QSqlDatabase& db, const QString& game)
@@ -1131,12 +1148,16 @@ bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
 
 bool PrefsDatabaseClass::SetPrefs(const QList<std::pair<QString, QVariant>>& prefs)
 {
+    CallScope scope(*this);
+    // The last value given for a key is the one stored.
+    std::map<QString, QVariant> values;
+    for (const auto& [key, value] : prefs)
+        values[key] = value;
     KeptWritesClass write;
-    for (const auto& [key, value] : prefs) {
+    for (const auto& [key, value] : values) {
         // A value the file holds already is no change: whatever was kept of
         // it is forgotten, and nothing waits for the file.
-        const QVariant* known = mFile.OnFile() && !mLanding ? mKnown.Pref(key) : nullptr;
-        if (known && SameAsRead(value, *known)) {
+        if (const std::optional<QVariant> stored = FilePref(key); stored && SameAsRead(value, *stored)) {
             mKept.ForgetPref(key);
             continue;
         }
@@ -1243,13 +1264,12 @@ StoreRead<QString> PrefsDatabaseClass::GetWinnableDealServer()
     return server.isEmpty() ? QString::fromLatin1(PrefKeys::kWinnableDealServerDefault) : server;
 }
 
-
 // ---- statistics, saved games, card sizes --------------------------------------
 
 bool PrefsDatabaseClass::SetStats(const QString& game, const StatClass& stat)
 {
-    const StatClass* known = mFile.OnFile() && !mLanding ? mKnown.Stats(game) : nullptr;
-    if (known && *known == stat) {
+    CallScope scope(*this);
+    if (const std::optional<StatClass> stored = FileStats(game); stored && *stored == stat) {
         mKept.ForgetStats(game);
         return true;
     }
@@ -1261,17 +1281,17 @@ bool PrefsDatabaseClass::SetStats(const QString& game, const StatClass& stat)
 bool PrefsDatabaseClass::UpdateStats(const QString& game, const std::function<void(StatClass&)>& change,
                                      StatClass* stored)
 {
-    return ChangeStats(game, change, false, stored);
+    return ChangeGameStats(game, change, false, stored);
 }
 
 bool PrefsDatabaseClass::SettleGame(const QString& game, const std::function<void(StatClass&)>& change,
                                     StatClass* stored)
 {
-    return ChangeStats(game, change, true, stored);
+    return ChangeGameStats(game, change, true, stored);
 }
 
-bool PrefsDatabaseClass::ChangeStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
-                                     StatClass* stored)
+bool PrefsDatabaseClass::ChangeGameStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
+                                         StatClass* stored)
 {
     CallScope scope(*this);
     KeptWritesClass write;
@@ -1280,8 +1300,8 @@ bool PrefsDatabaseClass::ChangeStats(const QString& game, const KeptWritesClass:
         write.ClearSaveGame(game);
     const bool made = Write(write);
     if (made && stored) {
-        // The row as the run now holds it; one out of reach for now (the
-        // player has heard why) is counted into what the caller had.
+        // The row as the run now holds it; one out of reach for now is
+        // counted into what the caller had.
         const QScopedValueRollback<bool> quiet(mQuietReads, mQuietReads || HoldsWrites());
         const StoreRead<StatClass> now = GetStats(game);
         if (now.IsRead())
@@ -1336,34 +1356,25 @@ bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data
     }
     if (mFile.InWait())
         return failed(StoreReport::Kind::Locked, QSqlError());
-    const QString now = NowText();
+    const QString now = StoreSchema::NowText();
     const Statements save = [this, game, data, number, winnable, now](QSqlDatabase& db) {
-        QSqlQuery query(db);
-        if (QSqlError error = mFile.Run(query, Of(StoreSchema::kSaveGame, "DELETE FROM %1 WHERE GameName = ?"), {game});
-            error.isValid())
+        if (QSqlError error = DeleteSaveGame(db, game); error.isValid())
             return error;
+        QSqlQuery query(db);
         return mFile.Run(query,
                          Of(StoreSchema::kSaveGame, "INSERT INTO %1 (GameName, Timestamp, GameData, GameNumber, "
                                                     "IsWinnable) VALUES (?, ?, ?, ?, ?)"),
                          {game, now, EncodeGameData(data), number, winnable ? 1 : 0});
     };
-    // What is kept goes to the file with it, in one transaction, with what
-    // is left of the action's wait.
-    const bool keeping = HoldsWrites();
-    const auto limit = mFile.Budget().AtMost(-1);
+    // What is kept goes to the file with it, in one transaction. Whoever
+    // saves asks the player about a refusal.
     QSqlError error;
-    switch (Land(nullptr, &save, &error, false)) {
+    switch (Land(nullptr, &save, {WaitFor::Action, true, false}, &error)) {
     case Landing::Landed:
-        mKnown.SetSaveGame(game, KnownRowsClass::SavedGame{data, QDateTime::fromString(now, kDateTimeFormat), number,
-                                                           winnable});
+        mKnown.SetSaveGame(game, KnownRowsClass::SavedGame{data, FromTimestamp(now), number, winnable});
         return true;
-    case Landing::NotNow: {
-        const StoreReport::Kind kind = mFile.KindOf(mWriteProblem);
-        // Nothing else waits for the file: the next write tries it afresh.
-        if (!keeping && mKept.IsEmpty() && mFile.Connected())
-            mWriteProblem = Problem::None;
-        return failed(kind, error);
-    }
+    case Landing::NotNow:
+        return failed(mReach.Why(), error);
     case Landing::LeftFile:
         return failed(mCopyKind, error);
     case Landing::Refused:
@@ -1384,10 +1395,10 @@ StoreRead<std::optional<SavedGameRow>> PrefsDatabaseClass::GetSaveGame(const QSt
                                 "SELECT GameData, Timestamp, GameNumber, IsWinnable FROM %1 WHERE GameName = ?"),
                              {game}, [&saved](const QSqlQuery& query) {
                                  // Line breaks (and anything else outside the alphabet) are skipped.
-                                 saved = KnownRowsClass::SavedGame{
-                                     QByteArray::fromBase64(query.value(0).toByteArray()),
-                                     QDateTime::fromString(query.value(1).toString(), kDateTimeFormat),
-                                     ToInt32Or(query.value(2), 0), ToInt32Or(query.value(3), 0) != 0};
+                                 saved = KnownRowsClass::SavedGame{QByteArray::fromBase64(query.value(0).toByteArray()),
+                                                                   FromTimestamp(query.value(1).toString()),
+                                                                   ToInt32Or(query.value(2), 0),
+                                                                   ToInt32Or(query.value(3), 0) != 0};
                              });
     });
     if (reading.reach == Reach::Read) {
@@ -1397,7 +1408,9 @@ StoreRead<std::optional<SavedGameRow>> PrefsDatabaseClass::GetSaveGame(const QSt
                known && reading.reach == Reach::OutOfReach) {
         saved = *known;
     } else {
-        Unanswered(reading);
+        // Whether there is a game to resume cannot be told now: what the
+        // player asked for cannot be done.
+        Unanswered(reading, Need::Action);
         return StoreRead<std::optional<SavedGameRow>>::Unread();
     }
     if (!saved)
@@ -1416,8 +1429,8 @@ bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
 {
     if (!CardSizes::IsValid(size))
         return false;
-    const qint32* known = mFile.OnFile() && !mLanding ? mKnown.CardSize(game) : nullptr;
-    if (known && *known == size) {
+    CallScope scope(*this);
+    if (const std::optional<qint32> stored = FileCardSize(game); stored && *stored == size) {
         mKept.ForgetCardSize(game);
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CardSizes.h"
+#include "store/FileReachClass.h"
 #include "store/KeptWritesClass.h"
 #include "store/KnownRowsClass.h"
 #include "store/PrefsFileClass.h"
@@ -12,7 +13,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -27,17 +27,17 @@
 #include <utility>
 
 class QSqlQuery;
-class QTimer;
 
 // The preferences database: one SQLite file holding the preferences, the
 // statistics, the saved game and card size of each game, the winnable-deal
 // lists and the upload queue. The only code of the program that issues SQL.
 // Every value reaches SQL as a bound parameter.
 //
-// Three parts: the file (PrefsFileClass: opening, checking, the rescue of a
-// damaged file, the waits for another program's lock), the writes kept for
-// it (KeptWritesClass), and this class, the typed tables, which reads and
-// writes through both.
+// Four parts: the file (PrefsFileClass: opening, checking, the rescue of a
+// damaged file, the waits for another program's lock), whether it can be
+// reached and what the player hears of it (FileReachClass), the writes kept
+// for it (KeptWritesClass), and this class, the typed tables, which reads
+// and writes through them.
 //
 // Every write is one transaction, committed (and so in the file) when the
 // call returns, or rolled back whole on failure. A write returns true when
@@ -48,36 +48,38 @@ class QTimer;
 //
 // When the file cannot take a write for a while (another program holds it
 // past the lock wait, the disk is full, the file or its folder became
-// read-only, the system failed a write or the file could not be opened
-// again), the write is kept, under what it writes: a later write of the
-// same thing replaces it. Reads see what is kept first, then the file.
-// Everything kept goes to the file in one transaction together with the
-// next write that reaches it, with a save, a little while later by itself,
-// and at Release; kept changes that never land are reported once, as lost.
+// read-only or cannot be opened, the system failed a write), the write is
+// kept, under what it writes: a later write of the same thing replaces it,
+// and the file is held (FileReachClass): later statements try it once
+// without waiting. Reads see what is kept first, then the file. Everything
+// kept goes to the file in one transaction together with the next write
+// that reaches it, with a save, by itself every couple of seconds, and at
+// Release, which waits once more (the quit's own wait); kept changes that
+// never land are reported once, as lost, with what they were.
 //
 // The store remembers what this run last read from or wrote to the file
 // (KnownRowsClass). A write that gives a thing the value the file holds, as
 // the program reads it ("#0e1c2a" and the colour 0x0E1C2A, "true" and
-// True), changes nothing: it neither waits for the file nor is kept.
+// True), changes nothing: it neither waits for the file nor is kept. What
+// the file holds is its own row, read without waiting, or that memory when
+// the row cannot be read now.
 //
 // Every read answers as a StoreRead: the value found, or that the file could
-// not be read now. A read the file cannot answer now (another program holds
-// it past the wait) is answered from that memory where the run knows the
-// answer, and otherwise is not made: it is reported (NotRead) and answers
-// Unread, never an empty result taken for the file's. Once the file can be
-// read again the views that could not read are asked to fill again
+// not be read now. A read the file cannot answer now is answered from that
+// memory where the run knows the answer, and otherwise is not made: it
+// answers Unread, never an empty result taken for the file's. Once the file
+// can be read again the views that could not read are asked to fill again
 // (SetReadableAgainHandler).
 //
 // One player action waits at most once for another program's lock (5
-// seconds in all, WaitBudgetClass) and is told at most one notice, whatever
-// it reads and writes.
+// seconds in all, WaitBudgetClass), none while the file is held, and is
+// told at most one notice, whatever it reads and writes.
 //
-// The store decides what the player is told; it words nothing and shows
-// nothing: a report, as a StoreReport, goes to the handler the shell
-// installs (SetReportHandler), which says it to the player. Reports go out
-// once the call that made them is done with the store, so that what the
-// player does meanwhile comes after it. A failed statement is reported; a
-// read then answers Unread, a write false.
+// The store decides what the player is told (FileReachClass); it words
+// nothing and shows nothing: a report, as a StoreReport, goes to the handler
+// the shell installs (SetReportHandler), which says it to the player, once
+// the player's action has ended. A failed statement is reported; a read then
+// answers Unread, a write false.
 //
 // A damaged file (SQLite finds damaged pages) is never written: the run goes
 // on with an in-memory copy of what could be read, reported once. The file
@@ -113,14 +115,18 @@ public:
     // True while the run has a database (Opened, Created, InMemory or
     // InMemoryCopy), whether or not the file can be reached just now.
     bool IsOpen() const { return mFile.HasDatabase(); }
-    // True while the file does not take writes or writes are kept for it.
+    // True while the file is held (it does not take writes, or did not
+    // answer within a whole wait) or writes are kept for it.
     bool HoldsWrites() const;
     // How many things are kept for the file.
     int KeptCount() const { return mKept.Count(); }
 
     // Where reports go; the shell installs its handler before the store is
-    // made. Without one a report is only written to the log.
-    using ReportHandler = std::function<void(const StoreReport&)>;
+    // made. Without one a report is only written to the log. A report is
+    // handed over from the event loop once the player's action has ended;
+    // the opening's before the constructor returns, the end's before
+    // Release returns.
+    using ReportHandler = FileReachClass::ReportHandler;
     static void SetReportHandler(ReportHandler handler);
     // Called once the file can be read again after a read that could not
     // reach it went unanswered: the views that show nothing for it fill
@@ -135,11 +141,13 @@ public:
     // one whenever it is idle; code that runs without it (tests) calls this.
     void NewAction() { mFile.Budget().NewAction(); }
 
-    // The shut-down step: reports a pending database error, writes what is
-    // kept for the file (waiting what is left of the action's wait, at a
-    // logout what is left of its time; what cannot be written and differs
-    // from the file is reported as lost), then closes the database. Safe to
-    // call twice; afterwards every call is a silent no-op.
+    // The shut-down step: writes what is kept for the file, waiting what is
+    // left of the action's wait also while the file is held (at a logout
+    // what is left of its time); what cannot be written and differs from
+    // the file is reported as lost, with what it is; every report still to
+    // come is handed over (and answered) before it returns; then it closes
+    // the database. Safe to call twice; afterwards every call is a silent
+    // no-op.
     void Release();
 
     // ---- preferences (the Prefs table) -------------------------------------
@@ -148,7 +156,7 @@ public:
     // Boolean as "True"/"False", Color (QColor) as "#RRGGBB", String as is.
     bool SetPref(const QString& key, const QVariant& value);
     // Stores several preferences as SetPref does, in one transaction: all of
-    // them or, on a failure, none.
+    // them or, on a failure, none. A key named twice stores its last value.
     bool SetPrefs(const QList<std::pair<QString, QVariant>>& prefs);
     // Stores values that read as the program read them already (a default
     // over a key with no row, a value stored in another form): written as
@@ -157,6 +165,9 @@ public:
     bool RestatePrefs(const QList<std::pair<QString, QVariant>>& prefs);
     // The stored value (a QString for every value SetPref wrote), or an
     // invalid QVariant when the key has no row.
+    // A read that cannot be made is not told to the player: the caller shows
+    // nothing for it, and the readable-again handler runs once the file can
+    // be read.
     StoreRead<QVariant> GetPref(const QString& key);
 
     // The readers' conversions of a GetPref result. Each gives the fallback
@@ -204,8 +215,9 @@ public:
     bool SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable,
                      StoreReport* why = nullptr);
     // The game's saved game, read without deleting it; std::nullopt when it
-    // has none. The row stays until a save replaces it or the game is
-    // settled.
+    // has none. A read that cannot be made is told to the player, since what
+    // they asked for cannot be done. The row stays until a save replaces it
+    // or the game is settled.
     StoreRead<std::optional<SavedGameRow>> GetSaveGame(const QString& game);
     bool ClearSaveGame(const QString& game);
 
@@ -264,10 +276,23 @@ private:
     // the file.
     enum class Landing {
         Landed,   // all in the file; what is kept now was written meanwhile
-        NotNow,   // the file cannot take it now (mWriteProblem says why); all is kept
+        NotNow,   // the file cannot take it now (mReach says why); all is kept
         LeftFile, // the file is damaged: the run is on a copy in memory, holding what was kept
         Refused,  // the one more write failed for a reason of its own (reported); what was
                   // kept landed, or was refused too and is lost (reported)
+    };
+
+    // How long a statement waits for another program's lock.
+    enum class WaitFor {
+        Action,  // what is left of the action's wait; nothing while the file is held
+        Nothing, // no wait: the file takes it at once, or not now
+        Quit,    // what is left of the action's wait even while the file is held: the quit's one wait
+    };
+    struct LandOptions
+    {
+        WaitFor wait = WaitFor::Action;
+        bool keepWrite = true;     // the write is kept when the file cannot take it now; else dropped
+        bool reportRefusal = true; // a refusal of `also` for a reason of its own is reported
     };
 
     // How a read of the file went.
@@ -279,7 +304,11 @@ private:
     struct Reading
     {
         Reach reach = Reach::Read;
-        Problem problem = Problem::None; // OutOfReach: what keeps the file out of reach
+    };
+    // Who waits for a read that went unanswered.
+    enum class Need {
+        View,   // a view: it shows nothing, and fills in once the file can be read
+        Action, // what the player asked for cannot be done without it: told at once
     };
 
     void Construct(const QString& filePath);
@@ -293,40 +322,50 @@ private:
     // The same for a write that changes nothing as the program reads it:
     // made only when the file takes it at once; dropped otherwise.
     bool WriteIfTakenAtOnce(const KeptWritesClass& write);
+    // The same on the copy in memory.
+    bool WriteInMemory(const KeptWritesClass& write);
     // Writes what is kept, then the write and the statements also (either
-    // may be absent), to the file in one transaction. *error (when given)
-    // is the failure; a failure of also is reported unless reportAlso is
-    // false. The write is kept when the file cannot take it now; also never.
-    Landing Land(const KeptWritesClass* write, const Statements* also, QSqlError* error, bool reportAlso = true,
-                 bool keepWrite = true);
+    // may be absent), to the file in one transaction; when the write or
+    // also is refused for a reason of its own, what is kept is tried alone.
+    // *error (when given) is the failure.
+    Landing Land(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
+                 QSqlError* error = nullptr);
+    // One transaction of Land.
+    Landing LandOnce(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
+                     QSqlError& failure);
     // Every kept write, on db, inside the caller's transaction; the rows the
     // statistics changes made go to *stats.
     QSqlError WriteKept(QSqlDatabase& db, const KeptWritesClass& kept, std::map<QString, StatClass>* stats);
     // The file can take statements: a connection closed, or one that a file
-    // not taking writes needs anew, is opened again. False (mWriteProblem
-    // set) when it cannot be.
-    bool ReachFile(bool forWriting);
-    bool ChangeStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
-                     StatClass* stored);
-    void KeepWriting();
-    bool TimeToTry() const;
+    // not taking writes needs anew, is opened again. What keeps it from
+    // being opened, or None.
+    Problem ReachFile(bool forWriting);
+    // A statement met problem: the file is held, unless a statement that
+    // was not to wait met a lock.
+    void HoldFor(Problem problem, WaitFor wait);
+    // What AtMost allows a statement.
+    int WaitLimit(WaitFor wait) const;
+    // UpdateStats and SettleGame.
+    bool ChangeGameStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
+                         StatClass* stored);
     // The file is damaged: the run goes on with a copy, holding what was
     // kept; reported once.
     void LeaveFile(const QSqlError& error);
-    // Whether anything kept differs from what this run knows the file holds.
-    bool KeptDiffersFromFile() const;
+    // Tries the file while it is held, writes are kept or views wait for
+    // it (FileReachClass runs it); true while there is more to try.
+    bool TryFile();
+    // What is kept that differs from what this run knows the file holds.
+    StoreReport::Unwritten Unwritten() const;
 
     // ---- reading ---------------------------------------------------------------
     // A read of the file: runs read on the file (or the copy); a damaged
     // file is left for a copy and read again there; a statement failing for
     // a reason of its own is reported. Without a database read does not run.
-    Reading ReadFile(const std::function<QSqlError()>& read);
+    Reading ReadFile(const std::function<QSqlError()>& read, WaitFor wait = WaitFor::Action);
     // A read that went so reached neither the file nor what the run knows
-    // of it: for a file out of reach the player is told (once an action),
-    // and the views are filled again once the file can be read.
-    void Unanswered(const Reading& reading);
-    void WatchForReadable();
-    void ReadableAgain();
+    // of it: a view fills again once the file can be read; a read the
+    // player's action needs is told.
+    void Unanswered(const Reading& reading, Need need = Need::View);
 
     // ---- what the run holds over the file ------------------------------------
     // Kept writes, then those on their way to the file now.
@@ -338,19 +377,25 @@ private:
     void KeptDealsOver(const QString& game, std::map<qint32, bool>& list) const;
     bool KeptQueue(const QString& game) const;
     QList<qint32> KeptQueueOver(const QString& game, const QList<qint32>& file) const;
+    // What the file holds as far as the run can tell without waiting, to
+    // judge a write that may change nothing: the file's own row, read at
+    // once; what the run last read or wrote when the file cannot be read
+    // now; nullopt when neither is known, or while writes are on their way
+    // to the file.
+    std::optional<QVariant> FilePref(const QString& key);
+    std::optional<StatClass> FileStats(const QString& game);
+    std::optional<qint32> FileCardSize(const QString& game);
 
     // ---- reports ---------------------------------------------------------------
     StoreReport MakeReport(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
                            const QSqlError& error = QSqlError()) const;
-    // Decides whether the player hears of it, and queues it if so.
-    void Tell(const StoreReport& report);
-    void DeliverReports();
+    void Tell(const StoreReport& report) { mReach.Tell(report); }
 
     // ---- the tables' statements, on the database they are given -------------
     QSqlError WritePref(QSqlDatabase& db, const QString& key, const QString& text, const QString& now);
     QSqlError WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat);
-    QSqlError ChangeStats(QSqlDatabase& db, const QString& game, const KeptWritesClass::StatsChange& change,
-                          StatClass* row);
+    QSqlError ApplyStatsChange(QSqlDatabase& db, const QString& game, const KeptWritesClass::StatsChange& change,
+                               StatClass* row);
     QSqlError WriteCardSize(QSqlDatabase& db, const QString& game, qint32 size);
     QSqlError DeleteSaveGame(QSqlDatabase& db, const QString& game);
     QSqlError InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers);
@@ -362,9 +407,9 @@ private:
     // What the file (or the copy) holds, each nullopt when it cannot be
     // read (reading says how the read went); what is read from the file is
     // remembered.
-    std::optional<QVariant> ReadPref(const QString& key, Reading& reading);
-    std::optional<StatClass> ReadStats(const QString& game, Reading& reading);
-    std::optional<qint32> ReadCardSize(const QString& game, Reading& reading);
+    std::optional<QVariant> ReadPref(const QString& key, Reading& reading, WaitFor wait = WaitFor::Action);
+    std::optional<StatClass> ReadStats(const QString& game, Reading& reading, WaitFor wait = WaitFor::Action);
+    std::optional<qint32> ReadCardSize(const QString& game, Reading& reading, WaitFor wait = WaitFor::Action);
     std::optional<std::map<qint32, bool>> ReadDeals(const QString& game, Reading& reading);
     std::optional<QList<qint32>> ReadQueue(const QString& game, Reading& reading);
     // The game's winnable list as the run holds it; nullopt when it cannot
@@ -372,20 +417,18 @@ private:
     std::optional<std::map<qint32, bool>> Deals(const QString& game);
 
     PrefsFileClass mFile;
-    KeptWritesClass mKept;                       // writes the file has not taken
-    const KeptWritesClass* mLanding = nullptr;   // writes on their way to the file (a statement waits)
-    KnownRowsClass mKnown;                       // what this run last read from or wrote to the file
-    Problem mWriteProblem = Problem::None;       // why the file does not take writes now
-    StoreReport::Kind mCopyKind = StoreReport::Kind::Damaged; // why the run is on a copy in memory
-    std::unique_ptr<QTimer> mRetry;   // writes what is kept a little later
-    std::unique_ptr<QTimer> mProbe;   // looks whether the file can be read again
-    QElapsedTimer mLastTry;           // when a write last tried the file for what is kept
-    QList<StoreReport> mPending;      // reports to deliver once the call is done
-    int mDepth = 0;                   // calls into the store under way
-    quint64 mToldIn = 0;              // the action in which the player was last told something
-    quint64 mReachTriedIn = 0;        // the action in which a closed connection was last tried again
-    bool mToldKept = false;           // the player knows that changes are kept for the file
-    bool mToldLost = false;
-    bool mQuietReads = false;         // a failed read is not reported (the caller copes)
-    bool mUnreadable = false;         // a read went unanswered; its view waits for the file
+    // Whether the file can be reached, and what the player hears of it.
+    FileReachClass mReach{mFile.Budget()};
+    // Writes the file has not taken.
+    KeptWritesClass mKept;
+    // Writes on their way to the file while a transaction of Land runs (a
+    // statement may wait meanwhile).
+    std::optional<KeptWritesClass> mLanding;
+    // What this run last read from or wrote to the file.
+    KnownRowsClass mKnown;
+    // Why the run is on a copy in memory.
+    StoreReport::Kind mCopyKind = StoreReport::Kind::Damaged;
+    int mDepth = 0;            // calls into the store under way
+    quint64 mReachTriedIn = 0; // the action in which a closed connection was last tried again
+    bool mQuietReads = false;  // a failed read is not reported (the caller copes)
 };

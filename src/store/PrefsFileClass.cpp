@@ -6,8 +6,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +20,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -31,11 +35,6 @@ namespace {
 constexpr int kCopyLockWait = 500;
 // While a statement waits for a lock, the windows are repainted this often.
 constexpr int kWaitStepMs = 15;
-
-QString NowText()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
 
 // What a statement meets when the connection could not be opened again:
 // the file is out of reach, as SQLite says of a file it cannot open.
@@ -55,23 +54,86 @@ sqlite3* Handle(const QSqlDatabase& db)
 
 // While a statement waits for a lock the event loop runs for the windows'
 // sake; a quit that arrives then (the last window closed, say) is held back
-// until the statement is done, so that it cannot end a loop the store is
+// for as long as the guard lives, so that it cannot end a loop the store is
 // still inside, nor the questions and notices that come after.
 class QuitDeferral : public QObject
 {
 public:
-    explicit QuitDeferral(bool& deferred) : mDeferred(deferred) {}
+    QuitDeferral(QCoreApplication& application, bool& deferred) : mApplication(application), mDeferred(deferred)
+    {
+        mApplication.installEventFilter(this);
+    }
+    ~QuitDeferral() override { mApplication.removeEventFilter(this); }
+    QuitDeferral(const QuitDeferral&) = delete;
+    QuitDeferral& operator=(const QuitDeferral&) = delete;
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+        if (event->type() != QEvent::Quit || watched != &mApplication)
             return false;
         mDeferred = true;
         return true;
     }
 
 private:
+    QCoreApplication& mApplication;
     bool& mDeferred;
 };
+
+// One transaction: begun as it is made, rolled back as it goes unless it
+// was committed. Its statements run as statements of their own, so that a
+// failure keeps SQLite's code. BEGIN IMMEDIATE takes the write lock at the
+// start: a lock held by another program is met before anything is done,
+// and what the transaction reads cannot change before it writes.
+class Transaction
+{
+public:
+    explicit Transaction(QSqlDatabase& db, const char* begin = "BEGIN IMMEDIATE") : mDb(db)
+    {
+        QSqlQuery query(mDb);
+        mOpen = query.exec(QLatin1String(begin));
+        if (!mOpen)
+            mError = query.lastError();
+    }
+    ~Transaction() { Rollback(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool Begun() const { return mOpen; }
+    // Why it could not begin.
+    const QSqlError& Error() const { return mError; }
+    // A commit that fails is rolled back.
+    QSqlError Commit()
+    {
+        QSqlError error;
+        {
+            QSqlQuery query(mDb);
+            if (query.exec(QStringLiteral("COMMIT")))
+                mOpen = false;
+            else
+                error = query.lastError();
+        }
+        Rollback();
+        return error;
+    }
+    void Rollback()
+    {
+        if (std::exchange(mOpen, false))
+            QSqlQuery(mDb).exec(QStringLiteral("ROLLBACK"));
+    }
+
+private:
+    QSqlDatabase& mDb;
+    QSqlError mError;
+    bool mOpen = false;
+};
+
+// Whether this process may search (X_OK) or write (W_OK) path now, as the
+// file system says, without opening anything.
+bool Permits(const QString& path, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
 
 } // namespace
 
@@ -119,36 +181,42 @@ PrefsFileClass::Opening PrefsFileClass::OpenExisting()
         // A file SQLite can still read in a plainer way (one cut short, one
         // in WAL mode in a read-only folder) is kept as a copy, as a damaged
         // one is. A lock that keeps even readers out, or a file whose schema
-        // cannot be read, ends the program.
+        // cannot be read, ends the program: the player hears of the lock, of
+        // a file or folder that is read-only, or else of a file that is no
+        // database.
         bool readable = false;
         if (problem != Problem::Locked && MakeMemoryCopy(&readable) && readable) {
             const bool folder = problem == Problem::ReadOnly || problem == Problem::DiskError;
             return {OpenStatus::InMemoryCopy, folder ? Problem::ReadOnly : Problem::Damaged, error};
         }
         Close(mDB);
-        const bool told = problem == Problem::Locked || problem == Problem::ReadOnly;
-        return {OpenStatus::OpenFailed, told ? problem : Problem::Damaged, error};
+        const bool named = problem == Problem::Locked || problem == Problem::ReadOnly;
+        return {OpenStatus::OpenFailed, named ? problem : Problem::Damaged, error};
     }
 
-    const Problem problem = CheckFile();
+    Problem problem = CheckPages();
     if (problem == Problem::Damaged) {
-        bool readable = false;
-        const bool made = MakeMemoryCopy(&readable);
+        const bool made = MakeMemoryCopy();
         return {made ? OpenStatus::InMemoryCopy : OpenStatus::Unopened, Problem::Damaged, QSqlError()};
     }
     mStatus = OpenStatus::Opened;
     mPresent = present;
     mSchemaComplete = StoreSchema::Complete(present);
-    // A sound file that cannot take writes now: the run reads it and keeps
-    // its writes (the missing tables first) for when it can.
-    if (problem != Problem::None)
-        return {OpenStatus::Opened, problem, QSqlError()};
-    // Tables a file left half-made by an older run lacks are made now; a
-    // repair that fails leaves the file as it is, and is tried again with
-    // the next write.
-    if (!mSchemaComplete)
-        InTransaction([](QSqlDatabase&) { return QSqlError(); });
-    return {OpenStatus::Opened, Problem::None, QSqlError()};
+    // Whether the file takes writes, without waiting for another program's
+    // lock: a file another program writes to just now can still be read,
+    // and is no problem until a write of the run's has waited for it.
+    if (problem == Problem::None) {
+        const auto atOnce = mBudget.AtMost(0);
+        problem = CheckWritable();
+        if (problem == Problem::Locked)
+            problem = Problem::None;
+        // Tables a file left half-made by an older run lacks are made now
+        // if the file takes them at once; else, and if the repair fails,
+        // the file is left as it is and they come with the next write.
+        if (problem == Problem::None && !mSchemaComplete)
+            InTransaction([](QSqlDatabase&) { return QSqlError(); });
+    }
+    return {OpenStatus::Opened, problem, QSqlError()};
 }
 
 PrefsFileClass::Opening PrefsFileClass::Create()
@@ -211,13 +279,12 @@ QSqlError PrefsFileClass::Reconnect()
 
 QSqlError PrefsFileClass::CreateSchema(QSqlDatabase& db)
 {
-    if (QSqlError error = Begin(db); error.isValid())
+    Transaction transaction(db);
+    if (!transaction.Begun())
+        return transaction.Error();
+    if (QSqlError error = RunSchema(db, {}); error.isValid())
         return error;
-    if (QSqlError error = RunSchema(db, {}); error.isValid()) {
-        Rollback(db);
-        return error;
-    }
-    return Commit(db);
+    return transaction.Commit();
 }
 
 QSqlError PrefsFileClass::RunSchema(QSqlDatabase& db, const QSet<QString>& present)
@@ -229,7 +296,8 @@ QSqlError PrefsFileClass::RunSchema(QSqlDatabase& db, const QSet<QString>& prese
         if (QSqlError error = Run(query, object.statement); error.isValid())
             return error;
         if (qstrcmp(object.name, StoreSchema::kVersion) == 0)
-            if (QSqlError error = Run(query, StoreSchema::VersionRowStatement(), {NowText()}); error.isValid())
+            if (QSqlError error = Run(query, StoreSchema::VersionRowStatement(), {StoreSchema::NowText()});
+                error.isValid())
                 return error;
     }
     return QSqlError();
@@ -237,11 +305,11 @@ QSqlError PrefsFileClass::RunSchema(QSqlDatabase& db, const QSet<QString>& prese
 
 QSqlError PrefsFileClass::ReadSchema(QSet<QString>& present)
 {
-    return ReadRows(QStringLiteral("SELECT name FROM sqlite_master"), {},
+    return ReadRows(StoreSchema::NamesStatement(), {},
                     [&present](const QSqlQuery& query) { present.insert(query.value(0).toString()); });
 }
 
-PrefsFileClass::Problem PrefsFileClass::CheckFile()
+PrefsFileClass::Problem PrefsFileClass::CheckPages()
 {
     // Every page is read; a damaged one shows as a row of text or as the
     // statement's error.
@@ -252,28 +320,28 @@ PrefsFileClass::Problem PrefsFileClass::CheckFile()
         const Problem problem = ProblemOf(error);
         return problem == Problem::Locked ? problem : Problem::Damaged;
     }
-    if (findings != QStringList{QStringLiteral("ok")})
-        return Problem::Damaged;
+    return findings == QStringList{QStringLiteral("ok")} ? Problem::None : Problem::Damaged;
+}
+
+PrefsFileClass::Problem PrefsFileClass::CheckWritable()
+{
+    if (!Connected())
+        return ProblemOf(NotConnected());
     // A change that touches a page makes SQLite take the write lock and
     // create its journal beside the file, which is what a read-only file or
     // folder refuses. It is rolled back before anything reaches the file.
-    QSqlError error = Begin(mDB);
-    if (!error.isValid()) {
-        {
-            QSqlQuery query(mDB);
-            error = Run(query, QStringLiteral("CREATE TABLE QuintellWriteCheck (Checked INTEGER)"));
-        }
-        Rollback(mDB);
-    }
-    return ProblemOf(error);
+    Transaction transaction(mDB);
+    if (!transaction.Begun())
+        return ProblemOf(transaction.Error());
+    QSqlQuery query(mDB);
+    return ProblemOf(Run(query, StoreSchema::WriteCheckStatement()));
 }
 
 // ---- the rescue ------------------------------------------------------------------
 
 bool PrefsFileClass::MoveToMemoryCopy()
 {
-    bool readable = false;
-    const bool made = MakeMemoryCopy(&readable);
+    const bool made = MakeMemoryCopy();
     mStatus = made ? OpenStatus::InMemoryCopy : OpenStatus::Unopened;
     return made;
 }
@@ -333,7 +401,7 @@ bool PrefsFileClass::OpenForCopy(QSqlDatabase& source, const QString& name) cons
         source.setConnectOptions(connectOptions);
         if (source.open() && (connectOptions.isEmpty() ? LoadSalvaged(source) : true)) {
             QSqlQuery schema(source);
-            if (schema.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && schema.next())
+            if (schema.exec(StoreSchema::CountStatement()) && schema.next())
                 return true;
         }
         source.close();
@@ -349,30 +417,30 @@ bool PrefsFileClass::LoadSalvaged(QSqlDatabase& memory) const
     if (!file.IsDatabase())
         return false;
     // The tables alone: the copy the rows go on to has the whole schema.
-    QSqlQuery query(memory);
-    if (!query.exec(QStringLiteral("BEGIN")))
+    Transaction transaction(memory, "BEGIN");
+    if (!transaction.Begun())
         return false;
-    for (const StoreSchema::Object& object : StoreSchema::Objects())
-        if (object.IsTable() && !query.exec(object.statement))
-            return false;
-    for (const char* name : StoreSchema::PlayerTables()) {
-        const QString table = QLatin1String(name);
-        const QSqlRecord record = memory.record(table);
-        QStringList columns;
-        for (int i = 0; i < record.count(); ++i)
-            columns << record.fieldName(i);
-        if (!query.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                               .arg(table, columns.join(QStringLiteral(", ")),
-                                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
-            continue;
-        file.ForEachRow(table, columns, [&query](const QVariantList& row) {
-            for (qsizetype i = 0; i < row.size(); ++i)
-                query.bindValue(int(i), row[i]);
-            query.exec();
-        });
+    {
+        QSqlQuery query(memory);
+        for (const StoreSchema::Object& object : StoreSchema::Objects())
+            if (object.IsTable() && !query.exec(object.statement))
+                return false;
+        for (const char* name : StoreSchema::PlayerTables()) {
+            const QString table = QLatin1String(name);
+            const QSqlRecord record = memory.record(table);
+            QStringList columns;
+            for (int i = 0; i < record.count(); ++i)
+                columns << record.fieldName(i);
+            if (!query.prepare(StoreSchema::InsertOrIgnoreStatement(table, columns)))
+                continue;
+            file.ForEachRow(table, columns, [&query](const QVariantList& row) {
+                for (qsizetype i = 0; i < row.size(); ++i)
+                    query.bindValue(int(i), row[i]);
+                query.exec();
+            });
+        }
     }
-    query.finish();
-    return query.exec(QStringLiteral("COMMIT"));
+    return !transaction.Commit().isValid();
 }
 
 // Every row that can be read, table by table, in the columns both sides
@@ -398,22 +466,26 @@ bool PrefsFileClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target)
             whole = false;
             continue;
         }
-        QSqlQuery write(target);
-        if (!write.exec(QStringLiteral("BEGIN")))
+        // What the table gave before a failure is kept: committed all the
+        // same.
+        Transaction transaction(target, "BEGIN");
+        if (!transaction.Begun()) {
+            whole = false;
             continue;
-        if (write.prepare(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                              .arg(table, columns.join(QStringLiteral(", ")),
-                                   QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))))) {
-            while (read.next()) {
-                for (int i = 0; i < columns.size(); ++i)
-                    write.bindValue(i, read.value(i));
-                if (!write.exec())
-                    break;
-            }
         }
-        whole = whole && !read.lastError().isValid() && !write.lastError().isValid();
-        write.finish();
-        QSqlQuery(target).exec(QStringLiteral("COMMIT"));
+        {
+            QSqlQuery write(target);
+            if (write.prepare(StoreSchema::InsertOrIgnoreStatement(table, columns))) {
+                while (read.next()) {
+                    for (int i = 0; i < columns.size(); ++i)
+                        write.bindValue(i, read.value(i));
+                    if (!write.exec())
+                        break;
+                }
+            }
+            whole = whole && !read.lastError().isValid() && !write.lastError().isValid();
+        }
+        transaction.Commit();
     }
     return whole;
 }
@@ -433,17 +505,10 @@ int PrefsFileClass::Busy(void* file, int count)
 
 bool PrefsFileClass::WaitOn(int count)
 {
-    if (count == 0 || !mBusyClock.isValid()) {
-        mBusyClock.start();
-        mBusyCounted = 0;
-    }
-    const qint64 waited = mBusyClock.elapsed();
-    mBudget.Spend(waited - mBusyCounted);
-    mBusyCounted = waited;
+    qint64 left = mBudget.Busy(count);
     // A signal is waiting for the quit, which must not wait behind this.
     if (Platform::TerminationRequested() && !Platform::SessionEnding())
         return false;
-    qint64 left = mBudget.Left(waited);
     if (const qint64 session = Platform::SessionTimeLeft(); session >= 0)
         left = std::min(left, session);
     if (left <= 0)
@@ -451,17 +516,16 @@ bool PrefsFileClass::WaitOn(int count)
     // The windows repaint meanwhile; what the player types waits, and so
     // does the quit a signal asks for (it would close this connection) or
     // the last window's closing posts.
+    QElapsedTimer step;
+    step.start();
     if (QCoreApplication* application = QCoreApplication::instance();
         application && QThread::currentThread() == application->thread()) {
         const auto waiting = mBudget.Wait();
-        QuitDeferral deferral(mQuitDeferred);
-        application->installEventFilter(&deferral);
+        const QuitDeferral deferral(*application, mQuitDeferred);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-        application->removeEventFilter(&deferral);
     }
-    const qint64 now = mBusyClock.elapsed();
-    if (now < waited + kWaitStepMs)
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(waited + kWaitStepMs - now, left)));
+    if (const qint64 spent = step.elapsed(); spent < kWaitStepMs)
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kWaitStepMs - spent, left)));
     return true;
 }
 
@@ -493,65 +557,33 @@ QSqlError PrefsFileClass::Run(QSqlQuery& query, const QString& sql, const QVaria
 
 QSqlError PrefsFileClass::Exec(QSqlQuery& query)
 {
-    const bool done = query.exec();
-    // The busy handler's clock starts again with the next statement.
-    mBusyClock.invalidate();
-    return done ? QSqlError() : query.lastError();
-}
-
-// The transaction statements run as statements of their own, so that a
-// failure keeps SQLite's code. The write lock is taken at the start: a lock
-// held by another program is waited for before anything is done, and what
-// the transaction reads cannot change before it writes.
-QSqlError PrefsFileClass::Begin(QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    return Run(query, QStringLiteral("BEGIN IMMEDIATE"));
-}
-
-QSqlError PrefsFileClass::Commit(QSqlDatabase& db)
-{
-    QSqlError error;
-    {
-        QSqlQuery query(db);
-        error = Run(query, QStringLiteral("COMMIT"));
-    }
-    if (error.isValid())
-        Rollback(db);
-    return error;
-}
-
-void PrefsFileClass::Rollback(QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("ROLLBACK"));
+    return query.exec() ? QSqlError() : query.lastError();
 }
 
 QSqlError PrefsFileClass::InTransaction(const Statements& statements)
 {
     if (!Connected())
         return NotConnected();
-    if (QSqlError error = Begin(mDB); error.isValid())
-        return error;
+    std::optional<Transaction> transaction(std::in_place, mDB);
+    if (!transaction->Begun())
+        return transaction->Error();
     if (OnFile() && !mSchemaComplete) {
         // The tables the file lacks come first. A repair the file refuses
         // for a reason of its own (duplicate rows under a missing unique
         // index) is given up, and the write goes on without it.
         if (QSqlError error = RunSchema(mDB, mPresent); error.isValid()) {
-            Rollback(mDB);
             if (ProblemOf(error) != Problem::None)
                 return error;
             mSchemaComplete = true;
-            if (QSqlError again = Begin(mDB); again.isValid())
-                return again;
+            transaction.emplace(mDB);
+            if (!transaction->Begun())
+                return transaction->Error();
         }
     }
     // The statements' queries are gone when they return, before the commit.
-    if (QSqlError error = statements(mDB); error.isValid()) {
-        Rollback(mDB);
+    if (QSqlError error = statements(mDB); error.isValid())
         return error;
-    }
-    if (QSqlError error = Commit(mDB); error.isValid())
+    if (QSqlError error = transaction->Commit(); error.isValid())
         return error;
     if (OnFile())
         mSchemaComplete = true;
@@ -651,17 +683,23 @@ StoreReport::Kind PrefsFileClass::KindOf(Problem problem) const
         return StoreReport::Kind::Damaged;
     case Problem::Locked:
         return StoreReport::Kind::Locked;
-    case Problem::ReadOnly: {
-        // SQLite says read-only for the file, or for its folder when it
-        // cannot make its journal there. Opening for writing changes nothing.
-        QFile writable(mFilePath);
-        return writable.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) ? StoreReport::Kind::ReadOnlyFolder
-                                                                              : StoreReport::Kind::ReadOnlyFile;
+    case Problem::ReadOnly:
+    case Problem::DiskError: {
+        // SQLite says read-only, or that it cannot open a file, for the
+        // file, for its folder when it cannot make its journal there, and
+        // for a folder that cannot be opened at all: what is in the way is
+        // asked of the file system.
+        const QString folder = QFileInfo(mFilePath).absolutePath();
+        if (!Permits(folder, X_OK))
+            return StoreReport::Kind::FolderUnreachable;
+        if (problem == Problem::DiskError)
+            return StoreReport::Kind::DiskError;
+        if (!Permits(folder, W_OK))
+            return StoreReport::Kind::ReadOnlyFolder;
+        return StoreReport::Kind::ReadOnlyFile;
     }
     case Problem::Full:
         return StoreReport::Kind::Full;
-    case Problem::DiskError:
-        return StoreReport::Kind::DiskError;
     case Problem::None:
         break;
     }

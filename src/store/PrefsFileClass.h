@@ -3,7 +3,6 @@
 #include "store/StoreReport.h"
 #include "store/WaitBudgetClass.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -44,11 +43,13 @@ public:
     struct Opening
     {
         OpenStatus status = OpenStatus::Unopened;
-        // Opened: why the file does not take writes now (None: it does).
+        // Opened: why the file does not take writes now (None: it does, or
+        // another program holds its write lock just now, which is no
+        // problem until a write has waited for it).
         // InMemoryCopy: why the file itself cannot be used (Damaged, or
         // ReadOnly for one that cannot be read as usual in its folder).
-        // OpenFailed: Locked, ReadOnly, or Damaged for a file that is no
-        // database at all.
+        // OpenFailed: what the player is told: Locked, ReadOnly, or Damaged
+        // for a file that is no database at all.
         Problem problem = Problem::None;
         QSqlError error;
     };
@@ -90,8 +91,8 @@ public:
     // connection now.
     bool InWait() const { return mBudget.Waiting(); }
     // A quit asked for while a statement waited is held back; the store
-    // passes it on to the event loop once it is done with what it does (its
-    // notices shown).
+    // passes it on to the event loop once it is done with what it does and
+    // its notices are shown.
     void PassOnDeferredQuit();
 
     // ---- statements -----------------------------------------------------------------
@@ -114,9 +115,14 @@ public:
                        const std::function<void(const QSqlQuery&)>& read);
 
     static Problem ProblemOf(const QSqlError& error);
-    // The kind of report a problem makes (a read-only problem tells the
-    // file from its folder).
+    // The kind of report a problem makes: what is in the way of a file
+    // that is read-only or cannot be opened (the file, or its folder that
+    // cannot be written or opened), as the file system says now.
     StoreReport::Kind KindOf(Problem problem) const;
+    // Whether the file takes a write now: a change rolled back before it
+    // reaches the file (Locked when another program holds the write lock
+    // past what the statement may wait).
+    Problem CheckWritable();
 
     // ---- the rescue -----------------------------------------------------------------
     // Leaves the file for good: the run goes on with an in-memory database
@@ -136,14 +142,12 @@ private:
     QSqlError RunSchema(QSqlDatabase& db, const QSet<QString>& present);
     // The names of the file's tables and indexes.
     QSqlError ReadSchema(QSet<QString>& present);
-    // The quick check of every page, then a change that is rolled back:
-    // whether the file can be read and written as it is. Leaves the file as
-    // it was.
-    Problem CheckFile();
+    // The quick check of every page: Damaged, Locked, or None.
+    Problem CheckPages();
     // Makes an in-memory database with the schema and every row that can be
-    // read from the file; *readable tells whether the file could be read at
-    // all.
-    bool MakeMemoryCopy(bool* readable);
+    // read from the file; *readable (when given) tells whether the file
+    // could be read at all.
+    bool MakeMemoryCopy(bool* readable = nullptr);
     // Opens a read-only connection to the file for the copy, as plainly as
     // SQLite allows.
     bool OpenForCopy(QSqlDatabase& source, const QString& name) const;
@@ -153,9 +157,6 @@ private:
     bool LoadSalvaged(QSqlDatabase& memory) const;
     // Copies every row that can be read; false when some could not be.
     static bool CopyRows(QSqlDatabase& source, QSqlDatabase& target);
-    QSqlError Begin(QSqlDatabase& db);
-    QSqlError Commit(QSqlDatabase& db);
-    static void Rollback(QSqlDatabase& db);
     void InstallBusyHandler();
     // SQLite's busy handler: whether to wait on (and waits a little).
     static int Busy(void* file, int count);
@@ -169,7 +170,5 @@ private:
     bool mSchemaComplete = true;
 
     WaitBudgetClass mBudget;
-    QElapsedTimer mBusyClock; // since the waiting statement began to wait
-    qint64 mBusyCounted = 0;  // of that, ms already counted into the action's wait
     bool mQuitDeferred = false;
 };

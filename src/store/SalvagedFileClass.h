@@ -19,7 +19,8 @@
 // (sqlite_master), and each table's b-tree, its records and their overflow
 // pages.
 //
-// The file is read once, never more than its size; pages past its end are
+// The file is read once, never more than its size and never more than
+// 256 MiB (a preferences file is a few hundred KiB); pages past either are
 // absent. A page that is absent, of another kind than a table's, or met a
 // second time (a loop), a cell that does not fit its page, a record that
 // does not hold together and an overflow chain that breaks off each lose
@@ -34,6 +35,12 @@
 // bytes with one before it on its page (many pointers naming one cell) is
 // none. A read of every table thus copies at most the file's size out of
 // its pages, and a row goes to the caller as soon as it is read.
+//
+// SQLite's own recover extension would do this, but it needs the page
+// table of SQLITE_ENABLE_DBPAGE_VTAB, which Debian's SQLite is built
+// without; a copy of SQLite built in for it would put a second SQLite
+// beside the one Qt's driver links, and two SQLites in one process undo
+// each other's locks on a file (POSIX locks belong to the process).
 //
 // Tables are the program's own: plain rowid tables, their columns in the
 // order of their CREATE TABLE statement. A record shorter than its table

@@ -8,8 +8,7 @@ QString StoreProblemText::Cause(const StoreReport& report)
     const QString path = QDir::toNativeSeparators(report.file);
     switch (report.kind) {
     case StoreReport::Kind::Statement:
-        return QStringLiteral("Database Error ") + (report.code.isEmpty() ? QStringLiteral("0") : report.code)
-               + QStringLiteral(": ") + report.text;
+        return QStringLiteral("Database Error ") + report.code + QStringLiteral(": ") + report.text;
     case StoreReport::Kind::NotADatabase:
         return QStringLiteral("Quintell cannot read \"%1\": the file is damaged or is not a preferences file.")
             .arg(path);
@@ -22,6 +21,11 @@ QString StoreProblemText::Cause(const StoreReport& report)
     case StoreReport::Kind::ReadOnlyFolder: {
         const QFileInfo file(report.file);
         return QStringLiteral("The folder \"%1\" that holds the file \"%2\" is read-only.")
+            .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName());
+    }
+    case StoreReport::Kind::FolderUnreachable: {
+        const QFileInfo file(report.file);
+        return QStringLiteral("The folder \"%1\" that holds the file \"%2\" cannot be opened.")
             .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName());
     }
     case StoreReport::Kind::Locked:
@@ -45,6 +49,8 @@ QString StoreProblemText::Remedy(const StoreReport& report)
         return QStringLiteral("Make the file writable, then try again.");
     case StoreReport::Kind::ReadOnlyFolder:
         return QStringLiteral("Make the folder writable, then try again.");
+    case StoreReport::Kind::FolderUnreachable:
+        return QStringLiteral("Give Quintell access to the folder again, then try again.");
     case StoreReport::Kind::DiskError:
         return QStringLiteral("Check the disk, then try again.");
     case StoreReport::Kind::Statement:

@@ -15,7 +15,6 @@ public:
     static QString Cause(const StoreReport& report);
 
     // What the player can do about it before trying again; empty when
-    // trying again cannot help (a damaged file, a failed statement).
+    // there is nothing to do (a damaged file, a failed statement).
     static QString Remedy(const StoreReport& report);
-    static bool CanRetry(const StoreReport& report) { return !Remedy(report).isEmpty(); }
 };

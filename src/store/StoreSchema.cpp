@@ -1,5 +1,7 @@
 #include "store/StoreSchema.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <array>
 
@@ -89,6 +91,33 @@ bool Complete(const QSet<QString>& present)
 std::span<const char* const> PlayerTables()
 {
     return kPlayerTables;
+}
+
+QString InsertOrIgnoreStatement(const QString& table, const QStringList& columns)
+{
+    return QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+QString NamesStatement()
+{
+    return QStringLiteral("SELECT name FROM %1").arg(QLatin1String(kMaster));
+}
+
+QString CountStatement()
+{
+    return QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(kMaster));
+}
+
+QString WriteCheckStatement()
+{
+    return QStringLiteral("CREATE TABLE %1 (Checked INTEGER)").arg(QLatin1String(kWriteCheck));
+}
+
+QString NowText()
+{
+    return QDateTime::currentDateTime().toString(QLatin1String(kTimestampFormat));
 }
 
 std::span<const StatColumn> StatColumns()

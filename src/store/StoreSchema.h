@@ -27,6 +27,16 @@ inline constexpr char kWinnableGames[] = "WinnableGames";
 // Indexes.
 inline constexpr char kIndexUnsyncedWinnableGames[] = "Index_UnsyncedWinnableGames";
 inline constexpr char kIndexWinnableGames[] = "Index_WinnableGames";
+// SQLite's own list of the file's tables and indexes.
+inline constexpr char kMaster[] = "sqlite_master";
+// The table the check of whether the file takes writes makes and rolls
+// back: never in the file.
+inline constexpr char kWriteCheck[] = "QuintellWriteCheck";
+
+// The text form of every Timestamp (and of a saved game's date).
+inline constexpr char kTimestampFormat[] = "yyyy-MM-dd HH:mm:ss";
+// The time now in that form.
+QString NowText();
 
 // One table or index and the statement that makes it.
 struct Object
@@ -47,6 +57,15 @@ bool Complete(const QSet<QString>& present);
 // The tables whose rows are the player's (every table but Version): what a
 // copy in memory of a damaged file takes over.
 std::span<const char* const> PlayerTables();
+// Copies a row into table, in these columns, unless the table has it
+// already (by a unique column): one bound value for each column.
+QString InsertOrIgnoreStatement(const QString& table, const QStringList& columns);
+// The names of the file's tables and indexes.
+QString NamesStatement();
+// How many there are: one row that only a readable schema gives.
+QString CountStatement();
+// The change the write check makes.
+QString WriteCheckStatement();
 
 // One statistics column and the field of StatClass it holds.
 struct StatColumn

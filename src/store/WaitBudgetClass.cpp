@@ -40,8 +40,15 @@ void WaitBudgetClass::NewAction()
     ++mAction;
 }
 
-qint64 WaitBudgetClass::Left(qint64 waited) const
+qint64 WaitBudgetClass::Busy(int count)
 {
+    if (count == 0 || !mStatementClock.isValid()) {
+        mStatementClock.start();
+        mStatementCounted = 0;
+    }
+    const qint64 waited = mStatementClock.elapsed();
+    mSpent += waited - mStatementCounted;
+    mStatementCounted = waited;
     qint64 left = gLockWait - mSpent;
     if (mLimit >= 0)
         left = std::min<qint64>(left, mLimit - waited);
@@ -51,9 +58,11 @@ qint64 WaitBudgetClass::Left(qint64 waited) const
 void WaitBudgetClass::Idle()
 {
     // The program's own loop (level 1; 0 before it runs) is idle: the
-    // action is done. A question's or notice's loop is one level deeper,
-    // inside the action that shows it.
-    if (mHeld || mWaiting || QThread::currentThread()->loopLevel() > 1)
+    // action is done. A question's loop is one level deeper, inside the
+    // action that asks it.
+    if (mWaiting || QThread::currentThread()->loopLevel() > 1)
         return;
     NewAction();
+    if (mActionEnded)
+        mActionEnded();
 }

@@ -10,6 +10,7 @@
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
 
+#include "support/OtherProgram.h"
 #include "support/SmallDisk.h"
 
 #include "engine/GameClass.h"
@@ -22,12 +23,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSemaphore>
 #include <QTimer>
 
 #include <csignal>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -35,41 +34,6 @@ const QString kFreeCell = QStringLiteral("Free Cell");
 const QString kNotSaved = QStringLiteral("Your game of Free Cell could not be saved.");
 
 using StoreTest::LockWait;
-
-// Another program that holds the file's write lock, on a thread of its own
-// (so that it can let go while the program waits for it), until Release or
-// until `after` milliseconds have passed.
-class OtherProgram
-{
-public:
-    // exclusive: it keeps readers out too (a database browser's write, a
-    // backup that locks the file whole).
-    explicit OtherProgram(const QString& path, int after = -1, bool exclusive = false)
-    {
-        mThread = std::thread([this, path, after, exclusive] {
-            RawDatabase other(path);
-            other.Exec(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
-            other.Exec(QStringLiteral("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('Other', 'x')"));
-            mHolding.release();
-            mLetGo.tryAcquire(1, after < 0 ? -1 : after);
-            other.Exec(QStringLiteral("COMMIT"));
-        });
-        mHolding.acquire();
-    }
-    ~OtherProgram() { Release(); }
-    void Release()
-    {
-        if (!mThread.joinable())
-            return;
-        mLetGo.release();
-        mThread.join();
-    }
-
-private:
-    std::thread mThread;
-    QSemaphore mHolding;
-    QSemaphore mLetGo;
-};
 
 // The three ways a game in progress is to be saved, and what shows that
 // the game was kept when the save could not be made.
@@ -181,8 +145,14 @@ TEST_F(ShellHeldWrites, ABusyFileKeepsTheGameUntilTheOtherProgramLetsGo)
         SetUp();
         StartPlaying();
         auto other = std::make_unique<OtherProgram>(DatabasePath());
-        Globals::gPrefs->SetCardBack(2); // a change the run keeps meanwhile
+        // A change the run keeps meanwhile: the lock outlasts the wait, and
+        // the player hears once, after that action, that it is kept.
+        Globals::gPrefs->SetCardBack(2);
+        Settle();
+        ASSERT_EQ(MessageTexts(),
+                  QStringList{QStringLiteral("Quintell's preferences file is in use by another program.")});
 
+        // The file is held: the step asks at once.
         step.run();
         Settle();
         EXPECT_TRUE(step.kept());
@@ -191,8 +161,7 @@ TEST_F(ShellHeldWrites, ABusyFileKeepsTheGameUntilTheOtherProgramLetsGo)
         EXPECT_TRUE(question.explanation.startsWith(QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(DatabasePath())))
             << question.explanation.toStdString();
         EXPECT_EQ(question.actionText, QStringLiteral("Try Again"));
-        // A lock met in the run is not worth a notice of its own.
-        EXPECT_EQ(mMessages.size(), 1u) << MessageTexts().join(" | ").toStdString();
+        EXPECT_EQ(mMessages.size(), 2u) << MessageTexts().join(" | ").toStdString();
         other.reset();
         EXPECT_EQ(SavedDeal(kFreeCell), -1);
 
@@ -214,6 +183,7 @@ TEST_F(ShellHeldWrites, AFullDiskKeepsTheGameUntilThereIsRoom)
         StartPlaying(disk.Path());
         disk.Fill();
         Globals::gPrefs->SetCardBack(2); // a change the run keeps meanwhile
+        Settle();
         const std::size_t notices = mMessages.size();
 
         step.run();
@@ -364,20 +334,26 @@ TEST_F(ShellHeldWrites, AnExclusiveLockPastTheWaitLeavesEverythingIntact)
         other.reset();
     });
 
-    // One action: a preference changed (kept), then Free Cell played: its
-    // saved game cannot be read now, so nothing is dealt over it, and the
-    // player hears why.
+    // One action: a preference changed (kept, and the file held), then Free
+    // Cell played: its saved game cannot be read now, so nothing is dealt
+    // over it, and the player hears why, and that the change is kept.
     Globals::gPrefs->SetShowMoves(false);
     Globals::ShowPlayWindow();
     Globals::gTable->NewGame(kFreeCell, 0);
     Settle();
     EXPECT_EQ(Globals::gTable->mCurrentGame, nullptr) << "a game was dealt over the saved one";
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell cannot read its preferences file now.")});
+    ASSERT_FALSE(mMessages.empty());
+    EXPECT_TRUE(mMessages[0].explanation.contains(QStringLiteral("Your latest changes are kept")))
+        << mMessages[0].explanation.toStdString();
     EXPECT_EQ(Globals::gPrefs->GetCardBack(), 3);
     EXPECT_FALSE(Globals::gPrefs->GetShowMoves());
 
-    // The next action waits again, and the other program lets go meanwhile:
-    // the saved game comes back, the statistics read as they are.
+    // The other program lets go, and the store writes what was kept by
+    // itself: the next Play brings the saved game back, the statistics
+    // read as they are.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Globals::gPrefsDatabase->HoldsWrites(); }, 6000));
+    EXPECT_EQ(Stored(QStringLiteral("ShowMoves")), QStringLiteral("False"));
     Globals::gPrefsDatabase->NewAction();
     Globals::gTable->NewGame(kFreeCell, 0);
     Settle();
@@ -437,9 +413,9 @@ TEST_F(ShellHeldWrites, QuittingWithAHeldFileAsksAfterOneWait)
 }
 
 // The running program on a read-only file the player changes nothing in:
-// one notice as it starts, none as it quits (a logout, so that nothing but
+// no notice as it starts, none as it quits (a logout, so that nothing but
 // the program's own log can show one), and the file as it was.
-TEST_F(ShellHeldWrites, AReadOnlyFileWithNoChangeIsToldAtTheStartOnly)
+TEST_F(ShellHeldWrites, AReadOnlyFileWithNoChangeIsNeverTold)
 {
     Prepare({{"RanOnce", "Yes"}});
     {
@@ -460,13 +436,13 @@ TEST_F(ShellHeldWrites, AReadOnlyFileWithNoChangeIsToldAtTheStartOnly)
     program.ObeyFilePermissions();
     program.CaptureLog();
     ASSERT_TRUE(program.Start());
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell cannot save its preferences now."), 20000));
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.WaitForEnd(20000));
     EXPECT_EQ(program.Process().exitCode(), 0);
     const QString log = program.Log();
-    EXPECT_FALSE(log.contains(QStringLiteral("could not save your latest changes"))) << log.toStdString();
-    EXPECT_EQ(log.count(QStringLiteral("sheet up:")), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("sheet up:"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Quintell:"))) << log.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == before) << "the file changed";
 }

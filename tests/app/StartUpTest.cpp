@@ -106,6 +106,8 @@ TEST_F(ShellStartUp, ADatabaseReadErrorIsNotTakenForAFirstRun)
     }
 
     ASSERT_EQ(Open(), 0);
+    // Told once the start is over, from the event loop.
+    Settle();
 
     ASSERT_FALSE(mMessages.empty());
     EXPECT_TRUE(mMessages.front().message.startsWith(QStringLiteral("Database Error ")));

@@ -4,7 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/StoreNotices.h"
-
+#include "store/StoreProblemText.h"
 
 namespace {
 
@@ -30,6 +30,15 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
     failed.text = QStringLiteral("disk says no");
     StoreReport keptRead = Report(Kind::Locked, Outcome::NotRead);
     keptRead.changesKept = true;
+    // The quit could not write a game given up (it stays saved) and a
+    // preference.
+    StoreReport givenUp = Report(Kind::Locked, Outcome::Lost);
+    givenUp.unwritten.savedGamesKept = {QStringLiteral("Klondike Deal 1")};
+    givenUp.unwritten.preferences = true;
+    StoreReport several = Report(Kind::FolderUnreachable, Outcome::Lost);
+    several.unwritten.savedGamesKept = {QStringLiteral("Spider"), QStringLiteral("Free Cell")};
+    several.unwritten.statistics = {QStringLiteral("Golf"), QStringLiteral("Canfield"), QStringLiteral("Yukon")};
+    several.unwritten.winnableDeals = true;
     const struct Case
     {
         StoreReport report;
@@ -69,7 +78,12 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
                         "as soon as there is room on the disk.")},
         {Report(Kind::ReadOnlyFile, Outcome::KeptForLater), QStringLiteral("Quintell cannot save its preferences now."),
          QStringLiteral("The file \"%1\" is read-only. Quintell keeps your changes and writes them to the file as "
-                        "soon as it can write there again.")},
+                        "soon as the file can be written again.")},
+        {Report(Kind::FolderUnreachable, Outcome::KeptForLater),
+         QStringLiteral("Quintell cannot save its preferences now."),
+         QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" "
+                        "cannot be opened. Quintell keeps your changes and writes them to the file as soon as the "
+                        "folder can be opened again.")},
         {Report(Kind::Locked, Outcome::NotRead), QStringLiteral("Quintell cannot read its preferences file now."),
          QStringLiteral("Quintell waited, but another program kept \"%1\" locked. Nothing was changed; try again "
                         "in a moment.")},
@@ -78,8 +92,17 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
                         "done; try again in a moment. Your latest changes are kept, and Quintell writes them to the "
                         "file as soon as the other program lets go of it.")},
         {Report(Kind::DiskError, Outcome::Lost), QStringLiteral("Quintell could not save your latest changes."),
-         QStringLiteral("The system reported an error while writing \"%1\". The preferences and statistics changed "
-                        "since then are not in the file.")},
+         QStringLiteral("The system reported an error while writing \"%1\". Your latest changes are not saved.")},
+        {givenUp, QStringLiteral("Quintell could not save your latest changes."),
+         QStringLiteral("Quintell waited, but another program kept \"%1\" locked. Your game of Klondike Deal 1 "
+                        "stays saved: it comes back the next time you play it, and is not counted in your "
+                        "statistics. Your latest changes to the preferences are not saved.")},
+        {several, QStringLiteral("Quintell could not save your latest changes."),
+         QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" "
+                        "cannot be opened. Your games of Spider and Free Cell stay saved: each comes back the next "
+                        "time you play it, and is not counted in your statistics. The latest statistics of Golf, "
+                        "Canfield and Yukon are not saved. Your latest changes to the winnable deals are not "
+                        "saved.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -88,6 +111,38 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
         EXPECT_EQ(dialog.explanation, QString(c.explanation).replace(QStringLiteral("%1"), kFile));
         EXPECT_EQ(dialog.icon, Platform::MessageIcon::Caution);
         EXPECT_TRUE(dialog.cancelText.isEmpty());
+    }
+}
+
+// What stands in the way, and what the player can do about it, as the
+// question about a game that could not be saved says it.
+TEST(StoreNotices, TheCauseNamesWhatIsInTheWayAndTheRemedyMatchesIt)
+{
+    const struct Case
+    {
+        Kind kind;
+        QString cause;
+        QString remedy;
+    } cases[] = {
+        {Kind::ReadOnlyFile, QStringLiteral("The file \"%1\" is read-only."),
+         QStringLiteral("Make the file writable, then try again.")},
+        {Kind::ReadOnlyFolder,
+         QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" is "
+                        "read-only."),
+         QStringLiteral("Make the folder writable, then try again.")},
+        {Kind::FolderUnreachable,
+         QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" "
+                        "cannot be opened."),
+         QStringLiteral("Give Quintell access to the folder again, then try again.")},
+        {Kind::Locked, QStringLiteral("Quintell waited, but another program kept \"%1\" locked."),
+         QStringLiteral("Close the other program, then try again.")},
+        {Kind::Damaged, QStringLiteral("Quintell found damaged records in \"%1\"."), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const StoreReport report = Report(c.kind, Outcome::NotMade);
+        EXPECT_EQ(StoreProblemText::Cause(report), QString(c.cause).replace(QStringLiteral("%1"), kFile));
+        EXPECT_EQ(StoreProblemText::Remedy(report), c.remedy);
     }
 }
 

@@ -1,9 +1,10 @@
 // A file that cannot take writes in the middle of a run: another program
 // holding it past the lock wait, a full disk, a folder made read-only, and
-// a file found damaged. The run goes on reading its own changes; a busy or
-// full file gets them all as soon as it can take them again; what never
-// lands is told once, at the end; a damaged file is never written; and a
-// saved game is in the file or its save says why not.
+// a file found damaged. The run goes on reading its own changes, and hears
+// once that they are kept; a busy or full file gets them all as soon as it
+// can take them again; what never lands is told once more, at the end; a
+// damaged file is never written; and a saved game is in the file or its
+// save says why not.
 #include "StoreTestSupport.h"
 
 #include "support/FilePermissions.h"
@@ -100,9 +101,9 @@ TEST(HeldWrites, ABusyFileGetsTheWritesOnceTheOtherProgramLetsGo)
         const QByteArray before = ReadAll(path);
 
         PlayWhileHeld(db, Kind::Locked);
-        // A lock met in the middle of the run passes: the player is told
-        // only if what it holds back is lost in the end.
-        EXPECT_TRUE(messages.TakeReports().isEmpty());
+        // A lock that outlasts the wait: the player hears once that the
+        // changes are kept.
+        ExpectOneReport(messages, Kind::Locked, Outcome::KeptForLater, false, path);
         EXPECT_TRUE(ReadAll(path) == before) << "the file changed while another program held it";
 
         // The other program lets go: the next writes take everything there.
@@ -192,10 +193,7 @@ TEST(HeldWrites, WritesThatNeverLandAreToldOnceAtTheEnd)
             spoilt = c.spoil(path);
             before = ReadAll(path);
             PlayWhileHeld(db, c.kind);
-            if (c.kind == Kind::Locked)
-                EXPECT_TRUE(messages.TakeReports().isEmpty()) << "a passing lock is told only when it loses changes";
-            else
-                ExpectOneReport(messages, c.kind, Outcome::KeptForLater, false, path);
+            ExpectOneReport(messages, c.kind, Outcome::KeptForLater, false, path);
             db.Release();
             ExpectOneReport(messages, c.kind, Outcome::Lost, false, path);
             db.Release();
@@ -377,10 +375,13 @@ TEST(HeldWrites, KeptWritesReadAndLandAsWritesOnTheFileWould)
 
 // Another program holds the file with an exclusive lock past the wait (1
 // second here, 5 in the program), in the middle of a run with a saved game,
-// statistics and a preference of the player's. Reads that cannot reach it
-// answer from what the run knows, or fail and are told once, never with an
-// empty file; writes are kept; and afterwards all is in the file and in the
-// run as it should be.
+// statistics and a preference of the player's. The first action waits, and
+// the player hears once that the changes are kept; the actions after it
+// wait no more while the file is held. Reads that cannot reach it answer
+// from what the run knows, or fail, never with an empty file, and only a
+// read the player's action needs is told; writes are kept; the store lands
+// them by itself once the other program lets go; and afterwards all is in
+// the file and in the run as it should be.
 TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
 {
     LockWait wait(1000);
@@ -397,6 +398,7 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
 
     auto other = std::make_unique<RawDatabase>(path);
     ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+    RawDatabase raw(path);
     QElapsedTimer held;
     held.start();
     // The other program lets go after 1.6 s, whatever the run is doing then.
@@ -406,11 +408,11 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
     });
 
     // A player's action: a preference changed. It waits the action's whole
-    // wait, then is kept (a passing lock is not told); the run reads it
-    // back at once.
+    // wait, then is kept: the file is held, and the player hears so once.
+    // The run reads the change back at once.
     EXPECT_TRUE(db.SetPref("ShowMoves", false));
     EXPECT_TRUE(db.HoldsWrites());
-    EXPECT_TRUE(messages.TakeReports().isEmpty());
+    ExpectOneReport(messages, Kind::Locked, Outcome::KeptForLater, false, path);
     EXPECT_FALSE(PrefsDatabaseClass::PrefToBoolean(db.GetPref("ShowMoves").Value(), true));
     // In the same action, with no wait left: what the run read before is
     // answered from memory, and silently.
@@ -418,40 +420,53 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
     ASSERT_TRUE(cardBack.IsRead());
     EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(cardBack.Value()), 2);
     EXPECT_EQ(db.GetCardSize("Spider"), 3);
-    EXPECT_TRUE(messages.TakeReports().isEmpty());
-    // What it never read fails at once, told once, and says so: a saved
-    // game and statistics are not "absent".
+
+    // The next action waits no more. What the run never read fails at
+    // once, never taken for "absent": statistics shown in a view silently,
+    // the saved game the player asked to play told once, with the changes
+    // said to be kept.
+    db.NewAction();
+    QElapsedTimer action;
+    action.start();
     EXPECT_FALSE(db.GetStats("Spider").IsRead());
+    EXPECT_TRUE(messages.TakeReports().isEmpty());
     EXPECT_FALSE(db.GetSaveGame("Free Cell").IsRead());
-    ExpectOneReport(messages, Kind::Locked, Outcome::NotRead, false, path);
+    {
+        const QList<StoreReport> reports = messages.TakeReports();
+        ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+        EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
+        EXPECT_EQ(reports[0].kind, Kind::Locked);
+        EXPECT_TRUE(reports[0].changesKept);
+    }
     // A game counted meanwhile is kept too.
     EXPECT_TRUE(db.UpdateStats("Spider", [](StatClass& s) { ++s.mTotal; }));
+    RecordProperty("msForTheHeldAction", int(action.elapsed()));
+    EXPECT_LT(action.elapsed(), 1000) << "an action waited again while the file was held";
     EXPECT_LT(held.elapsed(), 1600);
 
-    // The next action waits again; the lock goes during the wait.
+    // The other program lets go: the store by itself writes what was kept,
+    // with nobody acting.
+    EXPECT_TRUE(QTest::qWaitFor([&db] { return !db.HoldsWrites(); }, 6000));
+    EXPECT_GE(held.elapsed(), 1600);
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
     db.NewAction();
     const StoreRead<StatClass> stats = db.GetStats("Spider");
     ASSERT_TRUE(stats.IsRead());
-    EXPECT_GE(held.elapsed(), 1600);
     EXPECT_EQ(stats.Value().mTotal, 6);
     const StoreRead<std::optional<SavedGameRow>> saved = db.GetSaveGame("Free Cell");
     ASSERT_TRUE(saved.IsRead() && saved.Value());
     EXPECT_EQ(saved.Value()->number, 7);
     EXPECT_EQ(saved.Value()->data, QByteArray("saved game"));
-
-    // The next writes (or the store by itself, a moment later) take what
-    // was kept along.
-    EXPECT_TRUE(WriteUntilNothingIsKept(db));
     db.Release();
     EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
-    RawDatabase raw(path);
     EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
     EXPECT_EQ(raw.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 6);
     EXPECT_EQ(raw.Value("SELECT GameNumber FROM SaveGame WHERE GameName='Free Cell'").toInt(), 7);
 }
 
-// The report of a kept write goes out once the store is done with the
-// write: what the player changes while the report is up comes after it.
+// The report of a kept write goes out once the action that made the write
+// has ended: what the player changes while the report is up comes after
+// it.
 TEST(HeldWrites, AWriteMadeFromWithinAReportKeepsItsOrder)
 {
     ObeyFilePermissions asPlayer;
@@ -471,6 +486,9 @@ TEST(HeldWrites, AWriteMadeFromWithinAReportKeepsItsOrder)
         EXPECT_TRUE(db.SetPref("CardBack", 1));
     });
     EXPECT_TRUE(db.SetPref("CardBack", 3));
+    EXPECT_EQ(reports, 0) << "told inside the action";
+    // The action is over: the program's loop shows the report.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value()), 1);
     db.Release();
@@ -526,9 +544,9 @@ TEST(HeldWrites, OneActionWaitsOnceAndTheWindowsRepaintMeanwhile)
     db.Release();
 }
 
-// A read-only file the player changes nothing in: one notice at the start,
-// none at the end, the file as it was.
-TEST(HeldWrites, AReadOnlyFileWithNoChangeIsToldOnceAtTheStartOnly)
+// A read-only file the player changes nothing in: no notice, at the start
+// or at the end, and the file as it was.
+TEST(HeldWrites, AReadOnlyFileWithNoChangeIsNeverTold)
 {
     ObeyFilePermissions asPlayer;
     QTemporaryDir dir;
@@ -538,7 +556,7 @@ TEST(HeldWrites, AReadOnlyFileWithNoChangeIsToldOnceAtTheStartOnly)
     const QByteArray before = ReadAll(path);
     MessageRecorder messages;
     PrefsDatabaseClass db(path);
-    ExpectOneReport(messages, Kind::ReadOnlyFile, Outcome::KeptForLater, true, path);
+    EXPECT_TRUE(messages.TakeReports().isEmpty()) << ::testing::PrintToString(messages.Reports());
     // What a quit writes: the preferences as they were read.
     EXPECT_TRUE(db.SetPref("CardBack", PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value())));
     StatClass stats = db.GetStats("Spider").Value();
@@ -548,10 +566,11 @@ TEST(HeldWrites, AReadOnlyFileWithNoChangeIsToldOnceAtTheStartOnly)
     EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
     EXPECT_TRUE(ReadAll(path) == before);
 
-    // A change that never reaches the file is told, once.
+    // A change that cannot reach the file is told as kept when it is made,
+    // and once more, as lost, at the end.
     PrefsDatabaseClass changed(path);
-    messages.TakeReports();
     EXPECT_TRUE(changed.SetPref("CardBack", 0));
+    ExpectOneReport(messages, Kind::ReadOnlyFile, Outcome::KeptForLater, false, path);
     changed.Release();
     ExpectOneReport(messages, Kind::ReadOnlyFile, Outcome::Lost, false, path);
 }

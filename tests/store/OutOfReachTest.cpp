@@ -1,11 +1,14 @@
 // What the store tells, and what it answers, while its file is out of
 // reach: another program holds it, or its folder cannot be opened for a
-// while. One player action waits once and hears one notice; a read the run
-// can answer from what it knows is answered; a write that changes nothing
-// is no change; a write made while another waits for the file is never
-// dropped; a connection that could not be opened again is tried again and
-// never taken for an empty file; and the views that could not read are
-// asked to fill again once the file can be read.
+// while. One player action waits once and hears one notice, after it has
+// ended; once a wait has run out the file is held and later actions wait no
+// more; a read the run can answer from what it knows is answered; a view's
+// read that cannot be answered is not told, a read the player's action
+// needs is; a write that changes nothing is no change; a write made while
+// another waits for the file is never dropped; a connection that could not
+// be opened again is tried again and never taken for an empty file; and the
+// views that could not read are asked to fill again once the file can be
+// read.
 #include "StoreTestSupport.h"
 
 #include "store/GlobalPrefsClass.h"
@@ -27,13 +30,14 @@ using Outcome = StoreReport::Outcome;
 namespace {
 
 // Runs body as the program's event loop runs a player's input: inside the
-// loop, which is idle (waits for the input) before it.
+// loop, which is idle (waits for the input) before it, and goes on until
+// what the input posted (the notices it met) has run.
 void AsAnAction(const std::function<void()>& body)
 {
     QEventLoop loop;
     QTimer::singleShot(20, &loop, [&] {
         body();
-        loop.quit();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
 }
@@ -63,9 +67,10 @@ struct Fixture
 } // namespace
 
 // Play in the game finder while another program holds the file past the
-// wait: the saved game cannot be read, and the player hears so once; what
-// else the action reads neither waits again nor tells again, also after the
-// notice's own loop has run. The next action waits and tells afresh.
+// wait: the saved game cannot be read, and the player hears so once, after
+// the action; what else the action reads neither waits again nor tells.
+// The file is held: the next Play tells at once, without a wait, and once
+// the other program has let go, Play reads the game.
 TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
 {
     LockWait wait(800);
@@ -80,7 +85,7 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
     });
 
     qint64 elapsed = 0;
-    AsAnAction([&] {
+    const auto play = [&] {
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(f.db->GetSaveGame("Free Cell").IsRead());
@@ -88,7 +93,10 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
         EXPECT_FALSE(f.db->GetCardSize("Free Cell").IsRead());
         EXPECT_FALSE(f.db->GetWinnableGames("Spider").IsRead());
         elapsed = clock.elapsed();
-    });
+        // Told once the action is over.
+        EXPECT_TRUE(notices.isEmpty());
+    };
+    AsAnAction(play);
     RecordProperty("msForTheAction", int(elapsed));
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].outcome, Outcome::NotRead);
@@ -96,9 +104,11 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
     EXPECT_FALSE(notices[0].changesKept);
     EXPECT_LT(elapsed, 2 * 800) << "the action waited more than once";
 
-    // The loop was idle in between: a new action, a new wait and notice.
-    AsAnAction([&] { EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead()); });
-    EXPECT_EQ(notices.size(), 2);
+    // The loop was idle in between: a new action, no wait, a new notice.
+    notices.clear();
+    AsAnAction(play);
+    EXPECT_LT(elapsed, 800) << "the file was held, and the action waited all the same";
+    EXPECT_EQ(notices.size(), 1);
     other.Exec("COMMIT");
     AsAnAction([&] {
         const StoreRead<std::optional<SavedGameRow>> saved = f.db->GetSaveGame("Free Cell");
@@ -106,15 +116,16 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
         ASSERT_TRUE(saved.Value().has_value());
         EXPECT_EQ(saved.Value()->number, 7);
     });
-    EXPECT_EQ(notices.size(), 2);
+    EXPECT_EQ(notices.size(), 1);
     f.db->Release();
 }
 
 // Every read of the store while another program holds the file past the
 // wait, of things this run has not read before: each says it could not
 // read, never an empty answer taken for the file's (no deals, no saved
-// game, a card size of none); once the other program lets go, each reads
-// what the file holds.
+// game, a card size of none), and only the saved game, which the player's
+// action needs, is told; once the other program lets go, each reads what
+// the file holds.
 TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
 {
     LockWait wait(100);
@@ -167,8 +178,12 @@ TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
         f.db->NewAction();
         EXPECT_FALSE(read.made());
         const QList<StoreReport> reports = f.messages.TakeReports();
-        ASSERT_EQ(reports.size(), 1);
-        EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
+        if (QByteArray(read.name).startsWith("GetSaveGame")) {
+            ASSERT_EQ(reports.size(), 1);
+            EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
+        } else {
+            EXPECT_TRUE(reports.isEmpty()) << "a view that cannot be read was told";
+        }
     }
     other.reset();
     for (const Read& read : reads) {
@@ -181,10 +196,11 @@ TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
     f.db->Release();
 }
 
-// A game counted while the file is held past the wait is kept; the reads
-// that follow in the same action (the statistics shown, the next deal's
-// card size) answer from what the run knows, silently; and a read the run
-// cannot answer says that the changes are kept, not that nothing changed.
+// A game counted while the file is held past the wait is kept, and the
+// player hears so once; the reads that follow (the statistics shown, the
+// next deal's card size) answer from what the run knows, silently; a view
+// the run cannot answer shows nothing, silently; and a read the player's
+// action needs says that the changes are kept, not that nothing changed.
 TEST(OutOfReach, ReadsAfterAKeptWriteAnswerFromWhatTheRunKnows)
 {
     LockWait wait(300);
@@ -202,9 +218,12 @@ TEST(OutOfReach, ReadsAfterAKeptWriteAnswerFromWhatTheRunKnows)
     ASSERT_TRUE(now.IsRead());
     EXPECT_EQ(now.Value().mWins, before.mWins + 1);
     EXPECT_EQ(f.db->GetCardSize("Spider"), 3);
-    EXPECT_TRUE(f.messages.TakeReports().isEmpty()) << "a passing lock is not told";
+    ExpectOneReport(f.messages, Kind::Locked, Outcome::KeptForLater, false, f.path);
 
     EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead());
+    EXPECT_TRUE(f.messages.TakeReports().isEmpty()) << "a view that cannot be read was told";
+    f.db->NewAction();
+    EXPECT_FALSE(f.db->GetSaveGame("Free Cell").IsRead());
     const QList<StoreReport> reports = f.messages.TakeReports();
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
@@ -282,9 +301,11 @@ TEST(OutOfReach, AWriteMadeDuringAWaitIsNeverDropped)
 
 // The file's folder becomes read-only, then cannot be opened for one write,
 // then all is as it was: the store never takes the closed connection
-// for an empty file. Reads answer what the run knows or fail and say so,
-// writes are kept and told, and the next action opens the file again and
-// writes them all; one that never can is told as lost at the end.
+// for an empty file. Reads answer what the run knows or fail (the saved
+// game the player asked for says so, naming the folder that cannot be
+// opened), writes are kept and told, and the next action opens the file
+// again and writes them all; one that never can is told as lost at the
+// end.
 TEST(OutOfReach, AFileThatCannotBeOpenedAgainIsToldAndTriedAgain)
 {
     ObeyFilePermissions asPlayer;
@@ -304,13 +325,15 @@ TEST(OutOfReach, AFileThatCannotBeOpenedAgainIsToldAndTriedAgain)
             EXPECT_EQ(f.db->GetStats("Spider"), spider);
             EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(f.db->GetPref("CardBack").Value()), 1);
             EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead()) << "an unopened file was taken for an empty one";
-            const QList<StoreReport> reports = f.messages.TakeReports();
-            ASSERT_EQ(reports.size(), 1);
-            EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
+            EXPECT_TRUE(f.messages.TakeReports().isEmpty());
+            f.db->NewAction();
+            EXPECT_FALSE(f.db->GetSaveGame("Free Cell").IsRead())
+                << "an unopened file was taken for one without a saved game";
+            ExpectOneReport(f.messages, Kind::FolderUnreachable, Outcome::NotRead, false, f.path);
             if (!comesBack) {
                 f.db->NewAction();
                 f.db->Release();
-                ExpectOneReport(f.messages, Kind::DiskError, Outcome::Lost, false, f.path);
+                ExpectOneReport(f.messages, Kind::FolderUnreachable, Outcome::Lost, false, f.path);
                 folder.reset();
                 RawDatabase raw(f.path);
                 EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
@@ -331,7 +354,8 @@ TEST(OutOfReach, AFileThatCannotBeOpenedAgainIsToldAndTriedAgain)
 
 // Values stored in another form than the program writes them, and keys with
 // no row, read as the program reads them: a run that changes nothing writes
-// nothing and, on a folder that cannot be written, says nothing at the end.
+// nothing and, on a folder that cannot be written, says nothing, at the
+// start or at the end.
 TEST(OutOfReach, AValueTheFileHoldsInAnotherFormIsNoChange)
 {
     ObeyFilePermissions asPlayer;
@@ -349,7 +373,6 @@ TEST(OutOfReach, AValueTheFileHoldsInAnotherFormIsNoChange)
     {
         ReadOnly folder(dir.path());
         Globals::gPrefsDatabase = std::make_unique<PrefsDatabaseClass>(path);
-        ExpectOneReport(messages, Kind::ReadOnlyFolder, Outcome::KeptForLater, true, path);
         Globals::gPrefs = std::make_unique<GlobalPrefsClass>();
         Globals::gPrefs->LoadPrefs();
         EXPECT_EQ(Globals::gPrefs->GetBackgroundColor(), QColor(0x0E, 0x1C, 0x2A));
@@ -368,7 +391,7 @@ TEST(OutOfReach, AValueTheFileHoldsInAnotherFormIsNoChange)
 
 // A quit posted while a statement waits for the file (the last window
 // closed, say) ends neither the wait nor the notice that follows: it goes
-// on to the event loop once the store is done.
+// on to the event loop once the store is done and its notice answered.
 TEST(OutOfReach, AQuitPostedDuringAWaitWaitsForTheStore)
 {
     LockWait wait(400);
@@ -394,10 +417,11 @@ TEST(OutOfReach, AQuitPostedDuringAWaitWaitsForTheStore)
         }
     } watch;
     watch.seen = &quitSeen;
+    QCoreApplication::instance()->installEventFilter(&watch);
     AsAnAction([&] {
         QTimer::singleShot(50, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
-        EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead());
-        QCoreApplication::instance()->installEventFilter(&watch);
+        EXPECT_FALSE(f.db->GetSaveGame("Free Cell").IsRead());
+        EXPECT_FALSE(quitSeen);
     });
     EXPECT_GE(noticeUp, 40) << "the notice was ended at once";
     QCoreApplication::sendPostedEvents();

@@ -302,7 +302,7 @@ TEST_F(TypedPrefs, StoredValuesOutOfRangeOrUnreadableKeepTheDefault)
 }
 
 // Another program holds the file past the wait as the preferences are read:
-// each keeps its default for the run, and the shut-down, once the file takes
+// each keeps its default for the run, untold, and the shut-down, once the file takes
 // writes again, writes none of them back over what the file holds; one the
 // player sets meanwhile is written.
 TEST_F(TypedPrefs, APreferenceThatCouldNotBeReadIsNeverWrittenBackForIt)
@@ -319,9 +319,7 @@ TEST_F(TypedPrefs, APreferenceThatCouldNotBeReadIsNeverWrittenBackForIt)
     GlobalPrefsClass prefs;
     prefs.LoadPrefs();
     ExpectDefaults(prefs);
-    const QList<StoreReport> reports = mMessages.TakeReports();
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::NotRead);
+    EXPECT_TRUE(mMessages.TakeReports().isEmpty()) << "a read a view can do without was told";
     Db().NewAction();
     prefs.SetShowMoves(false); // the player's own: kept for the file
     mMessages.TakeReports();

@@ -147,9 +147,19 @@ public:
         PrefsDatabaseClass::SetReportHandler({});
     }
 
-    // The store's reports since the last TakeReports.
-    const QList<StoreReport>& Reports() const { return mReports; }
-    QList<StoreReport> TakeReports() { return std::exchange(mReports, {}); }
+    // The store's reports since the last TakeReports. The store hands a
+    // report over once the action that met it has ended, from the event
+    // loop: what it has posted is handed over first.
+    const QList<StoreReport>& Reports()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        return mReports;
+    }
+    QList<StoreReport> TakeReports()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        return std::exchange(mReports, {});
+    }
 
     QStringList Take()
     {
@@ -211,8 +221,8 @@ private:
 
 // Once the other program has let go: writes a preference again and again,
 // as a player goes on playing, until the file has taken everything kept for
-// it (a write while things are kept tries the file at most once a second,
-// the store by itself every two); true when it has within ms.
+// it (each write tries the file, and the store by itself every two
+// seconds); true when it has within ms.
 inline bool WriteUntilNothingIsKept(PrefsDatabaseClass& db, int ms = 5000)
 {
     int tick = 0;

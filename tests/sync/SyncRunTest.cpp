@@ -308,9 +308,8 @@ TEST_F(SyncSheetTest, AFileThatCannotBeReadStopsTheRunBeforeItsRequest)
         EXPECT_EQ(outcome.mText, SyncTexts::ErrorText(SyncTexts::kErrorStoreRead));
         EXPECT_TRUE(mServer.Requests().isEmpty()) << mServer.Requests().join(" | ").toStdString();
         other.reset();
-        const QList<StoreReport> reports = mMessages.TakeReports();
-        ASSERT_FALSE(reports.isEmpty());
-        EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::NotRead);
+        // The sheet says why; the store adds no notice of its own.
+        EXPECT_TRUE(mMessages.TakeReports().isEmpty());
     }
     Store()->NewAction();
     EXPECT_EQ(RunSheet().mText, Result("0 deals sent.\n\n5 deals received."));

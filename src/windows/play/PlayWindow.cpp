@@ -868,7 +868,7 @@ Platform::MessageDialog SaveFailedSheet(const QString& game, const StoreReport& 
         parts << remedy;
     parts << consequence;
     dialog.explanation = parts.join(QLatin1Char(' '));
-    if (StoreProblemText::CanRetry(why)) {
+    if (why.canRetry) {
         dialog.actionText = QStringLiteral("Try Again");
         dialog.alternateText = alternateText;
     } else {
@@ -1034,7 +1034,7 @@ PlayWindow::Settled PlayWindow::SaveOrAsk(GameClass* game, const SettleTexts& te
         // the file lets it.
         if (Platform::SessionEnding() || *answer == Platform::MessageAnswer::Cancel)
             return Settled::Kept;
-        if (*answer == Platform::MessageAnswer::Alternate || !StoreProblemText::CanRetry(why)) {
+        if (*answer == Platform::MessageAnswer::Alternate || !why.canRetry) {
             mTable->RecordGameAsLost();
             return Settled::Lost;
         }

@@ -510,9 +510,8 @@ TEST_F(GameFinder, ResetAsksThenClearsTheShownGamesStatistics)
 
 // Another program holds the file past the wait as the player looks at a
 // game: its statistics and its winnable deals show as nothing (never as
-// zeros or "no winnable deals"), Play Winnable waits for them, the player
-// hears why once, and both pages fill by themselves once the file can be
-// read again.
+// zeros or "no winnable deals"), Play Winnable waits for them, nothing is
+// told, and both pages fill by themselves once the file can be read again.
 TEST_F(GameFinder, StatisticsAndWinnableDealsThatCannotBeReadFillOnceTheFileCanBeRead)
 {
     StoreTest::LockWait wait(200);
@@ -537,8 +536,7 @@ TEST_F(GameFinder, StatisticsAndWinnableDealsThatCannotBeReadFillOnceTheFileCanB
     EXPECT_EQ(Finder()->WinnableDealsEditField->toPlainText(), QString())
         << "winnable deals shown that could not be read";
     EXPECT_FALSE(Finder()->PlayWinnableButton->isEnabled());
-    ASSERT_EQ(mMessages.size(), 1u);
-    EXPECT_EQ(mMessages[0].message, QStringLiteral("Quintell cannot read its preferences file now."));
+    EXPECT_TRUE(mMessages.empty()) << mMessages[0].message.toStdString();
     // Nothing to play meanwhile: the button plays nothing.
     Finder()->PlayWinnableButton_Action();
     EXPECT_TRUE(Globals::gTable == nullptr || Globals::gTable->mCurrentGame == nullptr);
@@ -551,7 +549,7 @@ TEST_F(GameFinder, StatisticsAndWinnableDealsThatCannotBeReadFillOnceTheFileCanB
         winnable.contains(QStringLiteral("3 winnable deals of Spider Two Suits have been identified by players.")))
         << winnable.toStdString();
     EXPECT_TRUE(Finder()->PlayWinnableButton->isEnabled());
-    EXPECT_EQ(mMessages.size(), 1u);
+    EXPECT_TRUE(mMessages.empty());
 }
 
 // A game chosen with the keyboard while another program holds the file:

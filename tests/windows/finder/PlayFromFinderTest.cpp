@@ -145,7 +145,8 @@ public:
         PlayDealNumber(kWinnableDeal);
         ASSERT_EQ(Play()->windowTitle(), "Free Cell - Deal #6");
         EXPECT_EQ(Game()->mWinnable, GameClass::Winnable::Unsettled);
-        EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell cannot read its preferences file now.")});
+        // Nothing the player asked for waits on the list: nothing is told.
+        EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(" | ").toStdString();
         if (!winWhileHeld) {
             other.reset();
             // Settled once the file can be read, without the player doing

@@ -1,0 +1,320 @@
+// Another program holds the preferences file, as a player meets it: at the
+// real wait of 5 seconds in the running program, and at a short one in the
+// shell run by the test. Only the first action waits; the player hears once
+// that their changes are kept; a start while the other program writes
+// waits for nothing and tells nothing; a quit waits once more at most and
+// then says, in one notice, what it could not write; a folder that cannot
+// be opened is named as what is in the way.
+
+#include "ProgramProcess.h"
+#include "ShellTestSupport.h"
+
+#include "support/FilePermissions.h"
+#include "support/OtherProgram.h"
+#include "support/WaitUntil.h"
+
+#include "engine/GameClass.h"
+#include "engine/TableClass.h"
+#include "store/GlobalPrefsClass.h"
+#include "store/StoreGlobals.h"
+#include "store/StoreTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <csignal>
+#include <memory>
+
+namespace ShellHeldFileTest {
+
+const QString kFreeCell = QStringLiteral("Free Cell");
+const QString kKlondike = QStringLiteral("Klondike Deal 1");
+const QString kInUse = QStringLiteral("Quintell's preferences file is in use by another program.");
+const QString kCouldNotSave = QStringLiteral("Quintell could not save your latest changes.");
+
+class ShellHeldFile : public ShellTest::Fixture
+{
+protected:
+    // A Free Cell game of deal 2024 saved in the file by the program's own
+    // code, and the preferences given.
+    void SaveAGame(const std::vector<std::pair<QString, QVariant>>& prefs)
+    {
+        Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
+        ASSERT_EQ(Open(), 0);
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(kFreeCell, 2024);
+        Settle();
+        Globals::gTable->mCurrentGame->Start();
+        ASSERT_TRUE(App::Instance()->Quit()); // "Save"
+        App::Shutdown();
+        CloseEveryWindow();
+        Settle();
+        ASSERT_EQ(SavedDeal(), 2024);
+        Prepare(prefs);
+        mMessages.clear();
+    }
+
+    static int SavedDeal()
+    {
+        const QVariant number =
+            RawDatabase(DatabasePath())
+                .Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ?"), {kFreeCell});
+        return number.isValid() ? number.toInt() : -1;
+    }
+    static int GamesCounted(const QString& game)
+    {
+        return RawDatabase(DatabasePath())
+            .Value(QStringLiteral("SELECT Total FROM Stats WHERE GameName = ?"), {game})
+            .toInt();
+    }
+    static QVariant StoredCardSize(const QString& game)
+    {
+        return RawDatabase(DatabasePath())
+            .Value(QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {game});
+    }
+    // Every row of the Prefs table but the other program's.
+    static QStringList PrefRowsAsText()
+    {
+        QStringList out;
+        for (const QVariantList& row : RawDatabase(DatabasePath())
+                                           .Rows(QStringLiteral("SELECT PrefName, PrefValue, Timestamp FROM Prefs "
+                                                                "WHERE PrefName <> 'Other' ORDER BY 1")))
+            out << row[0].toString() + QLatin1Char('=') + row[1].toString() + QLatin1Char('@') + row[2].toString();
+        return out;
+    }
+};
+
+// Klondike dealt, "Confirm before starting new games" off, another program
+// holding the file with an exclusive lock past the 5-second wait: of three
+// New deals in a row only the first waits, and nothing is told, since
+// nothing changed. The first change then (smaller cards) is kept at once,
+// and the player hears once that it is kept; once the other program lets
+// go it is in the file without anyone acting.
+TEST_F(ShellHeldFile, OnlyTheFirstActionWaitsWhileAnotherProgramHoldsTheFile)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    Prepare({{"RanOnce", "Yes"}, {"CurrentGame", kKlondike}, {"ConfirmNewGame", false}});
+    ShellTest::ProgramProcess program(mConfig->path());
+    program.CaptureLog();
+    ASSERT_TRUE(program.Start(true));
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+    program.Type(ShellTest::kKeyReturn); // Play
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("dealt: ") + kKlondike, 20000));
+    const QVariant sizeBefore = StoredCardSize(kKlondike);
+
+    OtherProgram other(DatabasePath(), 60000, true);
+    qint64 deals[3] = {};
+    for (qint64& ms : deals) {
+        QElapsedTimer clock;
+        clock.start();
+        program.Type('n', {ShellTest::kKeyControl});
+        ASSERT_TRUE(program.WaitForLog(QStringLiteral("dealt: ") + kKlondike, 20000)) << "no new deal";
+        ms = clock.elapsed();
+    }
+    RecordProperty("msToFirstDeal", int(deals[0]));
+    RecordProperty("msToSecondDeal", int(deals[1]));
+    RecordProperty("msToThirdDeal", int(deals[2]));
+    // A wait would take the whole 5 seconds.
+    EXPECT_LT(deals[1], 5000) << "the second New waited again while the file was held";
+    EXPECT_LT(deals[2], 5000) << "the third New waited again while the file was held";
+    EXPECT_FALSE(program.Log().contains(QStringLiteral("sheet up:"))) << program.Log().toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    program.Type('1', {ShellTest::kKeyControl}); // Small Cards
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: ") + kInUse, 20000)) << "the kept change was not told";
+    RecordProperty("msToNotice", int(clock.elapsed()));
+    EXPECT_LT(clock.elapsed(), 5000) << "the change waited while the file was held";
+    program.Type(ShellTest::kKeyReturn);
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet answered: ") + kInUse, 20000));
+
+    other.Release();
+    EXPECT_NE(sizeBefore, QVariant(1));
+    EXPECT_TRUE(WaitUntil([this] { return StoredCardSize(kKlondike) == QVariant(1); }, 10000, 50))
+        << "what was kept did not reach the file";
+    program.Type('q', {ShellTest::kKeyControl});
+    ASSERT_TRUE(program.WaitForEnd(20000));
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    EXPECT_EQ(program.Log().count(QStringLiteral("sheet up:")), 1) << program.Log().toStdString();
+}
+
+// Another program writes to the file (it holds the write lock; what it has
+// committed can be read) from before the start to after the end: the first
+// window comes without a wait, and a run that changes nothing tells nothing
+// and leaves the file as it was. (It ends by a logout, which quits as Quit
+// does and tells on standard error what it could not write.)
+TEST_F(ShellHeldFile, AStartWhileAnotherProgramWritesWaitsForNothingAndTellsNothing)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    Prepare({{"RanOnce", "Yes"}, {"CurrentGame", kFreeCell}});
+    {
+        // A run before left the windows' places and the preferences.
+        ShellTest::ProgramProcess program(mConfig->path());
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.WaitForEnd(20000));
+    }
+    const QStringList before = PrefRowsAsText();
+
+    OtherProgram other(DatabasePath(), 60000);
+    ShellTest::ProgramProcess program(mConfig->path());
+    program.CaptureLog();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+    RecordProperty("msToFirstWindow", int(clock.elapsed()));
+    EXPECT_LT(clock.elapsed(), 5000) << "the start waited for the other program";
+    program.Signal(SIGTERM);
+    ASSERT_TRUE(program.WaitForEnd(20000));
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    const QString log = program.Log();
+    EXPECT_FALSE(log.contains(QStringLiteral("sheet up:"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(kCouldNotSave)) << log.toStdString();
+    other.Release();
+    EXPECT_EQ(PrefRowsAsText(), before);
+}
+
+// A resumed game given up by a New that waited for another program's lock
+// (the file is held from then on), then Ctrl+Q: the quit waits once more,
+// its own one wait, and then tells in one notice what it could not write;
+// the program ends once the player has answered. The game given up is
+// still saved, and its loss is not counted.
+TEST_F(ShellHeldFile, AQuitAfterAWaitWaitsOnceAndSaysWhatItCouldNotWrite)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    // "Never": a game in progress is given up without a question.
+    SaveAGame({{"SaveGames", 1}, {"ConfirmNewGame", false}});
+    ShellTest::ProgramProcess program(mConfig->path());
+    program.CaptureLog();
+    ASSERT_TRUE(program.Start(true));
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+    program.Type(ShellTest::kKeyReturn); // Play
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000));
+
+    OtherProgram other(DatabasePath(), 60000, true);
+    program.Type('n', {ShellTest::kKeyControl});
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("dealt: ") + kFreeCell, 20000));
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: ") + kInUse, 20000));
+    program.Type(ShellTest::kKeyReturn);
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet answered: ") + kInUse, 20000));
+
+    QElapsedTimer clock;
+    clock.start();
+    program.Type('q', {ShellTest::kKeyControl});
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: ") + kCouldNotSave, 30000));
+    RecordProperty("msToClosingNotice", int(clock.elapsed()));
+    // The notice waits for its answer.
+    EXPECT_FALSE(program.WaitForEnd(1000)) << "the program ended under its own notice";
+    program.Type(ShellTest::kKeyReturn);
+    ASSERT_TRUE(program.WaitForEnd(20000));
+    RecordProperty("msToEnd", int(clock.elapsed()));
+    // One wait of 5 s and the answer; each more wait would add 5 s.
+    EXPECT_LT(clock.elapsed(), 9000) << "the quit waited more than once";
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    EXPECT_EQ(program.Log().count(QStringLiteral("sheet up:")), 2) << program.Log().toStdString();
+    other.Release();
+    EXPECT_EQ(SavedDeal(), 2024);
+    EXPECT_EQ(GamesCounted(kFreeCell), 0);
+}
+
+// The quit of the shell with a resumed game and a held file, "Save games:
+// Ask me": Save, then Lose when the save cannot be made. After that answer
+// one notice says, in the player's words, what is not in the file: the game
+// given up comes back, and is not counted; the preferences changed are not
+// saved.
+TEST_F(ShellHeldFile, AfterTheAnswerAtTheQuitOneNoticeSaysWhatIsNotWritten)
+{
+    StoreTest::LockWait wait(300);
+    SaveAGame({{"SaveGames", 2}});
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPlayWindow();
+    Globals::gTable->NewGame(kFreeCell, 0);
+    Settle();
+    ASSERT_NE(Globals::gTable->mCurrentGame, nullptr);
+    ASSERT_EQ(Globals::gTable->mCurrentGame->mGameNumber, 2024);
+
+    OtherProgram other(DatabasePath(), 60000, true);
+    Globals::gPrefs->SetCardBack(2);
+    Settle();
+    ASSERT_EQ(MessageTexts(), QStringList{kInUse});
+    mMessages.clear();
+
+    // Save at the question, Lose when the save could not be made.
+    Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
+        mMessages.push_back(dialog);
+        if (dialog.message.contains(QStringLiteral("could not be saved")))
+            return Platform::MessageAnswer::Alternate;
+        return Platform::MessageAnswer::Action;
+    });
+    ASSERT_TRUE(App::Instance()->Quit());
+    Settle();
+    ASSERT_EQ(MessageTexts(),
+              (QStringList{QStringLiteral("Do you want to save Free Cell before closing?"),
+                           QStringLiteral("Your game of Free Cell could not be saved."), kCouldNotSave}));
+    const QString explanation = mMessages.back().explanation;
+    EXPECT_TRUE(explanation.startsWith(
+        QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(DatabasePath())))
+        << explanation.toStdString();
+    EXPECT_TRUE(explanation.contains(QStringLiteral("Your game of Free Cell stays saved: it comes back the next time "
+                                                    "you play it, and is not counted in your statistics.")))
+        << explanation.toStdString();
+    EXPECT_TRUE(explanation.contains(QStringLiteral("Your latest changes to the preferences are not saved.")))
+        << explanation.toStdString();
+    EXPECT_FALSE(explanation.contains(QStringLiteral("since then"))) << explanation.toStdString();
+    other.Release();
+    EXPECT_EQ(SavedDeal(), 2024);
+    EXPECT_EQ(GamesCounted(kFreeCell), 0);
+}
+
+// The folder that holds the file cannot be opened (chmod 000) while a game
+// is in progress: the notice of the kept change and the question about the
+// game name the folder, not the file, and say what helps; once the folder
+// can be opened again, the same step saves the game.
+TEST_F(ShellHeldFile, AFolderThatCannotBeOpenedIsNamedAsWhatIsInTheWay)
+{
+    ObeyFilePermissions asPlayer;
+    Prepare({{"RanOnce", "Yes"}, {"SaveGames", 0}, {"CurrentGame", kFreeCell}});
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPlayWindow();
+    Globals::gTable->NewGame(kFreeCell, 2024);
+    Settle();
+    Globals::gTable->mCurrentGame->Start();
+    Platform::SetMessageAnswerer([this](QWidget*, const Platform::MessageDialog& dialog) {
+        mMessages.push_back(dialog);
+        return dialog.cancelText.isEmpty() ? Platform::MessageAnswer::Action : Platform::MessageAnswer::Cancel;
+    });
+    const QFileInfo file(DatabasePath());
+    const QString folderCause = QStringLiteral("The folder \"%1\" that holds the file \"%2\" cannot be opened.")
+                                    .arg(file.absolutePath(), file.fileName());
+    {
+        Unreachable folder(file.absolutePath());
+        Globals::gPrefs->SetCardBack(2);
+        Settle();
+        ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell cannot save its preferences now.")});
+        EXPECT_EQ(mMessages[0].explanation, folderCause
+                                                + QStringLiteral(" Quintell keeps your changes and writes "
+                                                                 "them to the file as soon as the folder "
+                                                                 "can be opened again."));
+        mMessages.clear();
+
+        Globals::gTable->NewGame(QStringLiteral("Spider"), 5);
+        Settle();
+        ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Your game of Free Cell could not be saved.")});
+        EXPECT_TRUE(mMessages[0].explanation.startsWith(
+            folderCause + QStringLiteral(" Give Quintell access to the folder again, then try again.")))
+            << mMessages[0].explanation.toStdString();
+        EXPECT_EQ(mMessages[0].actionText, QStringLiteral("Try Again"));
+        EXPECT_EQ(Globals::gTable->mCurrentGame->mName, kFreeCell);
+        mMessages.clear();
+    }
+    Globals::gTable->NewGame(QStringLiteral("Spider"), 5);
+    Settle();
+    EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+    EXPECT_EQ(Globals::gTable->mCurrentGame->mName, QStringLiteral("Spider"));
+    EXPECT_EQ(SavedDeal(), 2024);
+    EXPECT_EQ(Stored(QStringLiteral("CardBack")), QStringLiteral("2"));
+}
+
+} // namespace ShellHeldFileTest
