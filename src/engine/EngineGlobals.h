@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include "platform/Hook.h"
+
+#include <QString>
 
 #include <memory>
 

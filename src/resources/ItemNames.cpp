@@ -118,6 +118,7 @@ QString PictureFileName(const QString& item, int scale)
 
 QString RankCode(int rank)
 {
+    // clang-format off
     switch (rank) {
     case 1: return QStringLiteral("A");
     case 11: return QStringLiteral("J");
@@ -125,6 +126,7 @@ QString RankCode(int rank)
     case 13: return QStringLiteral("K");
     default: return rank >= 2 && rank <= 10 ? QString::number(rank) : QString();
     }
+    // clang-format on
 }
 
 QString SuitLetter(int suit)

@@ -49,6 +49,7 @@ QKeySequence K(const char* portable)
 
 const std::vector<MenuRow>& Table()
 {
+    // clang-format off
     static const std::vector<MenuRow> table = {
         {"GameMenu", "Game",
          {{"GameNew", Kind::Plain, "New", "Cmd+N", true, {K("Ctrl+N")}},
@@ -91,6 +92,7 @@ const std::vector<MenuRow>& Table()
           {"AppleAboutQuintell", Kind::AppleMenu, "About Quintell", "", true, {}},
           {"UntitledMenu0", Kind::AppleMenu, "-", "", true, {}}}},
     };
+    // clang-format on
     return table;
 }
 

@@ -31,10 +31,12 @@ namespace {
 
 using ShellQuit = ShellTest::Fixture;
 
+// clang-format off
 const QStringList kFrameKeys = {
     "GameFinderWindowPosX", "GameFinderWindowPosY", "GameFinderWindowWidth", "GameFinderWindowHeight",
     "PlayWindowPosX",       "PlayWindowPosY",       "PlayWindowWidth",       "PlayWindowHeight",
     "HelpWindowPosX",       "HelpWindowPosY",       "HelpWindowWidth",       "HelpWindowHeight"};
+// clang-format on
 
 const QStringList kTypedPreferences = {
     "BackgroundColor", "CardBack",        "SaveGames",        "AlwaysAutoPlay",       "ShowScore",    "ShowScoreCumulative",

@@ -29,6 +29,7 @@ enum class Desktop { NoOpener, OpenerFails, OpenerOpens, OpenerFailsSlowly, Open
 
 const char* DesktopName(Desktop desktop)
 {
+    // clang-format off
     switch (desktop) {
     case Desktop::NoOpener: return "no xdg-open";
     case Desktop::OpenerFails: return "xdg-open finds no browser";
@@ -36,6 +37,7 @@ const char* DesktopName(Desktop desktop)
     case Desktop::OpenerFailsSlowly: return "xdg-open tries for seconds, then finds no browser";
     case Desktop::OpenerWaitsThenFails: return "xdg-open waits for the browser it started, which fails";
     }
+    // clang-format on
     return "";
 }
 

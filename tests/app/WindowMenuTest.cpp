@@ -5,13 +5,13 @@
 #include "ShellTestSupport.h"
 
 #include "platform/WindowMenuItem.h"
-
-#include <QAction>
-#include <QMenu>
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/QuickStartWindow.h"
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
+
+#include <QAction>
+#include <QMenu>
 
 namespace {
 

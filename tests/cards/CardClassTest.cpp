@@ -108,6 +108,7 @@ TEST_F(Card, RankAndSuitRelations)
 {
     enum Rel { KingHigher, SameColor, SameSuit, AceHigher, Consecutive, ByTwos, SameRank, ByThrees, ByFours };
     struct Case { Rel rel; int rank, suit, otherRank, otherSuit; bool expected; };
+    // clang-format off
     const Case cases[] = {
         {KingHigher, 2, 1, 1, 1, true},   {KingHigher, 1, 1, 13, 1, false}, {KingHigher, 13, 1, 12, 2, true},
         {KingHigher, 5, 1, 5, 1, false},
@@ -123,7 +124,9 @@ TEST_F(Card, RankAndSuitRelations)
         {SameSuit, 1, 2, 9, 2, true},     {SameSuit, 1, 2, 1, 3, false},
         {SameRank, 9, 2, 9, 4, true},     {SameRank, 9, 2, 8, 2, false},
     };
+    // clang-format on
     auto apply = [](Rel rel, const CardClass& a, const CardClass* b) {
+        // clang-format off
         switch (rel) {
         case KingHigher: return a.IsKingHigherThan(b);
         case SameColor: return a.IsSameColorAs(b);
@@ -135,6 +138,7 @@ TEST_F(Card, RankAndSuitRelations)
         case ByThrees: return a.IsByThreesHigherThan(b);
         case ByFours: return a.IsByFoursHigherThan(b);
         }
+        // clang-format on
         return false;
     };
     int index = 0;

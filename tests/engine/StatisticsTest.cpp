@@ -41,6 +41,7 @@ constexpr Played Won(qint32 seconds, qint32 moves, qint32 score = 0) { return {t
 
 TEST(Statistics, CountGameCases)
 {
+    // clang-format off
     const struct Case
     {
         const char* title;
@@ -87,6 +88,7 @@ TEST(Statistics, CountGameCases)
           {F(mCurrentStreak), 2147483647}, {F(mLongestWinStreak), 2147483647}, {F(mTotalGameTime), 2147483647},
           {F(mTotalWinTime), 2147483647}, {F(mLongestWinTime), 2147483647}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         StatClass stats = c.start;
         for (const Played& g : c.games)
@@ -131,6 +133,7 @@ TEST(Statistics, TwoGamesBegunOnTheSameRowBothCount)
         qint32 seconds;
         qint32 moves;
     };
+    // clang-format off
     const struct Case
     {
         const char* title;
@@ -150,6 +153,7 @@ TEST(Statistics, TwoGamesBegunOnTheSameRowBothCount)
           {F(mLongestWinStreak), 2}, {F(mShortestWinTime), 10}, {F(mLongestWinTime), 90},
           {F(mFewestWinMoves), 60}, {F(mMostWinMoves), 100}, {F(mTotalWinTime), 120}}},
     };
+    // clang-format on
     const QString name = QStringLiteral("Klondike Deal 1");
     for (const Case& c : cases) {
         TableHarness h;

@@ -42,6 +42,7 @@ TEST(WindowGeometry, KeepInsideMovesThenShrinksNeverBelowTheMinimum)
 
 TEST(WindowGeometry, TheWholeFrameCountsTitleBarMenuBarAndBorders)
 {
+    // clang-format off
     const struct {
         const char* name;
         QRect area;
@@ -61,6 +62,7 @@ TEST(WindowGeometry, TheWholeFrameCountsTitleBarMenuBarAndBorders)
          {0, 0, 1024, 600}, {122, 40, 780, 560}, 70, {780, 640}, {122, 90, 780, 570}},
         {"past the right edge", {0, 0, 1024, 600}, {800, 200, 500, 320}, 25, {}, {523, 200, 500, 320}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QRect content = WindowGeometry::KeepContentInside(c.content, c.topExtra, kTitleBar, c.area, c.minimum);

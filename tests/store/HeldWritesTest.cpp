@@ -340,6 +340,7 @@ TEST(HeldWrites, KeptWritesReadAndLandAsWritesOnTheFileWould)
             const auto both = [&](const std::function<bool(PrefsDatabaseClass&)>& write) {
                 EXPECT_EQ(write(a), write(b));
             };
+            // clang-format off
             switch (random() % 13) {
             case 0: both([&](PrefsDatabaseClass& db) { return db.SetPref("CardBack", n % 4); }); break;
             case 1: both([&](PrefsDatabaseClass& db) { return db.SetPrefs({{"ShowMoves", n % 2 == 0}, {"CardBack", n}}); }); break;
@@ -355,6 +356,7 @@ TEST(HeldWrites, KeptWritesReadAndLandAsWritesOnTheFileWould)
             case 11: both([&](PrefsDatabaseClass& db) { return n == 0 ? db.DeleteUnsyncedWinnableGames() : db.DeleteUnsyncedWinnableGamesForGame(game); }); break;
             case 12: both([&](PrefsDatabaseClass& db) { return db.AddWinnableGamesPage(game, {n, 40}, 100 + n); }); break;
             }
+            // clang-format on
             ASSERT_EQ(Reads(b).toStdString(), Reads(a).toStdString()) << "step " << step;
         }
         EXPECT_TRUE(b.HoldsWrites());

@@ -123,6 +123,7 @@ void MakeMixedFile(const QString& path, const Layout& layout)
     }
     raw.Exec(QStringLiteral("CREATE TABLE Mixed (Name TEXT, Value, Data BLOB)"));
     raw.Exec(QStringLiteral("BEGIN"));
+    // clang-format off
     const QVariantList values = {
         QVariant(),
         0, 1, -1, 2, 127, 128, -128, -129, 255, 256, 32767, 32768, -32769, 8388607, 8388608, -8388609,
@@ -133,6 +134,7 @@ void MakeMixedFile(const QString& path, const Layout& layout)
         QString(), QStringLiteral("Spider"), QStringLiteral("Ünïcödé ♠♥♦♣ 札"),
         QString(3000, QLatin1Char('k')), QStringLiteral("long ♣ ").repeated(3000),
     };
+    // clang-format on
     for (int i = 0; i < values.size(); ++i)
         raw.Exec(QStringLiteral("INSERT INTO Mixed (Name, Value) VALUES (?, ?)"), {QStringLiteral("value %1").arg(i), values[i]});
     for (const int size : {1, 100, 600, 5000, 70000}) {

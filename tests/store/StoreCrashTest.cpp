@@ -29,6 +29,7 @@ struct Acknowledged
         for (const KillHarness::Line& line : lines) {
             const qint32 i = line.step;
             highest = std::max(highest, i);
+            // clang-format off
             switch (line.kind) {
             case 'P': prefs.insert(i); break;
             case 'C': counter = i; break;
@@ -40,6 +41,7 @@ struct Acknowledged
             case 'D': deleted = i; break;
             default: ADD_FAILURE() << "unknown line " << line.kind << " " << i;
             }
+            // clang-format on
         }
     }
 };

@@ -639,6 +639,7 @@ int TableHarness::ParseRank(const QString& text)
 
 int TableHarness::ParseSuit(QChar c)
 {
+    // clang-format off
     switch (c.toUpper().toLatin1()) {
     case 'C': return 1;
     case 'D': return 2;
@@ -646,6 +647,7 @@ int TableHarness::ParseSuit(QChar c)
     case 'S': return 4;
     default: return 0;
     }
+    // clang-format on
 }
 
 QString TableHarness::StackDump(int stackId) const

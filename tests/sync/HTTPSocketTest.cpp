@@ -106,6 +106,7 @@ TEST_F(HTTPSocketTest, RequestIsWrittenByteForByte)
     RecordingSocket socket;
     PostForm(socket, server.Url());
     ASSERT_TRUE(WaitUntil([&] { return socket.mEvents > 0; }, 5000));
+    // clang-format off
     const QByteArray expected = "POST /sync/getgamenumbercount.php HTTP/1.0\r\n"
                                 "Host: 127.0.0.1:" + QByteArray::number(server.Port()) + "\r\n"
                                 "Accept: */*\r\n"
@@ -114,6 +115,7 @@ TEST_F(HTTPSocketTest, RequestIsWrittenByteForByte)
                                 "Content-length: 30\r\n"
                                 "\r\n"
                                 "GameName=Free%5FCell&StartID=1";
+    // clang-format on
     ASSERT_EQ(server.mRequests.size(), 1);
     EXPECT_EQ(server.mRequests[0], expected);
     EXPECT_EQ(socket.LastRequest(), expected);

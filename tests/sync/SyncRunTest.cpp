@@ -74,6 +74,7 @@ QStringList Fault(const char* rule)
 // A malformed second Spider page: an error, and only the first page stays.
 RunCase BadSecondPage(const char* name, const char* rule)
 {
+    // clang-format off
     return {name,
             kFiveSpiderDeals,
             kPagesOfTwo + Fault(rule),
@@ -83,8 +84,10 @@ RunCase BadSecondPage(const char* name, const char* rule)
             kUpToSecondSpiderPage,
             true,
             FirstSpiderPageOnly};
+    // clang-format on
 }
 
+// clang-format off
 const RunCase kCases[] = {
     {"NothingQueuedNothingNew", QString(), {}, {}, 1, Result("No new winnable deals available."),
      {K1, K3, FC, SP, S1, S2}, false,
@@ -242,6 +245,7 @@ const RunCase kCases[] = {
      },
      2, kErrorCannotConnect, {}, false, {}},
 };
+// clang-format on
 
 class SyncRunTest : public SyncFixture, public ::testing::WithParamInterface<RunCase>
 {

@@ -37,6 +37,7 @@ enum class Frame {
 
 const char* FrameName(Frame frame)
 {
+    // clang-format off
     switch (frame) {
     case Frame::Document: return "document window";
     case Frame::ResizableNoZoom: return "resizable window without maximise";
@@ -44,6 +45,7 @@ const char* FrameName(Frame frame)
     case Frame::FixedCloseOnly: return "fixed window with a close box only";
     case Frame::Sheet: return "sheet";
     }
+    // clang-format on
     return "";
 }
 

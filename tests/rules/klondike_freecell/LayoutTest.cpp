@@ -137,6 +137,7 @@ TEST(PatienceLayout, WorkedExamples)
         int width, cw, ch;
         std::vector<QPoint> expected;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         // Klondike, 700 wide, 60 x 80 cards: x0 = 140, columns at 5 + 88.
         {"Klondike Deal 1", 700, 60, 80,
@@ -187,6 +188,7 @@ TEST(PatienceLayout, WorkedExamples)
           {75, 124}, {156, 124}, {237, 124}, {318, 124}, {399, 124}, {480, 124}, {561, 124}, {642, 124},
           {440, 5}, {521, 5}, {602, 5}, {683, 5}}},
     };
+    // clang-format on
     for (const Row& r : rows) {
         std::vector<QPoint> got;
         if (QLatin1String(r.game) == QLatin1String("Klondike Deal 1"))

@@ -67,6 +67,7 @@ enum class Action { Drag, AimedDrag, Click, StockClick, DoubleClick, AutoPlay, U
 
 const char* ActionName(Action a)
 {
+    // clang-format off
     switch (a) {
     case Action::Drag: return "drag";
     case Action::AimedDrag: return "aimed drag";
@@ -78,6 +79,7 @@ const char* ActionName(Action a)
     case Action::Restart: return "restart";
     case Action::Scribble: return "scribble";
     }
+    // clang-format on
     return "?";
 }
 

@@ -100,6 +100,7 @@ struct LayoutCase
     int wasteY;
 };
 
+// clang-format off
 const LayoutCase kLayouts[] = {
     {800, 1, 55, 685, 128},    // (800 - 690) / 2
     {801, 1, 55, 685, 128},    // 55.5: towards zero
@@ -110,6 +111,7 @@ const LayoutCase kLayouts[] = {
     {1281, 3, 8, 1163, 230},
     {1000, 3, 5, 1160, 230},   // stock and waste beyond the right edge
 };
+// clang-format on
 
 TEST(SpiderLayout, ColumnsStockAndWastePerWidthAndCardSize)
 {

@@ -23,6 +23,7 @@ struct MoveCase
 
 const int T1 = Column(1), T2 = Column(2), T3 = Column(3), T10 = Column(10);
 
+// clang-format off
 const MoveCase kMoves[] = {
     // Which cards head a run.
     {"a card under a broken run is not lifted", {{T1, "9S 8S 7H 6H"}, {T2, "10D"}}, T1, 0, T2, false, 0,
@@ -33,8 +34,7 @@ const MoveCase kMoves[] = {
      {{T1, "9S 8S"}, {T2, "8D 7H 6H"}}},
     {"a top card alone", {{T1, "9S 8S 7H 6H"}, {T2, "7C"}}, T1, 3, T2, true, -3, {{T1, "9S 8S 7H"}, {T2, "7C 6H"}}},
     {"a gap in the ranks is no run", {{T1, "9S 7S"}, {T2, "10S"}}, T1, 0, T2, false, 0, {{T1, "9S 7S"}}},
-    {"face-down cards are not lifted", {{T1, "#9S #8S 7S"}, {T2, "10S"}}, T1, 1, T2, false, 0,
-     {{T1, "#9S #8S 7S"}}},
+    {"face-down cards are not lifted", {{T1, "#9S #8S 7S"}, {T2, "10S"}}, T1, 1, T2, false, 0, {{T1, "#9S #8S 7S"}}},
 
     // Where a run may go.
     {"a 5 onto a 6 of another suit", {{T1, "5H"}, {T2, "6C"}}, T1, 0, T2, true, 0, {{T1, ""}, {T2, "6C 5H"}}},
@@ -71,6 +71,7 @@ const MoveCase kMoves[] = {
     {"a king-to-ace run leaves a link below", {{T1, "AS KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S AS"}}, T1, 1, kWaste,
      true, 0, {{T1, "AS"}}},
 };
+// clang-format on
 
 TEST(SpiderMoves, PickUpsDropsAndScoresInEveryGame)
 {
@@ -161,6 +162,7 @@ TEST(SpiderMoves, PressesThatLiftNothing)
 // the run first, the other one when the first refuses.
 TEST(SpiderMoves, LargerOverlapFirstThenTheNext)
 {
+    // clang-format off
     const struct {
         const char* title;
         std::map<int, QString> layout;
@@ -171,13 +173,13 @@ TEST(SpiderMoves, LargerOverlapFirstThenTheNext)
         QString partlyAfter;
     } cases[] = {
         {"own column refuses, the neighbour takes it", {{T2, "6H 5H"}, {T3, "6S"}}, T2, T2, T3, "6H", "6S 5H"},
-        {"both take it: the larger overlap wins", {{T1, "6H 5H"}, {T2, "6S"}, {T3, "6C"}}, T1, T2, T3, "6S 5H",
-         "6C"},
+        {"both take it: the larger overlap wins", {{T1, "6H 5H"}, {T2, "6S"}, {T3, "6C"}}, T1, T2, T3, "6S 5H", "6C"},
         {"the larger refuses, the smaller takes it", {{T1, "6H 5H"}, {T2, "7S"}, {T3, "6C"}}, T1, T2, T3, "7S",
          "6C 5H"},
         {"the waste refuses, the column takes it", {{T1, "6H 5H"}, {T10, "#KD #QD #JD #10D #9D 8C 7H 6C"}}, T1,
          kWaste, T10, "", "#KD #QD #JD #10D #9D 8C 7H 6C 5H"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         SpiderTable t;

@@ -59,6 +59,7 @@ QString Runs(int times, int leaveOut = 0)
 
 TEST(SpiderSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
 {
+    // clang-format off
     const PositionCase cases[] = {
         // Refused.
         {"an incomplete run on the waste", kSpider, {{kWaste, "KS QS JS"}}, kRestInRuns, false},
@@ -99,6 +100,7 @@ TEST(SpiderSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
         {"a position kept as an undo level", kSpider, {{kWaste, kHeartRun}, {Column(4), "#2C 9H"}}, kRestInRuns, true,
          true},
     };
+    // clang-format on
     for (const PositionCase& c : cases) {
         SCOPED_TRACE(c.title);
         SpiderTable t;

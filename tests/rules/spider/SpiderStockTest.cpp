@@ -23,6 +23,7 @@ QString StockForRow(const QStringList& row)
 
 TEST(SpiderStock, EachDealtCardScoresWhenItMakesASameSuitLink)
 {
+    // clang-format off
     const struct {
         const char* top;    // the column's top card
         const char* dealt;  // the card the row puts on it
@@ -39,6 +40,7 @@ TEST(SpiderStock, EachDealtCardScoresWhenItMakesASameSuitLink)
         {"JS", "10S", 3},
         {"8H", "7D", 0},
     };
+    // clang-format on
     for (const QString& name : GameNames()) {
         SCOPED_TRACE(name.toStdString());
         SpiderTable t;

@@ -46,6 +46,7 @@ TEST_F(ColorWellTest, SwatchBordersDarkenOnlyTheValue)
         QRgb color, outer, inner;
     };
     // Outer border at 0.8 of the value, inner at 0.9; hue and saturation kept.
+    // clang-format off
     const Case cases[] = {
         {0xFFFFFF, 0xCCCCCC, 0xE6E6E6},
         {0xFF0000, 0xCC0000, 0xE60000},
@@ -54,6 +55,7 @@ TEST_F(ColorWellTest, SwatchBordersDarkenOnlyTheValue)
          QColor::fromHsvF(QColor(0x26400D).hsvHueF(), QColor(0x26400D).hsvSaturationF(),
                           QColor(0x26400D).valueF() * 0.9f).rgb() & 0xFFFFFF},
     };
+    // clang-format on
     for (const Case& c : cases) {
         mWell.SetColor(QColor(c.color));
         const QImage& s = mWell.Swatch();

@@ -35,6 +35,7 @@ TEST(GameFinderTexts, CountsAreGroupedByThreeWithACommaWhateverTheLocale)
 
 TEST(GameFinderTexts, PercentWonHasTwoDecimalsAndAZeroBeforeThePoint)
 {
+    // clang-format off
     const struct
     {
         qint32 wins, total;
@@ -50,6 +51,7 @@ TEST(GameFinderTexts, PercentWonHasTwoDecimalsAndAZeroBeforeThePoint)
         {2, 3, "66.67%"},
         {617, 1234, "50.00%"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(GameFinderTexts::PercentWon(c.wins, c.total), QString::fromLatin1(c.text))
             << c.wins << "/" << c.total;
@@ -65,17 +67,19 @@ TEST(GameFinderTexts, MinutesAreNotCarriedIntoHours)
 
 TEST(GameFinderTexts, StreakNamesItsDirectionOnlyWhenItHasOne)
 {
+    // clang-format off
     const struct
     {
         qint32 length, direction;
         const char* text;
     } cases[] = {
-        {0, 0, "0"},     {0, 1, "0"},     {0, 2, "0"},
-        {1, 2, "1 win"}, {3, 2, "3 wins"},
+        {0, 0, "0"},      {0, 1, "0"},        {0, 2, "0"},
+        {1, 2, "1 win"},  {3, 2, "3 wins"},
         {1, 1, "1 loss"}, {4, 1, "4 losses"},
-        {4, 0, "4"},     // a length without a direction is no losing streak
+        {4, 0, "4"},      // a length without a direction is no losing streak
         {2, 7, "2 losses"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(GameFinderTexts::StreakText(c.length, c.direction), QString::fromLatin1(c.text))
             << c.length << "," << c.direction;

@@ -44,6 +44,7 @@ const char* const kWinningDrags =
     "5>1 4>1 7>1 8>1 11>1 7>4 7>5 7>2 7>0 9>0 8>0 4>0 8>1 9>3 5>3";
 
 // The deal as it lies: each column from the bottom card up.
+// clang-format off
 const char* const kDeal6Columns[] = {
     "AH 9D 4C QC JC 8H TS",
     "QS 3H 4D 4H JD TH 3C",
@@ -54,6 +55,7 @@ const char* const kDeal6Columns[] = {
     "6D 6C 4S 7C 2S 8C",
     "9H 9S 6S 2H AC QH",
 };
+// clang-format on
 
 class PlayFromFinder : public FinderTest::Fixture
 {
