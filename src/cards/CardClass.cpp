@@ -38,8 +38,8 @@ bool CardClass::SetPicture(int rank, int suit, int size)
     // clang-format on
     if (suit < 1 || suit > 4 || rank < 1 || rank > 13)
         return false;
-    const QString name = QStringLiteral("card") + CardPictures::RankLetters(rank)
-                         + CardPictures::SuitLetter(suit) + CardPictures::FaceSuffix(size);
+    const QString name = QStringLiteral("card") + CardPictures::RankLetters(rank) + CardPictures::SuitLetter(suit)
+                         + CardPictures::FaceSuffix(size);
     QImage picture = CardPictures::Picture(name);
     if (picture.isNull())
         return false;

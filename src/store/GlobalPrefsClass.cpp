@@ -5,19 +5,18 @@
 #include "store/StoreGlobals.h"
 
 GlobalPrefsClass::GlobalPrefsClass()
-    : mCardBack(kDefaultCardBack)
-    , mBackgroundColor(QColor(kDefaultBackgroundColor))
-    , mSaveGames(kDefaultSaveGames)
-    , mAlwaysAutoPlay(false)
-    , mShowTimer(true)
-    , mShowScore(true)
-    , mShowGameLoadedMessage(true)
-    , mUseClickLock(false)
-    , mConfirmNewGame(true)
-    , mShowScoreCumulative(true)
-    , mShowMoves(true)
-{
-}
+    : mCardBack(kDefaultCardBack),
+      mBackgroundColor(QColor(kDefaultBackgroundColor)),
+      mSaveGames(kDefaultSaveGames),
+      mAlwaysAutoPlay(false),
+      mShowTimer(true),
+      mShowScore(true),
+      mShowGameLoadedMessage(true),
+      mUseClickLock(false),
+      mConfirmNewGame(true),
+      mShowScoreCumulative(true),
+      mShowMoves(true)
+{}
 
 const std::array<GlobalPrefsClass::Key, 11> GlobalPrefsClass::kKeys = {{
     {PrefKeys::kBackgroundColor, &GlobalPrefsClass::mBackgroundColor},
@@ -36,7 +35,7 @@ const std::array<GlobalPrefsClass::Key, 11> GlobalPrefsClass::kKeys = {{
 QVariant GlobalPrefsClass::Value(const Key& key) const
 {
     if (auto* field = std::get_if<SaveGames GlobalPrefsClass::*>(&key.field))
-        return QVariant::fromValue(std::int32_t(this->*(*field)));  // stored as its code
+        return QVariant::fromValue(std::int32_t(this->*(*field))); // stored as its code
     return std::visit([this](auto field) { return QVariant::fromValue(this->*field); }, key.field);
 }
 

@@ -34,8 +34,14 @@ struct Expect
 
 #define F(field) &StatClass::field, #field
 
-constexpr Played Lost(qint32 seconds, qint32 score = -52) { return {false, false, false, seconds, score, 10}; }
-constexpr Played Won(qint32 seconds, qint32 moves, qint32 score = 0) { return {true, false, false, seconds, score, moves}; }
+constexpr Played Lost(qint32 seconds, qint32 score = -52)
+{
+    return {false, false, false, seconds, score, 10};
+}
+constexpr Played Won(qint32 seconds, qint32 moves, qint32 score = 0)
+{
+    return {true, false, false, seconds, score, moves};
+}
 
 } // namespace
 
@@ -97,7 +103,6 @@ TEST(Statistics, CountGameCases)
             EXPECT_EQ(stats.*(e.field), e.value) << c.title << ": " << e.name;
     }
 }
-
 
 TEST(Statistics, SaveStatsStoresAndClearStatsResets)
 {
@@ -187,7 +192,7 @@ TEST(Statistics, TwoGamesBegunOnTheSameRowBothCount)
             game.mTimer->SetTime(f.seconds);
             game.mMoves->mNumMoves = f.moves;
             if (f.won)
-                game.mScore->AddToScore(52);  // a win earns its cards back
+                game.mScore->AddToScore(52); // a win earns its cards back
         };
         finish(*first, c.first);
         finish(*second, c.second);

@@ -16,8 +16,9 @@ const QMargins kTitleBar(1, 20, 1, 5);
 
 TEST(WindowGeometry, KeepInsideMovesThenShrinksNeverBelowTheMinimum)
 {
-    const QRect area(0, 32, 1366, 736);  // under a 32-pixel panel
-    const struct {
+    const QRect area(0, 32, 1366, 736); // under a 32-pixel panel
+    const struct
+    {
         const char* name;
         QRect frame;
         QSize minimum;
@@ -81,7 +82,8 @@ TEST(WindowGeometry, TheWholeFrameCountsTitleBarMenuBarAndBorders)
 
 TEST(WindowGeometry, CentredCountsTheWholeFrame)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QSize window;
         QMargins margins;

@@ -49,7 +49,7 @@ TEST(KeptWrites, StatisticsChangesComposeOverTheFileRowAndAWholeRecordReplacesTh
     StatClass file;
     file.mTotal = 4;
     EXPECT_EQ(kept.StatsOver(game, file).mTotal, 5);
-    EXPECT_EQ(kept.StatsOver(game, file).mWins, 50);  // in their order
+    EXPECT_EQ(kept.StatsOver(game, file).mWins, 50); // in their order
     EXPECT_EQ(kept.Count(), 1);
 
     StatClass cleared;

@@ -136,7 +136,8 @@ void MakeMixedFile(const QString& path, const Layout& layout)
     };
     // clang-format on
     for (int i = 0; i < values.size(); ++i)
-        raw.Exec(QStringLiteral("INSERT INTO Mixed (Name, Value) VALUES (?, ?)"), {QStringLiteral("value %1").arg(i), values[i]});
+        raw.Exec(QStringLiteral("INSERT INTO Mixed (Name, Value) VALUES (?, ?)"),
+                 {QStringLiteral("value %1").arg(i), values[i]});
     for (const int size : {1, 100, 600, 5000, 70000}) {
         QByteArray blob;
         for (int i = 0; i < size; ++i)
@@ -156,8 +157,7 @@ void MakeMixedFile(const QString& path, const Layout& layout)
 }
 
 class SalvagedFileValues : public ::testing::TestWithParam<Layout>
-{
-};
+{};
 
 TEST_P(SalvagedFileValues, EveryValueComesBackAsSQLiteReadsIt)
 {
@@ -350,21 +350,21 @@ TEST(SalvagedFile, ADamagedPageCellOrChainLosesOnlyTheRowsThatHangOnIt)
              bytes[name + 18] = char(200);
          },
          "CardSizes", -1},
-        {"an overflow chain that ends early", [&](QByteArray& bytes) { SetPageNumberAt(bytes, (overflow - 1) * page, 0); },
-         "SaveGame", 1},
+        {"an overflow chain that ends early",
+         [&](QByteArray& bytes) { SetPageNumberAt(bytes, (overflow - 1) * page, 0); }, "SaveGame", 1},
         {"an overflow page that points to itself",
          [&](QByteArray& bytes) { SetPageNumberAt(bytes, (overflow - 1) * page, quint32(overflow)); }, "SaveGame", 1},
         {"an overflow page past the end",
          [&](QByteArray& bytes) { SetPageNumberAt(bytes, (overflow - 1) * page, beyond); }, "SaveGame", 1},
-        {"an overflow chain cut short with the file",
-         [&](QByteArray& bytes) { bytes.truncate(overflow * page); }, "SaveGame", 1},
+        {"an overflow chain cut short with the file", [&](QByteArray& bytes) { bytes.truncate(overflow * page); },
+         "SaveGame", 1},
         {"a table page that points to itself",
          [&](QByteArray& bytes) { SetPageNumberAt(bytes, deals + 8, layout.root.value("WinnableGames")); },
          "WinnableGames", lastCells},
         {"a child that is the list of tables", [&](QByteArray& bytes) { SetPageNumberAt(bytes, firstCell, 1); },
          "WinnableGames", firstCells},
-        {"a child past the end", [&](QByteArray& bytes) { SetPageNumberAt(bytes, firstCell, beyond); },
-         "WinnableGames", firstCells},
+        {"a child past the end", [&](QByteArray& bytes) { SetPageNumberAt(bytes, firstCell, beyond); }, "WinnableGames",
+         firstCells},
         {"a page of another kind", [&](QByteArray& bytes) { bytes[firstLeaf] = char(0x0A); }, "WinnableGames",
          firstCells},
         {"a cell off its page",
@@ -447,8 +447,7 @@ SalvagedFileClass::ReadTally ReadEveryTable(const SalvagedFileClass& file)
 }
 
 class HostileFileRead : public ::testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P(HostileFileRead, EachCellAndPageIsReadOnceAndTheRowsAreTheSoundFiles)
 {
@@ -613,8 +612,8 @@ TEST(SalvagedFile, ARandomlyDamagedHostileFileCostsNoMoreThanItsSize)
         QByteArray bytes = made.bytes;
         const int changes = 1 + int(below(12));
         for (int i = 0; i < changes; ++i) {
-            const qsizetype at = below(3) == 0 ? below(bytes.size())
-                                               : below(pages) * page + (below(2) == 0 ? below(64) : below(page));
+            const qsizetype at =
+                below(3) == 0 ? below(bytes.size()) : below(pages) * page + (below(2) == 0 ? below(64) : below(page));
             if (at < 100)
                 continue; // the file's header: another test's matter
             bytes[at] = char(below(256));

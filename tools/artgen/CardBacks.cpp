@@ -10,7 +10,10 @@ namespace CardBacks {
 
 namespace {
 
-struct Palette { QColor base, light, dark; };
+struct Palette
+{
+    QColor base, light, dark;
+};
 
 Palette BackPalette(int back)
 {

@@ -50,8 +50,7 @@ void DrawIndex(QPainter& p, const CardGeometry& g, int rank, int suit)
 {
     const QPainterPath rankPath = RankPath(rank, g.rankCap, g.tenSqueeze, QPointF(g.indexCentreX, g.rankTop));
     const qreal suitTop = g.rankTop + g.rankCap + g.indexGap;
-    const QPainterPath suitPath =
-        Art::SuitPath(suit, g.indexSuit, QPointF(g.indexCentreX, suitTop + g.indexSuit / 2));
+    const QPainterPath suitPath = Art::SuitPath(suit, g.indexSuit, QPointF(g.indexCentreX, suitTop + g.indexSuit / 2));
     const QTransform turn = HalfTurn(QPointF(g.width / 2.0, g.height / 2.0));
     p.setPen(Qt::NoPen);
     p.setBrush(Art::SuitColour(suit));
@@ -77,7 +76,10 @@ void DrawPips(QPainter& p, const CardGeometry& g, int rank, int suit)
         qreal row; // 0 top … 1 bottom
     };
     std::vector<Pip> pips;
-    auto pair = [&](qreal row) { pips.push_back({0, row}); pips.push_back({2, row}); };
+    auto pair = [&](qreal row) {
+        pips.push_back({0, row});
+        pips.push_back({2, row});
+    };
     auto centre = [&](qreal row) { pips.push_back({1, row}); };
     // clang-format off
     switch (rank) {

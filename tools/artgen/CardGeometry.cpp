@@ -16,8 +16,7 @@ const CardGeometry kLarge{110, 150, 5, 11, 6, 15, 3, 12, 21, {35, 55, 75}, 25, 1
 QPainterPath CardGeometry::Outline(qreal inset) const
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(inset, inset, width - 2 * inset, height - 2 * inset),
-                        radius - inset, radius - inset);
+    path.addRoundedRect(QRectF(inset, inset, width - 2 * inset, height - 2 * inset), radius - inset, radius - inset);
     return path;
 }
 

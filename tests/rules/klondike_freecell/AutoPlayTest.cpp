@@ -36,7 +36,7 @@ Gesture DoubleClickOn(int stackId, int index)
 {
     return [=](TableHarness& h) {
         const QPoint p = h.CardPoint(stackId, index);
-        h.AdvanceTicks(1000);  // no earlier click counts
+        h.AdvanceTicks(1000); // no earlier click counts
         h.DoubleClick(p.x(), p.y());
     };
 }
@@ -60,7 +60,7 @@ struct AutoRow
     // A press turned a card up first (no undo level): undo goes back to the
     // turned card, not to the position before.
     bool turnsFirst = false;
-    int restStack = -1;  // -1: the game's usual place for the other cards
+    int restStack = -1; // -1: the game's usual place for the other cards
 };
 
 void RunRows(const char* game, const std::vector<AutoRow>& rows, int restStack, int restFace)
@@ -132,8 +132,8 @@ TEST(PatienceAutoPlay, TurnOne)
 {
     std::vector<AutoRow> rows = KlondikeAutoRows();
     // The stock is never drawn from.
-    rows.push_back({"the stock is never drawn from", {{kStock, "#AS"}}, AutoPlay(), {{kStock, "#AS"}}, 0, 0, 0,
-                    false, kT1});
+    rows.push_back(
+        {"the stock is never drawn from", {{kStock, "#AS"}}, AutoPlay(), {{kStock, "#AS"}}, 0, 0, 0, false, kT1});
     RunRows("Klondike Deal 1", rows, kStock, 2);
 }
 
@@ -187,7 +187,7 @@ TEST(PatienceAutoPlay, ClockAndUndoButton)
         GameClass* g = h.NewGame(game, 1);
         arrange();
         const QPoint p = TopPoint(h, t1);
-        h.ContextClick(p.x(), p.y());  // the five fits nowhere
+        h.ContextClick(p.x(), p.y()); // the five fits nowhere
         EXPECT_TRUE(g->mStarted);
         EXPECT_TRUE(g->mTimer->IsRunning());
 
@@ -231,7 +231,7 @@ TEST(PatienceAutoPlay, ATerminationRequestStopsTheSweepBetweenMoves)
                 klondike ? int(kStock) : int(fT8), klondike ? 2 : 1);
         const State before = Snapshot(h);
         {
-            TerminationTicks ticks(3);  // during the first slide
+            TerminationTicks ticks(3); // during the first slide
             Platform::SetTickSource(&ticks);
             h.AutoPlay();
             Platform::SetTickSource(&h.Ticks());

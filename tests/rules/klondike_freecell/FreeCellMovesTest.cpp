@@ -15,7 +15,7 @@ namespace {
 struct FreeCellMoveRow
 {
     const char* what;
-    std::vector<Pile> position;  // every other card face up on tableau8, kings on top
+    std::vector<Pile> position; // every other card face up on tableau8, kings on top
     int from, index, to;
     bool changes;
     int dScore, dMoves, dUndo;
@@ -93,7 +93,7 @@ TEST(FreeCellMoves, FreeSpaceLimit)
     {
         int emptyReserves, emptyColumns;
         int longestLift;
-        int longestIntoEmptyColumn;  // 0: no empty column to try
+        int longestIntoEmptyColumn; // 0: no empty column to try
     } rows[] = {
         {0, 0, 1, 0}, {4, 0, 5, 0}, {0, 1, 2, 1}, {2, 1, 4, 3}, {1, 2, 4, 3}, {4, 2, 7, 6},
     };
@@ -111,22 +111,23 @@ TEST(FreeCellMoves, FreeSpaceLimit)
                 for (bool ontoEmpty : {false, true}) {
                     if (ontoEmpty && r.emptyColumns == 0)
                         continue;
-                    SCOPED_TRACE(testing::Message() << "reserves " << r.emptyReserves << ", columns "
-                                                    << r.emptyColumns << ", run " << length
-                                                    << (wholeColumn ? " (whole column)" : "")
+                    SCOPED_TRACE(testing::Message() << "reserves " << r.emptyReserves << ", columns " << r.emptyColumns
+                                                    << ", run " << length << (wholeColumn ? " (whole column)" : "")
                                                     << (ontoEmpty ? " into an empty column" : " onto a king"));
                     // tableau1: the run (on a king of clubs unless it is the
                     // whole column); tableau2: the king of spades it fits on;
                     // tableau3..7: the empty columns first, then one card
                     // each; the reserves: the empty ones last.
                     std::vector<std::pair<int, QByteArray>> piles;
-                    piles.emplace_back(fT1, ((wholeColumn ? QStringList() : QStringList{"KC"})
-                                             + run.mid(0, length)).join(' ').toLatin1());
+                    piles.emplace_back(
+                        fT1,
+                        ((wholeColumn ? QStringList() : QStringList{"KC"}) + run.mid(0, length)).join(' ').toLatin1());
                     piles.emplace_back(fT2, QByteArray("KS"));
                     for (int c = 0; c < 5; ++c)
                         piles.emplace_back(fT3 + c, c < r.emptyColumns ? QByteArray() : columnCards[c].toLatin1());
                     for (int k = 0; k < 4; ++k)
-                        piles.emplace_back(fR1 + k, k < 4 - r.emptyReserves ? reserveCards[k].toLatin1() : QByteArray());
+                        piles.emplace_back(fR1 + k,
+                                           k < 4 - r.emptyReserves ? reserveCards[k].toLatin1() : QByteArray());
                     std::vector<Pile> position;
                     for (const auto& p : piles)
                         position.emplace_back(p.first, p.second.constData());

@@ -16,8 +16,8 @@ namespace {
 struct KlondikeMoveRow
 {
     const char* what;
-    std::vector<Pile> position;  // every other card face down in the stock
-    int from, index, to;         // a drag onto `to`; to == -1: a click
+    std::vector<Pile> position; // every other card face down in the stock
+    int from, index, to;        // a drag onto `to`; to == -1: a click
     bool changes;
     int dScore, dMoves, dUndo;
     std::vector<Pile> after;
@@ -132,7 +132,7 @@ TEST(KlondikeMoves, DropsByOverlap)
     {
         const char* what;
         std::vector<Pile> position;
-        int x, y;  // where the dragged card's corner lands
+        int x, y; // where the dragged card's corner lands
         std::vector<Pile> after;
     };
     // clang-format off

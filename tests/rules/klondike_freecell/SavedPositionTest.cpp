@@ -25,7 +25,7 @@ struct PositionCase
     const char* title;
     QString game;
     std::vector<Pile> piles;
-    int restStack;  // -1: the deal as it is
+    int restStack; // -1: the deal as it is
     int restFace;
     bool possible;
     // The position is stored as the undo level under the deal, not as the

@@ -94,8 +94,8 @@ TEST(SpiderStacks, UndoAndRestartMakeTheSameStacksWithTheSameIDs)
 struct LayoutCase
 {
     int width;
-    int size;  // 1 small 60 x 82, 2 medium 80 x 109, 3 large 110 x 150
-    int left;  // tableau1; each further column one card width on
+    int size; // 1 small 60 x 82, 2 medium 80 x 109, 3 large 110 x 150
+    int left; // tableau1; each further column one card width on
     int stockX;
     int wasteY;
 };

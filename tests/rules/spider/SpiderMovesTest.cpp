@@ -12,13 +12,13 @@ namespace {
 struct MoveCase
 {
     const char* title;
-    std::map<int, QString> layout;   // stack ID -> cards from the bottom up
-    int from;                        // stack ID
-    int index;                       // card from the bottom
-    int to;                          // stack ID
-    bool moved;                      // the run left its column
-    int score;                       // change of score
-    std::map<int, QString> after;    // stacks after the gesture
+    std::map<int, QString> layout; // stack ID -> cards from the bottom up
+    int from;                      // stack ID
+    int index;                     // card from the bottom
+    int to;                        // stack ID
+    bool moved;                    // the run left its column
+    int score;                     // change of score
+    std::map<int, QString> after;  // stacks after the gesture
 };
 
 const int T1 = Column(1), T2 = Column(2), T3 = Column(3), T10 = Column(10);
@@ -118,7 +118,7 @@ TEST(SpiderMoves, PressOnAFaceDownTopCardTurnsItWithoutAMove)
         t.NewGame(name, 4);
         t.Arrange({{T1, "#5H #6C"}, {T2, "#9D 8D"}}, kStock);
         const int score = t.h.Score();
-        t.ClickCard(T1, 0);            // not the top card: nothing
+        t.ClickCard(T1, 0); // not the top card: nothing
         EXPECT_EQ(t.h.StackDump(T1), QStringLiteral("#5H #6C"));
         t.ClickCard(T1, 1);
         EXPECT_EQ(t.h.StackDump(T1), QStringLiteral("#5H 6C"));
@@ -219,16 +219,16 @@ TEST(SpiderMoves, ADiscardCountsOneMoveAndLeavesTheScore)
         SCOPED_TRACE(name.toStdString());
         SpiderTable t;
         t.NewGame(name, 6);
-        t.Arrange({{T1, "#4D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S AS"},
-                   {T2, "KH QH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H AH"}},
-                  kStock);
+        t.Arrange(
+            {{T1, "#4D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S AS"}, {T2, "KH QH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H AH"}},
+            kStock);
         const int score = t.h.Score();
         ASSERT_TRUE(t.Drag(T1, 1, kWaste));
-        ASSERT_TRUE(t.Drag(T2, 0, kWaste));   // one run on the other
+        ASSERT_TRUE(t.Drag(T2, 0, kWaste)); // one run on the other
         EXPECT_EQ(t.Count(kWaste), 26);
         EXPECT_EQ(t.h.Score(), score);
         EXPECT_EQ(t.h.Moves(), 2);
-        EXPECT_FALSE(t.h.Won());               // the stock still holds cards
+        EXPECT_FALSE(t.h.Won()); // the stock still holds cards
         EXPECT_EQ(t.WinNotices(), 0);
         // The waste keeps its runs: nothing can be picked up from it.
         const QPoint p = t.h.CardPoint(kWaste, 25);

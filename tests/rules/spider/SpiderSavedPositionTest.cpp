@@ -21,7 +21,7 @@ struct PositionCase
     const char* title;
     QString game;
     std::map<int, QString> piles;
-    int rest;  // the stack every other played card goes to, face up
+    int rest; // the stack every other played card goes to, face up
     bool possible;
     // The position is stored as the undo level under the deal, not as the
     // cards on the table.
@@ -107,12 +107,13 @@ TEST(SpiderSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
         const auto newDealFaults = [&t] {
             QStringList faults{t.CheckCards()};
             if (t.Count(kStock) != 50 || t.Count(kWaste) != 0)
-                faults << QStringLiteral("%1 cards in the stock, %2 on the waste").arg(t.Count(kStock)).arg(t.Count(kWaste));
+                faults << QStringLiteral("%1 cards in the stock, %2 on the waste")
+                              .arg(t.Count(kStock))
+                              .arg(t.Count(kWaste));
             faults.removeAll(QString());
             return faults.join(QStringLiteral("; "));
         };
-        t.h.ExpectSavedPositionResumedOrRefused({c.game, [&t, &c] { t.Arrange(c.piles, c.rest); }, c.possible,
-                                                 c.asUndoLevel, c.won},
-                                                newDealFaults);
+        t.h.ExpectSavedPositionResumedOrRefused(
+            {c.game, [&t, &c] { t.Arrange(c.piles, c.rest); }, c.possible, c.asUndoLevel, c.won}, newDealFaults);
     }
 }

@@ -164,7 +164,7 @@ TEST(SpiderStock, ARowThatCompletesARunLeavesItInItsColumn)
         EXPECT_FALSE(t.h.Won());
         // The player takes it off.
         EXPECT_TRUE(t.Drag(Column(1), 0, kWaste));
-        EXPECT_FALSE(t.h.Won());   // the other columns still hold cards
+        EXPECT_FALSE(t.h.Won()); // the other columns still hold cards
         EXPECT_EQ(t.WinNotices(), 0);
     }
 }
@@ -281,7 +281,7 @@ TEST(SpiderStock, ATerminationRequestDuringARowDealsTheWholeRowAtOnce)
     for (int k = 1; k <= 10; ++k)
         before.push_back(t.Count(Column(k)));
     {
-        TerminationTicks ticks(3);  // during the first slide
+        TerminationTicks ticks(3); // during the first slide
         Platform::SetTickSource(&ticks);
         t.ClickStock();
         Platform::SetTickSource(&t.h.Ticks());

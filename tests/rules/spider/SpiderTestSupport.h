@@ -83,8 +83,7 @@ inline std::unique_ptr<GameClass> MakeSpider(const QString& name)
 class SpiderTable
 {
 public:
-    explicit SpiderTable(int width = 1280, int height = 800)
-        : h(Options(width, height))
+    explicit SpiderTable(int width = 1280, int height = 800) : h(Options(width, height))
     {
         h.SetGameFactory(&MakeSpider);
     }
@@ -328,7 +327,7 @@ public:
 
 // --- A deal that can be played to a win ---------------------------------------
 
-using Card = std::pair<int, int>;   // rank, suit
+using Card = std::pair<int, int>; // rank, suit
 
 inline QString Name(const Card& c)
 {
