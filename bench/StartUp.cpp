@@ -63,7 +63,7 @@
 
 namespace {
 
-std::string gSelf;  // this program's path
+std::string gSelf; // this program's path
 
 std::string Beside(const char* name)
 {
@@ -77,7 +77,7 @@ double ResidentMiB(pid_t pid)
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;  // kB
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0; // kB
     }
     return 0.0;
 }
@@ -224,8 +224,8 @@ Launch Measure(MapWatcher& watcher, const std::vector<std::string>& command, con
 }
 
 // prepare, when given, fills the configuration folder before the first start.
-void Run(benchmark::State& state, const std::vector<std::string>& command, bool freshConfigEachTime,
-         double ratio = 1.0, const std::function<QString(const QString&)>& prepare = {})
+void Run(benchmark::State& state, const std::vector<std::string>& command, bool freshConfigEachTime, double ratio = 1.0,
+         const std::function<QString(const QString&)>& prepare = {})
 {
     // One connection for the whole run: an X server with no client left
     // resets itself, and connections made meanwhile fail.
@@ -310,14 +310,36 @@ void BM_CutShortRun(benchmark::State& state)
 
 constexpr int kRepetitions = 21;
 
-BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LaterRun)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FirstRun)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CutShortRun)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareQtWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LaterRun)
+    ->Arg(100)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstRun)
+    ->Arg(100)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CutShortRun)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 // The baseline program: an empty main window of the same size as the game
 // finder, nothing else.

@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QThread>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 

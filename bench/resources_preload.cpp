@@ -100,8 +100,7 @@ void PreloadAtStart(benchmark::State& state)
     if (outcome.missing > 0)
         state.SkipWithError("pictures are missing from the resource folder");
 }
-BENCHMARK(PreloadAtStart)->Arg(100)->Arg(200)->Arg(150)->UseManualTime()->Iterations(15)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PreloadAtStart)->Arg(100)->Arg(200)->Arg(150)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // Asking again once everything is cached: the cost of the card model's
 // later requests.

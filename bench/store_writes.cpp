@@ -26,10 +26,7 @@ namespace {
 
 struct Database
 {
-    Database()
-        : db(dir.filePath(PrefsDatabaseClass::FileName()))
-    {
-    }
+    Database() : db(dir.filePath(PrefsDatabaseClass::FileName())) {}
     QTemporaryDir dir;
     PrefsDatabaseClass db;
 };

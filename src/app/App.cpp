@@ -29,8 +29,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -158,7 +158,7 @@ int App::Event_Open()
     // The store comes before the screen and the pictures are looked at, so
     // that a file that is no database ends the start before anything else.
     if (Globals::CreateStore() == PrefsDatabaseClass::OpenStatus::OpenFailed)
-        return 1;  // the store has shown its message
+        return 1; // the store has shown its message
     if (QScreen* screen = QGuiApplication::primaryScreen())
         Globals::gBitDepth = screen->depth();
     // Every card picture must be there before any game can start. A
@@ -483,8 +483,7 @@ bool App::_WindowResetAlltoDefaultPositions_Action()
     extras.play = WindowPlacement::TopExtra(play);
     extras.finder = WindowPlacement::TopExtra(finder);
     extras.help = WindowPlacement::TopExtra(help);
-    const DefaultWindowFrames frames =
-        DefaultWindowFrames::Compute(screen.available, screen.geometry.size(), extras);
+    const DefaultWindowFrames frames = DefaultWindowFrames::Compute(screen.available, screen.geometry.size(), extras);
 
     // An open window takes its frame at once (also made no smaller than
     // its minimum) and stores where it went.

@@ -57,7 +57,7 @@ std::unique_ptr<GameClass> GameFactory::Create(const QString& name)
     case 5:
         return Make<SpiderTwoSuitsClass>();
     default:
-        return nullptr;  // nothing made, the table untouched
+        return nullptr; // nothing made, the table untouched
     }
 }
 

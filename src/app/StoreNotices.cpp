@@ -1,8 +1,8 @@
 #include "app/StoreNotices.h"
 
-#include "store/StoreProblemText.h"
 #include "platform/Termination.h"
 #include "store/PrefsDatabaseClass.h"
+#include "store/StoreProblemText.h"
 
 #include <QDir>
 
@@ -118,10 +118,11 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
                                                  "before opening Quintell again.");
         return dialog;
     case Outcome::KeptForLater:
-        dialog.message = report.kind == Kind::Locked ? kInUseMessage
-                                                     : QStringLiteral("Quintell cannot save its preferences now.");
-        dialog.explanation = cause + QStringLiteral(" Quintell keeps your changes and writes them to the file as "
-                                                    "soon as ")
+        dialog.message =
+            report.kind == Kind::Locked ? kInUseMessage : QStringLiteral("Quintell cannot save its preferences now.");
+        dialog.explanation = cause
+                             + QStringLiteral(" Quintell keeps your changes and writes them to the file as "
+                                              "soon as ")
                              + WhenItCanWrite(report.kind) + QLatin1Char('.');
         return dialog;
     case Outcome::Lost:
@@ -131,9 +132,10 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
     case Outcome::NotRead:
         dialog.message = QStringLiteral("Quintell cannot read its preferences file now.");
         if (report.changesKept)
-            dialog.explanation = cause + QStringLiteral(" What you asked for now was not done; try again in a "
-                                                        "moment. Your latest changes are kept, and Quintell writes "
-                                                        "them to the file as soon as ")
+            dialog.explanation = cause
+                                 + QStringLiteral(" What you asked for now was not done; try again in a "
+                                                  "moment. Your latest changes are kept, and Quintell writes "
+                                                  "them to the file as soon as ")
                                  + WhenItCanWrite(report.kind) + QLatin1Char('.');
         else
             dialog.explanation = cause + QStringLiteral(" Nothing was changed; try again in a moment.");

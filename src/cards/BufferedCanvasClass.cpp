@@ -10,8 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-BufferedCanvasClass::BufferedCanvasClass(QWidget* parent)
-    : QWidget(parent)
+BufferedCanvasClass::BufferedCanvasClass(QWidget* parent) : QWidget(parent)
 {
     // The surface covers itself completely from its buffer.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -92,10 +91,10 @@ void BufferedCanvasClass::DrawDevicePixels(const QImage& picture, int originX, i
         // rows are copied as they are, which is quicker than drawing them.
         // Under the other rows (a card's rounded corners) it is filled and
         // the picture drawn over it.
-        const Resources::OpaqueRows* rows = mDeferredFill.MayBePending(target)
-                                                && picture.format() == QImage::Format_ARGB32_Premultiplied
-            ? Resources::PictureOpaqueRows(picture)
-            : nullptr;
+        const Resources::OpaqueRows* rows =
+            mDeferredFill.MayBePending(target) && picture.format() == QImage::Format_ARGB32_Premultiplied
+                ? Resources::PictureOpaqueRows(picture)
+                : nullptr;
         if (rows) {
             int top = source.top();
             for (const auto& [end, opaque] : rows->Bands(source)) {
@@ -258,7 +257,7 @@ void BufferedCanvasClass::InitializeBuffer()
 
 void BufferedCanvasClass::SetBackgroundColor(const QColor& color)
 {
-    FillPendingErase();  // erased before: in the colour of then
+    FillPendingErase(); // erased before: in the colour of then
     if (color != mBackgroundColor)
         mDeferredFill.ForgetBackground();
     mBackgroundColor = color;
@@ -272,18 +271,16 @@ void BufferedCanvasClass::CopyBufferToPicture(QImage& picture, const RectClass& 
         const QRect cover = DeviceCover(rect.mPosX, rect.mPosY, rect.mWidth, rect.mHeight);
         FillPendingErase(cover);
         const QPoint origin(ToDevice(rect.mPosX), ToDevice(rect.mPosY));
-        if (picture.devicePixelRatio() == mPixelRatio
-            && picture.format() == QImage::Format_ARGB32_Premultiplied) {
+        if (picture.devicePixelRatio() == mPixelRatio && picture.format() == QImage::Format_ARGB32_Premultiplied) {
             // Device pixels as they are, row by row.
             picture.fill(Qt::transparent);
-            const QRect source = cover.intersected(mBuffer.rect())
-                                     .intersected(picture.rect().translated(origin));
+            const QRect source = cover.intersected(mBuffer.rect()).intersected(picture.rect().translated(origin));
             if (source.isEmpty())
                 return;
             const int into = source.x() - origin.x();
             for (int row = source.top(); row <= source.bottom(); ++row)
-                std::memcpy(picture.scanLine(row - origin.y()) + into * 4,
-                            mBuffer.constScanLine(row) + source.x() * 4, std::size_t(source.width()) * 4);
+                std::memcpy(picture.scanLine(row - origin.y()) + into * 4, mBuffer.constScanLine(row) + source.x() * 4,
+                            std::size_t(source.width()) * 4);
             return;
         }
         // Another ratio: the painter on the picture scales the rectangle's
@@ -369,7 +366,7 @@ void BufferedCanvasClass::paintEvent(QPaintEvent* event)
     FillPendingErase();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect bufferRect(0, 0, mBufferWidth, mBufferHeight);  // empty for a null buffer
+    const QRect bufferRect(0, 0, mBufferWidth, mBufferHeight); // empty for a null buffer
     if (mPixelRatio == 1.0) {
         for (const QRect& r : event->region()) {
             const QRect inside = r.intersected(bufferRect);
@@ -398,8 +395,8 @@ void BufferedCanvasClass::paintEvent(QPaintEvent* event)
     for (const QRect& r : event->region() - QRegion(bufferRect))
         painter.fillRect(r, mBackgroundColor);
     if (mFlippedInPaint) {
-        const QRect flipped(mFlippedInPaint->mPosX, mFlippedInPaint->mPosY,
-                            mFlippedInPaint->mWidth, mFlippedInPaint->mHeight);
+        const QRect flipped(mFlippedInPaint->mPosX, mFlippedInPaint->mPosY, mFlippedInPaint->mWidth,
+                            mFlippedInPaint->mHeight);
         mFlippedInPaint.reset();
         const QRegion rest = QRegion(flipped.intersected(rect())) - event->region();
         if (!rest.isEmpty()) {

@@ -165,13 +165,13 @@ private:
     int mBufferWidth = 0;
     int mBufferHeight = 0;
     qreal mPixelRatio = 1.0;
-    int mWholeRatio = 1;         // the ratio when it is a whole number, else 0
+    int mWholeRatio = 1; // the ratio when it is a whole number, else 0
     bool mHasHadBuffer = false;
     // Above ratio 1: what erases left to fill, in device pixels.
     DeferredFillClass mDeferredFill;
     std::optional<RectClass> mDirtyRect;
-    bool mFlipping = false;      // inside the repaint FlipBuffer asked for
-    bool mInPaintEvent = false;  // inside Event_Paint
+    bool mFlipping = false;     // inside the repaint FlipBuffer asked for
+    bool mInPaintEvent = false; // inside Event_Paint
     std::optional<RectClass> mFlippedInPaint;
-    QRegion mBlitOnly;           // asked for by a paint, to be copied only
+    QRegion mBlitOnly; // asked for by a paint, to be copied only
 };

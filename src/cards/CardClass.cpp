@@ -28,16 +28,18 @@ void CardClass::Constructor(int rank, int suit, int size)
 
 bool CardClass::SetPicture(int rank, int suit, int size)
 {
+    // clang-format off
     switch (size) {
     case 3: mOffsetCornerCurve = 10; mOffsetShadow = 5; break;
     case 2: mOffsetCornerCurve = 8; mOffsetShadow = 4; break;
     case 1: mOffsetCornerCurve = 5; mOffsetShadow = 3; break;
     default: return false;
     }
+    // clang-format on
     if (suit < 1 || suit > 4 || rank < 1 || rank > 13)
         return false;
-    const QString name = QStringLiteral("card") + CardPictures::RankLetters(rank)
-                         + CardPictures::SuitLetter(suit) + CardPictures::FaceSuffix(size);
+    const QString name = QStringLiteral("card") + CardPictures::RankLetters(rank) + CardPictures::SuitLetter(suit)
+                         + CardPictures::FaceSuffix(size);
     QImage picture = CardPictures::Picture(name);
     if (picture.isNull())
         return false;

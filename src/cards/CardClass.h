@@ -57,14 +57,14 @@ public:
 
     // Rank and suit relations; every one is False for a null other card.
     bool IsSameColorAs(const CardClass* other) const;
-    bool IsKingHigherThan(const CardClass* other) const;   // no wrap, ace low
+    bool IsKingHigherThan(const CardClass* other) const; // no wrap, ace low
     bool IsSameSuitAs(const CardClass* other) const;
-    bool IsAceHigherThan(const CardClass* other) const;    // ace above king, 2 low
-    bool IsConsecutiveHigherThan(const CardClass* other) const;  // wraps
-    bool IsByTwosHigherThan(const CardClass* other) const;       // wraps
+    bool IsAceHigherThan(const CardClass* other) const;         // ace above king, 2 low
+    bool IsConsecutiveHigherThan(const CardClass* other) const; // wraps
+    bool IsByTwosHigherThan(const CardClass* other) const;      // wraps
     bool IsSameRankAs(const CardClass* other) const;
-    bool IsByThreesHigherThan(const CardClass* other) const;     // wraps
-    bool IsByFoursHigherThan(const CardClass* other) const;      // wraps
+    bool IsByThreesHigherThan(const CardClass* other) const; // wraps
+    bool IsByFoursHigherThan(const CardClass* other) const;  // wraps
 
     bool IsSameColorAs(const CardRef& other) const { return IsSameColorAs(other.get()); }
     bool IsKingHigherThan(const CardRef& other) const { return IsKingHigherThan(other.get()); }
@@ -80,9 +80,9 @@ public:
     int mRank = 0;
     int mPosX = 0;
     int mPosY = 0;
-    QImage mPicture;          // shared with the resource catalogue, never copied
+    QImage mPicture; // shared with the resource catalogue, never copied
     int mFace = 1;
-    CardRef mNextCard;        // the card lying directly on this one
+    CardRef mNextCard; // the card lying directly on this one
     int mWidth = 0;
     int mHeight = 0;
     std::weak_ptr<StackClass> mStack;

@@ -52,6 +52,7 @@ void TakeAllAgain(DeckClass* deck, CardbackClass* cardback, StackFullMarkerClass
 
 QString RankLetters(int rank)
 {
+    // clang-format off
     switch (rank) {
     case 1: return QStringLiteral("A");
     case 11: return QStringLiteral("J");
@@ -62,10 +63,12 @@ QString RankLetters(int rank)
             return QString::number(rank);
         return QString();
     }
+    // clang-format on
 }
 
 QString SuitLetter(int suit)
 {
+    // clang-format off
     switch (suit) {
     case 1: return QStringLiteral("C");
     case 2: return QStringLiteral("D");
@@ -73,25 +76,30 @@ QString SuitLetter(int suit)
     case 4: return QStringLiteral("S");
     default: return QString();
     }
+    // clang-format on
 }
 
 QString FaceSuffix(int size)
 {
+    // clang-format off
     switch (size) {
     case 1: return QStringLiteral("_60");
     case 2: return QStringLiteral("_80");
     default: return QString();
     }
+    // clang-format on
 }
 
 QString SetSuffix(int size)
 {
+    // clang-format off
     switch (size) {
     case 1: return QStringLiteral("_60");
     case 2: return QStringLiteral("_80");
     case 3: return QStringLiteral("_110");
     default: return QString();
     }
+    // clang-format on
 }
 
 } // namespace CardPictures

@@ -21,7 +21,7 @@ public:
     // "cardBack_red_110" and so on; empty for a back or size out of range.
     static QString ItemName(int back, int size);
 
-    QImage mPicture;   // the catalogue's picture, null while missing
+    QImage mPicture; // the catalogue's picture, null while missing
     int mCardback = 0;
     int mSize = 0;
 

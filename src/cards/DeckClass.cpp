@@ -97,7 +97,7 @@ void DeckClass::PutCardOnBottom(const CardRef& card)
     if (mTopCardIndex < 0)
         return;
     const int i = IndexOf(card.get());
-    if (i <= mTopCardIndex)  // not in this deck, or not drawn
+    if (i <= mTopCardIndex) // not in this deck, or not drawn
         return;
     CardRef entry = std::move(mDeck[i]);
     mDeck.erase(mDeck.begin() + i);

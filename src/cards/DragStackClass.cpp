@@ -22,7 +22,7 @@ void DragStackClass::Destructor()
 
 void DragStackClass::AddCard(const CardRef& cardIn)
 {
-    const CardRef card = cardIn;  // the argument may be a link that moves
+    const CardRef card = cardIn; // the argument may be a link that moves
     if (!card)
         return;
     mFaceUpDisplaceX = 0.0;
@@ -108,8 +108,8 @@ void DragStackClass::Draw()
     // The save-under picture must hold everything the run covers.
     const RectClass r = GetRectangle();
     const bool fits = Globals::gDrawingSurface
-        ? Globals::gDrawingSurface->SaveUnderFits(mBuffer, r.mWidth, r.mHeight)
-        : !mBuffer.isNull() && r.mWidth <= mBuffer.width() && r.mHeight <= mBuffer.height();
+                          ? Globals::gDrawingSurface->SaveUnderFits(mBuffer, r.mWidth, r.mHeight)
+                          : !mBuffer.isNull() && r.mWidth <= mBuffer.width() && r.mHeight <= mBuffer.height();
     if (!fits)
         CreateBuffer();
     SetBuffer();

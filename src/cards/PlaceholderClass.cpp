@@ -80,7 +80,7 @@ QColor PlaceholderClass::TintFor(const QColor& background)
     const double min = std::min({r, g, b});
     const double v = max;
     const double s = max > 0.0 ? (max - min) / max : 0.0;
-    double h = 0.0;  // a grey colour has no hue: 0
+    double h = 0.0; // a grey colour has no hue: 0
     if (max > min) {
         const double d = max - min;
         if (max == r)

@@ -47,7 +47,7 @@ public:
     // True for the kinds that have an outline picture (0..17).
     static bool KindHasOutline(int kind) { return kind >= 0 && kind <= 17; }
 
-    QImage mPicture;     // owned; null when the kind or size has no outline
+    QImage mPicture; // owned; null when the kind or size has no outline
     int mWidth = 0;
     int mHeight = 0;
     int mPlaceholder = 0;
@@ -56,6 +56,6 @@ protected:
     void SetPicture(int kind, int size);
 
 private:
-    QImage mShape;       // the outline as coverage (Alpha8): what the tint fills
+    QImage mShape; // the outline as coverage (Alpha8): what the tint fills
     QColor mContrastBackground;
 };

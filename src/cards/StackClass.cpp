@@ -262,8 +262,7 @@ void StackClass::Draw()
             mPlaceholder->Draw(mPosX, mPosY);
         return;
     }
-    if (mFaceUpDisplaceX == 0.0 && mFaceUpDisplaceY == 0.0 && mFaceDownDisplaceX == 0.0
-        && mFaceDownDisplaceY == 0.0) {
+    if (mFaceUpDisplaceX == 0.0 && mFaceUpDisplaceY == 0.0 && mFaceDownDisplaceX == 0.0 && mFaceDownDisplaceY == 0.0) {
         if (CardClass* top = LastCard())
             top->Draw();
     } else {

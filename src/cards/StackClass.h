@@ -124,7 +124,7 @@ public:
     double mFaceUpDisplaceY = 0.0;
     CardRef mTopCard;
     CardRef mBottomCard;
-    PlaceholderClass* mPlaceholder = nullptr;  // owned by the table
+    PlaceholderClass* mPlaceholder = nullptr; // owned by the table
     bool mAutoFlip = false;
     int mStackID = -1;
     QString mHelpText;

@@ -18,7 +18,7 @@ public:
     // Draws the picture whole at (x, y); nothing without a picture.
     void Draw(int x, int y) const;
 
-    QImage mPicture;   // the catalogue's picture of mSize, null while missing
+    QImage mPicture; // the catalogue's picture of mSize, null while missing
     int mSize = 0;
 
 protected:

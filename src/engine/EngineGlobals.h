@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include "platform/Hook.h"
+
+#include <QString>
 
 #include <memory>
 
@@ -16,9 +17,9 @@ class GameFinderInterface;
 // creates nothing).
 namespace Globals {
 
-extern TableClass* gTable;                      // the play window's table, or null
-extern PlayWindowInterface* gPlayWindow;        // the play window, or null
-extern GameFinderInterface* gGameFinderWindow;  // the game finder, or null
+extern TableClass* gTable;                     // the play window's table, or null
+extern PlayWindowInterface* gPlayWindow;       // the play window, or null
+extern GameFinderInterface* gGameFinderWindow; // the game finder, or null
 
 // The rules object of that game name, constructed on the table (two-phase);
 // null for any other name.
@@ -26,7 +27,7 @@ extern Hook<std::unique_ptr<GameClass>(const QString& name)> CreateGameObjectFro
 
 // Window singletons: show the window, creating it on first use.
 extern Hook<void()> ShowPlayWindow;
-extern Hook<void(int tab)> ShowGameFinderWindow;  // tab -1 keeps the selected tab
+extern Hook<void(int tab)> ShowGameFinderWindow; // tab -1 keeps the selected tab
 extern Hook<void()> ShowHelpWindow;
 extern Hook<void()> ShowPrefsWindow;
 

@@ -50,7 +50,10 @@ void GameClass::Constructor()
 }
 
 void GameClass::MouseDown(int, int) {}
-bool GameClass::CheckCardForAutoPlay(const CardRef&) { return false; }
+bool GameClass::CheckCardForAutoPlay(const CardRef&)
+{
+    return false;
+}
 void GameClass::MouseUp(int, int) {}
 void GameClass::MouseDoubleClick(int, int) {}
 
@@ -205,8 +208,8 @@ void AddTo(qint32& field, qint64 amount)
 
 } // namespace
 
-void GameClass::CountGame(StatClass& s, bool won, bool usedUndo, bool winnable, qint32 seconds,
-                          qint32 runningScore, qint32 moves)
+void GameClass::CountGame(StatClass& s, bool won, bool usedUndo, bool winnable, qint32 seconds, qint32 runningScore,
+                          qint32 moves)
 {
     AddTo(s.mTotal, 1);
     if (won)

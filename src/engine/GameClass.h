@@ -153,8 +153,8 @@ public:
 
     // Counts one finished game into a statistics record (the update of
     // SaveStats without the store).
-    static void CountGame(StatClass& stats, bool won, bool usedUndo, bool winnable, qint32 seconds,
-                          qint32 runningScore, qint32 moves);
+    static void CountGame(StatClass& stats, bool won, bool usedUndo, bool winnable, qint32 seconds, qint32 runningScore,
+                          qint32 moves);
 
     // True while the game is started and not won: the game in progress that
     // a new deal, a change of game or closing the window must settle.
@@ -169,10 +169,10 @@ public:
     // read, at the latest when the game is won.
     enum class Winnable { No, Yes, Unsettled };
 
-    std::vector<UndoSnapshot> mUndo;                 // oldest first
+    std::vector<UndoSnapshot> mUndo; // oldest first
     QString mName;
-    StatClass mStats;                                // as read when the game began (or last stored)
-    bool mStatsUnread = false;                       // they could not be read: mStats is zeros until filled
+    StatClass mStats;          // as read when the game began (or last stored)
+    bool mStatsUnread = false; // they could not be read: mStats is zeros until filled
     std::unique_ptr<GameTimerClass> mTimer;
     std::unique_ptr<GameScoreClass> mScore;
     bool mUsedUndo = false;

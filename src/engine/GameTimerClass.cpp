@@ -59,7 +59,7 @@ void GameTimerClass::Restart()
 {
     mElapsedSeconds = 0;
     if (isActive())
-        start();  // a new whole period from now
+        start(); // a new whole period from now
     UpdateDisplay();
 }
 

@@ -10,7 +10,11 @@ namespace {
 class Writer
 {
 public:
-    explicit Writer(qint64 size) { mBytes.resize(size); mData = reinterpret_cast<uchar*>(mBytes.data()); }
+    explicit Writer(qint64 size)
+    {
+        mBytes.resize(size);
+        mData = reinterpret_cast<uchar*>(mBytes.data());
+    }
 
     void Int(qint32 value)
     {

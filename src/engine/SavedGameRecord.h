@@ -44,7 +44,7 @@ public:
     using FinishedCheck = std::function<bool(const StackPiles& piles)>;
 
     static constexpr int kCardRecordSize = 20;
-    static constexpr int kHeaderSize = 22;  // up to and including N
+    static constexpr int kHeaderSize = 22; // up to and including N
 
     // The size of a record of n cards and u undo levels.
     static qint64 RecordSize(qint64 n, qint64 u);

@@ -1,12 +1,12 @@
 #include "engine/TableClass.h"
 
+#include "cards/BufferedPictureClass.h"
 #include "cards/CardClass.h"
 #include "cards/CardPictures.h"
 #include "cards/CardbackClass.h"
 #include "cards/CardsGlobals.h"
 #include "cards/DeckClass.h"
 #include "cards/DragStackClass.h"
-#include "cards/BufferedPictureClass.h"
 #include "cards/PlaceholderClass.h"
 #include "cards/StackClass.h"
 #include "cards/StackFullMarkerClass.h"
@@ -74,8 +74,7 @@ GameClass::Winnable WinnableFromList(const QString& name, qint32 number)
 // Set-up, stacks and drawing
 // =============================================================================
 
-TableClass::TableClass(QWidget* parent)
-    : BufferedCanvasClass(parent)
+TableClass::TableClass(QWidget* parent) : BufferedCanvasClass(parent)
 {
     setObjectName(QStringLiteral("Table"));
     setMouseTracking(true);
@@ -183,7 +182,7 @@ void TableClass::Draw(bool flip)
 bool TableClass::BufferFitsControl() const
 {
     return BufferWidth() == width() && BufferHeight() == height()
-        && BufferPixelRatio() == std::max<qreal>(1.0, devicePixelRatioF());
+           && BufferPixelRatio() == std::max<qreal>(1.0, devicePixelRatioF());
 }
 
 void TableClass::Event_PixelRatioChanged()
@@ -307,8 +306,8 @@ void TableClass::Event_MouseUp(int x, int y, bool contextual)
         MouseDoubleClick(x, y);
     } else {
         const qint64 now = Platform::Ticks();
-        if (mHadFirstClick && now - mLastClickTicks <= Platform::DoubleClickTicks()
-            && std::abs(x - mLastMouseUpX) <= 5 && std::abs(y - mLastMouseUpY) <= 5)
+        if (mHadFirstClick && now - mLastClickTicks <= Platform::DoubleClickTicks() && std::abs(x - mLastMouseUpX) <= 5
+            && std::abs(y - mLastMouseUpY) <= 5)
             MouseDoubleClick(x, y);
     }
     if (!self)
@@ -585,8 +584,7 @@ void TableClass::GetStacksOverlappedByDragStack(std::vector<StackRef>& stacks) c
         if (const auto overlap = probe.GetRectOverlap(stack->GetRectangle()))
             found.emplace_back(qint64(overlap->mWidth) * overlap->mHeight, stack);
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& entry : found)
         stacks.push_back(std::move(entry.second));
 }

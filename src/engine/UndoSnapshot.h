@@ -12,10 +12,10 @@
 // values for every level.
 struct UndoSnapshot
 {
-    UndoDeckClass deck;      // "deck"
-    qint32 score = 0;        // "score"
-    qint32 extraData = 0;    // "extraData"
-    qint32 moves = 0;        // "moves"
+    UndoDeckClass deck;   // "deck"
+    qint32 score = 0;     // "score"
+    qint32 extraData = 0; // "extraData"
+    qint32 moves = 0;     // "moves"
 };
 
 // A whole card layout stack by stack: element i holds the records of the

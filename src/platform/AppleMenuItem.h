@@ -6,5 +6,4 @@
 // and the separator after it). Desktops here have no application menu, so
 // it stays in the menu it is appended to and works as a plain item.
 class AppleMenuItem : public MenuItem
-{
-};
+{};

@@ -30,8 +30,8 @@ void ControlLocks::Add(QWidget* control, const QRect& design, int locks)
     control->setGeometry(Place(design, locks, mDesignSize, mContainer->size()));
 }
 
-QTabWidget* ControlLocks::AddTabPanel(const char* name, std::initializer_list<const char*> titles,
-                                      const QRect& design, int locks)
+QTabWidget* ControlLocks::AddTabPanel(const char* name, std::initializer_list<const char*> titles, const QRect& design,
+                                      int locks)
 {
     auto* panel = new QTabWidget(mContainer);
     panel->setObjectName(QLatin1String(name));

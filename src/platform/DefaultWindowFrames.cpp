@@ -32,8 +32,7 @@ DefaultWindowFrames DefaultWindowFrames::Designed(const QRect& available, const 
     return frames;
 }
 
-DefaultWindowFrames DefaultWindowFrames::Compute(const QRect& available, const QSize& screen,
-                                                 const TopExtras& extras)
+DefaultWindowFrames DefaultWindowFrames::Compute(const QRect& available, const QSize& screen, const TopExtras& extras)
 {
     DefaultWindowFrames frames = Designed(available, screen);
     frames.play = WindowGeometry::KeepContentInside(frames.play, extras.play, QMargins(), available);

@@ -41,7 +41,7 @@ void PointsAsPixels(QTextDocument* document)
         QTextCharFormat format;
     };
     std::vector<Piece> pieces;
-    std::vector<Piece> blocks;  // the formats that size empty lines
+    std::vector<Piece> blocks; // the formats that size empty lines
     auto inPixels = [](QTextCharFormat format) {
         const int pixels = qRound(format.doubleProperty(QTextFormat::FontPointSize));
         format.clearProperty(QTextFormat::FontPointSize);

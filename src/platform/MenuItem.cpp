@@ -67,7 +67,7 @@ QList<QKeySequence> MenuItem::KeySequences(const QString& shortcut)
                  || name.compare(QLatin1String("Ctrl"), Qt::CaseInsensitive) == 0)
             control = true;
         else
-            return {};  // a modifier we do not know: no shortcut rather than a wrong one
+            return {}; // a modifier we do not know: no shortcut rather than a wrong one
     }
 
     QString portable;

@@ -17,11 +17,11 @@ enum class MessageIcon { Note, Caution, Question };
 struct MessageDialog
 {
     MessageIcon icon = MessageIcon::Note;
-    QString message;        // the main text
-    QString explanation;    // the smaller text under it; may be empty
-    QString actionText = QStringLiteral("OK");  // the default button
-    QString cancelText;     // empty: no Cancel button
-    QString alternateText;  // empty: no alternate button
+    QString message;                           // the main text
+    QString explanation;                       // the smaller text under it; may be empty
+    QString actionText = QStringLiteral("OK"); // the default button
+    QString cancelText;                        // empty: no Cancel button
+    QString alternateText;                     // empty: no alternate button
     // Return chooses Cancel instead of the action: for a question whose
     // action cannot be undone.
     bool cancelIsDefault = false;

@@ -9,8 +9,8 @@ class Random;
 // gathers them in app/Globals.h.
 namespace Globals {
 
-extern std::unique_ptr<Random> gRandom;  // made at start-up
-extern int gBitDepth;                    // colour depth of the main screen
-extern bool gUseOldRenderer;             // false unless start-up sets it
+extern std::unique_ptr<Random> gRandom; // made at start-up
+extern int gBitDepth;                   // colour depth of the main screen
+extern bool gUseOldRenderer;            // false unless start-up sets it
 
 } // namespace Globals

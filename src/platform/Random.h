@@ -10,10 +10,10 @@
 class Random
 {
 public:
-    Random();                      // seeded from std::random_device
+    Random(); // seeded from std::random_device
     explicit Random(std::int64_t seed);
 
-    void Seed(std::int64_t seed);  // the engine takes the low 32 bits
+    void Seed(std::int64_t seed); // the engine takes the low 32 bits
 
     // An integer in [a, b], both included; a when b < a.
     int InRange(int a, int b);

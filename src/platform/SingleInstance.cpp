@@ -58,8 +58,8 @@ bool NamesOpenFile(const QByteArray& path, int descriptor)
 {
     struct stat open = {};
     struct stat named = {};
-    return ::fstat(descriptor, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+    return ::fstat(descriptor, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
+           && open.st_ino == named.st_ino;
 }
 
 enum class Reply { Answered, NotListening, Silent };
@@ -220,7 +220,7 @@ void SingleInstance::Listen()
                 request += socket->read(kRequest.size() - request.size());
                 socket->setProperty("request", request);
                 if (!kRequest.startsWith(request)) {
-                    socket->abort();  // not ours: say nothing
+                    socket->abort(); // not ours: say nothing
                     return;
                 }
                 if (request.size() < kRequest.size())

@@ -28,10 +28,10 @@ class SingleInstance
 {
 public:
     enum class Claim {
-        Running,     // this copy holds the folder (or the folder cannot hold a
-                     // lock file at all: it runs unguarded rather than not at all)
-        HandedOver,  // another copy holds it and has brought its window forward
-        NoAnswer,    // another copy holds it but did not answer
+        Running,    // this copy holds the folder (or the folder cannot hold a
+                    // lock file at all: it runs unguarded rather than not at all)
+        HandedOver, // another copy holds it and has brought its window forward
+        NoAnswer,   // another copy holds it but did not answer
     };
 
     // lockFilePath: the lock file, in the configuration folder.
@@ -69,7 +69,7 @@ private:
     void Listen();
 
     QString mLockFilePath;
-    int mLockFile = -1;  // the open lock file, locked, while this copy holds it
+    int mLockFile = -1; // the open lock file, locked, while this copy holds it
     std::unique_ptr<QLocalServer> mServer;
     std::function<void()> mOnRaise;
 };

@@ -25,7 +25,11 @@ class SteppingTickSource : public TickSource
 {
 public:
     explicit SteppingTickSource(qint64 step = 1) : mStep(step) {}
-    qint64 Ticks() override { mNow += mStep; return mNow; }
+    qint64 Ticks() override
+    {
+        mNow += mStep;
+        return mNow;
+    }
     qint64 mNow = 0;
     qint64 mStep;
 };

@@ -123,15 +123,14 @@ std::optional<QMargins> WindowFrameWatch::ReadExtents(std::uint32_t window) cons
         return std::nullopt;
     ReplyPtr<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, mExtentsAtom, XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr),
+                               xcb_get_property(connection, 0, window, mExtentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
         &std::free);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
-    std::uint32_t extents[4];  // left, right, top, bottom
+    std::uint32_t extents[4]; // left, right, top, bottom
     std::memcpy(extents, xcb_get_property_value(reply.get()), sizeof extents);
     for (std::uint32_t& extent : extents)
-        extent = std::min<std::uint32_t>(extent, 10000);  // nothing wild from a broken window manager
+        extent = std::min<std::uint32_t>(extent, 10000); // nothing wild from a broken window manager
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 

@@ -55,7 +55,7 @@ private:
     std::uint32_t Atom(const char* name) const;
     void Forget(QObject* window);
 
-    void* mConnection = nullptr;  // the X server connection (xcb_connection_t), null elsewhere
+    void* mConnection = nullptr; // the X server connection (xcb_connection_t), null elsewhere
     std::uint32_t mExtentsAtom = 0;
     QHash<const QObject*, QMargins> mMargins;
     std::optional<QMargins> mLastNormal;

@@ -31,8 +31,8 @@ public:
     // A content area placed so that the whole window (`topExtra` above the
     // content, `margins` around it all) lies inside the area; `minimum` is
     // the window's (menu bar and toolbar included).
-    static QRect KeepContentInside(const QRect& content, int topExtra, const QMargins& margins,
-                                   const QRect& available, const QSize& minimum = QSize());
+    static QRect KeepContentInside(const QRect& content, int topExtra, const QMargins& margins, const QRect& available,
+                                   const QSize& minimum = QSize());
 
     // A window of this size (without the window manager's frame) with its
     // whole frame in the middle of the area; a frame larger than the area

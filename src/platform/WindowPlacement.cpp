@@ -67,8 +67,8 @@ private:
             return;
         // Centred until the player moves it from there; then, like the
         // others, kept inside where it is.
-        const bool centre = mRule == WindowPlacement::Rule::Centre
-                            && (!mCentredAt || mWindow->geometry().topLeft() == *mCentredAt);
+        const bool centre =
+            mRule == WindowPlacement::Rule::Centre && (!mCentredAt || mWindow->geometry().topLeft() == *mCentredAt);
         if (mFit) {
             const QMargins margins = WindowPlacement::WindowSystemMargins(mWindow);
             const QRect whole = mWindow->geometry().marginsAdded(margins);

@@ -52,8 +52,8 @@ public:
     // How a tracked window is placed when it is shown and when the window
     // manager tells a new frame for it.
     enum class Rule {
-        KeepInside,  // where it is, kept wholly inside the screen
-        Centre,      // centred on the main screen when first shown, then kept inside
+        KeepInside, // where it is, kept wholly inside the screen
+        Centre,     // centred on the main screen when first shown, then kept inside
     };
     // Sets a window's size from the room it has: the largest window
     // (without the window manager's frame) whose whole frame fits in the

@@ -10,10 +10,13 @@ namespace {
 
 const char* const kSuitLetters[] = {"C", "D", "H", "S"};
 const char* const kBackColours[] = {"red", "black", "green", "blue"};
-const char* const kKindCodes[] = {"Blank", "A", "2", "3", "4", "5", "6", "7", "8", "9",
-                                  "10", "J", "Q", "K", "X", "O", "R", "Redeal"};
+const char* const kKindCodes[] = {"Blank", "A",  "2", "3", "4", "5", "6", "7", "8",
+                                  "9",     "10", "J", "Q", "K", "X", "O", "R", "Redeal"};
 
-bool ValidSize(int sizeCode) { return CardSizes::IsValid(sizeCode); }
+bool ValidSize(int sizeCode)
+{
+    return CardSizes::IsValid(sizeCode);
+}
 
 // "60", "80", "110" for size codes 1, 2, 3.
 QString SizeLabel(int sizeCode)
@@ -37,9 +40,13 @@ std::vector<PictureItem> BuildPictureItems()
     plain(QStringLiteral("ui_statusbar_long"), QStringLiteral("ui_statusbar_long"));
     masked(QStringLiteral("icon60shadow"), QStringLiteral("icon60shadow"), QStringLiteral("icon60shadowMask"));
     plain(QStringLiteral("icon60shadowMask"), QStringLiteral("icon60shadowMask"));
-    struct Icon { const char* item; const char* file; };
+    struct Icon
+    {
+        const char* item;
+        const char* file;
+    };
     const Icon icons[] = {
-        {"gameicon", "game icon"},         {"newicon", "new icon"},
+        {"gameicon", "game icon"},          {"newicon", "new icon"},
         {"cardsmallicon", "cardsmallicon"}, {"cardmediumicon", "cardmediumicon"},
         {"cardlargeicon", "cardlargeicon"}, {"undoicon", "undo icon"},
         {"autoplayicon", "autoplay icon"},  {"rulesicon", "rules icon"},
@@ -49,8 +56,8 @@ std::vector<PictureItem> BuildPictureItems()
         const QString file = QString::fromLatin1(icon.file);
         // The mask item is the icon's name followed by "mask"; its file is
         // the icon's file name followed by "mask", with the icon's blank.
-        const QString maskFile = file.contains(QLatin1Char(' ')) ? file + QStringLiteral(" mask")
-                                                                 : file + QStringLiteral("mask");
+        const QString maskFile =
+            file.contains(QLatin1Char(' ')) ? file + QStringLiteral(" mask") : file + QStringLiteral("mask");
         masked(item, file, item + QStringLiteral("mask"));
         plain(item + QStringLiteral("mask"), maskFile);
     }
@@ -118,6 +125,7 @@ QString PictureFileName(const QString& item, int scale)
 
 QString RankCode(int rank)
 {
+    // clang-format off
     switch (rank) {
     case 1: return QStringLiteral("A");
     case 11: return QStringLiteral("J");
@@ -125,6 +133,7 @@ QString RankCode(int rank)
     case 13: return QStringLiteral("K");
     default: return rank >= 2 && rank <= 10 ? QString::number(rank) : QString();
     }
+    // clang-format on
 }
 
 QString SuitLetter(int suit)
@@ -147,7 +156,7 @@ QString BackItemName(int back, int sizeCode)
     if (back < 0 || back > 3 || !ValidSize(sizeCode))
         return QString();
     return QStringLiteral("cardBack_") + QString::fromLatin1(kBackColours[back]) + QLatin1Char('_')
-        + SizeLabel(sizeCode);
+           + SizeLabel(sizeCode);
 }
 
 QString PlaceholderItemName(int kind, int sizeCode)
@@ -155,7 +164,7 @@ QString PlaceholderItemName(int kind, int sizeCode)
     if (kind < 0 || kind > 17 || !ValidSize(sizeCode))
         return QString();
     return QStringLiteral("placeholder") + QString::fromLatin1(kKindCodes[kind]) + QLatin1Char('_')
-        + SizeLabel(sizeCode);
+           + SizeLabel(sizeCode);
 }
 
 QString StackFullMarkerItemName(int sizeCode)
@@ -171,25 +180,44 @@ QString CardMaskItemName(int sizeCode)
 const QStringList& TextItemNames()
 {
     static const QStringList names = {
-        QStringLiteral("HelpAlternatingColor"), QStringLiteral("HelpColor"),
-        QStringLiteral("HelpFoundations"), QStringLiteral("HelpInSuit"),
-        QStringLiteral("HelpRank"), QStringLiteral("HelpRedeal"),
-        QStringLiteral("HelpReserve"), QStringLiteral("HelpStock"),
-        QStringLiteral("HelpSuit"), QStringLiteral("HelpTableau"),
-        QStringLiteral("HelpWastepile"), QStringLiteral("HelpAutoPlay"),
-        QStringLiteral("HelpCardSize"), QStringLiteral("HelpGameFinder"),
-        QStringLiteral("HelpMovingCards"), QStringLiteral("HelpPausing"),
-        QStringLiteral("HelpRestart"), QStringLiteral("HelpRules"),
-        QStringLiteral("HelpScoring"), QStringLiteral("HelpStatistics"),
-        QStringLiteral("HelpTimer"), QStringLiteral("HelpUndo"),
-        QStringLiteral("HelpWinnableDeals"), QStringLiteral("HelpPreferencesBackgroundColor"),
-        QStringLiteral("HelpPreferencesCardBack"), QStringLiteral("HelpPreferencesClickLock"),
-        QStringLiteral("HelpPreferencesConfirmNewGames"), QStringLiteral("HelpPreferencesSaveGames"),
-        QStringLiteral("HelpPreferencesShowGameLoaded"), QStringLiteral("HelpPreferencesShowMoves"),
-        QStringLiteral("HelpPreferencesShowScore"), QStringLiteral("HelpPreferencesShowTime"),
-        QStringLiteral("RulesFreeCell"), QStringLiteral("RulesKlondike1"),
-        QStringLiteral("RulesKlondike3"), QStringLiteral("RulesSpider"),
-        QStringLiteral("RulesSpiderOneSuit"), QStringLiteral("RulesSpiderTwoSuits"),
+        QStringLiteral("HelpAlternatingColor"),
+        QStringLiteral("HelpColor"),
+        QStringLiteral("HelpFoundations"),
+        QStringLiteral("HelpInSuit"),
+        QStringLiteral("HelpRank"),
+        QStringLiteral("HelpRedeal"),
+        QStringLiteral("HelpReserve"),
+        QStringLiteral("HelpStock"),
+        QStringLiteral("HelpSuit"),
+        QStringLiteral("HelpTableau"),
+        QStringLiteral("HelpWastepile"),
+        QStringLiteral("HelpAutoPlay"),
+        QStringLiteral("HelpCardSize"),
+        QStringLiteral("HelpGameFinder"),
+        QStringLiteral("HelpMovingCards"),
+        QStringLiteral("HelpPausing"),
+        QStringLiteral("HelpRestart"),
+        QStringLiteral("HelpRules"),
+        QStringLiteral("HelpScoring"),
+        QStringLiteral("HelpStatistics"),
+        QStringLiteral("HelpTimer"),
+        QStringLiteral("HelpUndo"),
+        QStringLiteral("HelpWinnableDeals"),
+        QStringLiteral("HelpPreferencesBackgroundColor"),
+        QStringLiteral("HelpPreferencesCardBack"),
+        QStringLiteral("HelpPreferencesClickLock"),
+        QStringLiteral("HelpPreferencesConfirmNewGames"),
+        QStringLiteral("HelpPreferencesSaveGames"),
+        QStringLiteral("HelpPreferencesShowGameLoaded"),
+        QStringLiteral("HelpPreferencesShowMoves"),
+        QStringLiteral("HelpPreferencesShowScore"),
+        QStringLiteral("HelpPreferencesShowTime"),
+        QStringLiteral("RulesFreeCell"),
+        QStringLiteral("RulesKlondike1"),
+        QStringLiteral("RulesKlondike3"),
+        QStringLiteral("RulesSpider"),
+        QStringLiteral("RulesSpiderOneSuit"),
+        QStringLiteral("RulesSpiderTwoSuits"),
     };
     return names;
 }

@@ -24,7 +24,7 @@ struct PictureItem
 {
     QString name;
     QString fileBase;
-    QString mask;  // empty for a plain item
+    QString mask; // empty for a plain item
 };
 
 // The 251 picture items: the 23 interface pictures and masks, the 156 card

@@ -15,8 +15,8 @@ OpaqueRows OpaqueRows::Of(const QImage& picture)
         return rows;
     }
     const QImage pixels = picture.format() == QImage::Format_ARGB32_Premultiplied
-        ? picture
-        : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     rows.mSpans.reserve(std::size_t(height));
     for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
@@ -36,7 +36,7 @@ OpaqueRows OpaqueRows::Of(const QImage& picture)
             --last;
         for (int x = first; x < last; ++x)
             if (qAlpha(line[x]) != 255) {
-                last = first;  // a hole: no span worth keeping
+                last = first; // a hole: no span worth keeping
                 break;
             }
         rows.mSpans.emplace_back(first, last);

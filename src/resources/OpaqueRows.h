@@ -28,9 +28,9 @@ public:
     std::vector<std::pair<int, bool>> Bands(const QRect& source) const;
 
 private:
-    std::vector<std::pair<int, int>> mSpans;  // opaque [first, last) of each row
-    int mWholeTop = 0;                        // rows [mWholeTop, mWholeBottom)
-    int mWholeBottom = 0;                     // are opaque all across
+    std::vector<std::pair<int, int>> mSpans; // opaque [first, last) of each row
+    int mWholeTop = 0;                       // rows [mWholeTop, mWholeBottom)
+    int mWholeBottom = 0;                    // are opaque all across
 };
 
 } // namespace Resources

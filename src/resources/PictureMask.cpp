@@ -25,9 +25,8 @@ QImage ApplyMask(const QImage& picture, const QImage& mask)
         return QImage();
     if (mask.isNull())
         return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage grey = mask.format() == QImage::Format_Grayscale8
-        ? mask
-        : mask.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey =
+        mask.format() == QImage::Format_Grayscale8 ? mask : mask.convertToFormat(QImage::Format_Grayscale8);
     const int width = std::min(picture.width(), grey.width());
     const int height = std::min(picture.height(), grey.height());
 

@@ -84,8 +84,8 @@ QImage ScaleToRatio(const QImage& doublePicture, qreal ratio)
     const QSize size(std::max(1, qRound(logical.width() * ratio)), std::max(1, qRound(logical.height() * ratio)));
     const bool grey = doublePicture.format() == QImage::Format_Grayscale8;
     const QImage in = grey || doublePicture.format() == QImage::Format_ARGB32_Premultiplied
-        ? doublePicture
-        : doublePicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                          ? doublePicture
+                          : doublePicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage out(size, grey ? QImage::Format_Grayscale8 : QImage::Format_ARGB32_Premultiplied);
     const double step = 2.0 / ratio;
     // A premultiplied pixel's four bytes are averaged alike, whatever their

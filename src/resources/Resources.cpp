@@ -21,7 +21,7 @@ namespace {
 struct Catalogue
 {
     QString folderOverride;
-    QHash<QString, QImage> pictures;  // items that hold their picture
+    QHash<QString, QImage> pictures; // items that hold their picture
     // Pictures at other ratios, by ratio in hundredths and item name; the
     // cache keys of those with a mask, with their opaque rows once asked
     // for; and the items whose "@2x" picture could not be had at a ratio.
@@ -29,7 +29,7 @@ struct Catalogue
     QSet<qint64> maskedRatioPictures;
     QHash<qint64, OpaqueRows> opaqueRows;
     QSet<QPair<int, QString>> doubleMissing;
-    QHash<QString, QString> texts;    // text items already asked for
+    QHash<QString, QString> texts; // text items already asked for
     ReadObserver observer;
 };
 

@@ -22,8 +22,8 @@ StyledText ParseStyledText(const QString& markup)
 {
     StyledText result;
     result.text.reserve(markup.size());
-    int depth = 0;        // open marks not yet closed
-    int runStart = 0;     // where the bold part began in the plain text
+    int depth = 0;    // open marks not yet closed
+    int runStart = 0; // where the bold part began in the plain text
     qsizetype i = 0;
     auto closeRun = [&] {
         const int length = int(result.text.size()) - runStart;

@@ -16,15 +16,15 @@ namespace Globals {
 
 struct BoldRun
 {
-    int start = 0;   // in characters (UTF-16 units) of the plain text
-    int length = 0;  // at least 1
+    int start = 0;  // in characters (UTF-16 units) of the plain text
+    int length = 0; // at least 1
     bool operator==(const BoldRun&) const = default;
 };
 
 struct StyledText
 {
-    QString text;                // the text without its marks
-    std::vector<BoldRun> bold;   // in text order, never overlapping
+    QString text;              // the text without its marks
+    std::vector<BoldRun> bold; // in text order, never overlapping
 };
 
 // The plain text and its bold runs. Pairs are matched left to right; a "</b>"

@@ -5,19 +5,18 @@
 #include "store/StoreGlobals.h"
 
 GlobalPrefsClass::GlobalPrefsClass()
-    : mCardBack(kDefaultCardBack)
-    , mBackgroundColor(QColor(kDefaultBackgroundColor))
-    , mSaveGames(kDefaultSaveGames)
-    , mAlwaysAutoPlay(false)
-    , mShowTimer(true)
-    , mShowScore(true)
-    , mShowGameLoadedMessage(true)
-    , mUseClickLock(false)
-    , mConfirmNewGame(true)
-    , mShowScoreCumulative(true)
-    , mShowMoves(true)
-{
-}
+    : mCardBack(kDefaultCardBack),
+      mBackgroundColor(QColor(kDefaultBackgroundColor)),
+      mSaveGames(kDefaultSaveGames),
+      mAlwaysAutoPlay(false),
+      mShowTimer(true),
+      mShowScore(true),
+      mShowGameLoadedMessage(true),
+      mUseClickLock(false),
+      mConfirmNewGame(true),
+      mShowScoreCumulative(true),
+      mShowMoves(true)
+{}
 
 const std::array<GlobalPrefsClass::Key, 11> GlobalPrefsClass::kKeys = {{
     {PrefKeys::kBackgroundColor, &GlobalPrefsClass::mBackgroundColor},
@@ -36,7 +35,7 @@ const std::array<GlobalPrefsClass::Key, 11> GlobalPrefsClass::kKeys = {{
 QVariant GlobalPrefsClass::Value(const Key& key) const
 {
     if (auto* field = std::get_if<SaveGames GlobalPrefsClass::*>(&key.field))
-        return QVariant::fromValue(std::int32_t(this->**field));  // stored as its code
+        return QVariant::fromValue(std::int32_t(this->*(*field))); // stored as its code
     return std::visit([this](auto field) { return QVariant::fromValue(this->*field); }, key.field);
 }
 
@@ -44,17 +43,17 @@ void GlobalPrefsClass::Load(const Key& key, const QVariant& stored)
 {
     using DB = PrefsDatabaseClass;
     if (auto* field = std::get_if<bool GlobalPrefsClass::*>(&key.field)) {
-        this->**field = DB::PrefToBoolean(stored, this->**field);
+        this->*(*field) = DB::PrefToBoolean(stored, this->*(*field));
     } else if (auto* field = std::get_if<QColor GlobalPrefsClass::*>(&key.field)) {
-        this->**field = DB::PrefToColor(stored, this->**field);
+        this->*(*field) = DB::PrefToColor(stored, this->*(*field));
     } else if (auto* field = std::get_if<std::int32_t GlobalPrefsClass::*>(&key.field)) {
-        const std::int32_t value = DB::PrefToInteger(stored, this->**field);
+        const std::int32_t value = DB::PrefToInteger(stored, this->*(*field));
         if (IsValidCardBack(value))
-            this->**field = value;
+            this->*(*field) = value;
     } else if (auto* field = std::get_if<SaveGames GlobalPrefsClass::*>(&key.field)) {
-        const std::int32_t code = DB::PrefToInteger(stored, std::int32_t(this->**field));
+        const std::int32_t code = DB::PrefToInteger(stored, std::int32_t(this->*(*field)));
         if (IsValidSaveGames(code))
-            this->**field = SaveGames(code);
+            this->*(*field) = SaveGames(code);
     }
 }
 

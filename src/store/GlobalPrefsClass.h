@@ -14,9 +14,9 @@
 // closes or another game starts. The values are the codes stored under
 // "SaveGames".
 enum class SaveGames : std::int32_t {
-    Always = 0,  // saved without a question
-    Never = 1,   // counted as lost without a question
-    Ask = 2,     // "Ask me": the player chooses
+    Always = 0, // saved without a question
+    Never = 1,  // counted as lost without a question
+    Ask = 2,    // "Ask me": the player chooses
 };
 
 // The eleven user preferences that the preferences window offers and that the
@@ -40,7 +40,7 @@ enum class SaveGames : std::int32_t {
 class GlobalPrefsClass
 {
 public:
-    static constexpr std::int32_t kDefaultCardBack = 0;  // 0 red, 1 black, 2 green, 3 blue
+    static constexpr std::int32_t kDefaultCardBack = 0; // 0 red, 1 black, 2 green, 3 blue
     static constexpr QRgb kDefaultBackgroundColor = 0x26400D;
     static constexpr SaveGames kDefaultSaveGames = SaveGames::Ask;
 

@@ -9,8 +9,8 @@ bool KeptWritesClass::IsEmpty() const
 
 int KeptWritesClass::Count() const
 {
-    std::size_t count = mPrefs.size() + mStats.size() + mCardSizes.size() + mClearedSaveGames.size()
-                        + (mAllQueuesEmptied ? 1 : 0);
+    std::size_t count =
+        mPrefs.size() + mStats.size() + mCardSizes.size() + mClearedSaveGames.size() + (mAllQueuesEmptied ? 1 : 0);
     for (const auto& [game, kept] : mDeals)
         count += kept.deals.size() + (kept.wonCleared ? 1 : 0);
     for (const auto& [game, kept] : mQueues)

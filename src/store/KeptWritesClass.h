@@ -45,15 +45,15 @@ public:
     };
     struct Deals
     {
-        bool wonCleared = false;     // every deal of the list marked unwon first
+        bool wonCleared = false; // every deal of the list marked unwon first
         std::map<qint32, Deal> deals;
     };
 
     // A game's upload queue.
     struct Queue
     {
-        bool emptied = false;             // every queued deal deleted first
-        std::map<qint32, bool> deals;     // queued (true) or deleted (false)
+        bool emptied = false;         // every queued deal deleted first
+        std::map<qint32, bool> deals; // queued (true) or deleted (false)
     };
 
     bool IsEmpty() const;

@@ -11,21 +11,21 @@ namespace PrefKeys {
 
 // The eleven typed preferences, kept by GlobalPrefsClass (read once at
 // start-up, written at once by its setters and all again at shut-down).
-inline constexpr char kBackgroundColor[] = "BackgroundColor";            // Color, #26400D
-inline constexpr char kCardBack[] = "CardBack";                          // Integer 0-3, 0
-inline constexpr char kSaveGames[] = "SaveGames";                        // Integer 0-2, 2
-inline constexpr char kAlwaysAutoPlay[] = "AlwaysAutoPlay";              // Boolean, false
-inline constexpr char kShowScore[] = "ShowScore";                        // Boolean, true
-inline constexpr char kShowScoreCumulative[] = "ShowScoreCumulative";    // Boolean, true
-inline constexpr char kShowTimer[] = "ShowTimer";                        // Boolean, true
-inline constexpr char kShowMoves[] = "ShowMoves";                        // Boolean, true
-inline constexpr char kShowGameLoadedMessage[] = "ShowGameLoadedMessage";// Boolean, true
-inline constexpr char kConfirmNewGame[] = "ConfirmNewGame";              // Boolean, true
-inline constexpr char kUseClickLock[] = "UseClickLock";                  // Boolean, false
+inline constexpr char kBackgroundColor[] = "BackgroundColor";             // Color, #26400D
+inline constexpr char kCardBack[] = "CardBack";                           // Integer 0-3, 0
+inline constexpr char kSaveGames[] = "SaveGames";                         // Integer 0-2, 2
+inline constexpr char kAlwaysAutoPlay[] = "AlwaysAutoPlay";               // Boolean, false
+inline constexpr char kShowScore[] = "ShowScore";                         // Boolean, true
+inline constexpr char kShowScoreCumulative[] = "ShowScoreCumulative";     // Boolean, true
+inline constexpr char kShowTimer[] = "ShowTimer";                         // Boolean, true
+inline constexpr char kShowMoves[] = "ShowMoves";                         // Boolean, true
+inline constexpr char kShowGameLoadedMessage[] = "ShowGameLoadedMessage"; // Boolean, true
+inline constexpr char kConfirmNewGame[] = "ConfirmNewGame";               // Boolean, true
+inline constexpr char kUseClickLock[] = "UseClickLock";                   // Boolean, false
 
 // Keys owned by the windows and the shell, read directly with GetPref.
-inline constexpr char kCurrentGame[] = "CurrentGame";       // String; absent or empty: "Klondike Deal 1"
-inline constexpr char kRanOnce[] = "RanOnce";               // String "Yes"; absent: first run
+inline constexpr char kCurrentGame[] = "CurrentGame";           // String; absent or empty: "Klondike Deal 1"
+inline constexpr char kRanOnce[] = "RanOnce";                   // String "Yes"; absent: first run
 inline constexpr char kShowRulesSidebar[] = "ShowRulesSidebar"; // Boolean; absent reads as false
 inline constexpr char kPlayWindowPosX[] = "PlayWindowPosX";     // Integer each; absent: designed frame
 inline constexpr char kPlayWindowPosY[] = "PlayWindowPosY";

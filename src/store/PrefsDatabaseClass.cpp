@@ -150,8 +150,8 @@ bool DecodeQueuedNumber(const QVariant& code, qint32& number)
 {
     if (!code.isValid() || code.isNull())
         return false;
-    const auto decoded = QByteArray::fromBase64Encoding(code.toString().trimmed().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(code.toString().trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return false;
     bool ok = false;
@@ -321,8 +321,7 @@ QString PrefsDatabaseClass::FileName()
 
 QString PrefsDatabaseClass::FilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-           + FileName();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + FileName();
 }
 
 bool PrefsDatabaseClass::HoldsWrites() const
@@ -986,8 +985,7 @@ std::optional<qint32> PrefsDatabaseClass::FileCardSize(const QString& game)
 
 // ---- the tables' statements ------------------------------------------------------
 
-QSqlError PrefsDatabaseClass::WritePref(QSqlDatabase& db, const QString& key, const QString& text,
-                                        const QString& now)
+QSqlError PrefsDatabaseClass::WritePref(QSqlDatabase& db, const QString& key, const QString& text, const QString& now)
 {
     QSqlQuery query(db);
     return mFile.Run(query, UpsertPrefStatement(), {key, now, text});
@@ -1039,8 +1037,9 @@ QSqlError PrefsDatabaseClass::DeleteSaveGame(QSqlDatabase& db, const QString& ga
 QSqlError PrefsDatabaseClass::InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers)
 {
     QSqlQuery query(db);
-    if (QSqlError error = mFile.Prepare(
-            query, Of(StoreSchema::kWinnableGames, "INSERT OR IGNORE INTO %1 (GameName, GameNumber, IsWon) VALUES (?, ?, 0)"));
+    if (QSqlError error =
+            mFile.Prepare(query, Of(StoreSchema::kWinnableGames,
+                                    "INSERT OR IGNORE INTO %1 (GameName, GameNumber, IsWon) VALUES (?, ?, 0)"));
         error.isValid())
         return error;
     for (const qint32 number : numbers) {
@@ -1067,10 +1066,10 @@ QSqlError PrefsDatabaseClass::WriteDeal(QSqlDatabase& db, const QString& game, q
                             "ON CONFLICT(GameName, GameNumber) DO UPDATE SET IsWon=1"),
                          {game, number});
     case KeptWritesClass::Deal::MarkWon:
-        return mFile.Run(query,
-                         Of(StoreSchema::kWinnableGames,
-                            "UPDATE OR IGNORE %1 SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
-                         {game, number});
+        return mFile.Run(
+            query,
+            Of(StoreSchema::kWinnableGames, "UPDATE OR IGNORE %1 SET IsWon=1 WHERE GameName = ? AND GameNumber = ?"),
+            {game, number});
     case KeptWritesClass::Deal::MarkThenAdd:
         if (QSqlError error = WriteDeal(db, game, number, KeptWritesClass::Deal::MarkWon); error.isValid())
             return error;
@@ -1120,7 +1119,8 @@ QSqlError PrefsDatabaseClass::DequeueDeals(QSqlDatabase& db, const QString& game
             return query.lastError();
     }
     QSqlQuery query(db);
-    if (QSqlError error = mFile.Prepare(query, Of(StoreSchema::kUnsyncedWinnableGames, "DELETE FROM %1 WHERE rowid = ?"));
+    if (QSqlError error =
+            mFile.Prepare(query, Of(StoreSchema::kUnsyncedWinnableGames, "DELETE FROM %1 WHERE rowid = ?"));
         error.isValid())
         return error;
     for (const qint64 row : rows) {
@@ -1176,7 +1176,7 @@ bool PrefsDatabaseClass::RestatePrefs(const QList<std::pair<QString, QVariant>>&
         if (known && SameAsRead(value, *known) && known->toString() == PrefTextForm(value).toString())
             continue;
         if (KeptPref(key))
-            continue;  // a change of the run's is waiting for the file: it stays
+            continue; // a change of the run's is waiting for the file: it stays
         write.SetPref(key, PrefTextForm(value).toString());
     }
     if (write.IsEmpty())
@@ -1391,15 +1391,14 @@ StoreRead<std::optional<SavedGameRow>> PrefsDatabaseClass::GetSaveGame(const QSt
     std::optional<KnownRowsClass::SavedGame> saved;
     const Reading reading = ReadFile([&] {
         saved.reset();
-        return mFile.ReadRow(Of(StoreSchema::kSaveGame,
-                                "SELECT GameData, Timestamp, GameNumber, IsWinnable FROM %1 WHERE GameName = ?"),
-                             {game}, [&saved](const QSqlQuery& query) {
-                                 // Line breaks (and anything else outside the alphabet) are skipped.
-                                 saved = KnownRowsClass::SavedGame{QByteArray::fromBase64(query.value(0).toByteArray()),
-                                                                   FromTimestamp(query.value(1).toString()),
-                                                                   ToInt32Or(query.value(2), 0),
-                                                                   ToInt32Or(query.value(3), 0) != 0};
-                             });
+        return mFile.ReadRow(
+            Of(StoreSchema::kSaveGame, "SELECT GameData, Timestamp, GameNumber, IsWinnable FROM %1 WHERE GameName = ?"),
+            {game}, [&saved](const QSqlQuery& query) {
+                // Line breaks (and anything else outside the alphabet) are skipped.
+                saved = KnownRowsClass::SavedGame{QByteArray::fromBase64(query.value(0).toByteArray()),
+                                                  FromTimestamp(query.value(1).toString()),
+                                                  ToInt32Or(query.value(2), 0), ToInt32Or(query.value(3), 0) != 0};
+            });
     });
     if (reading.reach == Reach::Read) {
         if (mFile.OnFile())
@@ -1502,8 +1501,7 @@ bool PrefsDatabaseClass::AddWinnableGames(const QString& game, const QList<qint3
     return Write(write);
 }
 
-bool PrefsDatabaseClass::AddWinnableGamesPage(const QString& game, const QList<qint32>& numbers,
-                                              qint32 highestServerID)
+bool PrefsDatabaseClass::AddWinnableGamesPage(const QString& game, const QList<qint32>& numbers, qint32 highestServerID)
 {
     KeptWritesClass write;
     write.AddDeals(game, numbers, false);

@@ -193,13 +193,11 @@ public:
     // value). On true, *stored (when given) is the row as the run now holds
     // it; when that cannot be read now, change is applied to *stored as
     // given. On false nothing changed.
-    bool UpdateStats(const QString& game, const std::function<void(StatClass&)>& change,
-                     StatClass* stored = nullptr);
+    bool UpdateStats(const QString& game, const std::function<void(StatClass&)>& change, StatClass* stored = nullptr);
     // Settles a game in progress: UpdateStats, and the game's saved game
     // (the one the game was resumed from, if any) deleted, in one
     // transaction, so that a game is never counted and still resumable.
-    bool SettleGame(const QString& game, const std::function<void(StatClass&)>& change,
-                    StatClass* stored = nullptr);
+    bool SettleGame(const QString& game, const std::function<void(StatClass&)>& change, StatClass* stored = nullptr);
     // The game's statistics; all zeros (and no row made) when it has none.
     StoreRead<StatClass> GetStats(const QString& game);
     // Stores 17 zeros as the game's statistics.

@@ -314,8 +314,9 @@ PrefsFileClass::Problem PrefsFileClass::CheckPages()
     // Every page is read; a damaged one shows as a row of text or as the
     // statement's error.
     QStringList findings;
-    if (const QSqlError error = ReadRows(QStringLiteral("PRAGMA quick_check"), {},
-                                         [&findings](const QSqlQuery& query) { findings << query.value(0).toString(); });
+    if (const QSqlError error =
+            ReadRows(QStringLiteral("PRAGMA quick_check"), {},
+                     [&findings](const QSqlQuery& query) { findings << query.value(0).toString(); });
         error.isValid()) {
         const Problem problem = ProblemOf(error);
         return problem == Problem::Locked ? problem : Problem::Damaged;

@@ -74,7 +74,10 @@ public:
     bool OnFile() const { return mStatus == OpenStatus::Opened || mStatus == OpenStatus::Created; }
     // True while the run has a database at all (on the file, or a copy in
     // memory).
-    bool HasDatabase() const { return OnFile() || mStatus == OpenStatus::InMemory || mStatus == OpenStatus::InMemoryCopy; }
+    bool HasDatabase() const
+    {
+        return OnFile() || mStatus == OpenStatus::InMemory || mStatus == OpenStatus::InMemoryCopy;
+    }
     // True while the connection is open and statements can run.
     bool Connected() const;
     QString FilePath() const { return mFilePath; }
@@ -106,8 +109,8 @@ public:
     QSqlError Exec(QSqlQuery& query);
     // Runs a query and hands its first row to read; *found tells whether
     // there was one.
-    QSqlError ReadRow(const QString& sql, const QVariantList& values,
-                      const std::function<void(const QSqlQuery&)>& read, bool* found = nullptr);
+    QSqlError ReadRow(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& read,
+                      bool* found = nullptr);
     QSqlError ReadRow(QSqlDatabase& db, const QString& sql, const QVariantList& values,
                       const std::function<void(const QSqlQuery&)>& read, bool* found = nullptr);
     // The same for every row.
@@ -166,7 +169,7 @@ private:
     QString mFilePath;
     QString mConnectionName;
     OpenStatus mStatus = OpenStatus::Unopened;
-    QSet<QString> mPresent;       // the file's tables and indexes, while some are missing
+    QSet<QString> mPresent; // the file's tables and indexes, while some are missing
     bool mSchemaComplete = true;
 
     WaitBudgetClass mBudget;

@@ -136,11 +136,11 @@ private:
 
     QByteArray mBytes;
     int mPageSize = 0;
-    int mUsable = 0;         // the page size less the bytes reserved at each page's end
-    std::uint32_t mPages = 0; // whole pages present
+    int mUsable = 0;             // the page size less the bytes reserved at each page's end
+    std::uint32_t mPages = 0;    // whole pages present
     std::uint32_t mEncoding = 1; // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
     bool mDatabase = false;
-    QList<Table> mTables;      // in the file's order
+    QList<Table> mTables;            // in the file's order
     QHash<QString, int> mTableIndex; // by name in lower case
     QStringList mTableNames;
     // Which walk each page belongs to, by number: none (0), the list of

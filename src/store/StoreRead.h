@@ -24,7 +24,7 @@ class StoreRead
 {
 public:
     // What the read found.
-    StoreRead(T value) : mValue(std::move(value)), mRead(true) { }
+    StoreRead(T value) : mValue(std::move(value)), mRead(true) {}
     // A read that could not be made.
     static StoreRead Unread() { return StoreRead(); }
 

@@ -29,8 +29,7 @@ constexpr StatColumn kStatColumns[] = {
     {"MostWinMoves", &StatClass::mMostWinMoves},
 };
 
-constexpr const char* kPlayerTables[] = {kPrefs, kStats, kSaveGame, kCardSizes, kUnsyncedWinnableGames,
-                                         kWinnableGames};
+constexpr const char* kPlayerTables[] = {kPrefs, kStats, kSaveGame, kCardSizes, kUnsyncedWinnableGames, kWinnableGames};
 
 // "Stats" holds the game's name, its Timestamp and the seventeen columns.
 QString StatsTableStatement()
@@ -59,9 +58,9 @@ const std::array<Object, 9>& AllObjects()
                          .arg(QLatin1String(kCardSizes))},
         {kUnsyncedWinnableGames, QStringLiteral("CREATE TABLE %1 (GameName TEXT, Code1 TEXT, Code2 TEXT)")
                                      .arg(QLatin1String(kUnsyncedWinnableGames))},
-        {kIndexUnsyncedWinnableGames, QStringLiteral("CREATE INDEX %1 ON %2 (GameName)")
-                                          .arg(QLatin1String(kIndexUnsyncedWinnableGames),
-                                               QLatin1String(kUnsyncedWinnableGames))},
+        {kIndexUnsyncedWinnableGames,
+         QStringLiteral("CREATE INDEX %1 ON %2 (GameName)")
+             .arg(QLatin1String(kIndexUnsyncedWinnableGames), QLatin1String(kUnsyncedWinnableGames))},
         {kWinnableGames, QStringLiteral("CREATE TABLE %1 (GameName TEXT, GameNumber NUMERIC, IsWon NUMERIC)")
                              .arg(QLatin1String(kWinnableGames))},
         {kIndexWinnableGames, QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (GameName,GameNumber)")

@@ -59,8 +59,8 @@ private:
 
     QElapsedTimer mStatementClock; // since the statement began to wait for this lock
     qint64 mStatementCounted = 0;  // of that, ms already counted into the action's wait
-    qint64 mSpent = 0;  // ms the action under way has waited
-    int mLimit = -1;    // what statements may wait now (-1: what is left of the action's wait)
+    qint64 mSpent = 0;             // ms the action under way has waited
+    int mLimit = -1;               // what statements may wait now (-1: what is left of the action's wait)
     quint64 mAction = 1;
     bool mWaiting = false;
     QMetaObject::Connection mIdleConnection;

@@ -92,8 +92,7 @@ void WindowFramePrefs::Store(const QMainWindow* window, const WindowFrameKeys& k
             StoreRect(frame, keys);
         return;
     }
-    const bool asOpened =
-        opened != OpenedFrames().end() && (opened->second.frame == frame || !opened->second.stored);
+    const bool asOpened = opened != OpenedFrames().end() && (opened->second.frame == frame || !opened->second.stored);
     StoreRect(frame, keys, asOpened);
 }
 
@@ -102,9 +101,9 @@ void WindowFramePrefs::StoreRect(const QRect& frame, const WindowFrameKeys& keys
     if (!Globals::gPrefsDatabase)
         return;
     const QList<std::pair<QString, QVariant>> values = {{QLatin1String(keys.left), qint32(frame.x())},
-                                                         {QLatin1String(keys.top), qint32(frame.y())},
-                                                         {QLatin1String(keys.width), qint32(frame.width())},
-                                                         {QLatin1String(keys.height), qint32(frame.height())}};
+                                                        {QLatin1String(keys.top), qint32(frame.y())},
+                                                        {QLatin1String(keys.width), qint32(frame.width())},
+                                                        {QLatin1String(keys.height), qint32(frame.height())}};
     if (asOpened)
         Globals::gPrefsDatabase->RestatePrefs(values);
     else

@@ -59,8 +59,7 @@ HTTPSocket::TimeLimits HTTPSocket::GetTimeLimits()
     return gTimeLimits;
 }
 
-HTTPSocket::HTTPSocket(QObject* parent)
-    : QObject(parent)
+HTTPSocket::HTTPSocket(QObject* parent) : QObject(parent)
 {
     mTimer = new QTimer(this);
     mTimer->setSingleShot(true);

@@ -10,10 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-MasterGameSyncClass::MasterGameSyncClass(QObject* parent)
-    : QObject(parent)
-{
-}
+MasterGameSyncClass::MasterGameSyncClass(QObject* parent) : QObject(parent) {}
 
 MasterGameSyncClass::~MasterGameSyncClass()
 {

@@ -7,10 +7,7 @@
 
 #include <limits>
 
-SyncGetGameNumberCountClass::SyncGetGameNumberCountClass(QObject* parent)
-    : SyncRequestClass(parent)
-{
-}
+SyncGetGameNumberCountClass::SyncGetGameNumberCountClass(QObject* parent) : SyncRequestClass(parent) {}
 
 void SyncGetGameNumberCountClass::StartSync()
 {

@@ -29,10 +29,7 @@ bool ReadDigits(const QString& text, qint64& value)
 
 } // namespace
 
-SyncGetGameNumbersClass::SyncGetGameNumbersClass(QObject* parent)
-    : SyncRequestClass(parent)
-{
-}
+SyncGetGameNumbersClass::SyncGetGameNumbersClass(QObject* parent) : SyncRequestClass(parent) {}
 
 void SyncGetGameNumbersClass::SetGameName(const QString& name)
 {

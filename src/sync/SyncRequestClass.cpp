@@ -6,10 +6,7 @@
 
 #include <QUrl>
 
-SyncRequestClass::SyncRequestClass(QObject* parent)
-    : HTTPSocket(parent)
-{
-}
+SyncRequestClass::SyncRequestClass(QObject* parent) : HTTPSocket(parent) {}
 
 void SyncRequestClass::SetGameName(const QString& name)
 {

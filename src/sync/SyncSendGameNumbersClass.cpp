@@ -6,10 +6,7 @@
 
 #include <QStringList>
 
-SyncSendGameNumbersClass::SyncSendGameNumbersClass(QObject* parent)
-    : SyncRequestClass(parent)
-{
-}
+SyncSendGameNumbersClass::SyncSendGameNumbersClass(QObject* parent) : SyncRequestClass(parent) {}
 
 void SyncSendGameNumbersClass::StartSync()
 {
@@ -32,12 +29,10 @@ void SyncSendGameNumbersClass::StartSync()
         texts.append(QString::number(number));
     }
     mMasterGameSyncObject->SyncSendGameNumbersProgressUpdate(qint32(mWonGameNumbersArray.size()));
-    PostForm(QStringLiteral("/sync/addgamenumbers.php"), QStringLiteral("GameNumbers"),
-             texts.join(QLatin1Char(',')));
+    PostForm(QStringLiteral("/sync/addgamenumbers.php"), QStringLiteral("GameNumbers"), texts.join(QLatin1Char(',')));
 }
 
-void SyncSendGameNumbersClass::Event_PageReceived(const QString&, int httpStatus, const Headers&,
-                                                  const QByteArray&)
+void SyncSendGameNumbersClass::Event_PageReceived(const QString&, int httpStatus, const Headers&, const QByteArray&)
 {
     if (mCancelled || !AcceptStatus(httpStatus))
         return;

@@ -46,8 +46,8 @@ QString ResultText(qint64 sent, qint64 received)
     const QString head = QStringLiteral("All games synced.") + kLineEnd + kLineEnd;
     if (sent == 0 && received == 0)
         return head + QStringLiteral("No new winnable deals available.");
-    return head + CountSentence(sent, QStringLiteral("deal sent."), QStringLiteral("deals sent.")) + kLineEnd
-           + kLineEnd + CountSentence(received, QStringLiteral("deal received."), QStringLiteral("deals received."));
+    return head + CountSentence(sent, QStringLiteral("deal sent."), QStringLiteral("deals sent.")) + kLineEnd + kLineEnd
+           + CountSentence(received, QStringLiteral("deal received."), QStringLiteral("deals received."));
 }
 
 QString ErrorText(int code)

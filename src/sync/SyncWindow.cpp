@@ -26,8 +26,8 @@ QFont SheetFont(int pixels, bool bold)
     return font;
 }
 
-QLabel* MakeText(QWidget* page, const QRect& frame, const QString& text, Qt::Alignment alignment, int pixels,
-                 bool bold, bool multiLine)
+QLabel* MakeText(QWidget* page, const QRect& frame, const QString& text, Qt::Alignment alignment, int pixels, bool bold,
+                 bool multiLine)
 {
     auto* label = new QLabel(text, page);
     label->setGeometry(frame);
@@ -60,8 +60,7 @@ QPushButton* MakeButton(QWidget* page, const QString& text)
 
 } // namespace
 
-SyncWindow::SyncWindow(QWidget* parent)
-    : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+SyncWindow::SyncWindow(QWidget* parent) : QDialog(parent, Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
@@ -99,16 +98,16 @@ void SyncWindow::CreateControls()
     StaticText2 = MakeText(result, QRect(20, 14, 310, 20), QStringLiteral("Sync Complete"), Qt::AlignHCenter,
                            kSystemPixels, true, false);
     OKPushButton = MakeButton(result, QStringLiteral("OK"));
-    SyncResultStaticText = MakeText(result, QRect(20, 50, 310, 88), QString(), Qt::AlignHCenter, kSystemPixels,
-                                    false, true);
+    SyncResultStaticText =
+        MakeText(result, QRect(20, 50, 310, 88), QString(), Qt::AlignHCenter, kSystemPixels, false, true);
     NumberSyncProgressBar = MakeBar(progress, QRect(20, 108, 310, 20));
     GameNameStaticText = MakeText(progress, QRect(20, 44, 310, 20), QStringLiteral("Untitled"), Qt::AlignLeft,
                                   kSmallSystemPixels, false, false);
     GameNumberStaticText = MakeText(progress, QRect(20, 89, 310, 20), QStringLiteral("Sending") + QChar(0x2026),
                                     Qt::AlignLeft, kSmallSystemPixels, false, false);
     OKPushButton1 = MakeButton(failure, QStringLiteral("OK"));
-    SyncErrorStaticText = MakeText(failure, QRect(20, 50, 310, 88), QString(), Qt::AlignLeft, kSmallSystemPixels,
-                                   false, true);
+    SyncErrorStaticText =
+        MakeText(failure, QRect(20, 50, 310, 88), QString(), Qt::AlignLeft, kSmallSystemPixels, false, true);
     StaticText3 = MakeText(failure, QRect(20, 14, 310, 20), QStringLiteral("Sync Error"), Qt::AlignHCenter,
                            kSystemPixels, true, false);
 

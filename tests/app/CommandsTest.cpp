@@ -44,9 +44,7 @@ TEST_F(ShellCommands, EachRefusesWithABeepWhileTheMouseButtonIsDownAndActsOnceRe
     App* app = App::Instance();
     MainMenuBar* bar = MainMenuBar::Instance();
     auto opened = [](const QString& address) {
-        return [address](ShellCommands* test) {
-            return !test->mUrls.empty() && test->mUrls.back() == QUrl(address);
-        };
+        return [address](ShellCommands* test) { return !test->mUrls.empty() && test->mUrls.back() == QUrl(address); };
     };
     using namespace MenuNames;
     // About first: Bring All to Front needs a window to bring.
@@ -196,7 +194,8 @@ TEST_F(ShellCommands, APageThatCannotBeOpenedIsReportedWithItsAddress)
     mBrowserOpens = false;
     App::Instance()->_HelpContactCorvane_Action();
     ASSERT_EQ(mMessages.size(), 1u);
-    EXPECT_TRUE(mMessages[0].message.contains("https://quintell.example/contact/")) << mMessages[0].message.toStdString();
+    EXPECT_TRUE(mMessages[0].message.contains("https://quintell.example/contact/"))
+        << mMessages[0].message.toStdString();
 }
 
 TEST_F(ShellCommands, BringAllToFrontKeepsTheActiveWindowInFront)

@@ -34,8 +34,8 @@ using StoreTest::WriteAll;
 qsizetype PastThePlayersRecords(const QString& path)
 {
     const StoreTest::PageLayout layout = StoreTest::LayoutOf(path);
-    const int last = std::max({layout.lastPage.value("Prefs"), layout.lastPage.value("Stats"),
-                               layout.lastPage.value("SaveGame")});
+    const int last =
+        std::max({layout.lastPage.value("Prefs"), layout.lastPage.value("Stats"), layout.lastPage.value("SaveGame")});
     return qsizetype(last) * layout.pageSize;
 }
 

@@ -33,14 +33,25 @@ TEST(ShellFactory, GameListHoldsTheSixGamesInOrderAndEachCallIsNew)
 
 TEST(ShellFactory, NamesMatchWholeAndExactly)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         int index;
     } cases[] = {
-        {"Free Cell", 0},        {"Klondike Deal 1", 1}, {"Klondike Deal 3", 2},  {"Spider", 3},
-        {"Spider One Suit", 4},  {"Spider Two Suits", 5}, {"", -1},               {"Spider ", -1},
-        {"spider", -1},          {"Spider One", -1},      {"Klondike Deal 2", -1}, {" Free Cell", -1},
-        {"FreeCell", -1},        {"Spider Two Suits\n", -1},
+        {"Free Cell", 0},
+        {"Klondike Deal 1", 1},
+        {"Klondike Deal 3", 2},
+        {"Spider", 3},
+        {"Spider One Suit", 4},
+        {"Spider Two Suits", 5},
+        {"", -1},
+        {"Spider ", -1},
+        {"spider", -1},
+        {"Spider One", -1},
+        {"Klondike Deal 2", -1},
+        {" Free Cell", -1},
+        {"FreeCell", -1},
+        {"Spider Two Suits\n", -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GameFactory::FactoryIndex(QString::fromUtf8(c.name)), c.index) << '"' << c.name << '"';
@@ -49,17 +60,20 @@ TEST(ShellFactory, NamesMatchWholeAndExactly)
     EXPECT_EQ(Globals::DefaultGameName(), QStringLiteral("Klondike Deal 1"));
 }
 
-
 TEST(ShellFactory, EachNameMakesItsOwnRulesObjectOnTheTable)
 {
     TableHarness harness;
-    const struct {
+    const struct
+    {
         const char* name;
         const std::type_info& type;
     } cases[] = {
-        {"Free Cell", typeid(FreeCellClass)},   {"Klondike Deal 1", typeid(Klondike1Class)},
-        {"Klondike Deal 3", typeid(Klondike3Class)}, {"Spider", typeid(SpiderClass)},
-        {"Spider One Suit", typeid(SpiderOneSuitClass)}, {"Spider Two Suits", typeid(SpiderTwoSuitsClass)},
+        {"Free Cell", typeid(FreeCellClass)},
+        {"Klondike Deal 1", typeid(Klondike1Class)},
+        {"Klondike Deal 3", typeid(Klondike3Class)},
+        {"Spider", typeid(SpiderClass)},
+        {"Spider One Suit", typeid(SpiderOneSuitClass)},
+        {"Spider Two Suits", typeid(SpiderTwoSuitsClass)},
     };
     for (const auto& c : cases) {
         harness.Table().InitializeStacks();

@@ -32,7 +32,7 @@ struct ItemRow
     QString text;
     const char* shortcut;
     bool autoEnable;
-    QList<QKeySequence> keys;  // what Qt binds
+    QList<QKeySequence> keys; // what Qt binds
 };
 
 struct MenuRow
@@ -49,6 +49,7 @@ QKeySequence K(const char* portable)
 
 const std::vector<MenuRow>& Table()
 {
+    // clang-format off
     static const std::vector<MenuRow> table = {
         {"GameMenu", "Game",
          {{"GameNew", Kind::Plain, "New", "Cmd+N", true, {K("Ctrl+N")}},
@@ -91,6 +92,7 @@ const std::vector<MenuRow>& Table()
           {"AppleAboutQuintell", Kind::AppleMenu, "About Quintell", "", true, {}},
           {"UntitledMenu0", Kind::AppleMenu, "-", "", true, {}}}},
     };
+    // clang-format on
     return table;
 }
 
@@ -108,7 +110,7 @@ Kind KindOf(MenuItem* item)
 TEST_F(ShellMenuBar, MatchesItsTable)
 {
     MainMenuBar* bar = MainMenuBar::Instance();
-    ASSERT_EQ(MainMenuBar::Instance(), bar);  // built once
+    ASSERT_EQ(MainMenuBar::Instance(), bar); // built once
     ASSERT_EQ(bar->Count(), int(Table().size()));
 
     for (int m = 0; m < bar->Count(); ++m) {
@@ -284,14 +286,14 @@ TEST_F(ShellMenuBar, EnablingFollowsTheFrontWindowAndItsOwnDisablingWins)
     window.mRestartDisabled = true;
 
     bar->Refresh();
-    EXPECT_TRUE(bar->FindItem("GameMenu", "GameNew")->Enabled());         // window's handler
-    EXPECT_FALSE(bar->FindItem("GameMenu", "GameRestart")->Enabled());    // the window disabled it
-    EXPECT_TRUE(bar->FindItem("HelpMenu", "HelpGameRules")->Enabled());   // auto-enable off, window enables
-    EXPECT_FALSE(bar->FindItem("GameMenu", "GameCloseWindow")->Enabled()); // nobody handles it
-    EXPECT_FALSE(bar->FindItem("EditMenu", "EditUndo")->Enabled());       // auto-enable off
-    EXPECT_TRUE(bar->FindItem("GameMenu", "ApplePreferences")->Enabled()); // own action
-    EXPECT_TRUE(bar->FindItem("GameMenu", "FileQuit")->Enabled());         // own action
-    EXPECT_TRUE(bar->FindItem("HelpMenu", "HelpQuintellHelp")->Enabled()); // application's handler
+    EXPECT_TRUE(bar->FindItem("GameMenu", "GameNew")->Enabled());                 // window's handler
+    EXPECT_FALSE(bar->FindItem("GameMenu", "GameRestart")->Enabled());            // the window disabled it
+    EXPECT_TRUE(bar->FindItem("HelpMenu", "HelpGameRules")->Enabled());           // auto-enable off, window enables
+    EXPECT_FALSE(bar->FindItem("GameMenu", "GameCloseWindow")->Enabled());        // nobody handles it
+    EXPECT_FALSE(bar->FindItem("EditMenu", "EditUndo")->Enabled());               // auto-enable off
+    EXPECT_TRUE(bar->FindItem("GameMenu", "ApplePreferences")->Enabled());        // own action
+    EXPECT_TRUE(bar->FindItem("GameMenu", "FileQuit")->Enabled());                // own action
+    EXPECT_TRUE(bar->FindItem("HelpMenu", "HelpQuintellHelp")->Enabled());        // application's handler
     EXPECT_TRUE(bar->FindItem("WindowMenu", "WindowBringAlltoFront")->Enabled()); // a window is visible
 
     // A disabled item's shortcut does nothing; an enabled one reaches the
@@ -385,12 +387,12 @@ TEST_F(ShellMenuBar, BringAllToFrontNeedsAVisibleWindowThatIsNotMinimised)
     MenuItem* item = bar->FindItem("WindowMenu", "WindowBringAlltoFront");
     QMainWindow a, b;
     bar->Refresh();
-    EXPECT_FALSE(item->Enabled());  // none shown
+    EXPECT_FALSE(item->Enabled()); // none shown
 
     a.showMinimized();
     Settle();
     bar->Refresh();
-    EXPECT_FALSE(item->Enabled());  // only a minimised one
+    EXPECT_FALSE(item->Enabled()); // only a minimised one
 
     b.show();
     bar->Refresh();
@@ -415,7 +417,8 @@ TEST_F(ShellMenuBar, CheckMarksAreTheProgramsAlone)
 
 TEST_F(ShellMenuBar, ShortcutTextsBecomeKeys)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         QList<QKeySequence> keys;
     } cases[] = {
@@ -425,7 +428,7 @@ TEST_F(ShellMenuBar, ShortcutTextsBecomeKeys)
         {"Cmd+?", {K("Ctrl+?"), K("F1")}},
         {"Cmd+Option ?", {K("Ctrl+Alt+?"), K("Shift+F1")}},
         {"Cmd+Option+Shift+K", {K("Ctrl+Alt+Shift+K")}},
-        {"Hyper+K", {}},  // unknown modifiers bind nothing
+        {"Hyper+K", {}}, // unknown modifiers bind nothing
     };
     for (const auto& c : cases)
         EXPECT_EQ(MenuItem::KeySequences(QLatin1String(c.text)), c.keys) << c.text;

@@ -23,9 +23,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 #include <linux/capability.h>
 #include <sys/prctl.h>
-#include <initializer_list>
 #include <sys/types.h>
 
 namespace ShellTest {
@@ -62,7 +62,7 @@ public:
         QProcess probe;
         probe.setProcessChannelMode(QProcess::MergedChannels);
         probe.start(QStringLiteral("unshare"), {QStringLiteral("-p"), QStringLiteral("-f"),
-                                                 QStringLiteral("--mount-proc"), QStringLiteral("true")});
+                                                QStringLiteral("--mount-proc"), QStringLiteral("true")});
         return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     }
 

@@ -17,8 +17,8 @@
 #include "platform/WindowPlacement.h"
 #include "store/StatClass.h"
 
-#include <QDateTime>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -31,14 +31,17 @@ namespace {
 
 using ShellQuit = ShellTest::Fixture;
 
+// clang-format off
 const QStringList kFrameKeys = {
     "GameFinderWindowPosX", "GameFinderWindowPosY", "GameFinderWindowWidth", "GameFinderWindowHeight",
     "PlayWindowPosX",       "PlayWindowPosY",       "PlayWindowWidth",       "PlayWindowHeight",
     "HelpWindowPosX",       "HelpWindowPosY",       "HelpWindowWidth",       "HelpWindowHeight"};
+// clang-format on
 
-const QStringList kTypedPreferences = {
-    "BackgroundColor", "CardBack",        "SaveGames",        "AlwaysAutoPlay",       "ShowScore",    "ShowScoreCumulative",
-    "ShowTimer",       "ShowMoves",       "ShowGameLoadedMessage", "ConfirmNewGame", "UseClickLock"};
+const QStringList kTypedPreferences = {"BackgroundColor", "CardBack",    "SaveGames",
+                                       "AlwaysAutoPlay",  "ShowScore",   "ShowScoreCumulative",
+                                       "ShowTimer",       "ShowMoves",   "ShowGameLoadedMessage",
+                                       "ConfirmNewGame",  "UseClickLock"};
 
 TEST_F(ShellQuit, FramesThenPreferencesThenTheDatabaseCloses)
 {
@@ -142,7 +145,7 @@ TEST_F(ShellQuit, APlayWindowNeverShownKeepsNoFrame)
 {
     Prepare({{"RanOnce", "Yes"}, {"PlayWindowPosX", 77}});
     ASSERT_EQ(Open(), 0);
-    Globals::ShowPlayWindow();  // built hidden, no game dealt yet
+    Globals::ShowPlayWindow(); // built hidden, no game dealt yet
     ASSERT_NE(Globals::PlayWindowObject(), nullptr);
     ASSERT_TRUE(App::Instance()->Quit());
     EXPECT_EQ(Stored("PlayWindowPosX"), "77");
@@ -204,13 +207,15 @@ qint32 SavedDeal(const QString& game)
 {
     const QVariant number =
         RawDatabase(ShellTest::Fixture::DatabasePath())
-            .Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ? AND length(GameData) > 0"), {game});
+            .Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ? AND length(GameData) > 0"),
+                   {game});
     return number.isValid() ? number.toInt() : -1;
 }
 
 void Forget(const QString& pref)
 {
-    RawDatabase(ShellTest::Fixture::DatabasePath()).Exec(QStringLiteral("DELETE FROM Prefs WHERE PrefName = ?"), {pref});
+    RawDatabase(ShellTest::Fixture::DatabasePath())
+        .Exec(QStringLiteral("DELETE FROM Prefs WHERE PrefName = ?"), {pref});
 }
 
 // Counts the dialogs that show, and sends SIGTERM to the process once the
@@ -257,7 +262,7 @@ TEST_F(ShellQuit, ATerminationSignalWhileASheetWaitsCancelsItAndSavesTheGame)
     const struct Case
     {
         const char* title;
-        std::function<void()> open;  // shows the sheet and waits for its answer
+        std::function<void()> open; // shows the sheet and waits for its answer
     } cases[] = {
         {"new game question", [] { Globals::gTable->NewGame(QStringLiteral("Free Cell"), 77); }},
         {"save question before another game", [] { Globals::gTable->NewGame(QStringLiteral("Spider"), 77); }},
@@ -386,8 +391,8 @@ TEST_F(ShellQuit, ALogoutNeverFindsThePlayWindowRefusing)
 struct SheetInTheProgram
 {
     const char* title;
-    bool loadedNotice;                         // "Loaded a saved game" shows
-    std::vector<std::pair<quint32, quint32>>   // key, modifier (0: none)
+    bool loadedNotice;                       // "Loaded a saved game" shows
+    std::vector<std::pair<quint32, quint32>> // key, modifier (0: none)
         keys;
 };
 
@@ -397,21 +402,22 @@ void PrintTo(const SheetInTheProgram& sheet, std::ostream* out)
 }
 
 class ShellQuitProgram : public ShellTest::Fixture, public ::testing::WithParamInterface<SheetInTheProgram>
-{
-};
+{};
 
 TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGameSaved)
 {
     const SheetInTheProgram& c = GetParam();
     // The fixture: a saved Free Cell game, made by the program's own code.
-    Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", "Free Cell"},
+    Prepare({{"RanOnce", "Yes"},
+             {"SaveGames", 2},
+             {"CurrentGame", "Free Cell"},
              {"ShowGameLoadedMessage", c.loadedNotice}});
     ASSERT_EQ(Open(), 0);
     Globals::ShowPlayWindow();
     Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
     Settle();
     Globals::gTable->mCurrentGame->Start();
-    ASSERT_TRUE(App::Instance()->Quit());  // "Save", as the player answers
+    ASSERT_TRUE(App::Instance()->Quit()); // "Save", as the player answers
     App::Shutdown();
     Settle();
     ASSERT_EQ(SavedDeal(QStringLiteral("Free Cell")), 2024);
@@ -424,7 +430,7 @@ TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGame
     program.CaptureLog();
     ASSERT_TRUE(program.Start(true));
     ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-    program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
+    program.Type(ShellTest::kKeyReturn); // Play: the saved game comes back
     ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000))
         << "the saved game was not resumed";
     for (const auto& [key, modifier] : c.keys) {
@@ -452,11 +458,12 @@ TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGame
     EXPECT_NE(FindRow(PrefRows(), "UseClickLock"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sheets, ShellQuitProgram,
-    ::testing::Values(SheetInTheProgram{"LoadedGameNotice", true, {}},
-                      SheetInTheProgram{"NewGameQuestion", false, {{'n', ShellTest::kKeyControl}}},
-                      SheetInTheProgram{"CloseQuestion", false, {{'w', ShellTest::kKeyControl}}}),
-    [](const ::testing::TestParamInfo<SheetInTheProgram>& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(Sheets, ShellQuitProgram,
+                         ::testing::Values(SheetInTheProgram{"LoadedGameNotice", true, {}},
+                                           SheetInTheProgram{"NewGameQuestion", false, {{'n', ShellTest::kKeyControl}}},
+                                           SheetInTheProgram{"CloseQuestion", false, {{'w', ShellTest::kKeyControl}}}),
+                         [](const ::testing::TestParamInfo<SheetInTheProgram>& info) {
+                             return std::string(info.param.title);
+                         });
 
 } // namespace

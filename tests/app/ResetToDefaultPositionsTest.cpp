@@ -48,7 +48,7 @@ TEST_F(ShellDefaultFrames, WithNoWindowOpenOnlyTheTwelveKeysChange)
         ASSERT_NE(old, nullptr) << row.name.toStdString();
         EXPECT_EQ(old->value, row.value) << row.name.toStdString();
     }
-    EXPECT_EQ(PrefRows().size(), before.size() + 8);  // the finder had stored its own four
+    EXPECT_EQ(PrefRows().size(), before.size() + 8); // the finder had stored its own four
     EXPECT_EQ(StoredFrame("PlayWindow"), frames.play);
     EXPECT_EQ(StoredFrame("GameFinderWindow"), frames.finder);
     EXPECT_EQ(StoredFrame("HelpWindow"), frames.help);
@@ -62,7 +62,7 @@ TEST_F(ShellDefaultFrames, WithNoWindowOpenOnlyTheTwelveKeysChange)
 
 TEST_F(ShellDefaultFrames, OpenWindowsMoveAtOnceAndOthersStay)
 {
-    ASSERT_EQ(Open(), 0);  // finder and quick-start guide
+    ASSERT_EQ(Open(), 0); // finder and quick-start guide
     Globals::ShowHelpWindow();
     Globals::ShowPlayWindow();
     Globals::ShowPlayWindow();
@@ -99,7 +99,8 @@ QRect WholeWindow(const QWidget* window)
 
 TEST_F(ShellDefaultFrames, OnSmallScreensEveryWindowLiesWhollyInsideAfterAResetAndOnOpening)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         WindowPlacement::ScreenMetrics screen;
     } cases[] = {
@@ -180,9 +181,9 @@ TEST_F(ShellDefaultFrames, AStoredFrameLargerThanTheScreenComesBackInsideIt)
     Globals::gTable->NewGame(QStringLiteral("Klondike Deal 1"), 3);
     Settle();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    for (QWidget* window : {static_cast<QWidget*>(Globals::PlayWindowObject()),
-                            static_cast<QWidget*>(Globals::GameFinderWindowObject()),
-                            static_cast<QWidget*>(Globals::gHelpWindow.data())})
+    for (QWidget* window :
+         {static_cast<QWidget*>(Globals::PlayWindowObject()), static_cast<QWidget*>(Globals::GameFinderWindowObject()),
+          static_cast<QWidget*>(Globals::gHelpWindow.data())})
         EXPECT_TRUE(area.contains(WholeWindow(window))) << window->objectName().toStdString();
 }
 

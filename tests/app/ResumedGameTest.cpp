@@ -88,7 +88,7 @@ protected:
         program.CaptureLog();
         ASSERT_TRUE(program.Start(true));
         ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-        program.Type(ShellTest::kKeyReturn);  // Play
+        program.Type(ShellTest::kKeyReturn); // Play
         ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal %1").arg(number), 20000))
             << "the saved game did not come back";
     }
@@ -125,7 +125,7 @@ TEST_F(ShellResumedGame, AResumedGameOutlivesAKillWithMovesMadeOrNot)
             ShellTest::ProgramProcess program(mConfig->path());
             StartAndResume(program, 2024);
             if (moves) {
-                program.Type('a', {kKeyControl});  // Auto Play
+                program.Type('a', {kKeyControl}); // Auto Play
                 ASSERT_TRUE(program.WaitForLog(QStringLiteral("auto play done: Free Cell moves 44"), 20000));
             }
             Kill(program);
@@ -157,7 +157,7 @@ TEST_F(ShellResumedGame, AResumedGameIsCountedOnceWhetherLostOrWon)
     {
         ShellTest::ProgramProcess program(mConfig->path());
         StartAndResume(program, 2024);
-        program.Type('w', {kKeyControl});  // Close Window
+        program.Type('w', {kKeyControl}); // Close Window
         EXPECT_TRUE(QTest::qWaitFor([] { return Counted("Total") == 1; }, 20000));
         EXPECT_TRUE(StoredGame().isEmpty());
         program.Type('q', {kKeyControl});
@@ -176,7 +176,7 @@ TEST_F(ShellResumedGame, AResumedGameIsCountedOnceWhetherLostOrWon)
     }
     ShellTest::ProgramProcess program(mConfig->path());
     StartAndResume(program, 77);
-    program.Type('a', {kKeyControl});  // Auto Play
+    program.Type('a', {kKeyControl}); // Auto Play
     ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: You won Free Cell!"), 20000));
     EXPECT_TRUE(StoredGame().isEmpty());
     EXPECT_EQ(Counted("Total"), 2);
@@ -192,9 +192,9 @@ TEST_F(ShellResumedGame, AResumedGameIsCountedOnceWhetherLostOrWon)
 // it was, and the ten seconds are not on its clock.
 TEST_F(ShellResumedGame, TimeAtTheRestartQuestionIsNotOnTheClock)
 {
-    constexpr int kSavedSeconds = 300;  // Stuck()'s clock
+    constexpr int kSavedSeconds = 300; // Stuck()'s clock
     constexpr qint64 kAtTheQuestionMs = 10000;
-    PrepareSaved(0, Stuck(), 2024);  // "Save games: Always": Ctrl+Q saves it
+    PrepareSaved(0, Stuck(), 2024); // "Save games: Always": Ctrl+Q saves it
     ShellTest::ProgramProcess program(mConfig->path());
     StartAndResume(program, 2024);
     // From here on the clock runs; it counts a second for every second it
@@ -203,12 +203,12 @@ TEST_F(ShellResumedGame, TimeAtTheRestartQuestionIsNotOnTheClock)
     QElapsedTimer sinceResumed;
     sinceResumed.start();
 
-    program.Type('r', {kKeyControl});  // Restart
+    program.Type('r', {kKeyControl}); // Restart
     ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Restart this game from the beginning?"), 20000));
     QElapsedTimer atTheQuestion;
     atTheQuestion.start();
-    QThread::msleep(kAtTheQuestionMs);  // the player thinks it over
-    program.Type(kKeyEscape);           // Cancel
+    QThread::msleep(kAtTheQuestionMs); // the player thinks it over
+    program.Type(kKeyEscape);          // Cancel
     const qint64 questionMs = atTheQuestion.elapsed();
     // Quit. A Ctrl+Q that comes while the question is still going away is
     // refused (with a beep), as every command is while a sheet is up: the
@@ -234,8 +234,8 @@ TEST_F(ShellResumedGame, TimeAtTheRestartQuestionIsNotOnTheClock)
     // One second of slack: the clock may have started a moment before the
     // test saw the resume.
     EXPECT_LE(counted, (runMs - questionMs) / 1000 + 1)
-        << "the time at the question is on the clock (" << counted << " s counted in " << runMs << " ms, "
-        << questionMs << " ms of it at the question)";
+        << "the time at the question is on the clock (" << counted << " s counted in " << runMs << " ms, " << questionMs
+        << " ms of it at the question)";
 }
 
 } // namespace ResumedGameTest

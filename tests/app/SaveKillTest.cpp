@@ -13,9 +13,9 @@
 #include "engine/SavedGameRecord.h"
 #include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
-#include "support/RawDatabase.h"
 #include "support/KillHarness.h"
 #include "support/QStringPrinter.h"
+#include "support/RawDatabase.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -101,8 +101,8 @@ protected:
             mModel.prefs.insert(PrefsOf(line.step));
             break;
         case 'S':
-            EXPECT_EQ(line.value, mModel.totals.value(game) + 1) << "a counted game of " << game.toStdString()
-                                                                  << " was lost";
+            EXPECT_EQ(line.value, mModel.totals.value(game) + 1)
+                << "a counted game of " << game.toStdString() << " was lost";
             mModel.totals[game] = line.value;
             // Counted, the game is settled: its saved game went with the count.
             mModel.saved[game] = {};
@@ -134,8 +134,12 @@ protected:
             next.prefs[QStringLiteral("CurrentGame")] = GameOf(i);
         };
         switch (kind) {
-        case 'O': newGame(step + 1); break;
-        case 'N': next.prefs.insert(PrefsOf(step)); break;
+        case 'O':
+            newGame(step + 1);
+            break;
+        case 'N':
+            next.prefs.insert(PrefsOf(step));
+            break;
         case 'P':
             next.totals[GameOf(step)] += 1;
             next.saved[GameOf(step)] = {};
@@ -148,7 +152,8 @@ protected:
             if (!QuitAfter(step))
                 newGame(step + 1);
             break;
-        default: break; // Q: the start writes nothing the model follows
+        default:
+            break; // Q: the start writes nothing the model follows
         }
         return next;
     }
@@ -181,14 +186,15 @@ protected:
         EXPECT_EQ(check[0][0].toString(), QStringLiteral("ok"));
 
         Model found;
-        for (const QVariantList& row : file.Rows(QStringLiteral("SELECT GameName, GameData, GameNumber FROM SaveGame"))) {
+        for (const QVariantList& row :
+             file.Rows(QStringLiteral("SELECT GameName, GameData, GameNumber FROM SaveGame"))) {
             const QString game = row[0].toString();
             EXPECT_TRUE(Games().contains(game)) << game.toStdString();
             const QByteArray data = QByteArray::fromBase64(row[1].toByteArray());
             QString error;
             const std::optional<SavedGameRecord> record = SavedGameRecord::Decode(data, &error);
-            EXPECT_TRUE(record.has_value()) << "the saved game of " << game.toStdString() << " is torn: "
-                                            << error.toStdString();
+            EXPECT_TRUE(record.has_value())
+                << "the saved game of " << game.toStdString() << " is torn: " << error.toStdString();
             found.saved[game] = {true, row[2].toInt()};
         }
         for (const QVariantList& row : file.Rows(QStringLiteral("SELECT GameName, Total FROM Stats")))

@@ -49,7 +49,8 @@ const QList<SaveStep> kSteps = {
     {"closing the window", [] { Globals::PlayWindowObject()->close(); },
      [] { return Globals::PlayWindowObject() && Globals::PlayWindowObject()->isVisible(); },
      [] { return Globals::gPlayWindow == nullptr; }},
-    {"quitting", [] { EXPECT_TRUE(MainMenuBar::Instance()->Choose(MainMenuBar::Instance()->FindItem("GameMenu", "FileQuit"))); },
+    {"quitting",
+     [] { EXPECT_TRUE(MainMenuBar::Instance()->Choose(MainMenuBar::Instance()->FindItem("GameMenu", "FileQuit"))); },
      [] { return Globals::gPrefsDatabase != nullptr && Globals::PlayWindowObject(); },
      [] { return Globals::gPrefsDatabase == nullptr; }},
     {"starting another game", [] { Globals::gTable->NewGame(QStringLiteral("Spider"), 5); },
@@ -91,7 +92,7 @@ protected:
         Globals::gTable->NewGame(kFreeCell, 2024);
         Settle();
         Globals::gTable->mCurrentGame->Start();
-        ASSERT_TRUE(App::Instance()->Quit());  // "Save"
+        ASSERT_TRUE(App::Instance()->Quit()); // "Save"
         App::Shutdown();
         Settle();
         ASSERT_EQ(SavedDeal(kFreeCell), 2024);
@@ -101,7 +102,7 @@ protected:
         program.CaptureLog();
         ASSERT_TRUE(program.Start(true));
         ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-        program.Type(ShellTest::kKeyReturn);  // Play: the saved game comes back
+        program.Type(ShellTest::kKeyReturn); // Play: the saved game comes back
         ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000)) << "not resumed";
     }
 
@@ -158,7 +159,8 @@ TEST_F(ShellHeldWrites, ABusyFileKeepsTheGameUntilTheOtherProgramLetsGo)
         EXPECT_TRUE(step.kept());
         ASSERT_EQ(Questions(), QStringList{kNotSaved}) << MessageTexts().join(" | ").toStdString();
         const Platform::MessageDialog& question = mMessages.back();
-        EXPECT_TRUE(question.explanation.startsWith(QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(DatabasePath())))
+        EXPECT_TRUE(question.explanation.startsWith(
+            QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(DatabasePath())))
             << question.explanation.toStdString();
         EXPECT_EQ(question.actionText, QStringLiteral("Try Again"));
         EXPECT_EQ(mMessages.size(), 2u) << MessageTexts().join(" | ").toStdString();
@@ -192,7 +194,8 @@ TEST_F(ShellHeldWrites, AFullDiskKeepsTheGameUntilThereIsRoom)
         ASSERT_EQ(Questions(), QStringList{kNotSaved}) << MessageTexts().join(" | ").toStdString();
         const Platform::MessageDialog& question = mMessages.back();
         EXPECT_TRUE(question.explanation.startsWith(
-            QStringLiteral("The disk that holds \"%1\" is full. Make room on the disk, then try again.").arg(DatabasePath())))
+            QStringLiteral("The disk that holds \"%1\" is full. Make room on the disk, then try again.")
+                .arg(DatabasePath())))
             << question.explanation.toStdString();
         // The full disk was told once, when the first change met it.
         ASSERT_EQ(notices, 1u) << MessageTexts().join(" | ").toStdString();
@@ -458,10 +461,11 @@ TEST_F(ShellHeldWrites, AChangeThatCannotBeSavedAtTheQuitIsToldAndAnswered)
     program.CaptureLog();
     ASSERT_TRUE(program.Start(true));
     ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-    program.Type(ShellTest::kKeyReturn);  // Play
+    program.Type(ShellTest::kKeyReturn); // Play
     ASSERT_TRUE(program.WaitForLog(QStringLiteral("dealt: Free Cell"), 20000));
-    const QVariant sizeBefore = RawDatabase(DatabasePath()).Value(
-        QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {kFreeCell});
+    const QVariant sizeBefore =
+        RawDatabase(DatabasePath())
+            .Value(QStringLiteral("SELECT CardSize FROM CardSizes WHERE GameName = ?"), {kFreeCell});
 
     OtherProgram other(DatabasePath(), 60000, true);
     program.Type('1', {ShellTest::kKeyControl});
@@ -545,9 +549,9 @@ TEST_F(ShellHeldWrites, PlayingASavedGameTheFileCannotGiveTellsOnceAndDealsNothi
     ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
 
     auto other = std::make_unique<OtherProgram>(DatabasePath(), 60000, true);
-    program.Type(ShellTest::kKeyReturn);  // Play
+    program.Type(ShellTest::kKeyReturn); // Play
     ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell cannot read its preferences file now."), 30000));
-    program.Type(ShellTest::kKeyReturn);  // OK
+    program.Type(ShellTest::kKeyReturn); // OK
     // Whatever else the action reads now has no wait left and tells nothing.
     EXPECT_FALSE(program.WaitForLog(QStringLiteral("sheet up:"), 7000)) << program.Log().toStdString();
     EXPECT_FALSE(program.Log().contains(QStringLiteral("dealt:"))) << "a game was dealt over the saved one";
@@ -557,7 +561,8 @@ TEST_F(ShellHeldWrites, PlayingASavedGameTheFileCannotGiveTellsOnceAndDealsNothi
     // the keyboard, plays again.
     other.reset();
     program.Type(ShellTest::kKeyReturn);
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000)) << program.Log().toStdString();
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000))
+        << program.Log().toStdString();
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.WaitForEnd(20000));
     EXPECT_EQ(program.Log().count(QStringLiteral("sheet up:")), 1) << program.Log().toStdString();

@@ -49,9 +49,8 @@ TEST_F(ShellScreenshots, TheWindowsAfterAReset)
         if (window->isVisible())
             Screenshots::Shown(window);
     }
-    const QString name = QStringLiteral("screen-%1x%2-after-reset")
-                             .arg(screen->geometry().width())
-                             .arg(screen->geometry().height());
+    const QString name =
+        QStringLiteral("screen-%1x%2-after-reset").arg(screen->geometry().width()).arg(screen->geometry().height());
     EXPECT_TRUE(Screenshots::Save(screen->grabWindow(0), name));
 }
 

@@ -18,8 +18,8 @@
 #include "store/PrefsDatabaseClass.h"
 #include "store/StoredFile.h"
 #include "support/QStringPrinter.h"
-#include "support/StoreReads.h"
 #include "support/RawDatabase.h"
+#include "support/StoreReads.h"
 #include "support/WindowsFixture.h"
 
 #include <QApplication>
@@ -113,7 +113,8 @@ public:
     {
         std::vector<PrefRow> rows;
         RawDatabase raw(DatabasePath());
-        for (const QVariantList& row : raw.Rows(QStringLiteral("SELECT rowid, PrefName, PrefValue FROM Prefs ORDER BY rowid")))
+        for (const QVariantList& row :
+             raw.Rows(QStringLiteral("SELECT rowid, PrefName, PrefValue FROM Prefs ORDER BY rowid")))
             rows.push_back({row[0].toLongLong(), row[1].toString(), row[2].toString()});
         return rows;
     }

@@ -82,7 +82,7 @@ TEST_F(ShellSingleCopy, ALockLeftByAKilledCopyDoesNotBlockTheNextStart)
     ASSERT_TRUE(killed.WaitUntilACopyAnswers(kStartMs));
     killed.Signal(SIGKILL);
     ASSERT_TRUE(killed.WaitForEnd(kStartMs));
-    ASSERT_TRUE(QFile::exists(killed.LockFile()));  // the fixture: a stale lock and socket
+    ASSERT_TRUE(QFile::exists(killed.LockFile())); // the fixture: a stale lock and socket
 
     ProgramProcess next(mConfig->path());
     ASSERT_TRUE(next.Start());
@@ -113,7 +113,7 @@ TEST_F(ShellSingleCopy, ALockLeftByACopyKilledInASandboxDoesNotBlockTheNextStart
     ASSERT_EQ(NamedProcess(killed.LockFile()), "1");
     killed.Signal(SIGKILL);
     ASSERT_TRUE(killed.WaitForEnd(kStartMs));
-    ASSERT_TRUE(QFile::exists(killed.LockFile()));  // the fixture: a lock file naming process 1, and its socket
+    ASSERT_TRUE(QFile::exists(killed.LockFile())); // the fixture: a lock file naming process 1, and its socket
     ASSERT_FALSE(HeldLockFile::SomebodyHolds(killed.LockFile()));
 
     ProgramProcess next(mConfig->path());
@@ -145,8 +145,8 @@ TEST_F(ShellSingleCopy, ALockNamingAnotherRunningCopyThatDoesNotHoldItDoesNotBlo
     {
         QFile lock(start.LockFile());
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(other.ProgramPid()) + "\nquintell\n" + QSysInfo::machineHostName().toUtf8() +
-                   '\n');
+        lock.write(QByteArray::number(other.ProgramPid()) + "\nquintell\n" + QSysInfo::machineHostName().toUtf8()
+                   + '\n');
     }
     ASSERT_TRUE(start.Start());
     EXPECT_TRUE(start.WaitUntilACopyAnswers(kStartMs));
@@ -203,8 +203,8 @@ TEST_F(ShellSingleCopy, TwoCopiesStartedAtOnceLeaveExactlyOneRunning)
                 a.WaitForEnd(20);
                 b.WaitForEnd(20);
             }
-            ASSERT_NE(a.Running(), b.Running()) << (a.Running() ? "both copies run: " + LockHolders(a, b)
-                                                                : std::string("neither copy runs"));
+            ASSERT_NE(a.Running(), b.Running())
+                << (a.Running() ? "both copies run: " + LockHolders(a, b) : std::string("neither copy runs"));
             // It ended with 0 only once the other had answered it.
             ProgramProcess& ended = a.Running() ? b : a;
             EXPECT_EQ(ended.Process().exitStatus(), QProcess::NormalExit);

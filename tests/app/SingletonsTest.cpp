@@ -28,13 +28,14 @@ int CountWindows(const char* className)
 TEST_F(ShellSingletons, GameFinderTabs)
 {
     App::Startup();
-    Globals::ShowGameFinderWindow(1);  // created on the Statistics tab
+    Globals::ShowGameFinderWindow(1); // created on the Statistics tab
     GameFinderWindow* finder = Globals::GameFinderWindowObject();
     ASSERT_NE(finder, nullptr);
     EXPECT_TRUE(finder->isVisible());
     EXPECT_EQ(finder->SelectedTab(), 1);
 
-    const struct {
+    const struct
+    {
         int tab;
         int selected;
     } steps[] = {{-1, 1}, {-5, 1}, {0, 0}, {2, 2}, {-1, 2}, {3, 2}};
@@ -102,7 +103,7 @@ TEST_F(ShellSingletons, PreferencesWindowComesUpEachTimeAndClearsItsGlobalWhenCl
     prefs->close();
     EXPECT_TRUE(Globals::gPrefsWindow.isNull());
     Settle();
-    EXPECT_TRUE(prefs.isNull());  // never shown again once closed
+    EXPECT_TRUE(prefs.isNull()); // never shown again once closed
     Globals::ShowPrefsWindow();
     ASSERT_FALSE(Globals::gPrefsWindow.isNull());
     EXPECT_TRUE(Globals::gPrefsWindow->isVisible());

@@ -57,7 +57,8 @@ TEST_F(ShellStartUp, FirstRunStoresItsRowsAndOpensTheFinderWithTheGuideInFront)
 
 TEST_F(ShellStartUp, LaterRunOpensTheFinderAloneAndKeepsTheCurrentGame)
 {
-    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}, {QStringLiteral("CurrentGame"), QStringLiteral("Spider")}});
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+             {QStringLiteral("CurrentGame"), QStringLiteral("Spider")}});
 
     ASSERT_EQ(Open(), 0);
 
@@ -70,7 +71,8 @@ TEST_F(ShellStartUp, LaterRunOpensTheFinderAloneAndKeepsTheCurrentGame)
 
 TEST_F(ShellStartUp, AnyValueOfRanOnceMarksALaterRun)
 {
-    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("")}, {QStringLiteral("CurrentGame"), QStringLiteral("Free Cell")}});
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("")},
+             {QStringLiteral("CurrentGame"), QStringLiteral("Free Cell")}});
     ASSERT_EQ(Open(), 0);
     EXPECT_FALSE(QuickStartIsOpen());
     EXPECT_EQ(Stored(QStringLiteral("CurrentGame")), QStringLiteral("Free Cell"));
@@ -78,8 +80,8 @@ TEST_F(ShellStartUp, AnyValueOfRanOnceMarksALaterRun)
 
 TEST_F(ShellStartUp, StoredCurrentGameThatIsNoGameFallsBackToTheFirstGame)
 {
-    for (const QString& damaged : {QStringLiteral("Spyder"), QStringLiteral("spider"), QStringLiteral("Spider "),
-                                   QStringLiteral("")}) {
+    for (const QString& damaged :
+         {QStringLiteral("Spyder"), QStringLiteral("spider"), QStringLiteral("Spider "), QStringLiteral("")}) {
         SCOPED_TRACE(damaged.toStdString());
         TearDown();
         SetUp();
@@ -186,7 +188,8 @@ TEST_F(ShellStartUp, SystemTooOldIsRefusedWithNothingCreated)
 
 TEST_F(ShellStartUp, ProcessorChoosesTheDrawingPath)
 {
-    const struct {
+    const struct
+    {
         std::optional<int> architecture;
         bool oldRenderer;
     } cases[] = {{std::nullopt, false}, {10, false}, {2, true}};
@@ -234,7 +237,7 @@ TEST_F(ShellStartUp, CardPictureThatCannotBeReadEndsTheProgramBeforeAnyGame)
     Resources::SetResourceFolder(folder.path());
     Resources::ClearCache();
 
-    ASSERT_EQ(Open(), 0);  // every file is there
+    ASSERT_EQ(Open(), 0); // every file is there
     Settle();
 
     ASSERT_EQ(mMessages.size(), 1u);
@@ -252,8 +255,8 @@ constexpr int kProgramMs = 20000;
 // What stands in the start's way, so that it shows a message and waits there
 // for the player.
 enum class StartUpStop {
-    NoDatabase,  // "Error opening preferences": ends with 1
-    NoAnswer,    // another copy holds the folder but does not answer: 2
+    NoDatabase, // "Error opening preferences": ends with 1
+    NoAnswer,   // another copy holds the folder but does not answer: 2
 };
 
 struct StartUpSignalCase

@@ -21,7 +21,7 @@ namespace {
 
 struct AnimationCase
 {
-    const char* kind;  // the driver's argument
+    const char* kind; // the driver's argument
     const char* game;
     // What the resumed table must show, given its stacks' card counts by
     // stack ID; empty when it does.
@@ -42,8 +42,7 @@ int Sum(const std::vector<int>& counts, int first, int last)
 }
 
 class TerminationDuringAnimation : public ShellTest::Fixture, public ::testing::WithParamInterface<AnimationCase>
-{
-};
+{};
 
 TEST_P(TerminationDuringAnimation, EndsTheProgramAtOnceWithTheGameSaved)
 {
@@ -117,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnimationCase{"autoplay", "Free Cell",
                       [](const std::vector<int>& n) {
                           const int played = Sum(n, 0, 3);
-                          return played >= 1 && played < 52 ? QString()
-                                                             : QStringLiteral("%1 cards played").arg(played);
+                          return played >= 1 && played < 52 ? QString() : QStringLiteral("%1 cards played").arg(played);
                       }},
         // Spider: columns 0-9, stock 10. The whole row was dealt.
         AnimationCase{"row", "Spider",
@@ -130,9 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Klondike Deal 1: stock 11, waste 12. The card reached the waste.
         AnimationCase{"slide", "Klondike Deal 1",
                       [](const std::vector<int>& n) {
-                          return n[11] == 23 && n[12] == 1
-                                     ? QString()
-                                     : QStringLiteral("stock %1, waste %2").arg(n[11]).arg(n[12]);
+                          return n[11] == 23 && n[12] == 1 ? QString()
+                                                           : QStringLiteral("stock %1, waste %2").arg(n[11]).arg(n[12]);
                       }}),
     [](const ::testing::TestParamInfo<AnimationCase>& info) { return std::string(info.param.kind); });
 

@@ -29,6 +29,7 @@ enum class Desktop { NoOpener, OpenerFails, OpenerOpens, OpenerFailsSlowly, Open
 
 const char* DesktopName(Desktop desktop)
 {
+    // clang-format off
     switch (desktop) {
     case Desktop::NoOpener: return "no xdg-open";
     case Desktop::OpenerFails: return "xdg-open finds no browser";
@@ -36,6 +37,7 @@ const char* DesktopName(Desktop desktop)
     case Desktop::OpenerFailsSlowly: return "xdg-open tries for seconds, then finds no browser";
     case Desktop::OpenerWaitsThenFails: return "xdg-open waits for the browser it started, which fails";
     }
+    // clang-format on
     return "";
 }
 
@@ -211,8 +213,7 @@ TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
         {"Online, Get Upgrade Notices", menu("OnlineMenu", "OnlineGetUpgradeNotices"), finder,
          "https://quintell.example/elist/"},
         {"Online, Tell Friends", menu("OnlineMenu", "OnlineTellFriends"), finder, "https://quintell.example/share/"},
-        {"Help, Contact Support", menu("HelpMenu", "HelpContactCorvane"), finder,
-         "https://quintell.example/contact/"},
+        {"Help, Contact Support", menu("HelpMenu", "HelpContactCorvane"), finder, "https://quintell.example/contact/"},
         {"the about box's link",
          [about] {
              QApplication::setActiveWindow(about);
@@ -224,7 +225,8 @@ TEST_F(WebPages, APageTheDesktopCannotOpenIsReportedWithItsAddressToCopy)
 
     for (const Desktop desktop : {Desktop::NoOpener, Desktop::OpenerFails, Desktop::OpenerOpens}) {
         for (const auto& page : pages) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(page.what), QLatin1String(DesktopName(desktop)))
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(QLatin1String(page.what), QLatin1String(DesktopName(desktop)))
                              .toStdString());
             ASSERT_NO_FATAL_FAILURE(SetDesktop(desktop));
             mMessages.clear();
@@ -358,7 +360,8 @@ TEST_F(WebPages, QuittingLeavesARunningOpenerRunning)
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(errors.contains("failed:") || errors.contains("dialog:")) << errors.toStdString();
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenerPid() > 0; }, 20000)) << "the opener never started, or was stopped";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenerPid() > 0; }, 20000))
+        << "the opener never started, or was stopped";
     EXPECT_TRUE(Runs(OpenerPid())) << "the opener was stopped";
     Release();
     EXPECT_TRUE(QTest::qWaitFor([this] { return OpenerEnded(); }, 20000)) << "the opener was stopped";

@@ -5,20 +5,20 @@
 #include "ShellTestSupport.h"
 
 #include "platform/WindowMenuItem.h"
-
-#include <QAction>
-#include <QMenu>
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/QuickStartWindow.h"
 #include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
 
+#include <QAction>
+#include <QMenu>
+
 namespace {
 
 using ShellWindowMenu = ShellTest::Fixture;
 
-const QStringList kFixed = {"Minimize", "-", "Bring All to Front", "Reset All to Default Positions", "-",
-                            "Game Finder"};
+const QStringList kFixed = {"Minimize", "-",          "Bring All to Front", "Reset All to Default Positions",
+                            "-",        "Game Finder"};
 
 void Activate(QWidget* window)
 {
@@ -45,10 +45,10 @@ TEST_F(ShellWindowMenu, EntriesFollowTheWindowsInTheOrderTheyOpen)
     EXPECT_EQ(WindowMenuTexts(), kFixed);
 
     Globals::ShowGameFinderWindow(-1);
-    EXPECT_EQ(WindowMenuTexts(), kFixed);  // the finder's entry is the fixed item
+    EXPECT_EQ(WindowMenuTexts(), kFixed); // the finder's entry is the fixed item
 
     Globals::ShowHelpWindow();
-    Globals::ShowPlayWindow();  // hidden, named as the window is before a game
+    Globals::ShowPlayWindow(); // hidden, named as the window is before a game
     EXPECT_EQ(WindowMenuTexts(), (kFixed + QStringList{"Quintell Help", "Quintell"}));
     Globals::PlayWindowObject()->SetTitle("Spider - Deal #123");
     EXPECT_EQ(WindowMenuTexts(), (kFixed + QStringList{"Quintell Help", "Spider - Deal #123"}));
@@ -159,7 +159,7 @@ TEST_F(ShellWindowMenu, AnEntryTakenOutForgetsItsWindow)
     EXPECT_EQ(entry->Parent(), nullptr);
     EXPECT_EQ(WindowMenuTexts(), kFixed);
     EXPECT_FALSE(menu->Menu()->actions().contains(entry->Action()));
-    entry->Event_Action();  // nothing to show, nothing happens
+    entry->Event_Action(); // nothing to show, nothing happens
     EXPECT_FALSE(window.isVisible());
 }
 

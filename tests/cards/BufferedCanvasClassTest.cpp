@@ -78,7 +78,7 @@ TEST_F(Surface, DrawingHonoursTheMaskAndPartialSource)
     QImage picture = Plain(20, 20, Qt::transparent);
     {
         QPainter p(&picture);
-        p.fillRect(0, 0, 10, 20, Qt::red);   // left half shows, right half is masked out
+        p.fillRect(0, 0, 10, 20, Qt::red); // left half shows, right half is masked out
         p.fillRect(10, 0, 10, 20, Qt::transparent);
     }
     canvas.DrawPicture(picture, 100, 50);
@@ -109,19 +109,19 @@ TEST_F(Surface, CopyBufferToPictureMarksNothingDirty)
     EXPECT_EQ(*canvas.DirtyRect(), RectClass(1, 1, 2, 2));
 
     QImage none;
-    canvas.CopyBufferToPicture(none, RectClass(0, 0, 5, 5));  // nothing happens
+    canvas.CopyBufferToPicture(none, RectClass(0, 0, 5, 5)); // nothing happens
     EXPECT_TRUE(none.isNull());
 }
 
 TEST_F(Surface, CopyingAnAreaPartlyOutsideTheBufferKeepsPixelsInPlace)
 {
-    canvas.DrawPicture(Plain(10, 10, Qt::red), 0, 90);  // reaches the bottom edge
+    canvas.DrawPicture(Plain(10, 10, Qt::red), 0, 90); // reaches the bottom edge
     QImage save(20, 30, QImage::Format_ARGB32_Premultiplied);
     canvas.CopyBufferToPicture(save, RectClass(-10, 85, 20, 30));
     EXPECT_EQ(qAlpha(save.pixel(0, 10)), 0);             // left of the buffer
-    EXPECT_EQ(save.pixel(10, 5), QColor(Qt::red).rgb());  // buffer (0, 90)
+    EXPECT_EQ(save.pixel(10, 5), QColor(Qt::red).rgb()); // buffer (0, 90)
     EXPECT_EQ(save.pixel(10, 4), QColor(0, 100, 0).rgb());
-    EXPECT_EQ(qAlpha(save.pixel(10, 15)), 0);            // below the buffer
+    EXPECT_EQ(qAlpha(save.pixel(10, 15)), 0); // below the buffer
 }
 
 // --- High-density screens ------------------------------------------------------
@@ -403,12 +403,12 @@ TEST(SurfaceOnScreen, FlipPaintsAtOnceAndExposeRedraws)
     const int eventPaints = canvas.eventPaints;
     canvas.DrawPicture(Plain(10, 10, Qt::red), 20, 30);
     canvas.FlipBuffer();
-    EXPECT_EQ(canvas.paints, paints + 1);          // painted before FlipBuffer returned
-    EXPECT_EQ(canvas.eventPaints, eventPaints);    // and the buffer was not redrawn
-    EXPECT_EQ(log.Last(), QRect(20, 30, 10, 10));  // the dirty area alone
+    EXPECT_EQ(canvas.paints, paints + 1);         // painted before FlipBuffer returned
+    EXPECT_EQ(canvas.eventPaints, eventPaints);   // and the buffer was not redrawn
+    EXPECT_EQ(log.Last(), QRect(20, 30, 10, 10)); // the dirty area alone
     EXPECT_FALSE(canvas.DirtyRect());
 
-    const QImage shown = canvas.grab().toImage();  // an outside paint: redraws
+    const QImage shown = canvas.grab().toImage(); // an outside paint: redraws
     EXPECT_EQ(canvas.eventPaints, eventPaints + 1);
     EXPECT_EQ(shown.pixel(25, 35), QColor(0, 100, 0).rgb());
     canvas.hide();

@@ -1,9 +1,9 @@
+#include "TestTable.h"
 #include "cards/CardClass.h"
 #include "cards/CardsGlobals.h"
 #include "cards/StackClass.h"
 #include "platform/MessageDialog.h"
 #include "support/FakeCardPictures.h"
-#include "TestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST_F(Card, SetPictureAsksForTheItemOfRankSuitAndSize)
     EXPECT_TRUE(c.SetPicture(1, 1, 1));
     EXPECT_TRUE(c.SetPicture(11, 2, 2));
     EXPECT_EQ(pictures.requested, (QStringList{"card10S", "cardAC_60", "cardJD_80"}));
-    EXPECT_EQ(c.mRank, 1);  // the picture changes, not the card
+    EXPECT_EQ(c.mRank, 1); // the picture changes, not the card
     EXPECT_EQ(c.mSuit, 1);
     EXPECT_EQ(c.mWidth, 80);
 }
@@ -63,7 +63,7 @@ TEST_F(Card, SetPictureWithBadCodesChangesOnlyWhatItMay)
     EXPECT_EQ(c.mOffsetCornerCurve, 8);
     EXPECT_EQ(c.mOffsetShadow, 4);
 
-    pictures.missing.insert("card5D_60");  // missing file: the constants only
+    pictures.missing.insert("card5D_60"); // missing file: the constants only
     EXPECT_FALSE(c.SetPicture(5, 2, 1));
     EXPECT_EQ(c.mPicture.cacheKey(), picture);
     EXPECT_EQ(c.mWidth, 110);
@@ -107,7 +107,13 @@ TEST_F(Card, PointTestIncludesAllEdges)
 TEST_F(Card, RankAndSuitRelations)
 {
     enum Rel { KingHigher, SameColor, SameSuit, AceHigher, Consecutive, ByTwos, SameRank, ByThrees, ByFours };
-    struct Case { Rel rel; int rank, suit, otherRank, otherSuit; bool expected; };
+    struct Case
+    {
+        Rel rel;
+        int rank, suit, otherRank, otherSuit;
+        bool expected;
+    };
+    // clang-format off
     const Case cases[] = {
         {KingHigher, 2, 1, 1, 1, true},   {KingHigher, 1, 1, 13, 1, false}, {KingHigher, 13, 1, 12, 2, true},
         {KingHigher, 5, 1, 5, 1, false},
@@ -123,7 +129,9 @@ TEST_F(Card, RankAndSuitRelations)
         {SameSuit, 1, 2, 9, 2, true},     {SameSuit, 1, 2, 1, 3, false},
         {SameRank, 9, 2, 9, 4, true},     {SameRank, 9, 2, 8, 2, false},
     };
+    // clang-format on
     auto apply = [](Rel rel, const CardClass& a, const CardClass* b) {
+        // clang-format off
         switch (rel) {
         case KingHigher: return a.IsKingHigherThan(b);
         case SameColor: return a.IsSameColorAs(b);
@@ -135,12 +143,13 @@ TEST_F(Card, RankAndSuitRelations)
         case ByThrees: return a.IsByThreesHigherThan(b);
         case ByFours: return a.IsByFoursHigherThan(b);
         }
+        // clang-format on
         return false;
     };
     int index = 0;
     for (const Case& c : cases) {
         CardClass a(c.rank, c.suit, 3), b(c.otherRank, c.otherSuit, 3);
-        b.mFace = 2;  // faces do not matter
+        b.mFace = 2; // faces do not matter
         EXPECT_EQ(apply(c.rel, a, &b), c.expected) << "case " << index;
         EXPECT_FALSE(apply(c.rel, a, nullptr)) << "case " << index;
         ++index;
@@ -154,7 +163,7 @@ TEST_F(Card, VerticalFanDrawsTheUncoveredStripAndLeavesTheCorners)
 {
     TestTable table(800, 600);
     StackRef stack = table.CreateStack(0);
-    stack->mFaceUpDisplaceY = 20.0 / 150.0;  // 20 pixels at the large size
+    stack->mFaceUpDisplaceY = 20.0 / 150.0; // 20 pixels at the large size
     auto a = std::make_shared<CardClass>(1, 1, 3);
     auto b = std::make_shared<CardClass>(2, 1, 3);
     auto c = std::make_shared<CardClass>(3, 1, 3);
@@ -167,13 +176,13 @@ TEST_F(Card, VerticalFanDrawsTheUncoveredStripAndLeavesTheCorners)
     b->Draw();
     const int s = b->mOffsetShadow, k = b->mOffsetCornerCurve, w = b->mWidth;
     ASSERT_EQ(table.mPieces.size(), 2u);
-    EXPECT_EQ(table.mPieces[0], (TestTable::Piece{b->mPicture.cacheKey(), b->mPosX + s, b->mPosY,
-                                                  RectClass(s, 0, w - 2 * s, k)}));
-    EXPECT_EQ(table.mPieces[1], (TestTable::Piece{b->mPicture.cacheKey(), b->mPosX, b->mPosY + k,
-                                                  RectClass(0, k, w, 20)}));
+    EXPECT_EQ(table.mPieces[0],
+              (TestTable::Piece{b->mPicture.cacheKey(), b->mPosX + s, b->mPosY, RectClass(s, 0, w - 2 * s, k)}));
+    EXPECT_EQ(table.mPieces[1],
+              (TestTable::Piece{b->mPicture.cacheKey(), b->mPosX, b->mPosY + k, RectClass(0, k, w, 20)}));
 
     table.mPieces.clear();
-    a->Draw();  // the bottom card: one rectangle down to the next card plus the allowance
+    a->Draw(); // the bottom card: one rectangle down to the next card plus the allowance
     ASSERT_EQ(table.mPieces.size(), 1u);
     EXPECT_EQ(table.mPieces[0].source, RectClass(0, 0, w, 20 + k));
 }

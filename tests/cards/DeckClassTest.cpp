@@ -88,11 +88,10 @@ TEST_F(Deck, FrozenDealsOfTwoPacksAndLargeDealNumbers)
     DeckClass two(2, 3);
     two.Shuffle(1);
     const QStringList twoPacks = DealOrder(two);
-    EXPECT_EQ(twoPacks,
-              Split("7S QD 2D 10S QC 2C 9S 3H 9S 6C AH 6D QD QH AD AS 10D 2S KC 9D JS 10H 8H AC 5S 3D "
-                    "9H 8D 4S 5C 9H AS 3S 2H QH JH QC 8D JC AC KH QS JS AD 4C JD 10D 4S 3S 3C 5H 5D "
-                    "10S JH 7H 8C 5S 6S JD 8C JC 5H 10C 8H 7S 2H 7D KD 8S 9C 2S AH 4H 6H 5C KD 6C 6S "
-                    "QS 6H 7D 10C 9D KS 4D KC KS 4H 6D 4D 10H 8S 2C 9C 7H 4C 5D 2D 3C KH 3D 7C 7C 3H"));
+    EXPECT_EQ(twoPacks, Split("7S QD 2D 10S QC 2C 9S 3H 9S 6C AH 6D QD QH AD AS 10D 2S KC 9D JS 10H 8H AC 5S 3D "
+                              "9H 8D 4S 5C 9H AS 3S 2H QH JH QC 8D JC AC KH QS JS AD 4C JD 10D 4S 3S 3C 5H 5D "
+                              "10S JH 7H 8C 5S 6S JD 8C JC 5H 10C 8H 7S 2H 7D KD 8S 9C 2S AH 4H 6H 5C KD 6C 6S "
+                              "QS 6H 7D 10C 9D KS 4D KC KS 4H 6D 4D 10H 8S 2C 9C 7H 4C 5D 2D 3C KH 3D 7C 7C 3H"));
     // Every card object exactly once.
     std::set<const CardClass*> distinct;
     for (const CardRef& c : two.mDeck)
@@ -107,8 +106,7 @@ TEST_F(Deck, FrozenDealsOfTwoPacksAndLargeDealNumbers)
 
     DeckClass eight(8, 1);
     eight.Shuffle(123456789);
-    EXPECT_EQ(DealOrder(eight).mid(0, 20),
-              Split("KC 4C 2D 8S JC 10H 10D 8C AH 3S 2C 2H AD 6C 8S KH 4C AC 2S KD"));
+    EXPECT_EQ(DealOrder(eight).mid(0, 20), Split("KC 4C 2D 8S JC 10H 10D 8C AH 3S 2C 2H AD 6C 8S KH 4C AC 2S KD"));
 }
 
 TEST_F(Deck, ShuffleAsksForTheRecordedRanges)
@@ -169,7 +167,7 @@ TEST_F(Deck, DrawCardByRankAndSuitTakesTheCardOutOfTurn)
 {
     DeckClass deck(1, 3);
     deck.Shuffle(1);
-    deck.DrawCard();  // 51 undrawn: indexes 0..50
+    deck.DrawCard(); // 51 undrawn: indexes 0..50
     std::vector<CardClass*> before;
     for (const CardRef& c : deck.mDeck)
         before.push_back(c.get());
@@ -191,7 +189,7 @@ TEST_F(Deck, DrawCardByRankAndSuitTakesTheCardOutOfTurn)
 
 TEST_F(Deck, DrawCardByRankAndSuitWithTwoPacksTakesTheOneNearestTheTop)
 {
-    DeckClass deck(2, 3);  // unshuffled: the second pack's ace of clubs lies at 52
+    DeckClass deck(2, 3); // unshuffled: the second pack's ace of clubs lies at 52
     CardRef first = deck.DrawCard(1, 1);
     EXPECT_EQ(first.get(), deck.mDeck[103].get());
     EXPECT_EQ(deck.mDeck[52]->mRank, 2);

@@ -58,7 +58,7 @@ TEST_F(DeferredFill, ANewColourOrANewBufferForgetsWhatWasKnown)
     fill.Erase(QRect(0, 0, 20, 10));
     EXPECT_EQ(fill.TakeFill(), QRegion(QRect(10, 0, 10, 10)));
 
-    fill.Reset(QRect());  // ratio 1: nothing kept
+    fill.Reset(QRect()); // ratio 1: nothing kept
     fill.Erase(QRect(0, 0, 10, 10));
     EXPECT_EQ(fill.TakeFill(), QRegion(QRect(0, 0, 10, 10)));
     fill.Reset(QRect(0, 0, 100, 60));

@@ -1,8 +1,8 @@
+#include "TestTable.h"
 #include "cards/BufferedPictureClass.h"
 #include "cards/CardClass.h"
 #include "cards/DragStackClass.h"
 #include "support/FakeCardPictures.h"
-#include "TestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -119,14 +119,13 @@ TEST_F(DragStack, TwoDrawsAtOnePlaceShowTheRunOnceOverAnIntactBackground)
     table.Lift(cards[1], 20, 50);
     const QImage withoutRun = table.Buffer().copy();
 
-    table.DragTo(320, 100);  // over the other column
+    table.DragTo(320, 100); // over the other column
     const QImage once = table.Buffer().copy();
     table.mDragStack->Draw();
     EXPECT_EQ(table.Buffer(), once);
     const RectClass run = table.mDragStack->GetRectangle();
     EXPECT_EQ(DifferingPixels(table, withoutRun, run), 0);
-    EXPECT_EQ(table.BufferPixel(run.mPosX + 50, run.mPosY + 5),
-              FakeCardPictures::FaceColor(cards[1]->mRank, 1).rgb());
+    EXPECT_EQ(table.BufferPixel(run.mPosX + 50, run.mPosY + 5), FakeCardPictures::FaceColor(cards[1]->mRank, 1).rgb());
 }
 
 // A long run on a short table: the stack fits its fan to the table, the
@@ -139,7 +138,7 @@ TEST_F(DragStack, LongRunOnAShortTableLeavesNoCardPixelsBehind)
     std::vector<CardRef> cards = Column(table, source, 10, 10, 13, 4);
     Column(table, other, 400, 10, 4, 2);
     table.DrawAll();
-    ASSERT_LT(cards[12]->mPosY - cards[11]->mPosY, 39);  // the column is squeezed
+    ASSERT_LT(cards[12]->mPosY - cards[11]->mPosY, 39); // the column is squeezed
 
     // Grabbed near the bottom of its first card and pulled up to and past
     // the table's top edge, the run's lower end comes well inside the table.
@@ -147,11 +146,10 @@ TEST_F(DragStack, LongRunOnAShortTableLeavesNoCardPixelsBehind)
     const QImage withoutRun = table.Buffer().copy();
     ASSERT_EQ(table.mDragStack->GetNumCards(3), 12);
     const RectClass lifted = table.mDragStack->GetRectangle();
-    EXPECT_EQ(lifted.mHeight, 11 * 39 + 150);  // the run's real, unfitted height
+    EXPECT_EQ(lifted.mHeight, 11 * 39 + 150); // the run's real, unfitted height
     EXPECT_GE(table.mDragStack->mBuffer.height(), lifted.mHeight);
 
-    const int steps[][2] = {{60, 40},  {200, 5},  {250, -40}, {260, 10},
-                            {420, 300}, {380, 60}, {100, 390}, {30, 20}};
+    const int steps[][2] = {{60, 40}, {200, 5}, {250, -40}, {260, 10}, {420, 300}, {380, 60}, {100, 390}, {30, 20}};
     for (const auto& p : steps) {
         table.DragTo(p[0], p[1]);
         const RectClass run = table.mDragStack->GetRectangle();
@@ -226,7 +224,7 @@ TEST_F(DragStack, ReleaseRestoresOnlyOnce)
     const QImage restored = table.Buffer().copy();
     table.EraseRect(0, 0, 300, 300);
     const QImage erased = table.Buffer().copy();
-    table.mDragStack.reset();  // the object goes: no second restore
+    table.mDragStack.reset(); // the object goes: no second restore
     EXPECT_EQ(table.Buffer(), erased);
     EXPECT_NE(restored, erased);
 }
@@ -242,7 +240,7 @@ TEST_F(DragStack, MovingPictureSlidesAndPutsTheBackgroundBack)
     picture.fill(Qt::yellow);
 
     {
-        BufferedPictureClass never(picture, 40, 40);  // released without a draw
+        BufferedPictureClass never(picture, 40, 40); // released without a draw
     }
     EXPECT_EQ(table.Buffer(), before);
 

@@ -1,9 +1,9 @@
+#include "TestTable.h"
 #include "cards/CardPictures.h"
 #include "cards/CardbackClass.h"
 #include "cards/PlaceholderClass.h"
 #include "cards/StackFullMarkerClass.h"
 #include "support/FakeCardPictures.h"
-#include "TestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,12 @@ constexpr double kTolerance = 1e-4;
 // on a light one, and always a valid colour.
 TEST(PlaceholderTint, TableOfBackgrounds)
 {
-    struct Case { const char* what; QColor background; double hue, saturation, value; };
+    struct Case
+    {
+        const char* what;
+        QColor background;
+        double hue, saturation, value;
+    };
     const Case cases[] = {
         {"white", QColor(255, 255, 255), 0.0, 0.0, 0.9},
         {"black", QColor(0, 0, 0), 0.0, 0.0, 0.15},
@@ -44,11 +49,14 @@ TEST(PlaceholderTint, TableOfBackgrounds)
 
 TEST_F(Placeholder, OutlineItemsOfKindsAndSizes)
 {
-    struct Case { int kind, size; const char* item; };
+    struct Case
+    {
+        int kind, size;
+        const char* item;
+    };
     for (Case c : {Case{0, 3, "placeholderBlank_110"}, Case{17, 1, "placeholderRedeal_60"},
-                   Case{14, 2, "placeholderX_80"}, Case{15, 3, "placeholderO_110"},
-                   Case{1, 3, "placeholderA_110"}, Case{10, 2, "placeholder10_80"},
-                   Case{13, 1, "placeholderK_60"}, Case{16, 3, "placeholderR_110"}}) {
+                   Case{14, 2, "placeholderX_80"}, Case{15, 3, "placeholderO_110"}, Case{1, 3, "placeholderA_110"},
+                   Case{10, 2, "placeholder10_80"}, Case{13, 1, "placeholderK_60"}, Case{16, 3, "placeholderR_110"}}) {
         pictures.requested.clear();
         PlaceholderClass p(c.kind, c.size);
         EXPECT_EQ(pictures.requested, QStringList{c.item});
@@ -140,7 +148,7 @@ TEST_F(Placeholder, CardBackReloadsOnlyOnAChange)
     back.ChangeSize(1);
     EXPECT_EQ(pictures.requested, (QStringList{"cardBack_green_110", "cardBack_green_60"}));
     const qint64 picture = back.mPicture.cacheKey();
-    back.ChangeCardback(4);  // no such back: the picture stays
+    back.ChangeCardback(4); // no such back: the picture stays
     EXPECT_EQ(back.mPicture.cacheKey(), picture);
     EXPECT_EQ(back.mCardback, 4);
     EXPECT_EQ(CardbackClass::ItemName(3, 2), "cardBack_blue_80");
@@ -157,7 +165,7 @@ TEST_F(Placeholder, MarkerReloadsOnlyOnAChangeAndDrawsOverACard)
     marker.ChangeSize(2);
     EXPECT_EQ(pictures.requested, QStringList{"stackFullMarker_80"});
     const qint64 picture = marker.mPicture.cacheKey();
-    marker.ChangeSize(0);  // size 0 (before the first game): the picture stays
+    marker.ChangeSize(0); // size 0 (before the first game): the picture stays
     EXPECT_EQ(marker.mPicture.cacheKey(), picture);
 
     TestTable table(200, 200);

@@ -1,12 +1,12 @@
 // The card model with the pictures the build draws into the resource
 // folder; skipped while the folder holds none.
+#include "TestTable.h"
 #include "cards/CardClass.h"
 #include "cards/CardbackClass.h"
 #include "cards/DeckClass.h"
 #include "cards/PlaceholderClass.h"
 #include "cards/StackFullMarkerClass.h"
 #include "resources/Resources.h"
-#include "TestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(RealArtwork, FannedColumnsShowEveryStripAsItsPictureAtEveryRatio)
                 column->AddCard(c);
                 pictures.insert(c->mPicture.cacheKey(), c->mPicture);
             }
-            table.DrawAll();  // a first drawing, then the one that counts
+            table.DrawAll(); // a first drawing, then the one that counts
             table.mRecording = true;
             table.DrawAll();
             const QImage& buffer = table.Buffer();

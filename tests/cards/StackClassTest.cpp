@@ -1,9 +1,9 @@
+#include "TestTable.h"
 #include "cards/CardClass.h"
 #include "cards/DeckClass.h"
 #include "cards/PlaceholderClass.h"
 #include "cards/StackClass.h"
 #include "support/FakeCardPictures.h"
-#include "TestTable.h"
 
 #include <gtest/gtest.h>
 
@@ -104,12 +104,12 @@ TEST_F(Stack, SidewaysFanKeepsItsTopCardOnTheTable)
     TestTable table(400, 300);
     StackRef s = table.CreateStack(0);
     s->mPosX = 200;
-    s->mFaceUpDisplaceX = 0.2;  // 22 pixels of a 110-pixel card
+    s->mFaceUpDisplaceX = 0.2; // 22 pixels of a 110-pixel card
     for (int i = 0; i < 6; ++i)
         s->AddCard(Card(i + 1));
     const CardClass* top = s->mTopCard.get();
     EXPECT_LE(top->mPosX + top->mWidth, 390);
-    EXPECT_GT(top->mPosX + top->mWidth, 390 - 5);  // closed up no more than it must
+    EXPECT_GT(top->mPosX + top->mWidth, 390 - 5); // closed up no more than it must
 }
 
 TEST_F(Stack, StepsOfTwoOrLessNeverShrink)
@@ -125,7 +125,7 @@ TEST_F(Stack, StepsOfTwoOrLessNeverShrink)
     s->FitFanSteps(steps, 390, 290, 110, 150);
     EXPECT_EQ(steps.upY, 2);
     EXPECT_EQ(steps.downY, 1);
-    EXPECT_EQ(s->mTopCard->mPosY, 50 + 100 * 1 + 99 * 2);  // overflows the table
+    EXPECT_EQ(s->mTopCard->mPosY, 50 + 100 * 1 + 99 * 2); // overflows the table
 }
 
 TEST_F(Stack, UnfannedStackPilesUpAndDrawsOnlyItsTopCard)
@@ -190,7 +190,7 @@ TEST_F(Stack, RemoveAndPreviousIgnoreCardsOfOtherStacks)
     EXPECT_EQ(s->GetNumCards(3), 2);
     s->RemoveCard(a);
     EXPECT_TRUE(s->IsEmpty());
-    EXPECT_EQ(a->mNextCard, b);  // the cards taken off stay linked
+    EXPECT_EQ(a->mNextCard, b); // the cards taken off stay linked
 }
 
 TEST_F(Stack, HitTestsGiveTheUpperCardAtASharedEdge)
@@ -199,7 +199,7 @@ TEST_F(Stack, HitTestsGiveTheUpperCardAtASharedEdge)
     StackRef s = table.CreateStack(0);
     s->mPosX = 100;
     s->mPosY = 100;
-    s->mFaceUpDisplaceY = 0.26;  // 39 pixels at 150
+    s->mFaceUpDisplaceY = 0.26; // 39 pixels at 150
     CardRef a = Card(1), b = Card(2), c = Card(3);
     s->AddCard(a);
     s->AddCard(b);
@@ -208,9 +208,9 @@ TEST_F(Stack, HitTestsGiveTheUpperCardAtASharedEdge)
     EXPECT_EQ(s->GetRectangle(), RectClass(100, 100, 110, 78 + 150));
 
     EXPECT_EQ(s->GetCardFromPoint(150, 120), a);
-    EXPECT_EQ(s->GetCardFromPoint(150, 139), b);   // top edge of b lies on a too
-    EXPECT_EQ(s->GetCardFromPoint(150, 250), c);   // covered by b and c
-    EXPECT_EQ(s->GetCardFromPoint(210, 328), c);   // far corner, edges inside
+    EXPECT_EQ(s->GetCardFromPoint(150, 139), b); // top edge of b lies on a too
+    EXPECT_EQ(s->GetCardFromPoint(150, 250), c); // covered by b and c
+    EXPECT_EQ(s->GetCardFromPoint(210, 328), c); // far corner, edges inside
     EXPECT_FALSE(s->GetCardFromPoint(211, 328));
     EXPECT_FALSE(s->GetCardFromPoint(150, 99));
 
@@ -251,14 +251,14 @@ TEST_F(Stack, RedealToReversesTheCardsAndSetsTheirFace)
     }
     EXPECT_EQ(a->mStackOrder, 2);
 
-    stock->RedealTo(stock, 1);  // never onto itself
+    stock->RedealTo(stock, 1); // never onto itself
     EXPECT_EQ(stock->GetNumCards(2), 3);
 }
 
 TEST_F(Stack, AutoFlipTurnsTheTopCardOnlyWhenAsked)
 {
     StackRef s = std::make_shared<StackClass>();
-    s->AutoFlip();  // empty: nothing
+    s->AutoFlip(); // empty: nothing
     CardRef a = Card(1, 1, 2), b = Card(2, 1, 2);
     s->AddCard(a);
     s->AddCard(b);
@@ -296,8 +296,7 @@ TEST_F(Stack, FullMarkerShowsAtExactlyTheFullCount)
     s->AddCard(Card(1));
     EXPECT_TRUE(s->IsFull());
     EXPECT_TRUE(markerDrawn());
-    EXPECT_EQ(table.BufferPixel(s->mTopCard->mPosX + 2, s->mTopCard->mPosY + 2),
-              FakeCardPictures::MarkerColor().rgb());
+    EXPECT_EQ(table.BufferPixel(s->mTopCard->mPosX + 2, s->mTopCard->mPosY + 2), FakeCardPictures::MarkerColor().rgb());
     s->AddCard(Card(1));
     EXPECT_FALSE(markerDrawn());
 
@@ -316,11 +315,10 @@ TEST_F(Stack, EmptyStackHasItsPlaceholdersArea)
     EXPECT_EQ(s->GetRectangle(), RectClass(50, 60, 110, 150));
     table.mRecording = true;
     s->Draw();
-    ASSERT_EQ(table.mPieces.size(), 1u);  // the placeholder, no marker
+    ASSERT_EQ(table.mPieces.size(), 1u); // the placeholder, no marker
     EXPECT_EQ(table.mPieces[0].picture, table.mPlaceholders[0]->mPicture.cacheKey());
     EXPECT_EQ(table.mPieces[0].x, 50);
-    EXPECT_EQ(table.BufferPixel(100, 100),
-              PlaceholderClass::TintFor(TestTable::Background()).rgb());
+    EXPECT_EQ(table.BufferPixel(100, 100), PlaceholderClass::TintFor(TestTable::Background()).rgb());
 
     // Kind 18 has no outline: no area, nothing drawn, no hit.
     StackRef none = table.CreateStack(18);
@@ -360,7 +358,7 @@ TEST_F(Stack, NextTopCardPositionIsWhereTheAddedCardLies)
     TestTable table(800, 600);
     StackRef s = table.CreateStack(0);
     s->mPosY = 100;
-    s->mFaceUpDisplaceY = 0.26;  // 39 pixels of a 150-pixel card
+    s->mFaceUpDisplaceY = 0.26; // 39 pixels of a 150-pixel card
     s->AddCard(Card(1));
     for (int n = 1; n < 40; ++n) {
         int x = -1, y = -1;
@@ -449,7 +447,7 @@ TEST_F(Stack, DestroyUnlinksEveryCard)
     EXPECT_FALSE(a->mNextCard);
     EXPECT_FALSE(a->GetStack());
     EXPECT_FALSE(b->GetStack());
-    EXPECT_EQ(b->mStackOrder, 1);  // kept
+    EXPECT_EQ(b->mStackOrder, 1); // kept
 }
 
 // A card whose stack has gone away has no stack: adding it elsewhere is safe.

@@ -28,7 +28,7 @@ class TestTable : public BufferedCanvasClass, public CardTableInterface
 public:
     struct Piece
     {
-        qint64 picture;  // cacheKey of the picture drawn
+        qint64 picture; // cacheKey of the picture drawn
         int x, y;
         RectClass source;
         bool operator==(const Piece&) const = default;
@@ -38,8 +38,7 @@ public:
 
     // `ratio` > 0: as on a screen of that device pixel ratio; the table is
     // then the card model's drawing surface before it takes any picture.
-    TestTable(int width, int height, int cardSize = 3, qreal ratio = 0)
-        : mCardSize(cardSize), mRatio(ratio)
+    TestTable(int width, int height, int cardSize = 3, qreal ratio = 0) : mCardSize(cardSize), mRatio(ratio)
     {
         if (ratio > 0) {
             Globals::gDrawingSurface = this;

@@ -1,9 +1,9 @@
+#include "TestTable.h"
 #include "cards/CardClass.h"
 #include "cards/DeckClass.h"
 #include "cards/DragStackClass.h"
 #include "cards/UndoDeckClass.h"
 #include "support/FakeCardPictures.h"
-#include "TestTable.h"
 
 #include <gtest/gtest.h>
 

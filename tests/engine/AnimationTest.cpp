@@ -117,14 +117,14 @@ TEST(Animation, MoveCardToStackAnimatedTurnsTheCardAsAsked)
 
     t.MoveCardToStackAnimated(t.mStacks[0]->mTopCard, t.mStacks[1], 1);
     EXPECT_EQ(h.StackDump(1), "#4D #5S #6H 3C");
-    EXPECT_EQ(h.StackDump(0), "#AS 2H");  // the source turned its new top up
+    EXPECT_EQ(h.StackDump(0), "#AS 2H"); // the source turned its new top up
     t.MoveCardToStackAnimated(t.mStacks[1]->mTopCard, t.mStacks[0], 0);
     EXPECT_EQ(h.StackDump(0), "#AS 2H 3C");
 
     // Redeal: A, B, C from the bottom become C, B, A, face down.
     t.RedealStackToStack(t.mStacks[0], t.mStacks[1], 2);
     EXPECT_EQ(h.StackDump(0), "");
-    EXPECT_EQ(h.StackDump(1), "#4D #5S 6H #3C #2H #AS");  // 6H turned up when 3C left
+    EXPECT_EQ(h.StackDump(1), "#4D #5S 6H #3C #2H #AS"); // 6H turned up when 3C left
 }
 
 // A termination signal must not wait for a slide: the request ends it at

@@ -55,8 +55,8 @@ TEST(CardSize, ChangingSizeKeepsTheGameAndIsRememberedPerGame)
     EXPECT_EQ(h.Table().mStacks[0]->mTopCard->mWidth, 60);
     EXPECT_EQ(h.Table().mCardback->mSize, 1);
     EXPECT_EQ(h.Table().Placeholder(0)->mWidth, 60);
-    EXPECT_EQ(h.Table().mStacks[1]->mPosX, 10 + 60 + 10);  // laid out again
-    EXPECT_GT(log.Count(), 0);                             // shown at once
+    EXPECT_EQ(h.Table().mStacks[1]->mPosX, 10 + 60 + 10); // laid out again
+    EXPECT_GT(log.Count(), 0);                            // shown at once
     EXPECT_EQ(h.Database().GetCardSize(kKlondike), 1);
 
     // The same size again still redraws and stores.
@@ -83,7 +83,12 @@ TEST(CardSize, ChangingSizeKeepsTheGameAndIsRememberedPerGame)
 
 TEST(CardSize, GrowAndShrinkOneStep)
 {
-    const struct { int from; bool grow; int to; } cases[] = {
+    const struct
+    {
+        int from;
+        bool grow;
+        int to;
+    } cases[] = {
         {1, true, 2}, {2, true, 3}, {3, true, 3}, {3, false, 2}, {2, false, 1}, {1, false, 1},
     };
     for (const auto& c : cases) {
@@ -168,7 +173,7 @@ TEST(TableSetUp, PaintLaysOutAndDrawsDrawOnlyFlipsWhenAsked)
 
     // A resize makes a new buffer of the new size before drawing, laid out
     // for the new width.
-    rules->mOptions.rowStacks = 1;  // stacks 1 and 2 stand at the right edge
+    rules->mOptions.rowStacks = 1; // stacks 1 and 2 stand at the right edge
     h.Window().mWidget->resize(700, 500);
     t.resize(700, 500);
     QCoreApplication::processEvents();
@@ -301,8 +306,7 @@ TEST(TableSetUp, BackgroundColourRetintsFromThePreference)
 namespace {
 // A window that is the play window as the engine sees it.
 class PlayWindowStandIn : public QWidget, public FakePlayWindow
-{
-};
+{};
 } // namespace
 
 // The window that holds the table lays it out: the table reads no

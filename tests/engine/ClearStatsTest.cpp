@@ -28,7 +28,8 @@ void ScoredMove(GameClass* game)
 
 TEST(ClearStats, TheGameKeepsItsOwnScoreAndItsUndoLevelsAgree)
 {
-    const struct {
+    const struct
+    {
         bool cumulative;
         qint32 storedTotal;
     } cases[] = {{false, 0}, {true, 0}, {false, 1000}, {true, 1000}};
@@ -43,8 +44,8 @@ TEST(ClearStats, TheGameKeepsItsOwnScoreAndItsUndoLevelsAgree)
         GameClass* game = h.NewGame(QStringLiteral("Free Cell"), 3);
         ASSERT_NE(game, nullptr);
         game->Start();
-        ScoredMove(game);  // this game: -52 + 3
-        ScoredMove(game);  // -46
+        ScoredMove(game); // this game: -52 + 3
+        ScoredMove(game); // -46
         const QString dealt = h.Dump();
         EXPECT_EQ(h.Window().mScoreText, QString::number(c.cumulative ? c.storedTotal - 46 : -46));
 

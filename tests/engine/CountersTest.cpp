@@ -17,9 +17,13 @@
 
 TEST(GameTimer, TimeTexts)
 {
-    const struct { qint32 seconds; const char* text; } cases[] = {
-        {0, "0:00"}, {9, "0:09"}, {59, "0:59"}, {60, "1:00"}, {3599, "59:59"},
-        {3600, "1:00:00"}, {3661, "1:01:01"}, {36000, "10:00:00"},
+    const struct
+    {
+        qint32 seconds;
+        const char* text;
+    } cases[] = {
+        {0, "0:00"},     {9, "0:09"},       {59, "0:59"},      {60, "1:00"},
+        {3599, "59:59"}, {3600, "1:00:00"}, {3661, "1:01:01"}, {36000, "10:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameTimerClass::TimeText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
@@ -34,7 +38,7 @@ TEST(GameTimer, CountsFiringsAndShowsThem)
     EXPECT_EQ(timer.interval(), 1000);
 
     timer.SetTime(125);
-    EXPECT_EQ(h.Window().mTimerText, "0:00");  // nothing shown until it fires
+    EXPECT_EQ(h.Window().mTimerText, "0:00"); // nothing shown until it fires
     timer.Event_Action();
     EXPECT_EQ(h.Window().mTimerText, "2:06");
 
@@ -56,9 +60,15 @@ TEST(GameTimer, CountsFiringsAndShowsThem)
 TEST(GameScore, ShownScoreFollowsThePreference)
 {
     // stored total, cumulative?, AddCard calls -> shown text
-    const struct { qint32 stored; bool cumulative; int addCards; const char* shown; } cases[] = {
-        {0, true, 0, "-52"},   {0, false, 0, "-52"}, {0, true, 2, "-46"},
-        {0, false, 2, "-46"},  {100, true, 0, "48"}, {100, false, 0, "-52"},
+    const struct
+    {
+        qint32 stored;
+        bool cumulative;
+        int addCards;
+        const char* shown;
+    } cases[] = {
+        {0, true, 0, "-52"},  {0, false, 0, "-52"}, {0, true, 2, "-46"},
+        {0, false, 2, "-46"}, {100, true, 0, "48"}, {100, false, 0, "-52"},
     };
     for (const auto& c : cases) {
         TableHarness h;
@@ -80,8 +90,15 @@ TEST(GameScore, ShownScoreFollowsThePreference)
 
 TEST(GameScore, ChargesFiftyTwoPerPack)
 {
-    const struct { const char* game; qint32 total; } cases[] = {
-        {"Klondike Deal 1", -52}, {"Spider", -104}, {"Spider Two Suits", -208}, {"Spider One Suit", -416},
+    const struct
+    {
+        const char* game;
+        qint32 total;
+    } cases[] = {
+        {"Klondike Deal 1", -52},
+        {"Spider", -104},
+        {"Spider Two Suits", -208},
+        {"Spider One Suit", -416},
     };
     for (const auto& c : cases) {
         TableHarness h;
@@ -119,14 +136,20 @@ TEST(GameMoves, ShowsEveryChange)
 
 TEST(GameDetails, TheSixGames)
 {
-    const struct { const char* name; int packs; int size; bool autoplay; } cases[] = {
-        {"Free Cell", 1, 2, true},       {"Klondike Deal 1", 1, 3, true}, {"Klondike Deal 3", 1, 3, true},
-        {"Spider", 2, 1, false},         {"Spider One Suit", 8, 1, false}, {"Spider Two Suits", 4, 1, false},
+    const struct
+    {
+        const char* name;
+        int packs;
+        int size;
+        bool autoplay;
+    } cases[] = {
+        {"Free Cell", 1, 2, true}, {"Klondike Deal 1", 1, 3, true},  {"Klondike Deal 3", 1, 3, true},
+        {"Spider", 2, 1, false},   {"Spider One Suit", 8, 1, false}, {"Spider Two Suits", 4, 1, false},
     };
     TableHarness h;
     GameDetailsClass details;
     for (const auto& c : cases) {
-        details.SetGameDetails(QString::fromLatin1(c.name));  // set again on one object
+        details.SetGameDetails(QString::fromLatin1(c.name)); // set again on one object
         EXPECT_EQ(details.mName, c.name);
         EXPECT_EQ(details.mNumDecks, c.packs) << c.name;
         EXPECT_EQ(details.mDefaultCardSize, c.size) << c.name;
@@ -146,7 +169,7 @@ TEST(GameDetails, TheSixGames)
 TEST(GameCounters, StopAtTheEndsOfTheirRange)
 {
     TableHarness h;
-    h.NewGame("Klondike Deal 1", 3);  // the score counts cards only in a game
+    h.NewGame("Klondike Deal 1", 3); // the score counts cards only in a game
 
     GameTimerClass timer;
     timer.SetTime(GameTimerClass::kMaxSeconds - 1);

@@ -65,7 +65,11 @@ TEST(NewGame, TheGameInProgressIsSettledByThePlayWindowFirst)
 
 TEST(NewGame, AGameNotInProgressIsDroppedWithoutAQuestion)
 {
-    const struct { const char* title; std::function<void(TableHarness&)> before; } cases[] = {
+    const struct
+    {
+        const char* title;
+        std::function<void(TableHarness&)> before;
+    } cases[] = {
         {"no game yet", [](TableHarness&) {}},
         {"not started", [](TableHarness& h) { h.NewGame(kKlondike, 3); }},
         {"won", [](TableHarness& h) { GameInProgress(h)->mWon = true; }},
@@ -118,8 +122,15 @@ TEST(NewGame, ATypedNumberIsWinnableOnlyWhenTheListHoldsIt)
 {
     using W = GameClass::Winnable;
     // A random deal is looked up when it is saved or won.
-    const struct { int number; bool inList; W winnable; } cases[] = {
-        {0, false, W::Unsettled}, {77, false, W::No}, {77, true, W::Yes},
+    const struct
+    {
+        int number;
+        bool inList;
+        W winnable;
+    } cases[] = {
+        {0, false, W::Unsettled},
+        {77, false, W::No},
+        {77, true, W::Yes},
     };
     for (const auto& c : cases) {
         TableHarness h;
@@ -145,7 +156,7 @@ TEST(NewGame, RefusedWhileASheetShows)
     h.OpenGameFinder(kFreeCell);
     h.OnSheet([&](const GameSheet&) {
         shown = h.Window().mShowCount;
-        h.NewGame(kFreeCell, 3);  // from the game finder, say
+        h.NewGame(kFreeCell, 3); // from the game finder, say
         return MessageAnswer::Cancel;
     });
     h.Table().GameRestart();
@@ -165,7 +176,7 @@ TEST(NewGame, ANameThatIsNoGameChangesNothing)
     EXPECT_EQ(h.Sheets()[0], GameSheet::NoSuchGame("Solitaire"));
     EXPECT_EQ(h.Game(), game);
     EXPECT_EQ(h.Dump(), dump);
-    EXPECT_EQ(h.ShowPlayWindowCount(), 1);  // only the first game's
+    EXPECT_EQ(h.ShowPlayWindowCount(), 1); // only the first game's
     EXPECT_EQ(h.Database().GetPref(PrefKeys::kCurrentGame).Value().toString(), kKlondike);
 }
 

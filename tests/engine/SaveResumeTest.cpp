@@ -41,7 +41,6 @@ QByteArray Changed(const QByteArray& bytes, int level, const std::function<void(
 
 } // namespace
 
-
 TEST(SaveResume, SwitchGameAndComeBackToTheSameGame)
 {
     TableHarness h;
@@ -53,13 +52,13 @@ TEST(SaveResume, SwitchGameAndComeBackToTheSameGame)
     ASSERT_TRUE(h.DragCard(1, 2, 0));
     GameClass* game = h.Game();
     game->mTimer->SetTime(95);
-    game->mScore->AddToScore(-1000);  // a negative running total
+    game->mScore->AddToScore(-1000); // a negative running total
     game->mExtraData = -7;
     const QString played = h.Dump();
     const int score = h.Score();
     ASSERT_LT(score, 0);
 
-    h.NewGame(kFreeCell, 3);  // saved
+    h.NewGame(kFreeCell, 3); // saved
     EXPECT_EQ(h.Game()->mName, kFreeCell);
     EXPECT_TRUE(HasSavedGame(h, kKlondike));
 
@@ -153,7 +152,7 @@ TEST(SaveResume, ASavedGameThatCannotBeRestoredIsReportedOnceAndRemoved)
 {
     TableHarness reference;
     reference.NewGame(kKlondike, 6);
-    ASSERT_TRUE(reference.DragCard(0, 2, 1));  // one undo level
+    ASSERT_TRUE(reference.DragCard(0, 2, 1)); // one undo level
     ASSERT_TRUE(reference.Table().SaveGame());
     QByteArray good;
     ASSERT_TRUE(HasSavedGame(reference, kKlondike, &good));
@@ -162,22 +161,32 @@ TEST(SaveResume, ASavedGameThatCannotBeRestoredIsReportedOnceAndRemoved)
         qToBigEndian<qint32>(v, reinterpret_cast<uchar*>(b.data()) + at);
     };
     const auto sound = [](QByteArray&) {};
-    const struct { const char* title; std::function<void(QByteArray&)> damage; QVariant number = 6; } cases[] = {
+    const struct
+    {
+        const char* title;
+        std::function<void(QByteArray&)> damage;
+        QVariant number = 6;
+    } cases[] = {
         {"not a record", [](QByteArray& b) { b = "garbage"; }},
         {"truncated", [](QByteArray& b) { b.chop(20); }},
         {"another game's card count", [&](QByteArray& b) { putInt(b, 18, 104); }},
         {"rank 0", [&](QByteArray& b) { putInt(b, 22 + 4, 0); }},
         {"stack ID out of range", [&](QByteArray& b) { putInt(b, 22 + 8, 3); }},
-        {"a card twice", [&](QByteArray& b) { putInt(b, 22 + 20 + 4, 1); putInt(b, 22 + 20 + 16, 1);
-                                               putInt(b, 22 + 4, 1); putInt(b, 22 + 16, 1); }},
-        {"two cards at one place", [&](QByteArray& b) { b = Changed(b, -1, [](UndoDeckClass& d) {
-             Place(d, 1, 1)->mStackOrder = 0; }); }},
-        {"a gap in a stack", [&](QByteArray& b) { b = Changed(b, -1, [](UndoDeckClass& d) {
-             Place(d, 0, 1)->mStackOrder = 5; }); }},
+        {"a card twice",
+         [&](QByteArray& b) {
+             putInt(b, 22 + 20 + 4, 1);
+             putInt(b, 22 + 20 + 16, 1);
+             putInt(b, 22 + 4, 1);
+             putInt(b, 22 + 16, 1);
+         }},
+        {"two cards at one place",
+         [&](QByteArray& b) { b = Changed(b, -1, [](UndoDeckClass& d) { Place(d, 1, 1)->mStackOrder = 0; }); }},
+        {"a gap in a stack",
+         [&](QByteArray& b) { b = Changed(b, -1, [](UndoDeckClass& d) { Place(d, 0, 1)->mStackOrder = 5; }); }},
         {"a negative elapsed time", [&](QByteArray& b) { putInt(b, 4, -1); }},
         {"a won flag of 2", [](QByteArray& b) { b[12] = 2; }},
-        {"two cards at one place in the undo level", [&](QByteArray& b) { b = Changed(b, 0, [](UndoDeckClass& d) {
-             Place(d, 0, 2)->mStackOrder = 1; }); }},
+        {"two cards at one place in the undo level",
+         [&](QByteArray& b) { b = Changed(b, 0, [](UndoDeckClass& d) { Place(d, 0, 2)->mStackOrder = 1; }); }},
         // A sound game under a number that is no deal.
         {"deal number -5", sound, -5},
         {"deal number 0", sound, 0},

@@ -67,9 +67,9 @@ qint64 TopCardOfStack(const QByteArray& bytes, qint64 cards, qint32 stack)
 
 bool SameRecord(const SavedGameRecord& a, const SavedGameRecord& b)
 {
-    if (a.mScore != b.mScore || a.mElapsedSeconds != b.mElapsedSeconds || a.mMoves != b.mMoves
-        || a.mWon != b.mWon || a.mUsedUndo != b.mUsedUndo || a.mExtraData != b.mExtraData
-        || a.mCards.mUndoDeck != b.mCards.mUndoDeck || a.mUndo.size() != b.mUndo.size())
+    if (a.mScore != b.mScore || a.mElapsedSeconds != b.mElapsedSeconds || a.mMoves != b.mMoves || a.mWon != b.mWon
+        || a.mUsedUndo != b.mUsedUndo || a.mExtraData != b.mExtraData || a.mCards.mUndoDeck != b.mCards.mUndoDeck
+        || a.mUndo.size() != b.mUndo.size())
         return false;
     for (std::size_t i = 0; i < a.mUndo.size(); ++i)
         if (a.mUndo[i].deck.mUndoDeck != b.mUndo[i].deck.mUndoDeck || a.mUndo[i].score != b.mUndo[i].score
@@ -86,7 +86,7 @@ TEST(SavedGameRecord, LayoutIsBigEndianInTheFieldOrder)
     const QByteArray bytes = r.Encode();
     ASSERT_EQ(bytes.size(), 1066 + 1052 * 2);
     EXPECT_EQ(IntAt(bytes, 0), -1234);
-    EXPECT_EQ(quint8(bytes[0]), 0xFF);  // two's complement, most significant byte first
+    EXPECT_EQ(quint8(bytes[0]), 0xFF); // two's complement, most significant byte first
     EXPECT_EQ(IntAt(bytes, 4), 3661);
     EXPECT_EQ(IntAt(bytes, 8), 77);
     EXPECT_EQ(bytes[12], 0);
@@ -119,7 +119,7 @@ TEST(SavedGameRecord, RoundTripIsExact)
             const auto back = SavedGameRecord::Decode(bytes);
             ASSERT_TRUE(back.has_value()) << packs << " " << levels;
             EXPECT_TRUE(SameRecord(r, *back));
-            EXPECT_EQ(back->Encode(), bytes);  // byte for byte
+            EXPECT_EQ(back->Encode(), bytes); // byte for byte
             EXPECT_TRUE(back->Check(packs, 13));
         }
 }
@@ -136,7 +136,7 @@ TEST(SavedGameRecord, DamagedRecordsAreRefused)
     {
         const char* title;
         std::function<void(QByteArray&)> damage;
-        bool decodes;  // the layout is readable; the check must refuse it
+        bool decodes; // the layout is readable; the check must refuse it
     };
     const Case cases[] = {
         {"empty", [](QByteArray& b) { b.clear(); }, false},
@@ -158,28 +158,36 @@ TEST(SavedGameRecord, DamagedRecordsAreRefused)
         {"stack ID out of range", [](QByteArray& b) { PutInt(b, 22 + 20 * 9 + 8, 4); }, true},
         {"negative stack ID", [](QByteArray& b) { PutInt(b, 22 + 8, -1); }, true},
         {"negative stack order", [](QByteArray& b) { PutInt(b, 22 + 12, -1); }, true},
-        {"a card twice", [](QByteArray& b) {
+        {"a card twice",
+         [](QByteArray& b) {
              // Card 1 becomes a copy of card 0's rank and suit.
              PutInt(b, 22 + 20 + 4, IntAt(b, 22 + 4));
              PutInt(b, 22 + 20 + 16, IntAt(b, 22 + 16));
-         }, true},
+         },
+         true},
         {"negative time", [](QByteArray& b) { PutInt(b, 4, -1); }, true},
         {"negative moves", [](QByteArray& b) { PutInt(b, 8, -9); }, true},
         {"negative moves in an undo level", [=](QByteArray& b) { PutInt(b, level0 + 1040 + 8, -1); }, true},
-        {"two cards at one place", [](QByteArray& b) {
+        {"two cards at one place",
+         [](QByteArray& b) {
              // The top card of card 0's stack one place lower.
              const qint64 at = 22 + 20 * TopCardOfStack(b, 22, IntAt(b, 22 + 8)) + 12;
              PutInt(b, at, IntAt(b, at) - 1);
-         }, true},
-        {"a gap in a stack", [](QByteArray& b) {
+         },
+         true},
+        {"a gap in a stack",
+         [](QByteArray& b) {
              const qint64 at = 22 + 20 * TopCardOfStack(b, 22, IntAt(b, 22 + 8)) + 12;
              PutInt(b, at, IntAt(b, at) + 1);
-         }, true},
-        {"a gap in an undo level", [=](QByteArray& b) {
+         },
+         true},
+        {"a gap in an undo level",
+         [=](QByteArray& b) {
              const qint64 cards = level0 + 1052;
              const qint64 at = cards + 20 * TopCardOfStack(b, cards, IntAt(b, cards + 8)) + 12;
              PutInt(b, at, IntAt(b, at) + 1);
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         QByteArray damaged = bytes;
@@ -264,14 +272,15 @@ TEST(SavedGameRecord, RandomMutationsNeverBreakTheDecoder)
             const qint64 size = bytes.size();
             switch (random() % 6) {
             case 0: // flip a bit
-                if (size) bytes[qsizetype(random() % size)] ^= char(1u << (random() % 8));
+                if (size)
+                    bytes[qsizetype(random() % size)] ^= char(1u << (random() % 8));
                 break;
             case 1: // an interesting integer at a 4-byte boundary
                 if (size >= 4) {
-                    static const qint32 values[] = {0, 1, -1, 2, 3, 13, 14, 51, 52, 53, 104, 0x7fffffff,
-                                                    qint32(0x80000000), 1 << 20};
-                    const qint64 at = random() % 4 == 0 ? qint64(random() % (size - 3))
-                                                        : qint64(random() % (size / 4)) * 4;
+                    static const qint32 values[] = {
+                        0, 1, -1, 2, 3, 13, 14, 51, 52, 53, 104, 0x7fffffff, qint32(0x80000000), 1 << 20};
+                    const qint64 at =
+                        random() % 4 == 0 ? qint64(random() % (size - 3)) : qint64(random() % (size / 4)) * 4;
                     PutInt(bytes, at, values[random() % std::size(values)]);
                 }
                 break;
@@ -283,10 +292,12 @@ TEST(SavedGameRecord, RandomMutationsNeverBreakTheDecoder)
                     bytes.append(char(random()));
                 break;
             case 4: // a random byte
-                if (size) bytes[qsizetype(random() % size)] = char(random());
+                if (size)
+                    bytes[qsizetype(random() % size)] = char(random());
                 break;
             default: // remove a run of bytes
-                if (size) bytes.remove(qsizetype(random() % size), qsizetype(random() % 64));
+                if (size)
+                    bytes.remove(qsizetype(random() % size), qsizetype(random() % 64));
                 break;
             }
         }

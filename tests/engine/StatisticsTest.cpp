@@ -34,13 +34,20 @@ struct Expect
 
 #define F(field) &StatClass::field, #field
 
-constexpr Played Lost(qint32 seconds, qint32 score = -52) { return {false, false, false, seconds, score, 10}; }
-constexpr Played Won(qint32 seconds, qint32 moves, qint32 score = 0) { return {true, false, false, seconds, score, moves}; }
+constexpr Played Lost(qint32 seconds, qint32 score = -52)
+{
+    return {false, false, false, seconds, score, 10};
+}
+constexpr Played Won(qint32 seconds, qint32 moves, qint32 score = 0)
+{
+    return {true, false, false, seconds, score, moves};
+}
 
 } // namespace
 
 TEST(Statistics, CountGameCases)
 {
+    // clang-format off
     const struct Case
     {
         const char* title;
@@ -87,6 +94,7 @@ TEST(Statistics, CountGameCases)
           {F(mCurrentStreak), 2147483647}, {F(mLongestWinStreak), 2147483647}, {F(mTotalGameTime), 2147483647},
           {F(mTotalWinTime), 2147483647}, {F(mLongestWinTime), 2147483647}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         StatClass stats = c.start;
         for (const Played& g : c.games)
@@ -95,7 +103,6 @@ TEST(Statistics, CountGameCases)
             EXPECT_EQ(stats.*(e.field), e.value) << c.title << ": " << e.name;
     }
 }
-
 
 TEST(Statistics, SaveStatsStoresAndClearStatsResets)
 {
@@ -131,6 +138,7 @@ TEST(Statistics, TwoGamesBegunOnTheSameRowBothCount)
         qint32 seconds;
         qint32 moves;
     };
+    // clang-format off
     const struct Case
     {
         const char* title;
@@ -150,6 +158,7 @@ TEST(Statistics, TwoGamesBegunOnTheSameRowBothCount)
           {F(mLongestWinStreak), 2}, {F(mShortestWinTime), 10}, {F(mLongestWinTime), 90},
           {F(mFewestWinMoves), 60}, {F(mMostWinMoves), 100}, {F(mTotalWinTime), 120}}},
     };
+    // clang-format on
     const QString name = QStringLiteral("Klondike Deal 1");
     for (const Case& c : cases) {
         TableHarness h;
@@ -183,7 +192,7 @@ TEST(Statistics, TwoGamesBegunOnTheSameRowBothCount)
             game.mTimer->SetTime(f.seconds);
             game.mMoves->mNumMoves = f.moves;
             if (f.won)
-                game.mScore->AddToScore(52);  // a win earns its cards back
+                game.mScore->AddToScore(52); // a win earns its cards back
         };
         finish(*first, c.first);
         finish(*second, c.second);

@@ -49,13 +49,13 @@ TEST(TableMouse, PressDragReleaseMovesTheRunAndUndoTakesItBack)
     EXPECT_TRUE(h.Game()->mStarted);
     EXPECT_TRUE(h.Game()->mTimer->IsRunning());
     EXPECT_EQ(h.Window().mStackText, "Pile 1");
-    h.DragTo(grab.x(), grab.y());  // at the press point: nothing
+    h.DragTo(grab.x(), grab.y()); // at the press point: nothing
     EXPECT_EQ(h.Table().mDragStack, nullptr);
     h.DragTo(drop.x(), drop.y());
     ASSERT_NE(h.Table().mDragStack, nullptr);
     EXPECT_EQ(h.Table().mDragStack->mBottomCard->mRank, 6); // the card the press picked
     EXPECT_EQ(h.Window().mStackText, "");
-    EXPECT_EQ(h.StackDump(1), "#4D #5S");  // the run left its stack
+    EXPECT_EQ(h.StackDump(1), "#4D #5S"); // the run left its stack
     h.Release(drop.x(), drop.y());
 
     EXPECT_EQ(h.Table().mDragStack, nullptr);
@@ -108,7 +108,7 @@ TEST(TableMouse, PressesOpenOneCycleAtATime)
     Deal(h);
     TableClass& t = h.Table();
     EXPECT_TRUE(t.Event_MouseDown(5, 5));
-    EXPECT_FALSE(t.Event_MouseDown(6, 6));         // a cycle is open
+    EXPECT_FALSE(t.Event_MouseDown(6, 6)); // a cycle is open
     t.Event_MouseUp(5, 5);
     EXPECT_FALSE(t.Event_MouseDown(7, 7, true)); // contextual: no cycle
     EXPECT_EQ(MouseCalls(h), QStringList({"MouseDown 5,5", "MouseUp 5,5", "MouseDoubleClick 7,7"}));
@@ -141,9 +141,15 @@ TEST(TableMouse, AContextualClickStartsTheGameAsAPressDoes)
 
 TEST(TableMouse, DoubleClickWithinFivePixelsAndTheDoubleClickTime)
 {
-    const struct { int dx; int dy; qint64 wait; bool doubled; } cases[] = {
-        {0, 0, 0, true},    {5, 5, 0, true},    {-5, -5, 0, true}, {6, 0, 0, false},
-        {0, 6, 0, false},   {-6, 2, 0, false},  {0, 0, 1000, false},
+    const struct
+    {
+        int dx;
+        int dy;
+        qint64 wait;
+        bool doubled;
+    } cases[] = {
+        {0, 0, 0, true},  {5, 5, 0, true},   {-5, -5, 0, true},   {6, 0, 0, false},
+        {0, 6, 0, false}, {-6, 2, 0, false}, {0, 0, 1000, false},
     };
     for (const auto& c : cases) {
         TableHarness h;
@@ -151,7 +157,8 @@ TEST(TableMouse, DoubleClickWithinFivePixelsAndTheDoubleClickTime)
         h.Click(400, 300);
         h.AdvanceTicks(c.wait);
         h.Click(400 + c.dx, 300 + c.dy);
-        const bool doubled = MouseCalls(h).contains(QStringLiteral("MouseDoubleClick %1,%2").arg(400 + c.dx).arg(300 + c.dy));
+        const bool doubled =
+            MouseCalls(h).contains(QStringLiteral("MouseDoubleClick %1,%2").arg(400 + c.dx).arg(300 + c.dy));
         EXPECT_EQ(doubled, c.doubled) << c.dx << "," << c.dy << " after " << c.wait;
         // The double-click comes after the rules saw the release.
         if (doubled) {
@@ -164,7 +171,7 @@ TEST(TableMouse, ThreeQuickClicksMakeTwoDoubleClicks)
 {
     TableHarness h;
     Deal(h);
-    h.DoubleClick(400, 300);  // two clicks, the second as the system sends it
+    h.DoubleClick(400, 300); // two clicks, the second as the system sends it
     h.Click(400, 300);
     EXPECT_EQ(MouseCalls(h).count(QStringLiteral("MouseDoubleClick 400,300")), 2);
 }
@@ -177,7 +184,7 @@ TEST(TableMouse, DropsAreOfferedFromTheLargestOverlapDown)
     TableHarness h(options);
     TestRulesClass::Defaults() = TestRulesOptions();
     TestRulesClass::Defaults().stackCount = 6;
-    TestRulesClass::Defaults().dealCounts = {47, 0, 0, 0, 0};  // stacks 1-4 empty, 5 holds 5
+    TestRulesClass::Defaults().dealCounts = {47, 0, 0, 0, 0}; // stacks 1-4 empty, 5 holds 5
     h.DealInOrder("Klondike Deal 1", {});
     TestRulesClass::Defaults() = TestRulesOptions();
     TableClass& t = h.Table();
@@ -198,7 +205,7 @@ TEST(TableMouse, DropsAreOfferedFromTheLargestOverlapDown)
         t.GetStackFromID(id)->mPosY = y;
     };
     auto order = [&] {
-        std::vector<StackRef> stacks{t.GetStackFromID(0)};  // replaced
+        std::vector<StackRef> stacks{t.GetStackFromID(0)}; // replaced
         t.GetStacksOverlappedByDragStack(stacks);
         QList<int> ids;
         for (const StackRef& s : stacks)
@@ -206,10 +213,10 @@ TEST(TableMouse, DropsAreOfferedFromTheLargestOverlapDown)
         return ids;
     };
     // 600 and 1200 square pixels: smallest first, so the larger is offered first.
-    place(1, px + w - 8, py);      // 8 x 150
-    place(2, px - w + 4, py);      // 4 x 150
-    place(3, px, py + height);     // touches the bottom edge only
-    place(4, px + w, py);          // touches the right edge only
+    place(1, px + w - 8, py);  // 8 x 150
+    place(2, px - w + 4, py);  // 4 x 150
+    place(3, px, py + height); // touches the bottom edge only
+    place(4, px + w, py);      // touches the right edge only
     ASSERT_EQ(4 * height, 600);
     EXPECT_EQ(order(), QList<int>({2, 1}));
     // Equal areas keep stack-ID order (the higher ID is offered first).
@@ -238,14 +245,14 @@ TEST(TableMouse, ClickLockMovesWithTwoClicks)
     h.Click(grab.x(), grab.y());
     EXPECT_TRUE(h.Table().CheckForClickLockCycle());
     EXPECT_EQ(h.Table().mDragStack, nullptr);
-    h.Move(drop.x(), drop.y());  // the held card follows the pointer
+    h.Move(drop.x(), drop.y()); // the held card follows the pointer
     ASSERT_NE(h.Table().mDragStack, nullptr);
     EXPECT_EQ(h.Table().mDragStack->mBottomCard->mRank, 3);
     h.Click(drop.x(), drop.y());
     EXPECT_FALSE(h.Table().CheckForClickLockCycle());
     EXPECT_EQ(h.StackDump(1), "#4D #5S 6H 3C");
     EXPECT_EQ(h.StackDump(0), "#AS 2H");
-    EXPECT_EQ(MouseCalls(h).filter("MouseDown").size(), 1);  // the second press only starts the game
+    EXPECT_EQ(MouseCalls(h).filter("MouseDown").size(), 1); // the second press only starts the game
     EXPECT_EQ(MouseCalls(h).filter("MouseUp").size(), 1);
 
     // A first click where the rules select nothing goes back to idle.
@@ -303,7 +310,7 @@ TEST(TableMouse, TurningClickLockOffReturnsAHeldRun)
         if (notify)
             h.Table().ClickLockPreferenceChanged();
         else
-            h.Move(610, 450);  // noticed at the next event
+            h.Move(610, 450); // noticed at the next event
         EXPECT_EQ(h.Table().mDragStack, nullptr) << notify;
         EXPECT_EQ(h.Dump(), dealt) << notify;
         // Nothing is held any more: a press on nothing lifts nothing.
@@ -358,7 +365,7 @@ TEST(TableMouse, AlwaysAutoPlayRunsAfterEveryRelease)
     TableHarness h;
     Deal(h);
     h.Prefs().SetAlwaysAutoPlay(true);
-    h.Click(700, 500);  // nothing moved
+    h.Click(700, 500); // nothing moved
     EXPECT_EQ(MouseCalls(h), QStringList({"MouseDown 700,500", "MouseUp 700,500", "AutoPlay"}));
 }
 
@@ -398,7 +405,7 @@ TEST(TableMouse, HelpTextOfTheLastStackUnderThePointer)
     h.DealInOrder("Klondike Deal 1", {});
     TestRulesClass::Defaults() = TestRulesOptions();
     TableClass& t = h.Table();
-    t.mStacks[1]->mPosX = t.mStacks[0]->mPosX;  // two empty stacks on one spot
+    t.mStacks[1]->mPosX = t.mStacks[0]->mPosX; // two empty stacks on one spot
     h.Move(t.mStacks[0]->mPosX + 5, t.mStacks[0]->mPosY + 5);
     EXPECT_EQ(h.Window().mStackText, "Pile 1");
     h.Move(5, 590);

@@ -54,14 +54,14 @@ TEST(UndoRestart, UndoStepsBackToTheDealExactly)
     std::vector<State> before;
     before.push_back(StateOf(h));
     ASSERT_TRUE(h.DragCard(0, 2, 1));
-    h.Game()->mExtraData = 41;  // the rules' own value travels with the levels
+    h.Game()->mExtraData = 41; // the rules' own value travels with the levels
     before.push_back(StateOf(h));
     ASSERT_TRUE(h.DragCard(0, 1, 2));
     before.push_back(StateOf(h));
     ASSERT_TRUE(h.DragCard(1, 2, 0));
     EXPECT_EQ(h.UndoLevels(), 3);
     EXPECT_TRUE(h.Window().mUndoEnabled);
-    EXPECT_EQ(h.StackDump(1), "#4D 5S");  // the new top cards turned up
+    EXPECT_EQ(h.StackDump(1), "#4D 5S"); // the new top cards turned up
     EXPECT_EQ(h.StackDump(0), "AS 6H 3C");
     EXPECT_EQ(h.Moves(), 3);
     EXPECT_EQ(h.Score(), -52 + 9);
@@ -76,7 +76,7 @@ TEST(UndoRestart, UndoStepsBackToTheDealExactly)
     EXPECT_EQ(h.UndoLevels(), 0);
     EXPECT_FALSE(h.Window().mUndoEnabled);
     EXPECT_TRUE(h.Game()->mUsedUndo);
-    EXPECT_EQ(h.Game()->mTimer->mElapsedSeconds, 77);  // undo keeps the clock
+    EXPECT_EQ(h.Game()->mTimer->mElapsedSeconds, 77); // undo keeps the clock
     EXPECT_EQ(h.Window().mTitle, "Klondike Deal 1 - Deal #1");
     EXPECT_EQ(h.Window().mMovesText, "0");
 
@@ -97,16 +97,16 @@ TEST(UndoRestart, RestartGoesBackToTheDeal)
     TableHarness h;
     h.DealInOrder("Klondike Deal 1", {"AS", "2H", "3C", "4D", "5S", "6H"});
     const State dealt = StateOf(h);
-    h.Click(h.CardPoint(0, 2).x(), h.CardPoint(0, 2).y());  // starts the game
+    h.Click(h.CardPoint(0, 2).x(), h.CardPoint(0, 2).y()); // starts the game
     PlayThreeMoves(h);
     h.Game()->mTimer->SetTime(200);
 
     h.AnswerSheets({Platform::MessageAnswer::Cancel});
     h.Restart();
-    EXPECT_EQ(h.UndoLevels(), 3);  // cancelled: nothing changed
-    EXPECT_FALSE(h.Table().Event_MouseDown(-1, -1, true));  // (no cycle opened)
+    EXPECT_EQ(h.UndoLevels(), 3);                          // cancelled: nothing changed
+    EXPECT_FALSE(h.Table().Event_MouseDown(-1, -1, true)); // (no cycle opened)
 
-    h.Restart();  // confirmed
+    h.Restart(); // confirmed
     ASSERT_EQ(h.Sheets().size(), 2u);
     EXPECT_EQ(h.Sheets()[0], GameSheet::RestartQuestion());
     EXPECT_EQ(h.Sheets()[1], GameSheet::RestartQuestion());
@@ -135,11 +135,18 @@ TEST(UndoRestart, RestartBeforeAnyMoveOnlyResetsTheClock)
 
 TEST(UndoRestart, ALevelThatDoesNotFitTheTableChangesNothing)
 {
-    const struct { const char* title; std::function<void(UndoDeckClass&)> damage; } cases[] = {
+    const struct
+    {
+        const char* title;
+        std::function<void(UndoDeckClass&)> damage;
+    } cases[] = {
         {"rank 0", [](UndoDeckClass& d) { d.mUndoDeck[0].mRank = 0; }},
         {"stack ID out of range", [](UndoDeckClass& d) { d.mUndoDeck[5].mStackID = 3; }},
-        {"a card twice", [](UndoDeckClass& d) { d.mUndoDeck[1].mRank = d.mUndoDeck[0].mRank;
-                                                d.mUndoDeck[1].mSuit = d.mUndoDeck[0].mSuit; }},
+        {"a card twice",
+         [](UndoDeckClass& d) {
+             d.mUndoDeck[1].mRank = d.mUndoDeck[0].mRank;
+             d.mUndoDeck[1].mSuit = d.mUndoDeck[0].mSuit;
+         }},
         {"a card missing", [](UndoDeckClass& d) { d.mUndoDeck.pop_back(); }},
     };
     for (const auto& c : cases) {

@@ -37,7 +37,7 @@ TEST(Win, CountsQueuesAnnouncesAndShowsTheFinder)
 {
     TableHarness h;
     NearWin(h, 4242);
-    h.Click(700, 500);  // start the clock
+    h.Click(700, 500); // start the clock
     h.Game()->mTimer->SetTime(95);
     h.OpenGameFinder(kKlondike);
     WinByDrag(h);
@@ -128,7 +128,7 @@ TEST(Win, AutomaticPlayThatWinsCountsOnce)
     TableHarness h;
     TestRulesClass* rules = NearWin(h);
     h.Game()->mGameNumber = 9;
-    h.AutoPlay();  // moves the last card of stack 0 with a slide
+    h.AutoPlay(); // moves the last card of stack 0 with a slide
     EXPECT_TRUE(h.Won());
     EXPECT_TRUE(rules->mCalls.contains("AutoPlay"));
     EXPECT_EQ(h.StackDump(0), "");

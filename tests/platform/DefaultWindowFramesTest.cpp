@@ -9,7 +9,8 @@ namespace {
 TEST(DefaultFrames, DesignedFrames)
 {
     // Available areas whose left and top are 0 and 22.
-    const struct {
+    const struct
+    {
         QRect available;
         QSize screen;
         QRect play;
@@ -32,7 +33,8 @@ TEST(DefaultFrames, DesignedFrames)
 
 TEST(DefaultFrames, FramesStayInsideTheAvailableArea)
 {
-    const struct {
+    const struct
+    {
         QRect available;
         QSize screen;
         QRect play;
@@ -54,8 +56,8 @@ TEST(DefaultFrames, FramesStayInsideTheAvailableArea)
     };
     for (const auto& c : cases) {
         const DefaultWindowFrames frames = DefaultWindowFrames::Compute(c.available, c.screen);
-        SCOPED_TRACE(testing::Message() << c.available.x() << "," << c.available.y() << " "
-                                        << c.available.width() << "x" << c.available.height());
+        SCOPED_TRACE(testing::Message() << c.available.x() << "," << c.available.y() << " " << c.available.width()
+                                        << "x" << c.available.height());
         EXPECT_EQ(frames.play, c.play);
         EXPECT_EQ(frames.finder, c.finder);
         EXPECT_EQ(frames.help, c.help);

@@ -34,7 +34,10 @@ TEST(Random, FirstDrawsOfSeedOneAreFrozen)
 
 TEST(Random, StaysInRangeAndCoversIt)
 {
-    struct Case { int a, b; };
+    struct Case
+    {
+        int a, b;
+    };
     for (Case c : {Case{0, 0}, Case{1, 6}, Case{-3, 3}, Case{0, 51}, Case{1, 999999999}}) {
         Random r(7);
         std::map<int, int> seen;
@@ -73,7 +76,10 @@ TEST(Random, FullIntRangeDoesNotOverflow)
     }
     EXPECT_TRUE(negative && positive);
 
-    struct Case { int a, b; };
+    struct Case
+    {
+        int a, b;
+    };
     for (Case c : {Case{-1, INT_MAX}, Case{INT_MIN, 0}, Case{INT_MIN, INT_MIN + 1}, Case{INT_MAX - 1, INT_MAX},
                    Case{INT_MIN + 1, INT_MAX - 1}}) {
         Random wide(11);

@@ -75,7 +75,7 @@ struct LockCase
 {
     const char* what;
     QByteArray contents;
-    bool held;  // somebody holds the file locked
+    bool held; // somebody holds the file locked
 };
 
 TEST(SingleInstance, ALockFileIsTakenOverExactlyWhenNobodyHoldsIt)

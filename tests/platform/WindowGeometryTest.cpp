@@ -16,8 +16,9 @@ const QMargins kTitleBar(1, 20, 1, 5);
 
 TEST(WindowGeometry, KeepInsideMovesThenShrinksNeverBelowTheMinimum)
 {
-    const QRect area(0, 32, 1366, 736);  // under a 32-pixel panel
-    const struct {
+    const QRect area(0, 32, 1366, 736); // under a 32-pixel panel
+    const struct
+    {
         const char* name;
         QRect frame;
         QSize minimum;
@@ -42,6 +43,7 @@ TEST(WindowGeometry, KeepInsideMovesThenShrinksNeverBelowTheMinimum)
 
 TEST(WindowGeometry, TheWholeFrameCountsTitleBarMenuBarAndBorders)
 {
+    // clang-format off
     const struct {
         const char* name;
         QRect area;
@@ -61,6 +63,7 @@ TEST(WindowGeometry, TheWholeFrameCountsTitleBarMenuBarAndBorders)
          {0, 0, 1024, 600}, {122, 40, 780, 560}, 70, {780, 640}, {122, 90, 780, 570}},
         {"past the right edge", {0, 0, 1024, 600}, {800, 200, 500, 320}, 25, {}, {523, 200, 500, 320}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QRect content = WindowGeometry::KeepContentInside(c.content, c.topExtra, kTitleBar, c.area, c.minimum);
@@ -79,7 +82,8 @@ TEST(WindowGeometry, TheWholeFrameCountsTitleBarMenuBarAndBorders)
 
 TEST(WindowGeometry, CentredCountsTheWholeFrame)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         QSize window;
         QMargins margins;

@@ -8,7 +8,13 @@ using namespace Resources;
 
 namespace {
 
-struct FaceCase { int rank, suit, size; const char* item; const char* file; const char* mask; };
+struct FaceCase
+{
+    int rank, suit, size;
+    const char* item;
+    const char* file;
+    const char* mask;
+};
 
 TEST(ResourceNames, FaceItemsByRankSuitAndSize)
 {
@@ -18,8 +24,12 @@ TEST(ResourceNames, FaceItemsByRankSuitAndSize)
         {1, 4, 1, "cardAS_60", "card_AS_60.png", "cardMask_60"},
         {12, 2, 3, "cardQD", "card_QD.png", "cardMask_110"},
         {11, 1, 1, "cardJC_60", "card_JC_60.png", "cardMask_60"},
-        {0, 1, 1, "", "", ""}, {14, 1, 1, "", "", ""}, {1, 0, 1, "", "", ""},
-        {1, 5, 1, "", "", ""}, {1, 1, 0, "", "", ""}, {1, 1, 4, "", "", ""},
+        {0, 1, 1, "", "", ""},
+        {14, 1, 1, "", "", ""},
+        {1, 0, 1, "", "", ""},
+        {1, 5, 1, "", "", ""},
+        {1, 1, 0, "", "", ""},
+        {1, 1, 4, "", "", ""},
     };
     for (const FaceCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rank << "," << c.suit << "," << c.size);
@@ -33,17 +43,26 @@ TEST(ResourceNames, FaceItemsByRankSuitAndSize)
 
 TEST(ResourceNames, BackMarkerAndMaskItems)
 {
-    struct Case { QString item; const char* expected; const char* mask; };
+    struct Case
+    {
+        QString item;
+        const char* expected;
+        const char* mask;
+    };
     const Case cases[] = {
         {BackItemName(0, 3), "cardBack_red_110", "cardMask_110"},
         {BackItemName(1, 2), "cardBack_black_80", "cardMask_80"},
         {BackItemName(2, 2), "cardBack_green_80", "cardMask_80"},
         {BackItemName(3, 1), "cardBack_blue_60", "cardMask_60"},
-        {BackItemName(4, 1), "", ""}, {BackItemName(-1, 1), "", ""}, {BackItemName(0, 0), "", ""},
+        {BackItemName(4, 1), "", ""},
+        {BackItemName(-1, 1), "", ""},
+        {BackItemName(0, 0), "", ""},
         {StackFullMarkerItemName(1), "stackFullMarker_60", "stackFullMarkerMask_60"},
         {StackFullMarkerItemName(3), "stackFullMarker_110", "stackFullMarkerMask_110"},
-        {StackFullMarkerItemName(0), "", ""}, {StackFullMarkerItemName(4), "", ""},
-        {CardMaskItemName(2), "cardMask_80", ""}, {CardMaskItemName(4), "", ""},
+        {StackFullMarkerItemName(0), "", ""},
+        {StackFullMarkerItemName(4), "", ""},
+        {CardMaskItemName(2), "cardMask_80", ""},
+        {CardMaskItemName(4), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -59,12 +78,27 @@ TEST(ResourceNames, BackMarkerAndMaskItems)
 
 TEST(ResourceNames, PlaceholderItemsByKindAndSize)
 {
-    struct Case { int kind, size; const char* item; };
+    struct Case
+    {
+        int kind, size;
+        const char* item;
+    };
     const Case cases[] = {
-        {1, 3, "placeholderA_110"}, {13, 2, "placeholderK_80"}, {0, 1, "placeholderBlank_60"},
-        {17, 1, "placeholderRedeal_60"}, {10, 3, "placeholder10_110"}, {14, 2, "placeholderX_80"},
-        {15, 2, "placeholderO_80"}, {16, 3, "placeholderR_110"}, {11, 1, "placeholderJ_60"},
-        {18, 1, ""}, {19, 2, ""}, {-1, 3, ""}, {20, 3, ""}, {1, 0, ""}, {1, 4, ""},
+        {1, 3, "placeholderA_110"},
+        {13, 2, "placeholderK_80"},
+        {0, 1, "placeholderBlank_60"},
+        {17, 1, "placeholderRedeal_60"},
+        {10, 3, "placeholder10_110"},
+        {14, 2, "placeholderX_80"},
+        {15, 2, "placeholderO_80"},
+        {16, 3, "placeholderR_110"},
+        {11, 1, "placeholderJ_60"},
+        {18, 1, ""},
+        {19, 2, ""},
+        {-1, 3, ""},
+        {20, 3, ""},
+        {1, 0, ""},
+        {1, 4, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << "," << c.size);
@@ -80,7 +114,13 @@ TEST(ResourceNames, PlaceholderItemsByKindAndSize)
 
 TEST(ResourceNames, InterfaceFilesKeepTheirBlanks)
 {
-    struct Case { const char* item; const char* file; const char* mask; const char* maskFile; };
+    struct Case
+    {
+        const char* item;
+        const char* file;
+        const char* mask;
+        const char* maskFile;
+    };
     const Case cases[] = {
         {"undoicon", "undo icon.png", "undoiconmask", "undo icon mask.png"},
         {"autoplayicon", "autoplay icon.png", "autoplayiconmask", "autoplay icon mask.png"},

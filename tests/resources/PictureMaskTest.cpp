@@ -13,7 +13,11 @@ QImage Grey(int width, int height, int value)
 
 TEST(PictureMask, OpacityIsTheInverseOfTheGrey)
 {
-    struct Case { int grey; int alpha; };
+    struct Case
+    {
+        int grey;
+        int alpha;
+    };
     const Case cases[] = {{0, 255}, {255, 0}, {128, 127}, {64, 191}};
     QImage picture(2, 2, QImage::Format_RGB32);
     picture.fill(qRgb(200, 100, 50));

@@ -193,7 +193,13 @@ TEST_F(Pictures, RatioTwoReadsTheDoubleFilesOnceAndKeepsTheLogicalSize)
 
 TEST_F(Pictures, FractionalRatiosScaleTheDoublePictureOnceAndKeepTheLogicalSize)
 {
-    struct Case { const char* item; qreal ratio; QSize pixels; QImage::Format format; };
+    struct Case
+    {
+        const char* item;
+        qreal ratio;
+        QSize pixels;
+        QImage::Format format;
+    };
     const Case cases[] = {
         {"cardAC", 1.5, {165, 225}, QImage::Format_ARGB32_Premultiplied},
         {"cardAC", 1.25, {138, 188}, QImage::Format_ARGB32_Premultiplied},
@@ -201,8 +207,8 @@ TEST_F(Pictures, FractionalRatiosScaleTheDoublePictureOnceAndKeepTheLogicalSize)
         {"stackFullMarkerMask_60", 1.75, {105, 144}, QImage::Format_Grayscale8},
         {"undoicon", 1.5, {48, 48}, QImage::Format_ARGB32_Premultiplied},
     };
-    for (const QString item : {"cardAC", "cardMask_110", "cardMask_80", "stackFullMarkerMask_60", "undoicon",
-                               "undoiconmask"})
+    for (const QString item :
+         {"cardAC", "cardMask_110", "cardMask_80", "stackFullMarkerMask_60", "undoicon", "undoiconmask"})
         folder.WriteItem(item, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -239,7 +245,13 @@ TEST_F(Pictures, FractionalRatiosScaleTheDoublePictureOnceAndKeepTheLogicalSize)
 // edges there across and down.
 TEST_F(Pictures, FractionalRatiosPutEveryEdgeOnTheScreensPixelGrid)
 {
-    struct Size { int code; int width; int height; int edge; };
+    struct Size
+    {
+        int code;
+        int width;
+        int height;
+        int edge;
+    };
     const Size sizes[] = {{1, 60, 82, 3}, {2, 80, 109, 4}, {3, 110, 150, 5}};
     const QRgb field = qRgb(200, 40, 60);
     const QRgb margin = qRgb(250, 250, 250);

@@ -15,16 +15,38 @@ TEST(PreloadOrder, FacesLargeFirstThenPlaceholdersMarkersAndBacks)
     const QStringList& names = Globals::PreloadPictureNames();
     ASSERT_EQ(names.size(), 225);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 225);
-    struct Case { int index; const char* item; };
+    struct Case
+    {
+        int index;
+        const char* item;
+    };
     const Case cases[] = {
-        {0, "cardAC"}, {9, "card10C"}, {12, "cardKC"}, {13, "cardAD"}, {51, "cardKS"},
-        {52, "cardAC_80"}, {103, "cardKS_80"}, {104, "cardAC_60"}, {155, "cardKS_60"},
-        {156, "placeholderBlank_60"}, {157, "placeholderA_60"}, {166, "placeholder10_60"},
-        {169, "placeholderK_60"}, {170, "placeholderO_60"}, {171, "placeholderX_60"},
-        {172, "placeholderR_60"}, {173, "placeholderRedeal_60"}, {174, "placeholderBlank_80"},
-        {209, "placeholderRedeal_110"}, {210, "stackFullMarker_60"}, {211, "stackFullMarker_80"},
-        {212, "stackFullMarker_110"}, {213, "cardBack_red_60"}, {215, "cardBack_red_110"},
-        {216, "cardBack_black_60"}, {224, "cardBack_blue_110"},
+        {0, "cardAC"},
+        {9, "card10C"},
+        {12, "cardKC"},
+        {13, "cardAD"},
+        {51, "cardKS"},
+        {52, "cardAC_80"},
+        {103, "cardKS_80"},
+        {104, "cardAC_60"},
+        {155, "cardKS_60"},
+        {156, "placeholderBlank_60"},
+        {157, "placeholderA_60"},
+        {166, "placeholder10_60"},
+        {169, "placeholderK_60"},
+        {170, "placeholderO_60"},
+        {171, "placeholderX_60"},
+        {172, "placeholderR_60"},
+        {173, "placeholderRedeal_60"},
+        {174, "placeholderBlank_80"},
+        {209, "placeholderRedeal_110"},
+        {210, "stackFullMarker_60"},
+        {211, "stackFullMarker_80"},
+        {212, "stackFullMarker_110"},
+        {213, "cardBack_red_60"},
+        {215, "cardBack_red_110"},
+        {216, "cardBack_black_60"},
+        {224, "cardBack_blue_110"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(names.at(c.index), QString::fromLatin1(c.item)) << c.index;

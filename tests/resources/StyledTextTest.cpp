@@ -64,15 +64,14 @@ TEST(StyledText, PositionsCountCharactersOfTheText)
     // "…" is one character; "😀" is two UTF-16 units, which is what the text
     // widgets count too.
     EXPECT_EQ(ParseStyledText(QStringLiteral("Wait\u2026 <b>now</b>")).bold, (std::vector<BoldRun>{{6, 3}}));
-    EXPECT_EQ(ParseStyledText(QString::fromUtf8("\xF0\x9F\x98\x80<b>x</b>")).bold,
-              (std::vector<BoldRun>{{2, 1}}));
+    EXPECT_EQ(ParseStyledText(QString::fromUtf8("\xF0\x9F\x98\x80<b>x</b>")).bold, (std::vector<BoldRun>{{2, 1}}));
 }
 
 TEST(StyledText, RunsNeverLeaveTheText)
 {
     // Every mixture of marks and letters up to six pieces long.
-    const QString pieces[] = {QStringLiteral("<b>"), QStringLiteral("</b>"), QStringLiteral("x"),
-                              QStringLiteral("<"), QStringLiteral("b>")};
+    const QString pieces[] = {QStringLiteral("<b>"), QStringLiteral("</b>"), QStringLiteral("x"), QStringLiteral("<"),
+                              QStringLiteral("b>")};
     std::vector<QString> level{QString()};
     for (int length = 1; length <= 6; ++length) {
         std::vector<QString> next;

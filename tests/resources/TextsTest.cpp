@@ -57,11 +57,15 @@ TEST_F(Texts, MissingAtFirstCallStaysEmptyForTheRun)
 
 TEST_F(Texts, FailuresGiveAnEmptyText)
 {
-    struct Case { const char* item; std::function<void()> prepare; };
+    struct Case
+    {
+        const char* item;
+        std::function<void()> prepare;
+    };
     const Case cases[] = {
-        {"HelpRank", [] {}},                                                          // missing
-        {"HelpSuit", [this] { folder.WriteBytes(QStringLiteral("HelpSuit.txt"), ""); }},  // empty
-        {"HelpColor", [this] { QDir().mkpath(folder.FilePath(QStringLiteral("HelpColor.txt"))); }},  // unreadable
+        {"HelpRank", [] {}},                                                                        // missing
+        {"HelpSuit", [this] { folder.WriteBytes(QStringLiteral("HelpSuit.txt"), ""); }},            // empty
+        {"HelpColor", [this] { QDir().mkpath(folder.FilePath(QStringLiteral("HelpColor.txt"))); }}, // unreadable
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);

@@ -6,7 +6,11 @@ namespace {
 
 TEST(TimeString, Table)
 {
-    struct Case { qint64 seconds; const char* text; };
+    struct Case
+    {
+        qint64 seconds;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "0m 0s"},
         {59, "0m 59s"},

@@ -222,7 +222,8 @@ TEST(CutShortFile, AWriteKilledHalfWayIsPlayedBackNotReadAsACutFile)
         raw.Exec(QStringLiteral("PRAGMA synchronous=OFF"));
         raw.Exec(QStringLiteral("BEGIN"));
         for (int n = 1000; n < 4000; ++n)
-            raw.Exec(QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES ('Spider', ?, 0)"), {n});
+            raw.Exec(QStringLiteral("INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES ('Spider', ?, 0)"),
+                     {n});
         journal = ReadAll(path + QStringLiteral("-journal"));
         raw.Exec(QStringLiteral("COMMIT"));
     }

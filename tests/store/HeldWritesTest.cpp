@@ -11,9 +11,9 @@
 #include "support/SmallDisk.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <QtEndian>
@@ -36,7 +36,8 @@ void PlayWhileHeld(PrefsDatabaseClass& db, Kind kind)
     EXPECT_TRUE(db.HoldsWrites());
     EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value()), 3);
     StatClass stored;
-    EXPECT_TRUE(db.UpdateStats("Spider", [](StatClass& s) { ++s.mTotal; }, &stored));
+    EXPECT_TRUE(db.UpdateStats(
+        "Spider", [](StatClass& s) { ++s.mTotal; }, &stored));
     EXPECT_EQ(stored.mTotal, 6);
     EXPECT_EQ(db.GetStats("Spider").Value().mTotal, 6);
     // The upload queue names its deals by game and number: deleting the
@@ -82,7 +83,7 @@ std::unique_ptr<RawDatabase> TakeLock(const QString& path, const Lock& lock)
 {
     auto other = std::make_unique<RawDatabase>(path);
     for (const QString& statement : lock.statements)
-        other->Rows(statement);  // every row read, as the other program reads them
+        other->Rows(statement); // every row read, as the other program reads them
     return other;
 }
 
@@ -169,8 +170,7 @@ TEST(HeldWrites, WritesThatNeverLandAreToldOnceAtTheEnd)
          },
          Kind::Full},
         {"folder made read-only", false,
-         [](const QString& path) { return std::make_shared<ReadOnly>(QFileInfo(path).path()); },
-         Kind::ReadOnlyFolder},
+         [](const QString& path) { return std::make_shared<ReadOnly>(QFileInfo(path).path()); }, Kind::ReadOnlyFolder},
     };
     ObeyFilePermissions asPlayer;
     QStringList leftOut;
@@ -294,12 +294,12 @@ QString FileRows(const QString& path)
 {
     RawDatabase raw(path);
     QStringList out;
-    for (const char* query : {"SELECT PrefName, PrefValue FROM Prefs WHERE PrefName <> 'Tick' ORDER BY 1",
-                              "SELECT GameName, Total, Wins FROM Stats ORDER BY 1",
-                              "SELECT GameName, CardSize FROM CardSizes ORDER BY 1",
-                              "SELECT GameName, GameNumber FROM SaveGame ORDER BY 1",
-                              "SELECT GameName, GameNumber, IsWon FROM WinnableGames ORDER BY 1, 2",
-                              "SELECT GameName, Code1 FROM UnsyncedWinnableGames ORDER BY 1, 2"}) {
+    for (const char* query :
+         {"SELECT PrefName, PrefValue FROM Prefs WHERE PrefName <> 'Tick' ORDER BY 1",
+          "SELECT GameName, Total, Wins FROM Stats ORDER BY 1", "SELECT GameName, CardSize FROM CardSizes ORDER BY 1",
+          "SELECT GameName, GameNumber FROM SaveGame ORDER BY 1",
+          "SELECT GameName, GameNumber, IsWon FROM WinnableGames ORDER BY 1, 2",
+          "SELECT GameName, Code1 FROM UnsyncedWinnableGames ORDER BY 1, 2"}) {
         for (const QVariantList& row : raw.Rows(QLatin1String(query))) {
             QStringList cells;
             for (const QVariant& cell : row)
@@ -340,6 +340,7 @@ TEST(HeldWrites, KeptWritesReadAndLandAsWritesOnTheFileWould)
             const auto both = [&](const std::function<bool(PrefsDatabaseClass&)>& write) {
                 EXPECT_EQ(write(a), write(b));
             };
+            // clang-format off
             switch (random() % 13) {
             case 0: both([&](PrefsDatabaseClass& db) { return db.SetPref("CardBack", n % 4); }); break;
             case 1: both([&](PrefsDatabaseClass& db) { return db.SetPrefs({{"ShowMoves", n % 2 == 0}, {"CardBack", n}}); }); break;
@@ -355,6 +356,7 @@ TEST(HeldWrites, KeptWritesReadAndLandAsWritesOnTheFileWould)
             case 11: both([&](PrefsDatabaseClass& db) { return n == 0 ? db.DeleteUnsyncedWinnableGames() : db.DeleteUnsyncedWinnableGamesForGame(game); }); break;
             case 12: both([&](PrefsDatabaseClass& db) { return db.AddWinnableGamesPage(game, {n, 40}, 100 + n); }); break;
             }
+            // clang-format on
             ASSERT_EQ(Reads(b).toStdString(), Reads(a).toStdString()) << "step " << step;
         }
         EXPECT_TRUE(b.HoldsWrites());
@@ -524,7 +526,7 @@ TEST(HeldWrites, OneActionWaitsOnceAndTheWindowsRepaintMeanwhile)
     window.resize(100, 100);
     window.show();
     QCoreApplication::processEvents();
-    window.update();  // uncovered, say, just as the player acts
+    window.update(); // uncovered, say, just as the player acts
 
     QElapsedTimer clock;
     clock.start();

@@ -29,11 +29,11 @@ namespace StoreTest {
 
 struct HostileFile
 {
-    QString error;      // empty when both files were made
-    QByteArray bytes;   // the hostile file's
+    QString error;    // empty when both files were made
+    QByteArray bytes; // the hostile file's
     int pageSize = 0;
-    int pointers = 0;   // cell pointers of the saved games' page that name the long game's cell
-    int children = 0;   // cell pointers of the deals' first page that name its first child
+    int pointers = 0;       // cell pointers of the saved games' page that name the long game's cell
+    int children = 0;       // cell pointers of the deals' first page that name its first child
     quint32 savedGames = 0; // the saved games' page
     quint32 deals = 0;      // the deals' first page
 };
@@ -117,11 +117,11 @@ inline HostileFile MakeHostileFile(const QString& soundPath, const QString& host
     if (!WriteStoredFile(soundPath, file))
         return fail(QStringLiteral("the sound file could not be written"));
     QList<qint64> roots;
-    made.error = HostileDetail::Run(
-        soundPath, {QStringLiteral("PRAGMA page_size=%1").arg(pageSize), QStringLiteral("VACUUM"),
-                    QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'SaveGame'"),
-                    QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'WinnableGames'")},
-        &roots);
+    made.error = HostileDetail::Run(soundPath,
+                                    {QStringLiteral("PRAGMA page_size=%1").arg(pageSize), QStringLiteral("VACUUM"),
+                                     QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'SaveGame'"),
+                                     QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'WinnableGames'")},
+                                    &roots);
     if (!made.error.isEmpty())
         return made;
     QFile sound(soundPath);

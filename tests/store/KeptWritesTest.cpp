@@ -49,7 +49,7 @@ TEST(KeptWrites, StatisticsChangesComposeOverTheFileRowAndAWholeRecordReplacesTh
     StatClass file;
     file.mTotal = 4;
     EXPECT_EQ(kept.StatsOver(game, file).mTotal, 5);
-    EXPECT_EQ(kept.StatsOver(game, file).mWins, 50);  // in their order
+    EXPECT_EQ(kept.StatsOver(game, file).mWins, 50); // in their order
     EXPECT_EQ(kept.Count(), 1);
 
     StatClass cleared;
@@ -67,6 +67,7 @@ TEST(KeptWrites, WinnableListChangesShowOverTheFilesList)
 {
     const QString game = QStringLiteral("Spider");
     const std::map<qint32, bool> file = {{1, false}, {2, true}};
+    // clang-format off
     const struct Case
     {
         const char* what;
@@ -103,6 +104,7 @@ TEST(KeptWrites, WinnableListChangesShowOverTheFilesList)
         {"an add, then a mark", [&](KeptWritesClass& k) { k.AddDeals(game, {7}, false), k.MarkDealWon(game, 7); },
          {{1, false}, {2, true}, {7, true}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         KeptWritesClass kept;
@@ -155,6 +157,7 @@ TEST(KeptWrites, AMergeOfLaterWritesEqualsMakingThemInTurn)
         for (int i = 0; i < 14; ++i) {
             const QString game = games[int(random() % 2)];
             const qint32 n = qint32(random() % 5);
+            // clang-format off
             switch (random() % 12) {
             case 0: writes.push_back([=](KeptWritesClass& k) { k.SetPref("CardBack", QString::number(n)); }); break;
             case 1: writes.push_back([=](KeptWritesClass& k) { k.UpdateStats(game, [n](StatClass& s) { s.mTotal = s.mTotal * 2 + n; }); }); break;
@@ -169,6 +172,7 @@ TEST(KeptWrites, AMergeOfLaterWritesEqualsMakingThemInTurn)
             case 10: writes.push_back([=](KeptWritesClass& k) { k.EmptyQueue(game); }); break;
             case 11: writes.push_back([=](KeptWritesClass& k) { k.EmptyAllQueues(); }); break;
             }
+            // clang-format on
         }
         const auto views = [&](const KeptWritesClass& k) {
             QStringList out;

@@ -212,7 +212,8 @@ TEST(OutOfReach, ReadsAfterAKeptWriteAnswerFromWhatTheRunKnows)
     ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
 
     StatClass stored = before;
-    EXPECT_TRUE(f.db->SettleGame("Spider", [](StatClass& s) { ++s.mTotal, ++s.mWins; }, &stored));
+    EXPECT_TRUE(f.db->SettleGame(
+        "Spider", [](StatClass& s) { ++s.mTotal, ++s.mWins; }, &stored));
     EXPECT_EQ(stored.mTotal, before.mTotal + 1);
     const StoreRead<StatClass> now = f.db->GetStats("Spider");
     ASSERT_TRUE(now.IsRead());
@@ -419,7 +420,8 @@ TEST(OutOfReach, AQuitPostedDuringAWaitWaitsForTheStore)
     watch.seen = &quitSeen;
     QCoreApplication::instance()->installEventFilter(&watch);
     AsAnAction([&] {
-        QTimer::singleShot(50, [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
+        QTimer::singleShot(50,
+                           [] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); });
         EXPECT_FALSE(f.db->GetSaveGame("Free Cell").IsRead());
         EXPECT_FALSE(quitSeen);
     });

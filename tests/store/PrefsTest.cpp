@@ -18,21 +18,32 @@ using DB = PrefsDatabaseClass;
 namespace {
 
 class Prefs : public StoreFixture
-{
-};
+{};
 
 struct RoundTrip
 {
     const char* key;
-    QVariant first;  // inserts the row
-    QVariant second; // updates it
+    QVariant first;                                // inserts the row
+    QVariant second;                               // updates it
     std::function<QVariant(const QVariant&)> read; // the reader's conversion
 };
 
-QVariant AsInteger(const QVariant& v) { return DB::PrefToInteger(v, 12345); }
-QVariant AsBoolean(const QVariant& v) { return DB::PrefToBoolean(v, false); }
-QVariant AsText(const QVariant& v) { return DB::PrefToText(v); }
-QVariant AsColor(const QVariant& v) { return DB::PrefToColor(v, QColor(1, 2, 3)); }
+QVariant AsInteger(const QVariant& v)
+{
+    return DB::PrefToInteger(v, 12345);
+}
+QVariant AsBoolean(const QVariant& v)
+{
+    return DB::PrefToBoolean(v, false);
+}
+QVariant AsText(const QVariant& v)
+{
+    return DB::PrefToText(v);
+}
+QVariant AsColor(const QVariant& v)
+{
+    return DB::PrefToColor(v, QColor(1, 2, 3));
+}
 
 TEST_F(Prefs, EachTypeReadsBackAsWrittenWhenInsertedUpdatedAndReopened)
 {
@@ -286,8 +297,8 @@ TEST_F(TypedPrefs, StoredValuesOutOfRangeOrUnreadableKeepTheDefault)
         const char* stored;
     };
     const QList<Case> cases = {
-        {"CardBack", "7"},   {"CardBack", "-1"},        {"CardBack", "two"},
-        {"SaveGames", "5"},  {"SaveGames", "-3"},       {"BackgroundColor", "nonsense"},
+        {"CardBack", "7"},       {"CardBack", "-1"},        {"CardBack", "two"},
+        {"SaveGames", "5"},      {"SaveGames", "-3"},       {"BackgroundColor", "nonsense"},
         {"ShowScore", "banana"}, {"UseClickLock", "maybe"},
     };
     RawDatabase raw(Path());

@@ -16,8 +16,9 @@ protected:
     void BreakInserts(const QString& table)
     {
         RawDatabase raw(Path());
-        raw.Exec(QStringLiteral("CREATE TRIGGER Broken BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
-                     .arg(table));
+        raw.Exec(
+            QStringLiteral("CREATE TRIGGER Broken BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'disk says no'); END")
+                .arg(table));
     }
     void ExpectOneDatabaseError() { ExpectOneStatementReport(mMessages, "1811", "disk says no"); }
 };
@@ -123,7 +124,11 @@ TEST_F(RecordRows, StatisticsUpdateAddsToTheRowAsStoredAtTheWrite)
 
     EXPECT_TRUE(other.ClearStats("Spider"));
     EXPECT_TRUE(mDb->UpdateStats("Spider", abandon, &stored));
-    EXPECT_EQ(stored, [] { StatClass s; s.mTotal = 1; return s; }());
+    EXPECT_EQ(stored, [] {
+        StatClass s;
+        s.mTotal = 1;
+        return s;
+    }());
     other.Release();
 }
 

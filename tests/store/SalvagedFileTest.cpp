@@ -123,6 +123,7 @@ void MakeMixedFile(const QString& path, const Layout& layout)
     }
     raw.Exec(QStringLiteral("CREATE TABLE Mixed (Name TEXT, Value, Data BLOB)"));
     raw.Exec(QStringLiteral("BEGIN"));
+    // clang-format off
     const QVariantList values = {
         QVariant(),
         0, 1, -1, 2, 127, 128, -128, -129, 255, 256, 32767, 32768, -32769, 8388607, 8388608, -8388609,
@@ -133,8 +134,10 @@ void MakeMixedFile(const QString& path, const Layout& layout)
         QString(), QStringLiteral("Spider"), QStringLiteral("Ünïcödé ♠♥♦♣ 札"),
         QString(3000, QLatin1Char('k')), QStringLiteral("long ♣ ").repeated(3000),
     };
+    // clang-format on
     for (int i = 0; i < values.size(); ++i)
-        raw.Exec(QStringLiteral("INSERT INTO Mixed (Name, Value) VALUES (?, ?)"), {QStringLiteral("value %1").arg(i), values[i]});
+        raw.Exec(QStringLiteral("INSERT INTO Mixed (Name, Value) VALUES (?, ?)"),
+                 {QStringLiteral("value %1").arg(i), values[i]});
     for (const int size : {1, 100, 600, 5000, 70000}) {
         QByteArray blob;
         for (int i = 0; i < size; ++i)
@@ -154,8 +157,7 @@ void MakeMixedFile(const QString& path, const Layout& layout)
 }
 
 class SalvagedFileValues : public ::testing::TestWithParam<Layout>
-{
-};
+{};
 
 TEST_P(SalvagedFileValues, EveryValueComesBackAsSQLiteReadsIt)
 {
@@ -348,21 +350,21 @@ TEST(SalvagedFile, ADamagedPageCellOrChainLosesOnlyTheRowsThatHangOnIt)
              bytes[name + 18] = char(200);
          },
          "CardSizes", -1},
-        {"an overflow chain that ends early", [&](QByteArray& bytes) { SetPageNumberAt(bytes, (overflow - 1) * page, 0); },
-         "SaveGame", 1},
+        {"an overflow chain that ends early",
+         [&](QByteArray& bytes) { SetPageNumberAt(bytes, (overflow - 1) * page, 0); }, "SaveGame", 1},
         {"an overflow page that points to itself",
          [&](QByteArray& bytes) { SetPageNumberAt(bytes, (overflow - 1) * page, quint32(overflow)); }, "SaveGame", 1},
         {"an overflow page past the end",
          [&](QByteArray& bytes) { SetPageNumberAt(bytes, (overflow - 1) * page, beyond); }, "SaveGame", 1},
-        {"an overflow chain cut short with the file",
-         [&](QByteArray& bytes) { bytes.truncate(overflow * page); }, "SaveGame", 1},
+        {"an overflow chain cut short with the file", [&](QByteArray& bytes) { bytes.truncate(overflow * page); },
+         "SaveGame", 1},
         {"a table page that points to itself",
          [&](QByteArray& bytes) { SetPageNumberAt(bytes, deals + 8, layout.root.value("WinnableGames")); },
          "WinnableGames", lastCells},
         {"a child that is the list of tables", [&](QByteArray& bytes) { SetPageNumberAt(bytes, firstCell, 1); },
          "WinnableGames", firstCells},
-        {"a child past the end", [&](QByteArray& bytes) { SetPageNumberAt(bytes, firstCell, beyond); },
-         "WinnableGames", firstCells},
+        {"a child past the end", [&](QByteArray& bytes) { SetPageNumberAt(bytes, firstCell, beyond); }, "WinnableGames",
+         firstCells},
         {"a page of another kind", [&](QByteArray& bytes) { bytes[firstLeaf] = char(0x0A); }, "WinnableGames",
          firstCells},
         {"a cell off its page",
@@ -445,8 +447,7 @@ SalvagedFileClass::ReadTally ReadEveryTable(const SalvagedFileClass& file)
 }
 
 class HostileFileRead : public ::testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P(HostileFileRead, EachCellAndPageIsReadOnceAndTheRowsAreTheSoundFiles)
 {
@@ -611,8 +612,8 @@ TEST(SalvagedFile, ARandomlyDamagedHostileFileCostsNoMoreThanItsSize)
         QByteArray bytes = made.bytes;
         const int changes = 1 + int(below(12));
         for (int i = 0; i < changes; ++i) {
-            const qsizetype at = below(3) == 0 ? below(bytes.size())
-                                               : below(pages) * page + (below(2) == 0 ? below(64) : below(page));
+            const qsizetype at =
+                below(3) == 0 ? below(bytes.size()) : below(pages) * page + (below(2) == 0 ? below(64) : below(page));
             if (at < 100)
                 continue; // the file's header: another test's matter
             bytes[at] = char(below(256));

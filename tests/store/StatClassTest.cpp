@@ -6,10 +6,10 @@ namespace {
 
 std::int32_t Sum(const StatClass& s)
 {
-    return s.mTotal + s.mWins + s.mShortestWinTime + s.mLongestWinTime + s.mLongestWinStreak
-           + s.mLongestLossStreak + s.mCurrentStreak + s.mScore + s.mHighestScore + s.mLowestScore
-           + s.mCurrentStreakDirection + s.mTotalWithoutUndo + s.mTotalGameTime + s.mTotalWinTime
-           + s.mWinnableGamesWins + s.mFewestWinMoves + s.mMostWinMoves;
+    return s.mTotal + s.mWins + s.mShortestWinTime + s.mLongestWinTime + s.mLongestWinStreak + s.mLongestLossStreak
+           + s.mCurrentStreak + s.mScore + s.mHighestScore + s.mLowestScore + s.mCurrentStreakDirection
+           + s.mTotalWithoutUndo + s.mTotalGameTime + s.mTotalWinTime + s.mWinnableGamesWins + s.mFewestWinMoves
+           + s.mMostWinMoves;
 }
 
 TEST(StatClass, NewRecordAndInitializeHoldSeventeenZeros)

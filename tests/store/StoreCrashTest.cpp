@@ -29,6 +29,7 @@ struct Acknowledged
         for (const KillHarness::Line& line : lines) {
             const qint32 i = line.step;
             highest = std::max(highest, i);
+            // clang-format off
             switch (line.kind) {
             case 'P': prefs.insert(i); break;
             case 'C': counter = i; break;
@@ -40,6 +41,7 @@ struct Acknowledged
             case 'D': deleted = i; break;
             default: ADD_FAILURE() << "unknown line " << line.kind << " " << i;
             }
+            // clang-format on
         }
     }
 };
@@ -62,7 +64,8 @@ void Verify(const QString& path, const Acknowledged& acked)
             EXPECT_EQ(prefs.value(PrefKey(i)), QString::number(i)) << "preference of step " << i;
 
         QMap<qint32, int> won;
-        for (const QVariantList& row : raw.Rows("SELECT GameNumber, IsWon FROM WinnableGames WHERE GameName=?", {kGame}))
+        for (const QVariantList& row :
+             raw.Rows("SELECT GameNumber, IsWon FROM WinnableGames WHERE GameName=?", {kGame}))
             won[row[0].toInt()] = row[1].toInt();
         for (qint32 i : acked.winnable) {
             EXPECT_TRUE(won.contains(i)) << "winnable deal of step " << i;
@@ -130,18 +133,21 @@ TEST(StoreCrash, KilledWritesLeaveAnIntactFileWithEveryAcknowledgedWrite)
 
     Acknowledged acked;
     int killedMidBatch = 0;
-    kills.Run([&](int) { return QStringList{path, QString::number(acked.highest + 1)}; },
-              [&](const KillHarness::Round& round) {
-                  const qint32 before = acked.highest;
-                  acked.Read(round.lines);
-                  if (acked.highest < before) {
-                      ADD_FAILURE() << "step " << acked.highest << " acknowledged after step " << before;
-                      return false;
-                  }
-                  killedMidBatch += acked.highest % kBatchEvery == 0 && !acked.batches.contains(acked.highest);
-                  Verify(path, acked);
-                  return !HasFatalFailure();
-              });
+    kills.Run(
+        [&](int) {
+            return QStringList{path, QString::number(acked.highest + 1)};
+        },
+        [&](const KillHarness::Round& round) {
+            const qint32 before = acked.highest;
+            acked.Read(round.lines);
+            if (acked.highest < before) {
+                ADD_FAILURE() << "step " << acked.highest << " acknowledged after step " << before;
+                return false;
+            }
+            killedMidBatch += acked.highest % kBatchEvery == 0 && !acked.batches.contains(acked.highest);
+            Verify(path, acked);
+            return !HasFatalFailure();
+        });
     if (HasFatalFailure())
         return;
     EXPECT_EQ(kills.RoundsRun(), kRounds);

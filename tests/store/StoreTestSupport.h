@@ -14,19 +14,19 @@
 #include "support/StoreReportPrinter.h"
 
 #include <QColor>
-#include <QMap>
-#include <QStringList>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <ostream>
+#include <utility>
 
 namespace StoreTest {
 
@@ -55,7 +55,7 @@ inline void MakeStoredFile(const QString& path, int deals, bool withSavedGame = 
 // Every statistic is non-zero.
 inline void MakeLongPlayedFile(const QString& path)
 {
-    const QStringList games = {QStringLiteral("Spider"), QStringLiteral("Free Cell"),
+    const QStringList games = {QStringLiteral("Spider"),          QStringLiteral("Free Cell"),
                                QStringLiteral("Klondike Deal 1"), QStringLiteral("Klondike Deal 3"),
                                QStringLiteral("Spider One Suit"), QStringLiteral("Spider Two Suits")};
     StoredFile file;
@@ -206,8 +206,7 @@ inline void ExpectOneStatementReport(MessageRecorder& recorder, const QString& c
 class LockWait
 {
 public:
-    explicit LockWait(int milliseconds)
-        : mOld(PrefsDatabaseClass::LockWait())
+    explicit LockWait(int milliseconds) : mOld(PrefsDatabaseClass::LockWait())
     {
         PrefsDatabaseClass::SetLockWait(milliseconds);
     }

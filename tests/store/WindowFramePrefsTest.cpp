@@ -64,7 +64,7 @@ TEST_F(WindowFrameRows, AFrameIsStoredWholeOrNotAtAll)
 
     WindowFramePrefs::StoreRect(QRect(-40, 30, 800, 560), WindowFramePrefs::kHelpWindow);
     EXPECT_EQ(Read(WindowFramePrefs::kHelpWindow), QRect(-40, 30, 800, 560));
-    EXPECT_EQ(Read(WindowFramePrefs::kPlayWindow), QRect(-1, -1, -1, -1));  // nothing of another window
+    EXPECT_EQ(Read(WindowFramePrefs::kPlayWindow), QRect(-1, -1, -1, -1)); // nothing of another window
 
     RawDatabase(Path()).Exec("CREATE TRIGGER Broken BEFORE UPDATE ON Prefs WHEN NEW.PrefName = 'HelpWindowHeight' "
                              "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");

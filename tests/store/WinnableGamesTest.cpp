@@ -12,8 +12,7 @@ using Numbers = QList<qint32>;
 namespace {
 
 class WinnableGames : public StoreFixture
-{
-};
+{};
 
 TEST_F(WinnableGames, ListHoldsUnwonDealsAscendingWithTheirCounts)
 {
@@ -42,8 +41,8 @@ TEST_F(WinnableGames, AddingNeverMarksAWonDealUnwon)
         int expectedWon;
     };
     const QList<Case> cases = {
-        {"new deal, unwon", -1, 0, 0}, {"new deal, won", -1, 1, 1},      {"unwon, added unwon", 0, 0, 0},
-        {"unwon, added won", 0, 1, 1}, {"won, added unwon", 1, 0, 1},    {"won, added won", 1, 1, 1},
+        {"new deal, unwon", -1, 0, 0}, {"new deal, won", -1, 1, 1},   {"unwon, added unwon", 0, 0, 0},
+        {"unwon, added won", 0, 1, 1}, {"won, added unwon", 1, 0, 1}, {"won, added won", 1, 1, 1},
     };
     RawDatabase raw(Path());
     qint32 number = 100;
@@ -113,8 +112,8 @@ TEST_F(WinnableGames, MarkingAndClearingWonTouchOnlyTheirGame)
 // queue reads ascending.
 TEST_F(WinnableGames, QueueRoundTripsEveryNumberInItsStoredForm)
 {
-    const Numbers numbers = {-5, 0, 12, 999999999, std::numeric_limits<qint32>::min(),
-                             std::numeric_limits<qint32>::max(), 12};
+    const Numbers numbers = {
+        -5, 0, 12, 999999999, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 12};
     for (qint32 n : numbers)
         EXPECT_TRUE(mDb->AddUnsyncedWinnableGame("Free Cell", n));
     Reopen();

@@ -39,11 +39,13 @@ public:
     // Card size in pixels of a size code (1 small, 2 medium, 3 large).
     static QSize CardSize(int size)
     {
+        // clang-format off
         switch (size) {
         case 1: return QSize(60, 82);
         case 2: return QSize(80, 109);
         default: return QSize(110, 150);
         }
+        // clang-format on
     }
     static constexpr int kMarkerSide = 20;
 

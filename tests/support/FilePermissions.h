@@ -52,12 +52,10 @@ private:
 class ReadOnly
 {
 public:
-    explicit ReadOnly(const QString& path)
-        : mPath(path)
-        , mOld(QFile::permissions(path))
+    explicit ReadOnly(const QString& path) : mPath(path), mOld(QFile::permissions(path))
     {
-        QFile::setPermissions(path, mOld & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
-                                             | QFile::WriteOther));
+        QFile::setPermissions(path,
+                              mOld & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
     }
     ~ReadOnly() { QFile::setPermissions(mPath, mOld); }
 
@@ -74,9 +72,7 @@ private:
 class Unreachable
 {
 public:
-    explicit Unreachable(const QString& path)
-        : mPath(path)
-        , mOld(QFile::permissions(path))
+    explicit Unreachable(const QString& path) : mPath(path), mOld(QFile::permissions(path))
     {
         QFile::setPermissions(path, QFile::Permissions());
     }

@@ -21,8 +21,8 @@ public:
         mFile = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (mFile < 0)
             return;
-        if (::flock(mFile, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(mFile, 0) != 0 ||
-            ::write(mFile, contents.constData(), size_t(contents.size())) != contents.size()) {
+        if (::flock(mFile, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(mFile, 0) != 0
+            || ::write(mFile, contents.constData(), size_t(contents.size())) != contents.size()) {
             ::close(mFile);
             mFile = -1;
         }

@@ -6,9 +6,7 @@
 #include <QThread>
 
 KillHarness::KillHarness(Options options)
-    : mOptions(std::move(options))
-    , mEnvironment(QProcessEnvironment::systemEnvironment())
-    , mRandom(mOptions.seed)
+    : mOptions(std::move(options)), mEnvironment(QProcessEnvironment::systemEnvironment()), mRandom(mOptions.seed)
 {
     if (!mOptions.configFolder.isEmpty())
         mEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), mOptions.configFolder);
@@ -44,19 +42,20 @@ bool KillHarness::RunRound(int index, const QStringList& arguments, Round& round
     QByteArray output;
     const int wanted = std::uniform_int_distribution<int>(mOptions.fewestLines, mOptions.mostLines)(mRandom);
     if (wanted == 0) {
-        QThread::msleep(static_cast<unsigned long>(
-            std::uniform_int_distribution<int>(0, mOptions.longestStartUpPause)(mRandom)));
+        QThread::msleep(
+            static_cast<unsigned long>(std::uniform_int_distribution<int>(0, mOptions.longestStartUpPause)(mRandom)));
     } else {
         // Read as the lines come, so that the kill follows the wanted line.
         while (output.count('\n') < wanted) {
             if (!child.waitForReadyRead(mOptions.wait)) {
-                ADD_FAILURE() << "no line " << output.count('\n') + 1 << " of " << wanted << " came: "
-                              << child.readAllStandardError().toStdString();
+                ADD_FAILURE() << "no line " << output.count('\n') + 1 << " of " << wanted
+                              << " came: " << child.readAllStandardError().toStdString();
                 return false;
             }
             output += child.readAllStandardOutput();
         }
-        QThread::msleep(static_cast<unsigned long>(std::uniform_int_distribution<int>(0, mOptions.longestPause)(mRandom)));
+        QThread::msleep(
+            static_cast<unsigned long>(std::uniform_int_distribution<int>(0, mOptions.longestPause)(mRandom)));
     }
     child.kill();
     if (!child.waitForFinished(mOptions.wait)) {
@@ -79,7 +78,7 @@ QList<KillHarness::Line> KillHarness::ParseLines(const QByteArray& output)
 {
     QList<Line> lines;
     QList<QByteArray> texts = output.split('\n');
-    texts.removeLast();  // the unfinished last line (empty when there is none)
+    texts.removeLast(); // the unfinished last line (empty when there is none)
     for (const QByteArray& text : texts) {
         const QList<QByteArray> parts = text.split(' ');
         if (parts.size() < 2 || parts.size() > 3 || parts[0].size() != 1) {

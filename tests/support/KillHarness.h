@@ -60,8 +60,8 @@ public:
     struct Round
     {
         int index = 0;
-        QList<Line> lines;   // every whole line the child printed, in order
-        QByteArray errors;   // its standard error
+        QList<Line> lines; // every whole line the child printed, in order
+        QByteArray errors; // its standard error
     };
 
     explicit KillHarness(Options options);

@@ -18,8 +18,7 @@ QString NextConnectionName()
 
 } // namespace
 
-RawDatabase::RawDatabase(const QString& path, const QString& connectOptions)
-    : mName(NextConnectionName())
+RawDatabase::RawDatabase(const QString& path, const QString& connectOptions) : mName(NextConnectionName())
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
     db.setDatabaseName(path);

@@ -48,8 +48,8 @@ SavedGlobals& Saved()
 
 void PrintTo(const GameSheet& sheet, std::ostream* out)
 {
-    static const char* const kKinds[] = {"restart question", "no such game", "win", "saved game unrestorable",
-                                         "saved game loaded", "notice"};
+    static const char* const kKinds[] = {"restart question",        "no such game",      "win",
+                                         "saved game unrestorable", "saved game loaded", "notice"};
     *out << kKinds[int(sheet.kind)];
     if (!sheet.game.isEmpty())
         *out << " " << sheet.game.toStdString();
@@ -63,10 +63,7 @@ void PrintTo(const GameSheet& sheet, std::ostream* out)
         *out << " \"" << sheet.explanation.toStdString() << "\"";
 }
 
-FakePlayWindow::FakePlayWindow()
-    : mWidget(std::make_unique<QWidget>())
-{
-}
+FakePlayWindow::FakePlayWindow() : mWidget(std::make_unique<QWidget>()) {}
 
 FakePlayWindow::~FakePlayWindow() = default;
 
@@ -96,13 +93,9 @@ bool FakePlayWindow::Ask(const GameSheet& sheet)
 
 // --- TableHarness -----------------------------------------------------------------
 
-TableHarness::TableHarness()
-    : TableHarness(Options())
-{
-}
+TableHarness::TableHarness() : TableHarness(Options()) {}
 
-TableHarness::TableHarness(const Options& options)
-    : mOptions(options)
+TableHarness::TableHarness(const Options& options) : mOptions(options)
 {
     Saved().prefs = std::move(Globals::gPrefs);
     Saved().database = std::move(Globals::gPrefsDatabase);
@@ -383,7 +376,7 @@ bool TableHarness::DragCard(int stackId, int index, int targetId)
 
 bool TableHarness::LiftTopCard(int first, const std::function<bool(int stackId)>& liftable)
 {
-    AdvanceTicks(1000);  // not the second click of a double-click
+    AdvanceTicks(1000); // not the second click of a double-click
     const int stacks = int(mTable->mStacks.size());
     for (int k = 0; k < stacks; ++k) {
         const int id = (first + k) % stacks;
@@ -488,7 +481,8 @@ QString TableHarness::SaveAndResume(const std::function<bool()>& liftARun, bool*
     if (Dump() != dump)
         faults << QStringLiteral("table changed:\n%1\n%2").arg(dump, Dump());
     if (Score() != score || Moves() != moves)
-        faults << QStringLiteral("score %1 and moves %2, saved %3 and %4").arg(Score()).arg(Moves()).arg(score).arg(moves);
+        faults
+            << QStringLiteral("score %1 and moves %2, saved %3 and %4").arg(Score()).arg(Moves()).arg(score).arg(moves);
     if (ByPlace(mTable->GetUndoDeck()) != cards)
         faults << QStringLiteral("card records changed");
     if (is->mUndo.size() != levels.size()) {
@@ -503,23 +497,25 @@ QString TableHarness::SaveAndResume(const std::function<bool()>& liftARun, bool*
         faults << QStringLiteral("clock %1 s, saved %2 s").arg(is->mTimer->mElapsedSeconds).arg(seconds);
     if (is->mUsedUndo != usedUndo || !is->mStarted)
         faults << QStringLiteral("flags changed: used undo %1 (saved %2), started %3")
-                      .arg(is->mUsedUndo).arg(usedUndo).arg(is->mStarted);
+                      .arg(is->mUsedUndo)
+                      .arg(usedUndo)
+                      .arg(is->mStarted);
     if (is->mGameNumber != number)
         faults << QStringLiteral("deal %1, saved %2").arg(is->mGameNumber).arg(number);
     return faults.join(QStringLiteral("; "));
 }
 
-void TableHarness::ResumeRecordsWithAMovedCard(const QString& game, const std::vector<QByteArray>& records,
-                                               int rounds, const std::function<int(int)>& below,
-                                               const std::function<QString()>& positionFaults,
-                                               MovedCardTotals& totals)
+void TableHarness::ResumeRecordsWithAMovedCard(const QString& game, const std::vector<QByteArray>& records, int rounds,
+                                               const std::function<int(int)>& below,
+                                               const std::function<QString()>& positionFaults, MovedCardTotals& totals)
 {
     ASSERT_FALSE(records.empty());
     ASSERT_NE(NewGameDropping(game, 1), nullptr);
     const int stacks = int(mTable->mStacks.size());
     const int packs = Game()->mGameDetails->mNumDecks;
     for (int m = 0; m < rounds; ++m) {
-        std::optional<SavedGameRecord> decoded = SavedGameRecord::Decode(records[std::size_t(below(int(records.size())))]);
+        std::optional<SavedGameRecord> decoded =
+            SavedGameRecord::Decode(records[std::size_t(below(int(records.size())))]);
         ASSERT_TRUE(decoded) << "a record written by play does not decode";
         SavedGameRecord record = *decoded;
         RecordMutation::MoveOneCard(record, stacks, below);
@@ -639,6 +635,7 @@ int TableHarness::ParseRank(const QString& text)
 
 int TableHarness::ParseSuit(QChar c)
 {
+    // clang-format off
     switch (c.toUpper().toLatin1()) {
     case 'C': return 1;
     case 'D': return 2;
@@ -646,6 +643,7 @@ int TableHarness::ParseSuit(QChar c)
     case 'S': return 4;
     default: return 0;
     }
+    // clang-format on
 }
 
 QString TableHarness::StackDump(int stackId) const

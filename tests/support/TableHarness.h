@@ -116,17 +116,17 @@ struct GameSheet
     }
 
     Kind kind = Kind::Notice;
-    QString game;           // the game's name (NoSuchGame: the name asked for)
-    int wins = 0;           // Win: the wins of the game, this one counted
-    bool winnable = false;  // SavedGameLoaded: a winnable deal
-    QDateTime savedAt;      // SavedGameLoaded: when it was saved (not compared)
-    QString message;        // Notice: the rules object's words
+    QString game;          // the game's name (NoSuchGame: the name asked for)
+    int wins = 0;          // Win: the wins of the game, this one counted
+    bool winnable = false; // SavedGameLoaded: a winnable deal
+    QDateTime savedAt;     // SavedGameLoaded: when it was saved (not compared)
+    QString message;       // Notice: the rules object's words
     QString explanation;
 
     bool operator==(const GameSheet& other) const
     {
         return kind == other.kind && game == other.game && wins == other.wins && winnable == other.winnable
-            && message == other.message && explanation == other.explanation;
+               && message == other.message && explanation == other.explanation;
     }
 };
 void PrintTo(const GameSheet& sheet, std::ostream* out);
@@ -183,7 +183,7 @@ public:
     std::unique_ptr<QWidget> mWidget;
     QString mTitle, mMovesText, mScoreText, mTimerText, mStockText, mStackText, mRulesText;
     bool mUndoEnabled = false;
-    bool mAutoPlayEnabled = true;  // as the toolbar makes it
+    bool mAutoPlayEnabled = true; // as the toolbar makes it
     bool mGameButtonsEnabled = true;
     int mShowCount = 0;
     int mCardSizeMarked = 0; // the card size the View menu would mark; 0 for none yet
@@ -201,7 +201,7 @@ public:
     {
         int width = 800;
         int height = 600;
-        bool shown = false;  // show the window (offscreen), so flips repaint
+        bool shown = false; // show the window (offscreen), so flips repaint
     };
 
     using GameFactory = std::function<std::unique_ptr<GameClass>(const QString& name)>;
@@ -244,13 +244,13 @@ public:
     // --- Gestures ------------------------------------------------------------
 
     void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton);
-    void DragTo(int x, int y);                 // a move with the button down
+    void DragTo(int x, int y); // a move with the button down
     void Release(int x, int y, Qt::MouseButton button = Qt::LeftButton);
-    void Move(int x, int y);                   // a move with no button down
-    void Leave();                              // the pointer leaves the table
-    void Click(int x, int y);                  // press and release
-    void DoubleClick(int x, int y);            // as the system sends one
-    void ContextClick(int x, int y);           // right button press and release
+    void Move(int x, int y);         // a move with no button down
+    void Leave();                    // the pointer leaves the table
+    void Click(int x, int y);        // press and release
+    void DoubleClick(int x, int y);  // as the system sends one
+    void ContextClick(int x, int y); // right button press and release
     // Press at `from`, drag through the midpoint to `to`, release there.
     void Drag(QPoint from, QPoint to);
 
@@ -273,7 +273,7 @@ public:
     // --- Commands ------------------------------------------------------------
 
     void Undo();
-    void Restart();      // the command: answers its sheet with the next answer
+    void Restart(); // the command: answers its sheet with the next answer
     void AutoPlay();
 
     // --- Saved games ---------------------------------------------------------------
@@ -326,10 +326,10 @@ public:
     struct SavedPosition
     {
         QString game;
-        std::function<void()> arrange;   // lays the position out on the dealt game
-        bool possible = true;            // resumed; else refused as a whole
-        bool asUndoLevel = false;        // stored as the undo level under the deal
-        bool won = false;                // the record says the game is won
+        std::function<void()> arrange; // lays the position out on the dealt game
+        bool possible = true;          // resumed; else refused as a whole
+        bool asUndoLevel = false;      // stored as the undo level under the deal
+        bool won = false;              // the record says the game is won
     };
     // Deals deal 7, lays the position out, stores it as the saved game and
     // starts the game as a player does (a new game with no number). A
@@ -380,7 +380,7 @@ private:
     QTemporaryDir mConfig;
     std::unique_ptr<FakePlayWindow> mWindow;
     FakeGameFinder mFinder;
-    TableClass* mTable = nullptr;  // a child of the fake window's widget
+    TableClass* mTable = nullptr; // a child of the fake window's widget
     Platform::SteppingTickSource mTicks{1};
     GameFactory mFactory;
     std::deque<Platform::MessageAnswer> mAnswers;

@@ -9,8 +9,7 @@
 
 TestRulesClass::TestRulesClass(const QString& name, const TestRulesOptions& options)
     : mOptions(options), mGameName(name)
-{
-}
+{}
 
 TestRulesOptions& TestRulesClass::Defaults()
 {

@@ -67,9 +67,9 @@ public:
     StackRef StackAt(int x, int y) const;
 
     TestRulesOptions mOptions;
-    std::vector<StackRef> mPiles;   // refreshed by every Initialize
+    std::vector<StackRef> mPiles; // refreshed by every Initialize
     QStringList mCalls;
-    int mWinReports = 0;            // CheckForWin calls that found a win
+    int mWinReports = 0; // CheckForWin calls that found a win
 
 private:
     QString mGameName;

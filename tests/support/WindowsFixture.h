@@ -137,5 +137,5 @@ public:
 protected:
     // What a fixture sets up beyond this one: runs at the end of SetUp,
     // once all before it has been set up.
-    virtual void SetUpWindows() { }
+    virtual void SetUpWindows() {}
 };

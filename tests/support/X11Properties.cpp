@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <qguiapplication_platform.h>
 #include <QThread>
+#include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 

@@ -8,12 +8,12 @@
 #include "support/RawDatabase.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QFile>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace SyncTest {
@@ -118,7 +118,8 @@ private:
     {
         QStringList values;
         RawDatabase db(DbPath(), QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        for (const QVariantList& row : db.Rows(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Requests ORDER BY Seq"))) {
+        for (const QVariantList& row :
+             db.Rows(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Requests ORDER BY Seq"))) {
             if (columns.contains(QLatin1Char(',')))
                 values << Kind(row[0].toString()) + QLatin1Char(' ') + QString::fromUtf8(row[1].toByteArray());
             else

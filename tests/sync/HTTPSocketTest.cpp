@@ -18,8 +18,7 @@ namespace {
 class ScriptedServer : public QObject
 {
 public:
-    ScriptedServer(QByteArray reply, bool close)
-        : mReply(std::move(reply)), mClose(close)
+    ScriptedServer(QByteArray reply, bool close) : mReply(std::move(reply)), mClose(close)
     {
         mServer.listen(QHostAddress::LocalHost);
         QObject::connect(&mServer, &QTcpServer::newConnection, this, [this] {
@@ -106,6 +105,7 @@ TEST_F(HTTPSocketTest, RequestIsWrittenByteForByte)
     RecordingSocket socket;
     PostForm(socket, server.Url());
     ASSERT_TRUE(WaitUntil([&] { return socket.mEvents > 0; }, 5000));
+    // clang-format off
     const QByteArray expected = "POST /sync/getgamenumbercount.php HTTP/1.0\r\n"
                                 "Host: 127.0.0.1:" + QByteArray::number(server.Port()) + "\r\n"
                                 "Accept: */*\r\n"
@@ -114,6 +114,7 @@ TEST_F(HTTPSocketTest, RequestIsWrittenByteForByte)
                                 "Content-length: 30\r\n"
                                 "\r\n"
                                 "GameName=Free%5FCell&StartID=1";
+    // clang-format on
     ASSERT_EQ(server.mRequests.size(), 1);
     EXPECT_EQ(server.mRequests[0], expected);
     EXPECT_EQ(socket.LastRequest(), expected);
@@ -138,19 +139,18 @@ TEST_F(HTTPSocketTest, EachKindOfReplyEndsAsItShould)
         const char* name;
         QByteArray reply;
         bool close;
-        int status;     // expected page status, or 0 for an error
+        int status; // expected page status, or 0 for an error
         QByteArray content;
         int error;
     } cases[] = {
-        {"declared length, connection kept open", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nEND", false, 200,
-         "END", 0},
-        {"bytes beyond the declared length", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOKxyz", false, 200, "OK",
+        {"declared length, connection kept open", "HTTP/1.0 200 OK\r\nContent-Length: 3\r\n\r\nEND", false, 200, "END",
          0},
+        {"bytes beyond the declared length", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOKxyz", false, 200, "OK", 0},
         {"no length: the close ends the body", "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nOK\n5\n1,2", true,
          200, "OK\n5\n1,2", 0},
         {"head with bare line feeds", "HTTP/1.0 200 OK\nContent-Length: 2\n\nOK", false, 200, "OK", 0},
-        {"error status is handed on", "HTTP/1.0 500 Internal Server Error\r\nContent-Length: 4\r\n\r\noops", false,
-         500, "oops", 0},
+        {"error status is handed on", "HTTP/1.0 500 Internal Server Error\r\nContent-Length: 4\r\n\r\noops", false, 500,
+         "oops", 0},
         {"empty body", "HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", false, 200, "", 0},
         {"fewer bytes than declared", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nOK\n5", true, 0, "", 102},
         {"closed without a reply", "", true, 0, "", 102},
@@ -194,8 +194,8 @@ TEST_F(HTTPSocketTest, NoServerOrNoAddressIsNoConnection)
         freePort = probe.serverPort();
     }
     const QString urls[] = {QStringLiteral("http://127.0.0.1:%1/sync/getgamenumbers.php").arg(freePort),
-                            QStringLiteral("ftp://127.0.0.1/sync/getgamenumbers.php"),
-                            QStringLiteral("not an address"), QStringLiteral("http:///sync/getgamenumbers.php"),
+                            QStringLiteral("ftp://127.0.0.1/sync/getgamenumbers.php"), QStringLiteral("not an address"),
+                            QStringLiteral("http:///sync/getgamenumbers.php"),
                             QStringLiteral("http://127.0.0.1:99999/sync/getgamenumbers.php")};
     for (const QString& url : urls) {
         SCOPED_TRACE(url.toStdString());

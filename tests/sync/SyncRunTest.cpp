@@ -74,6 +74,7 @@ QStringList Fault(const char* rule)
 // A malformed second Spider page: an error, and only the first page stays.
 RunCase BadSecondPage(const char* name, const char* rule)
 {
+    // clang-format off
     return {name,
             kFiveSpiderDeals,
             kPagesOfTwo + Fault(rule),
@@ -83,8 +84,10 @@ RunCase BadSecondPage(const char* name, const char* rule)
             kUpToSecondSpiderPage,
             true,
             FirstSpiderPageOnly};
+    // clang-format on
 }
 
+// clang-format off
 const RunCase kCases[] = {
     {"NothingQueuedNothingNew", QString(), {}, {}, 1, Result("No new winnable deals available."),
      {K1, K3, FC, SP, S1, S2}, false,
@@ -242,10 +245,10 @@ const RunCase kCases[] = {
      },
      2, kErrorCannotConnect, {}, false, {}},
 };
+// clang-format on
 
 class SyncRunTest : public SyncFixture, public ::testing::WithParamInterface<RunCase>
-{
-};
+{};
 
 TEST_P(SyncRunTest, Run)
 {
@@ -325,15 +328,12 @@ TEST_F(SyncSheetTest, SecondRunAsksFromTheRightIDs)
     EXPECT_EQ(RunSheet().mText, Result("1 deal sent.\n\n1 deal received."));
     const QStringList requests = mServer.Requests().mid(10);
     EXPECT_EQ(requests, (QStringList{K1, K3, FC, QStringLiteral("upload GameName=Spider&GameNumbers=900"),
-                                     CountRequest(QStringLiteral("Spider"), 6), SpiderPage(6), SpiderPage(7), S1,
-                                     S2}));
-    EXPECT_EQ(Listed(QStringLiteral("Spider")),
-              (QStringList{"100:0", "200:0", "300:0", "400:0", "500:0", "900:1"}));
+                                     CountRequest(QStringLiteral("Spider"), 6), SpiderPage(6), SpiderPage(7), S1, S2}));
+    EXPECT_EQ(Listed(QStringLiteral("Spider")), (QStringList{"100:0", "200:0", "300:0", "400:0", "500:0", "900:1"}));
     EXPECT_EQ(HighestServerID(QStringLiteral("Spider")).toString(), QStringLiteral("6"));
     // A third run: nothing new, asked from after the last page.
     EXPECT_EQ(RunSheet().mText, Result("No new winnable deals available."));
-    EXPECT_EQ(mServer.Requests().mid(19),
-              (QStringList{K1, K3, FC, CountRequest(QStringLiteral("Spider"), 7), S1, S2}));
+    EXPECT_EQ(mServer.Requests().mid(19), (QStringList{K1, K3, FC, CountRequest(QStringLiteral("Spider"), 7), S1, S2}));
 }
 
 TEST_F(SyncSheetTest, ShowsEachGameInListOrder)
@@ -360,9 +360,9 @@ TEST_F(SyncSheetTest, ShowsEachGameInListOrder)
     poll.start(5);
     ASSERT_TRUE(WaitForEnd(sheet));
     const QString syncing = SyncTexts::SyncingText();
-    EXPECT_EQ(seen, (QStringList{"Klondike Deal 1 1 " + syncing, "Klondike Deal 3 2 " + syncing,
-                                 "Free Cell 3 " + syncing, "Spider 4 " + syncing, "Spider One Suit 5 " + syncing,
-                                 "Spider Two Suits 6 " + syncing}));
+    EXPECT_EQ(seen,
+              (QStringList{"Klondike Deal 1 1 " + syncing, "Klondike Deal 3 2 " + syncing, "Free Cell 3 " + syncing,
+                           "Spider 4 " + syncing, "Spider One Suit 5 " + syncing, "Spider Two Suits 6 " + syncing}));
 }
 
 // Waits until the sheet's step line reads text and the server has had
@@ -370,9 +370,7 @@ TEST_F(SyncSheetTest, ShowsEachGameInListOrder)
 bool WaitForStep(SyncFixture& f, const QPointer<SyncWindow>& sheet, const QString& text, int requests)
 {
     return WaitUntil(
-        [&] {
-            return sheet && sheet->GameNumberStaticText->text() == text && f.mServer.Requests().size() == requests;
-        },
+        [&] { return sheet && sheet->GameNumberStaticText->text() == text && f.mServer.Requests().size() == requests; },
         10000);
 }
 
@@ -424,8 +422,8 @@ TEST_F(SyncSheetTest, WinQueuedDuringTheUploadStaysQueued)
     StartServer(QString(), Fault("upload:1:delay=300"));
     Queue(*this, QStringLiteral("Free Cell"), {17});
     QPointer<SyncWindow> sheet = StartSheet();
-    ASSERT_TRUE(WaitUntil([&] { return sheet && sheet->GameNumberStaticText->text() == SyncTexts::SendingText(1); },
-                                10000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return sheet && sheet->GameNumberStaticText->text() == SyncTexts::SendingText(1); }, 10000));
     // The player wins another Free Cell deal while the upload is under way.
     ASSERT_TRUE(Store()->AddUnsyncedWinnableGame(QStringLiteral("Free Cell"), 99));
     ASSERT_TRUE(WaitForEnd(sheet));

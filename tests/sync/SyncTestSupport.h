@@ -9,10 +9,10 @@
 
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
-#include "sync/HTTPSocket.h"
-#include "sync/SyncWindow.h"
 #include "support/StoreReads.h"
 #include "support/WaitUntil.h"
+#include "sync/HTTPSocket.h"
+#include "sync/SyncWindow.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -90,8 +90,7 @@ public:
         if (!sheet)
             return outcome;
         outcome.mPage = sheet->CurrentPage();
-        outcome.mText = outcome.mPage == 1 ? sheet->SyncResultStaticText->text()
-                                           : sheet->SyncErrorStaticText->text();
+        outcome.mText = outcome.mPage == 1 ? sheet->SyncResultStaticText->text() : sheet->SyncErrorStaticText->text();
         mLastNumberBar = {sheet->NumberSyncProgressBar->value(), sheet->NumberSyncProgressBar->maximum()};
         (outcome.mPage == 1 ? sheet->OKPushButton : sheet->OKPushButton1)->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -134,8 +133,8 @@ inline QString CountRequest(const QString& webName, qint64 startID = 1)
         .arg(startID);
 }
 
-inline const QString kErrorUnknown = QStringLiteral(
-    "An unknown network error has occurred. Please check your Internet connection and try again.");
+inline const QString kErrorUnknown =
+    QStringLiteral("An unknown network error has occurred. Please check your Internet connection and try again.");
 inline const QString kErrorLost =
     QStringLiteral("Lost network connection. Please check your Internet connection and try again.");
 inline const QString kErrorCannotConnect = QStringLiteral(

@@ -19,9 +19,17 @@ TEST(SyncTexts, CountsAreGroupedByThreeAndZeroIsShown)
     {
         qint64 n;
         const char* text;
-    } cases[] = {{0, "0"},       {1, "1"},           {999, "999"},           {1000, "1,000"},
-                 {1234, "1,234"}, {1500, "1,500"},   {999999, "999,999"},    {1000000, "1,000,000"},
-                 {-1234, "-1,234"}, {999999999, "999,999,999"}, {2147483647, "2,147,483,647"}};
+    } cases[] = {{0, "0"},
+                 {1, "1"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {1234, "1,234"},
+                 {1500, "1,500"},
+                 {999999, "999,999"},
+                 {1000000, "1,000,000"},
+                 {-1234, "-1,234"},
+                 {999999999, "999,999,999"},
+                 {2147483647, "2,147,483,647"}};
     for (const auto& c : cases)
         EXPECT_EQ(SyncTexts::FormatCount(c.n), QString::fromLatin1(c.text)) << c.n;
 }
@@ -50,13 +58,14 @@ TEST(SyncTexts, ResultText)
         {2, 0, "All games synced.\n\n2 deals sent.\n\n0 deals received."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SyncTexts::ResultText(c.sent, c.received), QString::fromLatin1(c.text)) << c.sent << "/" << c.received;
+        EXPECT_EQ(SyncTexts::ResultText(c.sent, c.received), QString::fromLatin1(c.text))
+            << c.sent << "/" << c.received;
 }
 
 TEST(SyncTexts, ErrorTextByCode)
 {
-    const QString unknown = QStringLiteral(
-        "An unknown network error has occurred. Please check your Internet connection and try again.");
+    const QString unknown =
+        QStringLiteral("An unknown network error has occurred. Please check your Internet connection and try again.");
     EXPECT_EQ(SyncTexts::ErrorText(100),
               QStringLiteral("Could not initialize network. Please check your Internet connection."));
     EXPECT_EQ(SyncTexts::ErrorText(102),
@@ -121,11 +130,19 @@ TEST(SyncReplies, CountReplies)
         const char* body;
         bool ok;
         qint32 count;
-    } cases[] = {{"0", true, 0},          {"250", true, 250},     {" 12\n", true, 12},
-                 {"-3", true, -3},        {"2147483647", true, 2147483647},
-                 {"", false, 0},          {"abc", false, 0},      {"12abc", false, 0},
-                 {"2147483648", false, 0}, {"1 2", false, 0},     {"+5", false, 0},
-                 {"<html><body>500 Internal Server Error</body></html>", false, 0}, {"-", false, 0}};
+    } cases[] = {{"0", true, 0},
+                 {"250", true, 250},
+                 {" 12\n", true, 12},
+                 {"-3", true, -3},
+                 {"2147483647", true, 2147483647},
+                 {"", false, 0},
+                 {"abc", false, 0},
+                 {"12abc", false, 0},
+                 {"2147483648", false, 0},
+                 {"1 2", false, 0},
+                 {"+5", false, 0},
+                 {"<html><body>500 Internal Server Error</body></html>", false, 0},
+                 {"-", false, 0}};
     for (const auto& c : cases) {
         qint32 count = -99;
         EXPECT_EQ(SyncGetGameNumberCountClass::ParseCount(QByteArray(c.body), count), c.ok) << c.body;
@@ -151,21 +168,21 @@ TEST(SyncReplies, PagesAreTakenOnlyWhole)
         {"OK\n250\n17,420,5", 0, true, false, 250, {17, 420, 5}},
         {"OK\r\n9\r\n1, 2 ,3\r\nignored\nmore", 4, true, false, 9, {1, 2, 3}},
         {"anything\n2147483646\n999999999", 0, true, false, 2147483646, {999999999}},
-        {"OK\n12\n4,4", 0, true, false, 12, {4, 4}},          // a repeat is stored once by the store
-        {"OK\n9", 0, false, false, 0, {}},                    // two lines
-        {"OK\n9\n", 0, false, false, 0, {}},                  // empty third line: trimmed away
+        {"OK\n12\n4,4", 0, true, false, 12, {4, 4}}, // a repeat is stored once by the store
+        {"OK\n9", 0, false, false, 0, {}},           // two lines
+        {"OK\n9\n", 0, false, false, 0, {}},         // empty third line: trimmed away
         {"OK\n9\n\n", 0, false, false, 0, {}},
-        {"OK\n9\n1,,2", 0, false, false, 0, {}},              // an empty item
-        {"OK\n5\n1", 5, false, false, 0, {}},                 // ID already held
-        {"OK\n4\n1", 5, false, false, 0, {}},                 // ID below the one held
-        {"OK\n2147483647\n1", 0, false, false, 0, {}},        // no next StartID
-        {"OK\n99999999999\n1", 0, false, false, 0, {}},       // beyond 32 bits
+        {"OK\n9\n1,,2", 0, false, false, 0, {}},        // an empty item
+        {"OK\n5\n1", 5, false, false, 0, {}},           // ID already held
+        {"OK\n4\n1", 5, false, false, 0, {}},           // ID below the one held
+        {"OK\n2147483647\n1", 0, false, false, 0, {}},  // no next StartID
+        {"OK\n99999999999\n1", 0, false, false, 0, {}}, // beyond 32 bits
         {"OK\n-3\n1", 0, false, false, 0, {}},
         {"OK\nten\n1", 0, false, false, 0, {}},
-        {"OK\n9\n0", 0, false, false, 0, {}},                 // deal 0
+        {"OK\n9\n0", 0, false, false, 0, {}}, // deal 0
         {"OK\n9\n-5", 0, false, false, 0, {}},
         {"OK\n9\n1000000000", 0, false, false, 0, {}},
-        {"OK\n9\n4294967297", 0, false, false, 0, {}},        // would wrap to 1
+        {"OK\n9\n4294967297", 0, false, false, 0, {}}, // would wrap to 1
         {"OK\n9\n12a", 0, false, false, 0, {}},
         {"OK\n9\n1;2", 0, false, false, 0, {}},
         {"end", 0, false, false, 0, {}},

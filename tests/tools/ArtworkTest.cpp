@@ -76,12 +76,15 @@ TEST(Artwork, CardPicturesHaveTheSizeOfTheirCardMask)
 
 TEST(Artwork, InterfacePictureSizes)
 {
-    struct Case { const char* item; QSize size; };
+    struct Case
+    {
+        const char* item;
+        QSize size;
+    };
     const Case cases[] = {
-        {"gameicon", {32, 32}}, {"newicon", {32, 32}}, {"cardsmallicon", {32, 32}},
-        {"cardmediumicon", {32, 32}}, {"cardlargeicon", {32, 32}}, {"undoicon", {32, 32}},
-        {"autoplayicon", {32, 32}}, {"rulesicon", {32, 32}}, {"icon60shadow", {60, 60}},
-        {"about", {300, 450}},
+        {"gameicon", {32, 32}},      {"newicon", {32, 32}},  {"cardsmallicon", {32, 32}}, {"cardmediumicon", {32, 32}},
+        {"cardlargeicon", {32, 32}}, {"undoicon", {32, 32}}, {"autoplayicon", {32, 32}},  {"rulesicon", {32, 32}},
+        {"icon60shadow", {60, 60}},  {"about", {300, 450}},
     };
     for (int scale : {1, 2})
         for (const Case& c : cases) {
@@ -191,7 +194,7 @@ TEST(Artwork, TextsAreUtf8)
     for (const QString& item : Resources::TextItemNames()) {
         QFile file(Folder().filePath(Resources::TextFileName(item)));
         if (!file.open(QIODevice::ReadOnly))
-            continue;  // reported by FolderHoldsExactlyTheCataloguesFiles
+            continue; // reported by FolderHoldsExactlyTheCataloguesFiles
         const QByteArray bytes = file.readAll();
         EXPECT_FALSE(bytes.trimmed().isEmpty()) << qPrintable(item);
         EXPECT_FALSE(QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter)) << qPrintable(item);

@@ -81,8 +81,7 @@ std::string BoldMarkFault(const QString& text)
         const bool isOpen = nextClose < 0 || (nextOpen >= 0 && nextOpen < nextClose);
         const qsizetype where = isOpen ? nextOpen : nextClose;
         if (isOpen == inBold)
-            return (isOpen ? "\"<b>\" inside a bold run at " : "\"</b>\" without \"<b>\" at ")
-                + std::to_string(where);
+            return (isOpen ? "\"<b>\" inside a bold run at " : "\"</b>\" without \"<b>\" at ") + std::to_string(where);
         inBold = isOpen;
         at = where + (isOpen ? open.size() : close.size());
     }
@@ -108,7 +107,8 @@ TEST(TextFilesTest, ResourceFolderHoldsExactlyTheCatalogueTexts)
 
 TEST(TextFilesTest, BoldMarkCheckerFindsFaults)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         bool sound;
     };
@@ -126,7 +126,8 @@ TEST(TextFilesTest, BoldMarkCheckerFindsFaults)
         EXPECT_EQ(BoldMarkFault(QString::fromUtf8(c.text)).empty(), c.sound) << c.text;
 }
 
-class EachTextFile : public ::testing::TestWithParam<std::string> {};
+class EachTextFile : public ::testing::TestWithParam<std::string>
+{};
 
 TEST_P(EachTextFile, IsNonEmptyUtf8WithBalancedBoldMarks)
 {
@@ -144,8 +145,8 @@ TEST_P(EachTextFile, IsNonEmptyUtf8WithBalancedBoldMarks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, EachTextFile, ::testing::ValuesIn(ExpectedTextFiles()),
-    [](const ::testing::TestParamInfo<std::string>& info) {
-        return info.param.substr(0, info.param.size() - 4);
-    });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param.substr(0, info.param.size() - 4);
+                         });
 
 } // namespace

@@ -48,8 +48,7 @@ bool LoadFonts()
         const int id = QFontDatabase::addApplicationFont(folder + QString::fromLatin1(f.file));
         const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
-            std::fprintf(stderr, "artgen: cannot load %s%s (install fonts-dejavu-core)\n",
-                         qPrintable(folder), f.file);
+            std::fprintf(stderr, "artgen: cannot load %s%s (install fonts-dejavu-core)\n", qPrintable(folder), f.file);
             return false;
         }
         f.family = families.first();
@@ -123,7 +122,10 @@ qreal SuitWidth(int suit, qreal height)
     return box.width() * height / box.height();
 }
 
-bool IsRed(int suit) { return suit == 2 || suit == 3; }
+bool IsRed(int suit)
+{
+    return suit == 2 || suit == 3;
+}
 
 QColor SuitColour(int suit)
 {

@@ -47,8 +47,7 @@ QColor SuitColour(int suit);
 // scale as its device pixel ratio, so that a painter on it draws in logical
 // coordinates and every size and point is multiplied. ARGB32 (premultiplied)
 // canvases start transparent; others are left for the caller to fill.
-QImage Canvas(int width, int height, int scale = 1,
-              QImage::Format format = QImage::Format_ARGB32_Premultiplied);
+QImage Canvas(int width, int height, int scale = 1, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
 // The colour file of a drawing: its straight colours without the opacity
 // (fully transparent pixels become `fill`), as an opaque RGB picture.

@@ -50,8 +50,7 @@ void DrawIndex(QPainter& p, const CardGeometry& g, int rank, int suit)
 {
     const QPainterPath rankPath = RankPath(rank, g.rankCap, g.tenSqueeze, QPointF(g.indexCentreX, g.rankTop));
     const qreal suitTop = g.rankTop + g.rankCap + g.indexGap;
-    const QPainterPath suitPath =
-        Art::SuitPath(suit, g.indexSuit, QPointF(g.indexCentreX, suitTop + g.indexSuit / 2));
+    const QPainterPath suitPath = Art::SuitPath(suit, g.indexSuit, QPointF(g.indexCentreX, suitTop + g.indexSuit / 2));
     const QTransform turn = HalfTurn(QPointF(g.width / 2.0, g.height / 2.0));
     p.setPen(Qt::NoPen);
     p.setBrush(Art::SuitColour(suit));
@@ -71,10 +70,18 @@ void DrawPip(QPainter& p, int suit, qreal height, QPointF centre, bool upsideDow
 
 void DrawPips(QPainter& p, const CardGeometry& g, int rank, int suit)
 {
-    struct Pip { int column; qreal row; };  // row 0 top … 1 bottom
+    struct Pip
+    {
+        int column;
+        qreal row; // 0 top … 1 bottom
+    };
     std::vector<Pip> pips;
-    auto pair = [&](qreal row) { pips.push_back({0, row}); pips.push_back({2, row}); };
+    auto pair = [&](qreal row) {
+        pips.push_back({0, row});
+        pips.push_back({2, row});
+    };
     auto centre = [&](qreal row) { pips.push_back({1, row}); };
+    // clang-format off
     switch (rank) {
     case 2: centre(0); centre(1); break;
     case 3: centre(0); centre(0.5); centre(1); break;
@@ -87,6 +94,7 @@ void DrawPips(QPainter& p, const CardGeometry& g, int rank, int suit)
     case 10: pair(0); pair(1.0 / 3); pair(2.0 / 3); pair(1); centre(1.0 / 6); centre(5.0 / 6); break;
     default: break;
     }
+    // clang-format on
     p.setPen(Qt::NoPen);
     p.setBrush(Art::SuitColour(suit));
     for (const Pip& pip : pips) {

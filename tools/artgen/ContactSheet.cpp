@@ -129,8 +129,8 @@ QImage Make(const QString& folder, int scale)
     Label(p, kGap, y, QStringLiteral("Toolbar icons, game finder picture, about picture, status bar"));
     y += 22;
     {
-        const char* const icons[] = {"gameicon", "newicon", "cardsmallicon", "cardmediumicon",
-                                     "cardlargeicon", "undoicon", "autoplayicon", "rulesicon"};
+        const char* const icons[] = {"gameicon",      "newicon",  "cardsmallicon", "cardmediumicon",
+                                     "cardlargeicon", "undoicon", "autoplayicon",  "rulesicon"};
         p.fillRect(QRect(kGap, y, 8 * 48 + 8, 56), QColor(0xec, 0xec, 0xea));
         p.fillRect(QRect(kGap, y + 64, 8 * 48 + 8, 56), QColor(0x3a, 0x3a, 0x3e));
         int x = kGap + 12;

@@ -33,7 +33,7 @@ void DrawRedeal(QPainter& p, QPointF centre, qreal radius, qreal stroke)
     const qreal end = qDegreesToRadians(120.0 - 290.0);
     const QPointF tip(centre.x() + radius * qCos(end), centre.y() - radius * qSin(end));
     const QPointF along(qSin(end), qCos(end));   // clockwise tangent in screen space
-    const QPointF across(qCos(end), -qSin(end));  // outwards
+    const QPointF across(qCos(end), -qSin(end)); // outwards
     const qreal head = stroke * 1.9;
     QPainterPath arrow;
     arrow.moveTo(tip + along * head * 1.1);
@@ -62,8 +62,8 @@ QImage Placeholder(int kind, int sizeCode, int scale)
     p.drawPath(g.Outline(stroke / 2));
 
     const QPointF centre(g.width / 2.0, g.height / 2.0);
-    const qreal mark = g.width * 0.42;   // cap height of a letter
-    const qreal line = g.width * 0.085;  // stroke of the drawn marks
+    const qreal mark = g.width * 0.42;  // cap height of a letter
+    const qreal line = g.width * 0.085; // stroke of the drawn marks
     p.setBrush(Qt::black);
     p.setPen(Qt::NoPen);
     if (kind >= 1 && kind <= 13) {

@@ -89,7 +89,7 @@ public:
         if (picture.isNull())
             return Fail(QStringLiteral("nothing drawn for %1").arg(path));
         QImageWriter writer(path, "png");
-        writer.setQuality(0);  // the smallest files
+        writer.setQuality(0); // the smallest files
         if (!writer.write(picture))
             return Fail(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
         return true;
@@ -130,8 +130,8 @@ void DrawCatalogue(Writer& out)
     for (int z = 1; z <= 3; ++z)
         for (int k = 0; k <= 17; ++k)
             out.Item(Resources::PlaceholderItemName(k, z), Placeholders::Placeholder(k, z, x));
-    for (const char* icon : {"gameicon", "newicon", "cardsmallicon", "cardmediumicon", "cardlargeicon",
-                             "undoicon", "autoplayicon", "rulesicon"})
+    for (const char* icon : {"gameicon", "newicon", "cardsmallicon", "cardmediumicon", "cardlargeicon", "undoicon",
+                             "autoplayicon", "rulesicon"})
         out.Masked(QString::fromLatin1(icon), InterfaceArt::ToolbarIcon(QString::fromLatin1(icon), x));
     out.Masked(QStringLiteral("icon60shadow"), InterfaceArt::FinderIcon(x));
     out.Item(QStringLiteral("about"), InterfaceArt::About(x));
@@ -185,9 +185,8 @@ int main(int argc, char* argv[])
         for (int scale : {1, 2})
             expected.insert(Resources::PictureFileName(item.name, scale));
     if (out.Written() != expected)
-        out.Fail(QStringLiteral("drew %1 pictures, the catalogue has %2")
-                     .arg(out.Written().size())
-                     .arg(expected.size()));
+        out.Fail(
+            QStringLiteral("drew %1 pictures, the catalogue has %2").arg(out.Written().size()).arg(expected.size()));
     QDir folder(outFolder);
     for (const QString& file : folder.entryList({QStringLiteral("*.png")}, QDir::Files))
         if (!expected.contains(file))

@@ -45,11 +45,12 @@ bool DealStore::Open(const std::string& path, std::string& error)
     sqlite3_busy_timeout(mDb, 2000);
     // A stand-in's record needs no protection against power loss; the
     // answers must not wait for the disk.
-    const bool ok = Exec("PRAGMA synchronous = OFF") && Exec("CREATE TABLE IF NOT EXISTS Deals ("
-                         " ServerID INTEGER PRIMARY KEY AUTOINCREMENT,"
-                         " GameName TEXT NOT NULL,"
-                         " DealNumber INTEGER NOT NULL,"
-                         " UNIQUE (GameName, DealNumber))")
+    const bool ok = Exec("PRAGMA synchronous = OFF")
+                    && Exec("CREATE TABLE IF NOT EXISTS Deals ("
+                            " ServerID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                            " GameName TEXT NOT NULL,"
+                            " DealNumber INTEGER NOT NULL,"
+                            " UNIQUE (GameName, DealNumber))")
                     && Exec("CREATE TABLE IF NOT EXISTS Requests ("
                             " Seq INTEGER PRIMARY KEY AUTOINCREMENT,"
                             " Method TEXT, Path TEXT, Version TEXT, Headers TEXT, Body BLOB,"

@@ -244,8 +244,7 @@ std::pair<int, std::string> Answer(const std::string& kind, std::int64_t seq,
         return {400, "Bad request: StartID"};
     if (kind == "count")
         return {200, std::to_string(IsGame(game) ? gStore.CountFrom(game, startID) : 0)};
-    const DealStore::Page page = IsGame(game) ? gStore.PageFrom(game, startID, gOptions.mPageSize)
-                                              : DealStore::Page();
+    const DealStore::Page page = IsGame(game) ? gStore.PageFrom(game, startID, gOptions.mPageSize) : DealStore::Page();
     if (page.mDeals.empty())
         return {200, "END"};
     std::string body = "OK\n";
@@ -322,13 +321,12 @@ void Handle(const std::string& kind, const httplib::Request& request, httplib::R
     }
     if (fault && fault->mKind == Fault::Kind::NoLength) {
         gStore.SetAnswer(seq, "nolength " + std::to_string(status));
-        response.set_content_provider("text/plain; charset=utf-8",
-                                      [body](std::size_t offset, httplib::DataSink& sink) {
-                                          if (offset < body.size())
-                                              sink.write(body.data() + offset, body.size() - offset);
-                                          sink.done();
-                                          return true;
-                                      });
+        response.set_content_provider("text/plain; charset=utf-8", [body](std::size_t offset, httplib::DataSink& sink) {
+            if (offset < body.size())
+                sink.write(body.data() + offset, body.size() - offset);
+            sink.done();
+            return true;
+        });
         return;
     }
     if (fault && fault->mKind == Fault::Kind::QuitAfter) {

@@ -55,8 +55,8 @@ void FreeCellClass::MouseDown(int x, int y)
 int FreeCellClass::FreeSpaces(const StackClass* notCounted) const
 {
     int n = 0;
-    for (const StackRef* s : {&reserve1, &reserve2, &reserve3, &reserve4, &tableau1, &tableau2, &tableau3,
-                              &tableau4, &tableau5, &tableau6, &tableau7, &tableau8})
+    for (const StackRef* s : {&reserve1, &reserve2, &reserve3, &reserve4, &tableau1, &tableau2, &tableau3, &tableau4,
+                              &tableau5, &tableau6, &tableau7, &tableau8})
         if (s->get() != notCounted && (*s)->IsEmpty())
             ++n;
     return n;
@@ -222,6 +222,6 @@ std::vector<StackRef> FreeCellClass::StacksInIdOrder() const
 
 std::vector<const StackRef*> FreeCellClass::TopCardPiles() const
 {
-    return {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6, &tableau7, &tableau8,
-            &reserve1, &reserve2, &reserve3, &reserve4};
+    return {&tableau1, &tableau2, &tableau3, &tableau4, &tableau5, &tableau6,
+            &tableau7, &tableau8, &reserve1, &reserve2, &reserve3, &reserve4};
 }

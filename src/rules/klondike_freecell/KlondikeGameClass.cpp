@@ -170,7 +170,7 @@ std::vector<QPoint> KlondikeGameClass::KlondikeLayout(int tableWidth, int cw, in
     const int columnsTop = PatienceRules::TableauTop(ch);
     for (int k = 1; k <= 7; ++k)
         at.emplace_back(x0 + (k - 1) * cw, columnsTop);
-    at.emplace_back(x0 + 6 * cw, 5);                                  // stock
-    at.emplace_back(PatienceRules::ToInt(x0 + wasteColumn * cw), 5);  // waste
+    at.emplace_back(x0 + 6 * cw, 5);                                 // stock
+    at.emplace_back(PatienceRules::ToInt(x0 + wasteColumn * cw), 5); // waste
     return at;
 }

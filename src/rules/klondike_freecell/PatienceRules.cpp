@@ -229,8 +229,7 @@ bool PatienceRules::KlondikeDropOnColumn(GameClass& game, const StackRef& column
     const CardClass* moving = drag->mBottomCard.get();
     if (!moving)
         return false;
-    const bool fits = column->IsEmpty() ? moving->mRank == 13
-                                        : FitsOnColumnCard(column->mTopCard.get(), moving);
+    const bool fits = column->IsEmpty() ? moving->mRank == 13 : FitsOnColumnCard(column->mTopCard.get(), moving);
     if (!fits)
         return false;
 

@@ -95,8 +95,7 @@ public:
     // foundation: True when accepted and moved (undo level, move, score,
     // and the win test after a foundation drop).
     static bool KlondikeDropOnColumn(GameClass& game, const StackRef& column, const Foundations& foundations);
-    static bool KlondikeDropOnFoundation(GameClass& game, const StackRef& foundation,
-                                         const Foundations& foundations);
+    static bool KlondikeDropOnFoundation(GameClass& game, const StackRef& foundation, const Foundations& foundations);
 
     // The texts every Klondike and Free Cell game shows over its stacks.
     static const char* const kFoundationHelp;

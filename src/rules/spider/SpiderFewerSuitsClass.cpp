@@ -8,8 +8,8 @@
 
 #include <vector>
 
-const SpiderFewerSuitsClass::Variant SpiderFewerSuitsClass::kOneSuit = {
-    "Spider One Suit", "Tableau: Builds downward.", 8, 3};
+const SpiderFewerSuitsClass::Variant SpiderFewerSuitsClass::kOneSuit = {"Spider One Suit", "Tableau: Builds downward.",
+                                                                        8, 3};
 const SpiderFewerSuitsClass::Variant SpiderFewerSuitsClass::kTwoSuits = {
     "Spider Two Suits", "Tableau: Builds downward regardless of suit or color.", 4, 2};
 

@@ -12,10 +12,10 @@ class SpiderFewerSuitsClass : public SpiderGameClass
 public:
     struct Variant
     {
-        const char* name;         // the game name
-        const char* tableauHelp;  // the columns' help text
-        int packs;                // packs in the deck
-        int lastSuitSetAside;     // suits 1..this are not played
+        const char* name;        // the game name
+        const char* tableauHelp; // the columns' help text
+        int packs;               // packs in the deck
+        int lastSuitSetAside;    // suits 1..this are not played
     };
     // Spider One Suit: eight packs, only the spades played.
     static const Variant kOneSuit;

@@ -56,6 +56,7 @@ const QString& SpiderGameClass::EmptyColumnMessage()
 
 StackRef SpiderGameClass::Tableau(int number) const
 {
+    // clang-format off
     switch (number) {
     case 1: return tableau1;
     case 2: return tableau2;
@@ -69,6 +70,7 @@ StackRef SpiderGameClass::Tableau(int number) const
     case 10: return tableau10;
     default: return StackRef();
     }
+    // clang-format on
 }
 
 bool SpiderGameClass::IsColumn(const StackRef& stack) const

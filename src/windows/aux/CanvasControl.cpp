@@ -5,8 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-CanvasControl::CanvasControl(QWidget* parent)
-    : QWidget(parent)
+CanvasControl::CanvasControl(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }

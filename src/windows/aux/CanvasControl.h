@@ -11,9 +11,8 @@ class QPainter;
 // A plain drawing area for the auxiliary windows: an optional backdrop
 // picture drawn at its own size from the top left corner, then whatever its
 // Paint handler draws. The backdrop is a picture item of the catalogue,
-// taken at the density of the screen the canvas is on whenever it paints. A MouseDown handler sees each press (in the canvas's
-// own coordinates). The canvas takes no focus; what it does not cover shows
-// the parent's background.
+// taken at the density of the screen the canvas is on whenever it paints. A MouseDown handler sees each press (in the
+// canvas's own coordinates). The canvas takes no focus; what it does not cover shows the parent's background.
 class CanvasControl : public QWidget
 {
 public:

@@ -22,7 +22,7 @@ ColorWell::ColorPicker& Picker()
 QColor Shade(const QColor& c, double factor)
 {
     const QColor hsv = c.toHsv();
-    const double hue = std::max(0.0, double(hsv.hsvHueF()));  // a grey has no hue
+    const double hue = std::max(0.0, double(hsv.hsvHueF())); // a grey has no hue
     return QColor::fromHsvF(float(hue), hsv.hsvSaturationF(), float(hsv.valueF() * factor)).toRgb();
 }
 
@@ -40,8 +40,7 @@ void Frame(QImage& image, int left, int top, int width, int height, const QColor
 
 } // namespace
 
-ColorWell::ColorWell(QWidget* parent)
-    : QPushButton(parent)
+ColorWell::ColorWell(QWidget* parent) : QPushButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QPushButton::clicked, this, [this] { Event_Action(); });

@@ -12,11 +12,11 @@
 #include "windows/aux/AuxGlobals.h"
 
 #include <QCloseEvent>
-#include <QListWidget>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPainter>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -33,12 +33,18 @@ const QColor kEvenRowColor(0xFF, 0xFF, 0xFF);
 using L = ControlLocks;
 
 const std::vector<HelpWindow::Topic> kHowToPlay = {
-    {"Auto Play", "HelpAutoPlay"},       {"Card Size", "HelpCardSize"},
-    {"Game Finder", "HelpGameFinder"},   {"Moving Cards", "HelpMovingCards"},
-    {"Pausing Games", "HelpPausing"},    {"Restart", "HelpRestart"},
-    {"Rules", "HelpRules"},              {"Score", "HelpScoring"},
-    {"Statistics", "HelpStatistics"},    {"Timer", "HelpTimer"},
-    {"Undo", "HelpUndo"},                {"Winnable Deals", "HelpWinnableDeals"},
+    {"Auto Play", "HelpAutoPlay"},
+    {"Card Size", "HelpCardSize"},
+    {"Game Finder", "HelpGameFinder"},
+    {"Moving Cards", "HelpMovingCards"},
+    {"Pausing Games", "HelpPausing"},
+    {"Restart", "HelpRestart"},
+    {"Rules", "HelpRules"},
+    {"Score", "HelpScoring"},
+    {"Statistics", "HelpStatistics"},
+    {"Timer", "HelpTimer"},
+    {"Undo", "HelpUndo"},
+    {"Winnable Deals", "HelpWinnableDeals"},
 };
 
 const std::vector<HelpWindow::Topic> kDefinitions = {
@@ -200,13 +206,17 @@ void HelpWindow::CreateControls()
     mLocks->Add(HelpDefinitionsEditField, QRect(172, 44, 293, 240), L::kAll);
     HelpPreferencesListBox = MakeTopicList(content, "HelpPreferencesListBox");
     mLocks->Add(HelpPreferencesListBox, QRect(35, 44, 125, 240), L::kLeft | L::kTop | L::kBottom);
-    HelpPreferencesEditField = MakeTextArea(content, "HelpPreferencesEditField",
-                                            QStringLiteral("Please select a preference."));
+    HelpPreferencesEditField =
+        MakeTextArea(content, "HelpPreferencesEditField", QStringLiteral("Please select a preference."));
     mLocks->Add(HelpPreferencesEditField, QRect(172, 44, 293, 240), L::kAll);
 
     // Keyboard focus: the tabs, then each tab's list and text.
-    QWidget* order[] = {HelpTabPanel,           HelpHowListBox,         HelpHowEditField,
-                        HelpDefinitionsListBox, HelpDefinitionsEditField, HelpPreferencesListBox,
+    QWidget* order[] = {HelpTabPanel,
+                        HelpHowListBox,
+                        HelpHowEditField,
+                        HelpDefinitionsListBox,
+                        HelpDefinitionsEditField,
+                        HelpPreferencesListBox,
                         HelpPreferencesEditField};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -345,7 +355,7 @@ void HelpWindow::SetSelection(int tab, const QString& caption)
     if (list->count() == 0)
         return;
     if (list->currentRow() == chosen && list->item(chosen)->isSelected())
-        ShowTopic(tab, list->item(chosen)->text());  // shown again, scrolled to the top
+        ShowTopic(tab, list->item(chosen)->text()); // shown again, scrolled to the top
     else
         list->setCurrentRow(chosen, QItemSelectionModel::ClearAndSelect);
 }

@@ -6,10 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-PictureItemLabel::PictureItemLabel(QLabel* label, const QString& item)
-    : QObject(label), mLabel(label), mItem(item)
-{
-}
+PictureItemLabel::PictureItemLabel(QLabel* label, const QString& item) : QObject(label), mLabel(label), mItem(item) {}
 
 void PictureItemLabel::Show(QLabel* label, const QString& item)
 {

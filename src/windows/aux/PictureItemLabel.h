@@ -27,5 +27,5 @@ private:
 
     QLabel* mLabel;
     QString mItem;
-    qreal mTakenAt = 0;  // the label's ratio when it last took the picture
+    qreal mTakenAt = 0; // the label's ratio when it last took the picture
 };

@@ -36,8 +36,7 @@ constexpr int kContentHeight = 506;
 constexpr int kSmallestContentHeight = 120;
 
 // The card backs the picker shows, left to right.
-const char* const kCardbackItems[4] = {"cardBack_red_60", "cardBack_black_60", "cardBack_green_60",
-                                       "cardBack_blue_60"};
+const char* const kCardbackItems[4] = {"cardBack_red_60", "cardBack_black_60", "cardBack_green_60", "cardBack_blue_60"};
 
 // The rows of the "Save games" popup, top to bottom, and the choice each
 // stands for.
@@ -213,7 +212,8 @@ void PrefsWindow::_CreateControls0()
     };
 
     // Background Color
-    BackgroundColorGroupBox = makeGroup("BackgroundColorGroupBox", QStringLiteral("Background Color"), 20, 259, 314, 90);
+    BackgroundColorGroupBox =
+        makeGroup("BackgroundColorGroupBox", QStringLiteral("Background Color"), 20, 259, 314, 90);
     BackgroundColorWell = new ColorWell(BackgroundColorGroupBox);
     BackgroundColorWell->setObjectName(QStringLiteral("BackgroundColorWell"));
     {
@@ -224,13 +224,16 @@ void PrefsWindow::_CreateControls0()
     Place(BackgroundColorWell, BackgroundColorGroupBox, 268, 308, 50, 30);
     BackgroundColorWell->Event_Open();
     connect(BackgroundColorWell, &ColorWell::Change, this, &PrefsWindow::BackgroundColorWell_Change);
-    GreenRadioButton = makeRadio("GreenRadioButton", QStringLiteral("Basic Green"), BackgroundColorGroupBox, 32, 285, 109);
+    GreenRadioButton =
+        makeRadio("GreenRadioButton", QStringLiteral("Basic Green"), BackgroundColorGroupBox, 32, 285, 109);
     connect(GreenRadioButton, &ProgrammableRadioButtonClass::Action, this, &PrefsWindow::GreenRadioButton_Action);
     RedRadioButton = makeRadio("RedRadioButton", QStringLiteral("Basic Red"), BackgroundColorGroupBox, 32, 312, 100);
     connect(RedRadioButton, &ProgrammableRadioButtonClass::Action, this, &PrefsWindow::RedRadioButton_Action);
-    BlueRadioButton = makeRadio("BlueRadioButton", QStringLiteral("Basic Blue"), BackgroundColorGroupBox, 196, 285, 100);
+    BlueRadioButton =
+        makeRadio("BlueRadioButton", QStringLiteral("Basic Blue"), BackgroundColorGroupBox, 196, 285, 100);
     connect(BlueRadioButton, &ProgrammableRadioButtonClass::Action, this, &PrefsWindow::BlueRadioButton_Action);
-    CustomRadioButton = makeRadio("CustomRadioButton", QStringLiteral("Custom:"), BackgroundColorGroupBox, 196, 312, 67);
+    CustomRadioButton =
+        makeRadio("CustomRadioButton", QStringLiteral("Custom:"), BackgroundColorGroupBox, 196, 312, 67);
     connect(CustomRadioButton, &ProgrammableRadioButtonClass::Action, this, &PrefsWindow::CustomRadioButton_Action);
 
     // Card Back
@@ -247,8 +250,9 @@ void PrefsWindow::_CreateControls0()
     connect(ShowScoreCheckBox, &ProgrammableCheckboxClass::Action, this, &PrefsWindow::ShowScoreCheckBox_Action);
     ShowTimerCheckBox = makeCheck("ShowTimerCheckBox", QStringLiteral("Show time"), StatusBarGroupBox, 32, 217, 100);
     connect(ShowTimerCheckBox, &ProgrammableCheckboxClass::Action, this, &PrefsWindow::ShowTimerCheckBox_Action);
-    ShowScorePopupMenu = makePopup("ShowScorePopupMenu", {QStringLiteral("Running Total"), QStringLiteral("Individual Game")},
-                                   StatusBarGroupBox, 123, 191, 120);
+    ShowScorePopupMenu =
+        makePopup("ShowScorePopupMenu", {QStringLiteral("Running Total"), QStringLiteral("Individual Game")},
+                  StatusBarGroupBox, 123, 191, 120);
     connect(ShowScorePopupMenu, &QComboBox::currentIndexChanged, this, [this] { ShowScorePopupMenu_Change(); });
     ShowMovesCheckBox = makeCheck("ShowMovesCheckBox", QStringLiteral("Show moves"), StatusBarGroupBox, 196, 217, 100);
     connect(ShowMovesCheckBox, &ProgrammableCheckboxClass::Action, this, &PrefsWindow::ShowMovesCheckBox_Action);
@@ -277,8 +281,8 @@ void PrefsWindow::_CreateControls0()
         saveGamesTexts << QLatin1String(row.text);
     SaveGamesPopupMenu = makePopup("SaveGamesPopupMenu", saveGamesTexts, GameGroupBox, 107, 41, 80);
     connect(SaveGamesPopupMenu, &QComboBox::currentIndexChanged, this, [this] { SaveGamesPopupMenu_Change(); });
-    ShowGameLoadedMessageCheckBox = makeCheck("ShowGameLoadedMessageCheckBox", QStringLiteral("Show Game Loaded message"),
-                                              GameGroupBox, 32, 68, 286);
+    ShowGameLoadedMessageCheckBox = makeCheck("ShowGameLoadedMessageCheckBox",
+                                              QStringLiteral("Show Game Loaded message"), GameGroupBox, 32, 68, 286);
     connect(ShowGameLoadedMessageCheckBox, &ProgrammableCheckboxClass::Action, this,
             &PrefsWindow::ShowGameLoadedMessageCheckBox_Action);
     UseClickLockCheckBox = makeCheck("UseClickLockCheckBox", QStringLiteral("Use click lock (best for trackpad)"),

@@ -23,6 +23,7 @@ constexpr int kContentHeight = 310;
 
 const QString& QuickStartWindow::HintText()
 {
+    // clang-format off
     static const QString text = QStringList{
         QStringLiteral("\u2022 Use the Game Finder to start a game."),
         QStringLiteral("\u2022 Resize the cards and window to a comfortable size."),
@@ -31,6 +32,7 @@ const QString& QuickStartWindow::HintText()
         QStringLiteral("\u2022 Play until you win or get stuck. If stuck, close the window or start a new game."),
         QStringLiteral("\u2022 Have fun!"),
     }.join(QStringLiteral("\n\n"));
+    // clang-format on
     return text;
 }
 

@@ -133,8 +133,7 @@ QString GameFinderTexts::WinnableDealsText(const QString& game, qint32 total, qi
         else if (played == total)
             paragraphs << QStringLiteral("You have played all of them.");
         else
-            paragraphs << QStringLiteral("You have played ") + Bold(FormatCount(played))
-                              + QStringLiteral(" of them.");
+            paragraphs << QStringLiteral("You have played ") + Bold(FormatCount(played)) + QStringLiteral(" of them.");
     }
 
     if (unwon > 0 && unwon < total) {

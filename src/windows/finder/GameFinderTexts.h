@@ -17,8 +17,8 @@ public:
     {
         enum Kind { kHeading, kSpacer, kStatistic };
         Kind kind = kStatistic;
-        QString label;  // column 0
-        QString value;  // column 1
+        QString label; // column 0
+        QString value; // column 1
     };
 
     // A count with its digits grouped by three with a comma, whatever the

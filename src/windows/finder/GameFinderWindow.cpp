@@ -526,7 +526,7 @@ void GameFinderWindow::SetStatistics()
             AddStatToListBox(row.label, row.value);
             break;
         case GameFinderTexts::StatRow::kSpacer:
-            break;  // made by AddHeaderToListBox
+            break; // made by AddHeaderToListBox
         }
     }
 }

@@ -91,7 +91,7 @@ public:
 
     // --- Fields -------------------------------------------------------------------
 
-    MenuItem* mWindowMenuItem = nullptr;  // Window › "Game Finder"
+    MenuItem* mWindowMenuItem = nullptr; // Window › "Game Finder"
     QString mSelectedGame;
     bool mMinimized = false;
 
@@ -131,6 +131,6 @@ private:
 
     ControlLocks* mLocks = nullptr;
     bool mClosed = false;
-    int mOpenedTab = -1;          // the tab the window opened on
-    bool mTabUnread = false;      // the stored tab could not be read when the window opened
+    int mOpenedTab = -1;     // the tab the window opened on
+    bool mTabUnread = false; // the stored tab could not be read when the window opened
 };

@@ -5,8 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-BackdropCanvas::BackdropCanvas(QWidget* parent)
-    : QWidget(parent)
+BackdropCanvas::BackdropCanvas(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);

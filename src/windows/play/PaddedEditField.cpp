@@ -37,8 +37,7 @@ void SetFill(QWidget* widget, const QColor& color)
 
 } // namespace
 
-PaddedEditField::PaddedEditField(QWidget* parent)
-    : QWidget(parent)
+PaddedEditField::PaddedEditField(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(300, 300);
@@ -176,7 +175,7 @@ QList<int> PaddedEditField::LineTops() const
 int PaddedEditField::LineOfPosition(int position) const
 {
     QTextDocument* document = mEditField->document();
-    document->documentLayout();  // lays the document out when it is not yet
+    document->documentLayout(); // lays the document out when it is not yet
     const QTextBlock target = document->findBlock(position);
     int line = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {

@@ -90,5 +90,5 @@ private:
     QWidget* mBorderLeft = nullptr;
     QTextEdit* mEditField = nullptr;
     QScrollBar* mScrollBar = nullptr;
-    int mWheelRemainder = 0;  // wheel movement short of a whole step
+    int mWheelRemainder = 0; // wheel movement short of a whole step
 };

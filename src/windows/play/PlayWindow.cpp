@@ -7,7 +7,6 @@
 #include "engine/GameClass.h"
 #include "engine/GameDetailsClass.h"
 #include "engine/GameFinderInterface.h"
-#include "store/StoreProblemText.h"
 #include "engine/TableClass.h"
 #include "platform/CardSizes.h"
 #include "platform/MainMenuBar.h"
@@ -22,6 +21,7 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
+#include "store/StoreProblemText.h"
 #include "store/WindowFramePrefs.h"
 #include "windows/play/BackdropCanvas.h"
 #include "windows/play/PaddedEditField.h"
@@ -42,15 +42,15 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <optional>
 #include <climits>
+#include <optional>
 
 namespace {
 
 // Design values of the content area (780 x 520).
-constexpr int kSidebarBottomGap = PlayWindow::kDesignHeight - 490;  // the sidebar and the table end 30 above the bottom
+constexpr int kSidebarBottomGap = PlayWindow::kDesignHeight - 490; // the sidebar and the table end 30 above the bottom
 constexpr int kStatusTextLeft = 20;
-constexpr int kStatusTextTop = 498 - 489;  // on the status bar
+constexpr int kStatusTextTop = 498 - 489; // on the status bar
 constexpr int kStatusTextRightGap = PlayWindow::kDesignWidth - 20 - 756;
 constexpr int kStatusTextHeight = 14;
 constexpr int kSmallSystemPixels = 11;
@@ -63,7 +63,7 @@ constexpr int kFrameSettleMs = 250;
 const QColor kSidebarColor(0xD2, 0xD2, 0xD2);
 const QColor kSidebarBorderColor(0x66, 0x66, 0x66);
 
-const QString kSeparator = QStringLiteral("        ");  // eight blanks
+const QString kSeparator = QStringLiteral("        "); // eight blanks
 const QString kRedealToken = QStringLiteral("<REDEAL_TEXT>");
 
 void SetItemEnabled(const MenuItemName& item, bool enabled)
@@ -259,9 +259,9 @@ void PlayWindow::Event_Open()
     // Where a window without a stored position goes: centred in the main
     // screen's available area, the window manager's frame counted.
     if (!hasLeft || !hasTop) {
-        const QRect centred = WindowGeometry::Centred(QSize(width, height + extra),
-                                                      WindowPlacement::WindowSystemMargins(this),
-                                                      WindowPlacement::MainScreen().available);
+        const QRect centred =
+            WindowGeometry::Centred(QSize(width, height + extra), WindowPlacement::WindowSystemMargins(this),
+                                    WindowPlacement::MainScreen().available);
         if (!hasLeft)
             left = centred.left();
         if (!hasTop)
@@ -509,7 +509,7 @@ QSize PlayWindow::TableSizeFor(bool fannedInFull) const
     }
     if (left > right)
         return QSize();
-    constexpr int kMargin = 5;  // the layouts keep stacks this far from the edges
+    constexpr int kMargin = 5; // the layouts keep stacks this far from the edges
     // Below, the room the fan's fit keeps under a column's top card: a table
     // of this height shows every column at the steps counted.
     return QSize(right - left + 2 * kMargin, bottom + StackClass::kFitMargin);
@@ -580,8 +580,8 @@ void PlayWindow::LayoutContent(const QSize& size)
     const int upperHeight = std::max(0, h - kSidebarBottomGap);
     mRulesPaddedEditField->setGeometry(w - sidebarWidth, 0, sidebarWidth, upperHeight);
     mStatusBarBgCanvas->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
-    mStatusText->setGeometry(kStatusTextLeft, kStatusTextTop,
-                             std::max(0, w - kStatusTextLeft - kStatusTextRightGap), kStatusTextHeight);
+    mStatusText->setGeometry(kStatusTextLeft, kStatusTextTop, std::max(0, w - kStatusTextLeft - kStatusTextRightGap),
+                             kStatusTextHeight);
     // The table keeps its distance to the right edge: the sidebar's width
     // while it is open, none while it is shut, the slide's width during a
     // slide; never less than no width at all.
@@ -608,10 +608,13 @@ bool PlayWindow::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonDblClick:
         case QEvent::Leave:
             // After the table has handled the event.
-            QMetaObject::invokeMethod(this, [self = QPointer<PlayWindow>(this)] {
-                if (self)
-                    self->UpdateToolbarForClickLock();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [self = QPointer<PlayWindow>(this)] {
+                    if (self)
+                        self->UpdateToolbarForClickLock();
+                },
+                Qt::QueuedConnection);
             break;
         default:
             break;
@@ -882,8 +885,7 @@ Platform::MessageDialog SaveFailedSheet(const QString& game, const StoreReport& 
 
 } // namespace
 
-PlayWindow::SheetUp::SheetUp(PlayWindow* window)
-    : mWindow(window)
+PlayWindow::SheetUp::SheetUp(PlayWindow* window) : mWindow(window)
 {
     ++mWindow->mSheetsUp;
     mWindow->StopClock();
@@ -944,8 +946,8 @@ bool PlayWindow::AskToRestart()
 
 void PlayWindow::TellNoSuchGame(const QString& name)
 {
-    ShowSheet(Notice(Platform::MessageIcon::Caution, QStringLiteral("There is no game named \"%1\".").arg(name),
-                     QString()));
+    ShowSheet(
+        Notice(Platform::MessageIcon::Caution, QStringLiteral("There is no game named \"%1\".").arg(name), QString()));
 }
 
 void PlayWindow::AnnounceWin(const QString& name, int wins)
@@ -967,14 +969,13 @@ void PlayWindow::TellSavedGameLoaded(const QString& name, bool winnable, const Q
 {
     const QLocale locale;
     const QDateTime when = savedAt.isValid() ? savedAt : QDateTime::currentDateTime();
-    ShowSheet(Notice(Platform::MessageIcon::Note,
-                     (winnable ? QStringLiteral("Loaded a winnable saved game of ")
-                               : QStringLiteral("Loaded a saved game of "))
-                         + name + QStringLiteral("."),
-                     QStringLiteral("Last played on ") + locale.toString(when.date(), QLocale::LongFormat)
-                         + QStringLiteral(" at ") + locale.toString(when.time(), QLocale::ShortFormat)
-                         + QStringLiteral("."),
-                     QStringLiteral("Play")));
+    ShowSheet(Notice(
+        Platform::MessageIcon::Note,
+        (winnable ? QStringLiteral("Loaded a winnable saved game of ") : QStringLiteral("Loaded a saved game of "))
+            + name + QStringLiteral("."),
+        QStringLiteral("Last played on ") + locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral(" at ")
+            + locale.toString(when.time(), QLocale::ShortFormat) + QStringLiteral("."),
+        QStringLiteral("Play")));
 }
 
 void PlayWindow::ShowNotice(const QString& message, const QString& explanation)
@@ -1094,10 +1095,10 @@ bool PlayWindow::SettleGameForNewGame(const QString& name)
     // Another game: saved, lost or asked about, as "Save games" says. The
     // save goes before the new game; a game kept keeps the table.
     const Settled settled = SettleAsSaveGamesSays(
-        current, {QStringLiteral("Do you want to save ") + kept + QStringLiteral(" before starting a different game?"),
-                  kDontSaveText,
-                  QStringLiteral("If you start ") + name
-                      + QStringLiteral(" without saving, the current game will be lost.")});
+        current,
+        {QStringLiteral("Do you want to save ") + kept + QStringLiteral(" before starting a different game?"),
+         kDontSaveText,
+         QStringLiteral("If you start ") + name + QStringLiteral(" without saving, the current game will be lost.")});
     return settled == Settled::Saved || settled == Settled::Lost;
 }
 

@@ -384,7 +384,7 @@ private:
     TableClass* mTable = nullptr;
     PlayWindowToolbarClass* mToolbar = nullptr;
 
-    int mTableGap = 0;           // the content width the table leaves free at the right
+    int mTableGap = 0; // the content width the table leaves free at the right
     bool mRulesSidebarOpen = false;
     QRect mUnmaximizedGeometry;                  // the window's frame before it was maximised
     std::optional<QMargins> mNormalFrameMargins; // the window manager's frame around the window when not maximised
@@ -393,9 +393,9 @@ private:
     int mStatusWriteCount = 0;
     bool mCloseAllowed = false;
     bool mClosed = false;
-    bool mEverShown = false;     // a window never shown has no frame to keep
+    bool mEverShown = false;                 // a window never shown has no frame to keep
     std::optional<QRect> mFrameTakenUnread;  // the frame it opened with when the stored one could not be read
-    int mSheetsUp = 0;           // the SheetUp guards alive
-    const GameClass* mRoomMadeFor = nullptr;  // the game the window last made room for
+    int mSheetsUp = 0;                       // the SheetUp guards alive
+    const GameClass* mRoomMadeFor = nullptr; // the game the window last made room for
     QString mRoomMadeForDeal;
 };

@@ -4,8 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QIcon>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPixmap>
 #include <QScreen>
 #include <QToolButton>
@@ -37,8 +37,7 @@ QIcon ItemIcon(const QString& item)
 
 } // namespace
 
-PlayWindowToolbarClass::PlayWindowToolbarClass(QWidget* parent)
-    : QToolBar(parent)
+PlayWindowToolbarClass::PlayWindowToolbarClass(QWidget* parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("PlayWindowToolbar"));
     setMovable(false);
@@ -85,34 +84,32 @@ QAction* PlayWindowToolbarClass::AddItem(const QString& name, Style style, const
 
 void PlayWindowToolbarClass::Constructor()
 {
-    GameFinderToolItem = AddItem(QStringLiteral("GameFinderToolItem"), Style::PushButton,
-                                 QStringLiteral("Game Finder"), QStringLiteral("Show the Game Finder window"),
-                                 QStringLiteral("gameicon"));
+    GameFinderToolItem = AddItem(QStringLiteral("GameFinderToolItem"), Style::PushButton, QStringLiteral("Game Finder"),
+                                 QStringLiteral("Show the Game Finder window"), QStringLiteral("gameicon"));
     NewGameToolItem = AddItem(QStringLiteral("NewGameToolItem"), Style::PushButton, QStringLiteral("New Game"),
                               QStringLiteral("Start a new game of the current type"), QStringLiteral("newicon"));
-    ToolItem1 = AddItem(QStringLiteral("ToolItem1"), Style::FixedSpace, QStringLiteral("Untitled"), QString(),
-                        QString());
+    ToolItem1 =
+        AddItem(QStringLiteral("ToolItem1"), Style::FixedSpace, QStringLiteral("Untitled"), QString(), QString());
     CardsSmallToolItem = AddItem(QStringLiteral("CardsSmallToolItem"), Style::PushButton, QStringLiteral("Small"),
                                  QStringLiteral("Show small cards"), QStringLiteral("cardsmallicon"));
-    CardsMediumToolItem = AddItem(QStringLiteral("CardsMediumToolItem"), Style::PushButton,
-                                  QStringLiteral("Medium"), QStringLiteral("Show medium cards"),
-                                  QStringLiteral("cardmediumicon"));
+    CardsMediumToolItem = AddItem(QStringLiteral("CardsMediumToolItem"), Style::PushButton, QStringLiteral("Medium"),
+                                  QStringLiteral("Show medium cards"), QStringLiteral("cardmediumicon"));
     CardsLargeToolItem = AddItem(QStringLiteral("CardsLargeToolItem"), Style::PushButton, QStringLiteral("Large"),
                                  QStringLiteral("Show large cards"), QStringLiteral("cardlargeicon"));
-    ToolItem2 = AddItem(QStringLiteral("ToolItem2"), Style::FixedSpace, QStringLiteral("Untitled"), QString(),
-                        QString());
+    ToolItem2 =
+        AddItem(QStringLiteral("ToolItem2"), Style::FixedSpace, QStringLiteral("Untitled"), QString(), QString());
     UndoToolItem = AddItem(QStringLiteral("UndoToolItem"), Style::PushButton, QStringLiteral("Undo"),
                            QStringLiteral("Undo the last move"), QStringLiteral("undoicon"));
-    AutoPlayToolItem = AddItem(QStringLiteral("AutoPlayToolItem"), Style::PushButton, QStringLiteral("Auto Play"),
-                               QStringLiteral("Move all available cards to foundations"),
-                               QStringLiteral("autoplayicon"));
-    ToolItem3 = AddItem(QStringLiteral("ToolItem3"), Style::FlexibleSpace, QStringLiteral("Untitled"), QString(),
-                        QString());
-    ToolItem4 = AddItem(QStringLiteral("ToolItem4"), Style::FlexibleSpace, QStringLiteral("Untitled"), QString(),
-                        QString());
-    RulesSidebarToolItem = AddItem(QStringLiteral("RulesSidebarToolItem"), Style::ToggleButton,
-                                   QStringLiteral("Rules Sidebar"), QStringLiteral("Open/close rules sidebar"),
-                                   QStringLiteral("rulesicon"));
+    AutoPlayToolItem =
+        AddItem(QStringLiteral("AutoPlayToolItem"), Style::PushButton, QStringLiteral("Auto Play"),
+                QStringLiteral("Move all available cards to foundations"), QStringLiteral("autoplayicon"));
+    ToolItem3 =
+        AddItem(QStringLiteral("ToolItem3"), Style::FlexibleSpace, QStringLiteral("Untitled"), QString(), QString());
+    ToolItem4 =
+        AddItem(QStringLiteral("ToolItem4"), Style::FlexibleSpace, QStringLiteral("Untitled"), QString(), QString());
+    RulesSidebarToolItem =
+        AddItem(QStringLiteral("RulesSidebarToolItem"), Style::ToggleButton, QStringLiteral("Rules Sidebar"),
+                QStringLiteral("Open/close rules sidebar"), QStringLiteral("rulesicon"));
 }
 
 QAction* PlayWindowToolbarClass::Item(const QString& name) const

@@ -76,12 +76,14 @@ void LayOutRunsFromTheKings(TableClass& table)
     for (UndoCardClass& card : deck.mUndoDeck) {
         const bool odd = card.mRank % 2 == 1;
         int column = 0;
+        // clang-format off
         switch (card.mSuit) {
         case 1: column = odd ? 0 : 1; break;
         case 3: column = odd ? 1 : 0; break;
         case 2: column = odd ? 2 : 3; break;
         default: column = odd ? 3 : 2; break;
         }
+        // clang-format on
         card.mStackID = 4 + column;
         card.mStackOrder = 13 - card.mRank;
         card.mFace = 1;

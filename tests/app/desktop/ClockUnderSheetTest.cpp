@@ -23,32 +23,31 @@ TEST_F(ClockUnderSheet, RestoringTheWindowUnderTheNewGameQuestionLeavesTheClockS
 {
     Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
              {QStringLiteral("CurrentGame"), QStringLiteral("Free Cell")},
-             {QStringLiteral("SaveGames"), 2}});  // Ask me
+             {QStringLiteral("SaveGames"), 2}}); // Ask me
     ASSERT_EQ(Open(), 0);
     Globals::ShowPlayWindow();
     PlayWindow* play = Globals::PlayWindowObject();
     ASSERT_NE(play, nullptr);
     Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
     ASSERT_TRUE(Front(play));
-    Globals::gTable->mCurrentGame->Start();  // the first move
+    Globals::gTable->mCurrentGame->Start(); // the first move
     ASSERT_TRUE(ClockRuns());
 
     bool standsUnderTheQuestion = false;
     bool minimised = false;
     bool restored = false;
     bool standsAfterTheRestore = false;
-    const bool shown = WithSheet(
-        [] { Globals::gTable->NewGame(QStringLiteral("Klondike Deal 1"), 9); },
-        [&](QWidget*) {
-            standsUnderTheQuestion = !ClockRuns();
-            const QString id = QString::number(DesktopTest::Id(play));
-            minimised = Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), id})
-                        && WaitUntil([play] { return play->isMinimized(); });
-            restored = Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), id})
-                       && WaitUntil([play] { return !play->isMinimized(); });
-            X11Properties::Settle(100);
-            standsAfterTheRestore = !ClockRuns();
-        });
+    const bool shown = WithSheet([] { Globals::gTable->NewGame(QStringLiteral("Klondike Deal 1"), 9); },
+                                 [&](QWidget*) {
+                                     standsUnderTheQuestion = !ClockRuns();
+                                     const QString id = QString::number(DesktopTest::Id(play));
+                                     minimised = Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), id})
+                                                 && WaitUntil([play] { return play->isMinimized(); });
+                                     restored = Run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), id})
+                                                && WaitUntil([play] { return !play->isMinimized(); });
+                                     X11Properties::Settle(100);
+                                     standsAfterTheRestore = !ClockRuns();
+                                 });
     ASSERT_TRUE(shown) << "no question about the game in progress";
     EXPECT_TRUE(standsUnderTheQuestion);
     ASSERT_TRUE(minimised) << "the window manager did not minimise the play window";

@@ -54,9 +54,8 @@ public:
     void TearDown() override
     {
         // Nothing may wait for a player from here on.
-        Platform::SetMessageAnswerer([](QWidget*, const Platform::MessageDialog&) {
-            return Platform::MessageAnswer::Alternate;
-        });
+        Platform::SetMessageAnswerer(
+            [](QWidget*, const Platform::MessageDialog&) { return Platform::MessageAnswer::Alternate; });
         if (PlayWindow* play = Globals::PlayWindowObject()) {
             play->AllowClose();
             play->close();

@@ -18,14 +18,15 @@ using FinderGameListKeys = DesktopTest::Fixture;
 // Types keys into the window that has the keyboard, as the player does.
 bool Type(const QStringList& keys)
 {
-    return DesktopTest::Fixture::Run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"),
-                                                                            QStringLiteral("--delay"),
-                                                                            QStringLiteral("20")} + keys);
+    return DesktopTest::Fixture::Run(QStringLiteral("xdotool"),
+                                     QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")}
+                                         + keys);
 }
 
 TEST_F(FinderGameListKeys, ReturnInTheOpenListChoosesAndReturnAfterwardsPlays)
 {
-    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}, {QStringLiteral("CurrentGame"), QStringLiteral("Klondike Deal 1")}});
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+             {QStringLiteral("CurrentGame"), QStringLiteral("Klondike Deal 1")}});
     ASSERT_EQ(Open(), 0);
     GameFinderWindow* finder = Globals::GameFinderWindowObject();
     ASSERT_NE(finder, nullptr);

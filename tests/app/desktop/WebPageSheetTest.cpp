@@ -51,8 +51,8 @@ TEST_F(WebPageSheet, AnAddressNoBrowserTakesIsShownOnTheFrontWindow)
     bool read = false;
     const bool shown = WithSheet(
         [finder, &read] {
-            EXPECT_TRUE(MainMenuBar::Instance()->Choose(
-                MainMenuBar::Instance()->FindItem(QStringLiteral("OnlineMenu"), QStringLiteral("OnlineCheckforUpdate"))));
+            EXPECT_TRUE(MainMenuBar::Instance()->Choose(MainMenuBar::Instance()->FindItem(
+                QStringLiteral("OnlineMenu"), QStringLiteral("OnlineCheckforUpdate"))));
             // The opener's answer comes a moment later; its sheet is read
             // and dismissed meanwhile.
             WaitUntil([&read] { return read && !QApplication::activeModalWidget(); }, 5000);

@@ -38,7 +38,7 @@ using WindowMenuMarks = DesktopTest::Fixture;
 
 TEST_F(WindowMenuMarks, OnlyTheFrontWindowIsMarked)
 {
-    ASSERT_EQ(Open(), 0);  // a first run: the game finder and the quick start
+    ASSERT_EQ(Open(), 0); // a first run: the game finder and the quick start
     GameFinderWindow* finder = Globals::GameFinderWindowObject();
     QWidget* quickStart = QuickStartWindow::Instance();
     Globals::ShowHelpWindow();
@@ -52,19 +52,18 @@ TEST_F(WindowMenuMarks, OnlyTheFrontWindowIsMarked)
         QWidget* window;
         QStringList entries;
     } fronts[] = {
-        {"help", Globals::gHelpWindow,
-         {"Game Finder", "Quick Start Guide", "[x Quintell Help]", "Spider - Deal #7"}},
+        {"help", Globals::gHelpWindow, {"Game Finder", "Quick Start Guide", "[x Quintell Help]", "Spider - Deal #7"}},
         {"play window", play, {"Game Finder", "Quick Start Guide", "Quintell Help", "[x Spider - Deal #7]"}},
         {"game finder", finder, {"[x Game Finder]", "Quick Start Guide", "Quintell Help", "Spider - Deal #7"}},
         {"quick start", quickStart, {"Game Finder", "[x Quick Start Guide]", "Quintell Help", "Spider - Deal #7"}},
-        {"help again", Globals::gHelpWindow,
+        {"help again",
+         Globals::gHelpWindow,
          {"Game Finder", "Quick Start Guide", "[x Quintell Help]", "Spider - Deal #7"}},
     };
     for (const auto& front : fronts) {
         SCOPED_TRACE(front.what);
         ASSERT_TRUE(Front(front.window));
-        EXPECT_TRUE(WaitUntil([&] { return Entries() == front.entries; }, 3000))
-            << Entries().join(", ").toStdString();
+        EXPECT_TRUE(WaitUntil([&] { return Entries() == front.entries; }, 3000)) << Entries().join(", ").toStdString();
     }
 }
 

@@ -60,9 +60,12 @@ public:
             << "the window manager told no frame for " << window->windowTitle().toStdString();
         // The placement the frame called for.
         QCoreApplication::sendPostedEvents();
-        EXPECT_TRUE(WaitUntil([&] {
-            return X11Properties::FrameExtents(id).top() > 0 && X11Properties::ClientArea(id) == window->geometry();
-        }, 3000)) << window->windowTitle().toStdString();
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return X11Properties::FrameExtents(id).top() > 0 && X11Properties::ClientArea(id) == window->geometry();
+            },
+            3000))
+            << window->windowTitle().toStdString();
         return X11Properties::Frame(id);
     }
 
@@ -70,9 +73,8 @@ public:
     {
         ASSERT_NE(window, nullptr) << what;
         const QRect frame = SettledFrame(window);
-        EXPECT_TRUE(mWorkArea.contains(frame))
-            << what << ": frame " << testing::PrintToString(frame) << ", work area "
-            << testing::PrintToString(mWorkArea);
+        EXPECT_TRUE(mWorkArea.contains(frame)) << what << ": frame " << testing::PrintToString(frame) << ", work area "
+                                               << testing::PrintToString(mWorkArea);
     }
 
     // The whole screen, for a person to look at (QUINTELL_SCREENSHOT_DIR).
@@ -154,9 +156,8 @@ TEST_F(Desktop, AtLargeCardsEveryPilesTopCardLiesWholeAboveTheStatusBar)
     ASSERT_EQ(Open(), 0);
     // A Spider game played from its stock is asked about when the next game
     // is dealt: it is given up.
-    Platform::SetMessageAnswerer([](QWidget*, const Platform::MessageDialog&) {
-        return Platform::MessageAnswer::Alternate;
-    });
+    Platform::SetMessageAnswerer(
+        [](QWidget*, const Platform::MessageDialog&) { return Platform::MessageAnswer::Alternate; });
     for (const char* game :
          {"Klondike Deal 1", "Klondike Deal 3", "Free Cell", "Spider", "Spider One Suit", "Spider Two Suits"}) {
         SCOPED_TRACE(game);
@@ -174,12 +175,12 @@ TEST_F(Desktop, AtLargeCardsEveryPilesTopCardLiesWholeAboveTheStatusBar)
                 const RectClass stock = table->GetStackFromID(10)->GetRectangle();
                 const QPoint at(stock.mPosX + stock.mWidth / 2, stock.mPosY + stock.mHeight / 2);
                 QTest::mouseClick(table, Qt::LeftButton, Qt::NoModifier, at);
-                QTest::qWait(QApplication::doubleClickInterval() + 50);  // each click a click of its own
+                QTest::qWait(QApplication::doubleClickInterval() + 50); // each click a click of its own
                 Settle();
             }
             SettledFrame(play);
             Settle();
-            table->repaint();  // laid out for the table as it now is
+            table->repaint(); // laid out for the table as it now is
             const QRect tableOnScreen(table->mapToGlobal(QPoint(0, 0)), table->size());
             const int statusBarTop = play->StatusBarBgCanvas()->mapToGlobal(QPoint(0, 0)).y();
             const bool wideEnough = table->width() >= play->NeededTableSize().width();
@@ -191,11 +192,10 @@ TEST_F(Desktop, AtLargeCardsEveryPilesTopCardLiesWholeAboveTheStatusBar)
                 ++piles;
                 const CardClass* top = stack->mTopCard.get();
                 const QRect card(table->mapToGlobal(QPoint(top->mPosX, top->mPosY)), QSize(top->mWidth, top->mHeight));
-                const std::string where = "stack " + std::to_string(stack->mStackID) + ": top card "
-                                          + testing::PrintToString(card) + ", table "
-                                          + testing::PrintToString(tableOnScreen) + ", status bar from y "
-                                          + std::to_string(statusBarTop) + ", work area "
-                                          + testing::PrintToString(mWorkArea);
+                const std::string where =
+                    "stack " + std::to_string(stack->mStackID) + ": top card " + testing::PrintToString(card)
+                    + ", table " + testing::PrintToString(tableOnScreen) + ", status bar from y "
+                    + std::to_string(statusBarTop) + ", work area " + testing::PrintToString(mWorkArea);
                 EXPECT_GE(card.top(), tableOnScreen.top()) << where;
                 EXPECT_LT(card.bottom(), statusBarTop) << where;
                 EXPECT_GE(card.top(), mWorkArea.top()) << where;
@@ -270,13 +270,13 @@ TEST_F(Desktop, PreferencesFitTheWorkAreaWithEveryControlWithinReach)
     EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
     // Only the height gives way: the content keeps its width beside the bar.
     EXPECT_EQ(scroller->viewport()->width(), designed.width());
-    QWidget* const controls[] = {prefs->SaveGamesPopupMenu,      prefs->ShowGameLoadedMessageCheckBox,
-                                 prefs->ConfirmNewGameCheckBox,  prefs->UseClickLockCheckBox,
-                                 prefs->ShowScoreCheckBox,       prefs->ShowScorePopupMenu,
-                                 prefs->ShowTimerCheckBox,       prefs->ShowMovesCheckBox,
-                                 prefs->GreenRadioButton,        prefs->RedRadioButton,
-                                 prefs->BlueRadioButton,         prefs->CustomRadioButton,
-                                 prefs->BackgroundColorWell,     prefs->CardbackSelectCanvas};
+    QWidget* const controls[] = {prefs->SaveGamesPopupMenu,     prefs->ShowGameLoadedMessageCheckBox,
+                                 prefs->ConfirmNewGameCheckBox, prefs->UseClickLockCheckBox,
+                                 prefs->ShowScoreCheckBox,      prefs->ShowScorePopupMenu,
+                                 prefs->ShowTimerCheckBox,      prefs->ShowMovesCheckBox,
+                                 prefs->GreenRadioButton,       prefs->RedRadioButton,
+                                 prefs->BlueRadioButton,        prefs->CustomRadioButton,
+                                 prefs->BackgroundColorWell,    prefs->CardbackSelectCanvas};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->objectName().toStdString());
         scroller->ensureWidgetVisible(control, 0, 0);
@@ -329,7 +329,8 @@ TEST_F(Desktop, ResetAllToDefaultPositionsGivesTheDesignedFramesWhereTheyFit)
     QScreen* screen = QGuiApplication::primaryScreen();
     EXPECT_EQ(screen->availableGeometry(), mWorkArea);
     const DefaultWindowFrames designed = DefaultWindowFrames::Designed(mWorkArea, screen->geometry().size());
-    const struct {
+    const struct
+    {
         const char* name;
         QMainWindow* window;
         QRect designed;

@@ -28,15 +28,16 @@ using X11Properties::MotifFunction;
 
 // The frames the program's windows come in.
 enum class Frame {
-    Document,           // resizable, minimise and maximise (the play window)
-    ResizableNoZoom,    // resizable, minimise, no maximise (finder, help)
-    FixedWithMinimize,  // fixed size, minimise, no maximise (preferences, quick start)
-    FixedCloseOnly,     // fixed size, close only (about)
-    Sheet,              // fixed size, held by its window, no minimise or maximise
+    Document,          // resizable, minimise and maximise (the play window)
+    ResizableNoZoom,   // resizable, minimise, no maximise (finder, help)
+    FixedWithMinimize, // fixed size, minimise, no maximise (preferences, quick start)
+    FixedCloseOnly,    // fixed size, close only (about)
+    Sheet,             // fixed size, held by its window, no minimise or maximise
 };
 
 const char* FrameName(Frame frame)
 {
+    // clang-format off
     switch (frame) {
     case Frame::Document: return "document window";
     case Frame::ResizableNoZoom: return "resizable window without maximise";
@@ -44,6 +45,7 @@ const char* FrameName(Frame frame)
     case Frame::FixedCloseOnly: return "fixed window with a close box only";
     case Frame::Sheet: return "sheet";
     }
+    // clang-format on
     return "";
 }
 
@@ -53,7 +55,7 @@ struct Seen
     QString what;
     QString expectedName;
     Frame frame = Frame::Document;
-    std::uint32_t holder = 0;  // a sheet's window
+    std::uint32_t holder = 0; // a sheet's window
 
     bool managed = false;
     QString name;
@@ -86,11 +88,12 @@ Seen Read(QWidget* window, const QString& what, const QString& expectedName, Fra
     // With QUINTELL_SCREENSHOT_DIR set: the window in its frame, as the
     // window manager draws it.
     if (Screenshots::Wanted()) {
-        X11Properties::Settle(300);  // drawn, inside and out
+        X11Properties::Settle(300); // drawn, inside and out
         const QRect frame = X11Properties::Frame(window);
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             EXPECT_TRUE(Screenshots::Save(screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()),
-                                          QStringLiteral("desktop-") + QString(what).replace(QLatin1Char(' '), QLatin1Char('-'))));
+                                          QStringLiteral("desktop-")
+                                              + QString(what).replace(QLatin1Char(' '), QLatin1Char('-'))));
         }
     }
     return seen;
@@ -134,13 +137,11 @@ using WindowTitlesAndFrames = DesktopTest::Fixture;
 
 TEST_F(WindowTitlesAndFrames, EveryWindowAndSheetShowsItsOwnTitleAndFrame)
 {
-    ASSERT_EQ(Open(), 0);  // a first run: the game finder, then the quick start
+    ASSERT_EQ(Open(), 0); // a first run: the game finder, then the quick start
     std::vector<Seen> seen;
-    auto sheet = [&seen](const QString& what, const QString& name, QWidget* holder,
-                         const std::function<void()>& show) {
-        const bool shown = DesktopTest::Fixture::WithSheet(show, [&](QWidget* window) {
-            seen.push_back(Read(window, what, name, Frame::Sheet, holder));
-        });
+    auto sheet = [&seen](const QString& what, const QString& name, QWidget* holder, const std::function<void()>& show) {
+        const bool shown = DesktopTest::Fixture::WithSheet(
+            show, [&](QWidget* window) { seen.push_back(Read(window, what, name, Frame::Sheet, holder)); });
         if (!shown)
             seen.push_back(Read(nullptr, what, name, Frame::Sheet, holder));
     };
@@ -179,13 +180,13 @@ TEST_F(WindowTitlesAndFrames, EveryWindowAndSheetShowsItsOwnTitleAndFrame)
     sheet("deal-number sheet", "Play Game Number", play, [play] { play->_GamePlayGameNumber_Action(); });
     Globals::gTable->mCurrentGame->Start();
     Globals::gPrefs->SetConfirmNewGame(true);
-    Globals::gPrefs->SetSaveGames(2);  // Ask me
+    Globals::gPrefs->SetSaveGames(2); // Ask me
     sheet("new-game question", program, play, [] { Globals::gTable->NewGame(QStringLiteral("Free Cell"), 0); });
     sheet("save question", program, play, [] { Globals::gTable->NewGame(QStringLiteral("Spider"), 0); });
     sheet("close question", program, play, [play] { play->close(); });
     sheet("restart question", program, play, [play] { play->_GameRestart_Action(); });
     ASSERT_TRUE(Front(play));
-    mBrowserOpens = false;  // a message box: the page cannot be opened
+    mBrowserOpens = false; // a message box: the page cannot be opened
     sheet("message box", program, play, [] { App::Instance()->_HelpContactCorvane_Action(); });
     sheet("win notice", program, play, [] { Globals::gTable->ShowWin(); });
 
@@ -202,7 +203,7 @@ TEST_F(WindowTitlesAndFrames, EveryWindowAndSheetShowsItsOwnTitleAndFrame)
     sync->reject();
     WaitUntil([&] { return sync.isNull() || !sync->isVisible(); }, 3000);
     if (sync)
-        sync->reject();  // the error page closes on Escape too
+        sync->reject(); // the error page closes on Escape too
 
     const QStringList whats = [&seen] {
         QStringList list;

@@ -36,7 +36,7 @@ Gesture DoubleClickOn(int stackId, int index)
 {
     return [=](TableHarness& h) {
         const QPoint p = h.CardPoint(stackId, index);
-        h.AdvanceTicks(1000);  // no earlier click counts
+        h.AdvanceTicks(1000); // no earlier click counts
         h.DoubleClick(p.x(), p.y());
     };
 }
@@ -60,7 +60,7 @@ struct AutoRow
     // A press turned a card up first (no undo level): undo goes back to the
     // turned card, not to the position before.
     bool turnsFirst = false;
-    int restStack = -1;  // -1: the game's usual place for the other cards
+    int restStack = -1; // -1: the game's usual place for the other cards
 };
 
 void RunRows(const char* game, const std::vector<AutoRow>& rows, int restStack, int restFace)
@@ -93,6 +93,7 @@ void RunRows(const char* game, const std::vector<AutoRow>& rows, int restStack, 
 
 std::vector<AutoRow> KlondikeAutoRows()
 {
+    // clang-format off
     return {
         {"two aces: the lower column's to the first foundation", {{kT2, "AH"}, {kT5, "AS"}}, AutoPlay(),
          {{kF1, "AH"}, {kF2, "AS"}, {kF3, ""}}, 6, 2, 1},
@@ -122,6 +123,7 @@ std::vector<AutoRow> KlondikeAutoRows()
          [](TableHarness& h) { h.ContextClick(h.Table().width() - 3, h.Table().height() - 3); }, {{kT1, "AS"}},
          0, 0, 0},
     };
+    // clang-format on
 }
 
 } // namespace
@@ -130,14 +132,15 @@ TEST(PatienceAutoPlay, TurnOne)
 {
     std::vector<AutoRow> rows = KlondikeAutoRows();
     // The stock is never drawn from.
-    rows.push_back({"the stock is never drawn from", {{kStock, "#AS"}}, AutoPlay(), {{kStock, "#AS"}}, 0, 0, 0,
-                    false, kT1});
+    rows.push_back(
+        {"the stock is never drawn from", {{kStock, "#AS"}}, AutoPlay(), {{kStock, "#AS"}}, 0, 0, 0, false, kT1});
     RunRows("Klondike Deal 1", rows, kStock, 2);
 }
 
 TEST(PatienceAutoPlay, TurnThree)
 {
     std::vector<AutoRow> rows = KlondikeAutoRows();
+    // clang-format off
     rows.push_back({"the fan's top card, not the waste's", {{kWaste, "AD"}, {kFan, "2C AS"}}, AutoPlay(),
                     {{kF1, "AS"}, {kFan, "2C"}, {kWaste, "AD"}}, 3, 1, 1});
     rows.push_back({"the fan's only card, then the waste's", {{kWaste, "3C 2C"}, {kFan, "AC"}}, AutoPlay(),
@@ -146,23 +149,24 @@ TEST(PatienceAutoPlay, TurnThree)
                     ContextOnLeftEdge(kFan), {{kF1, "AS"}, {kFan, "5H 4C"}}, 3, 1, 1});
     rows.push_back({"a double-click where the waste lies reaches the fan", {{kWaste, "AD"}, {kFan, "AS"}},
                     ContextOnLeftEdge(kWaste), {{kF1, "AS"}, {kWaste, "AD"}}, 3, 1, 1});
+    // clang-format on
     RunRows("Klondike Deal 3", rows, kStock, 2);
 }
 
 TEST(PatienceAutoPlay, FreeCell)
 {
+    // clang-format off
     const std::vector<AutoRow> rows = {
         {"every column before the reserves", {{fR1, "AS"}, {fT1, "AH"}}, AutoPlay(), {{fF1, "AH"}, {fF2, "AS"}},
          6, 2, 1},
-        {"a reserve card is played up", {{fR3, "AD"}, {fT2, "2D"}}, AutoPlay(), {{fF1, "AD 2D"}, {fR3, ""}}, 6, 2,
-         1},
+        {"a reserve card is played up", {{fR3, "AD"}, {fT2, "2D"}}, AutoPlay(), {{fF1, "AD 2D"}, {fR3, ""}}, 6, 2, 1},
         {"a double-click on a reserve", {{fR2, "AC"}}, ContextOn(fR2, 0), {{fF1, "AC"}}, 3, 1, 1},
         {"a double-click on a lower card plays the column's top card", {{fT1, "5D AC"}}, ContextOn(fT1, 0),
          {{fF1, "AC"}, {fT1, "5D"}}, 3, 1, 1},
-        {"a double-click on a foundation", {{fF1, "AC"}, {fT1, "2C 9H"}}, ContextOn(fF1, 0), {{fF1, "AC"}}, 0, 0,
-         0},
+        {"a double-click on a foundation", {{fF1, "AC"}, {fT1, "2C 9H"}}, ContextOn(fF1, 0), {{fF1, "AC"}}, 0, 0, 0},
         {"nothing fits", {{fT1, "2C"}, {fR1, "3H"}}, AutoPlay(), {{fT1, "2C"}}, 0, 0, 0},
     };
+    // clang-format on
     RunRows("Free Cell", rows, fT8, 1);
 }
 
@@ -183,7 +187,7 @@ TEST(PatienceAutoPlay, ClockAndUndoButton)
         GameClass* g = h.NewGame(game, 1);
         arrange();
         const QPoint p = TopPoint(h, t1);
-        h.ContextClick(p.x(), p.y());  // the five fits nowhere
+        h.ContextClick(p.x(), p.y()); // the five fits nowhere
         EXPECT_TRUE(g->mStarted);
         EXPECT_TRUE(g->mTimer->IsRunning());
 
@@ -227,7 +231,7 @@ TEST(PatienceAutoPlay, ATerminationRequestStopsTheSweepBetweenMoves)
                 klondike ? int(kStock) : int(fT8), klondike ? 2 : 1);
         const State before = Snapshot(h);
         {
-            TerminationTicks ticks(3);  // during the first slide
+            TerminationTicks ticks(3); // during the first slide
             Platform::SetTickSource(&ticks);
             h.AutoPlay();
             Platform::SetTickSource(&h.Ticks());

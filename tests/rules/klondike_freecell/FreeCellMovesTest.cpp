@@ -15,7 +15,7 @@ namespace {
 struct FreeCellMoveRow
 {
     const char* what;
-    std::vector<Pile> position;  // every other card face up on tableau8, kings on top
+    std::vector<Pile> position; // every other card face up on tableau8, kings on top
     int from, index, to;
     bool changes;
     int dScore, dMoves, dUndo;
@@ -26,19 +26,18 @@ struct FreeCellMoveRow
 
 TEST(FreeCellMoves, MoveTable)
 {
+    // clang-format off
     const std::vector<FreeCellMoveRow> rows = {
         {"a column's top card on a fitting card", {{fT1, "9H"}, {fT2, "10S"}}, fT1, 0, fT2, true, 0, 1, 1,
          {{fT1, ""}, {fT2, "10S 9H"}}},
         {"a card on a card of its colour", {{fT1, "9H"}, {fT2, "10D"}}, fT1, 0, fT2, false, 0, 0, 0, {}},
         {"a card on a card two ranks up", {{fT1, "9H"}, {fT2, "JS"}}, fT1, 0, fT2, false, 0, 0, 0, {}},
-        {"any card into an empty column", {{fT1, "5C QH"}}, fT1, 1, fT2, true, 0, 1, 1,
-         {{fT1, "5C"}, {fT2, "QH"}}},
+        {"any card into an empty column", {{fT1, "5C QH"}}, fT1, 1, fT2, true, 0, 1, 1, {{fT1, "5C"}, {fT2, "QH"}}},
         {"a run on a fitting card", {{fT1, "5C 10S 9H 8C"}, {fT2, "JD"}}, fT1, 1, fT2, true, 0, 1, 1,
          {{fT1, "5C"}, {fT2, "JD 10S 9H 8C"}}},
         {"a run of one colour is not lifted", {{fT1, "10S 9H 8D"}, {fT2, "JH"}}, fT1, 0, fT2, false, 0, 0, 0,
          {{fT1, "10S 9H 8D"}}},
-        {"a run with a gap in rank is not lifted", {{fT1, "10S 8H"}, {fT2, "JH"}}, fT1, 0, fT2, false, 0, 0, 0,
-         {}},
+        {"a run with a gap in rank is not lifted", {{fT1, "10S 8H"}, {fT2, "JH"}}, fT1, 0, fT2, false, 0, 0, 0, {}},
         {"a run back over its own column", {{fT1, "10S 9H"}}, fT1, 1, fT1, false, 0, 0, 0, {{fT1, "10S 9H"}}},
         {"a single fitting card on a foundation", {{fF1, "AH"}, {fT1, "2H"}}, fT1, 0, fF1, true, 3, 1, 1,
          {{fF1, "AH 2H"}}},
@@ -49,18 +48,17 @@ TEST(FreeCellMoves, MoveTable)
         {"a two of another suit on an ace", {{fF1, "AH"}, {fT1, "2D"}}, fT1, 0, fF1, false, 0, 0, 0, {}},
         {"a foundation card is never picked up", {{fF1, "AC"}}, fF1, 0, fF2, false, 0, 0, 0, {{fF1, "AC"}}},
         {"a card into an empty reserve", {{fT1, "9H"}}, fT1, 0, fR3, true, 0, 1, 1, {{fR3, "9H"}}},
-        {"a card on a reserve holding one", {{fR1, "5C"}, {fT1, "9H"}}, fT1, 0, fR1, false, 0, 0, 0,
-         {{fR1, "5C"}}},
+        {"a card on a reserve holding one", {{fR1, "5C"}, {fT1, "9H"}}, fT1, 0, fR1, false, 0, 0, 0, {{fR1, "5C"}}},
         {"two cards on a reserve", {{fT1, "10S 9H"}}, fT1, 0, fR1, false, 0, 0, 0, {{fR1, ""}}},
         {"a reserve card back on its reserve", {{fR1, "9H"}}, fR1, 0, fR1, false, 0, 0, 0, {{fR1, "9H"}}},
-        {"a reserve card to another reserve", {{fR1, "9H"}}, fR1, 0, fR2, true, 0, 1, 1,
-         {{fR1, ""}, {fR2, "9H"}}},
+        {"a reserve card to another reserve", {{fR1, "9H"}}, fR1, 0, fR2, true, 0, 1, 1, {{fR1, ""}, {fR2, "9H"}}},
         {"a reserve card on a fitting card", {{fR1, "9H"}, {fT1, "10C"}}, fR1, 0, fT1, true, 0, 1, 1,
          {{fT1, "10C 9H"}}},
         {"a reserve card to a foundation", {{fR4, "AS"}}, fR4, 0, fF4, true, 3, 1, 1, {{fF4, "AS"}}},
         {"a press on an empty column", {}, fT2, 0, fT3, false, 0, 0, 0, {}},
         {"a press on an empty reserve", {}, fR2, 0, fT3, false, 0, 0, 0, {}},
     };
+    // clang-format on
     TableHarness h;
     UseRules(h);
     h.NewGame("Free Cell", 1);
@@ -95,7 +93,7 @@ TEST(FreeCellMoves, FreeSpaceLimit)
     {
         int emptyReserves, emptyColumns;
         int longestLift;
-        int longestIntoEmptyColumn;  // 0: no empty column to try
+        int longestIntoEmptyColumn; // 0: no empty column to try
     } rows[] = {
         {0, 0, 1, 0}, {4, 0, 5, 0}, {0, 1, 2, 1}, {2, 1, 4, 3}, {1, 2, 4, 3}, {4, 2, 7, 6},
     };
@@ -113,22 +111,23 @@ TEST(FreeCellMoves, FreeSpaceLimit)
                 for (bool ontoEmpty : {false, true}) {
                     if (ontoEmpty && r.emptyColumns == 0)
                         continue;
-                    SCOPED_TRACE(testing::Message() << "reserves " << r.emptyReserves << ", columns "
-                                                    << r.emptyColumns << ", run " << length
-                                                    << (wholeColumn ? " (whole column)" : "")
+                    SCOPED_TRACE(testing::Message() << "reserves " << r.emptyReserves << ", columns " << r.emptyColumns
+                                                    << ", run " << length << (wholeColumn ? " (whole column)" : "")
                                                     << (ontoEmpty ? " into an empty column" : " onto a king"));
                     // tableau1: the run (on a king of clubs unless it is the
                     // whole column); tableau2: the king of spades it fits on;
                     // tableau3..7: the empty columns first, then one card
                     // each; the reserves: the empty ones last.
                     std::vector<std::pair<int, QByteArray>> piles;
-                    piles.emplace_back(fT1, ((wholeColumn ? QStringList() : QStringList{"KC"})
-                                             + run.mid(0, length)).join(' ').toLatin1());
+                    piles.emplace_back(
+                        fT1,
+                        ((wholeColumn ? QStringList() : QStringList{"KC"}) + run.mid(0, length)).join(' ').toLatin1());
                     piles.emplace_back(fT2, QByteArray("KS"));
                     for (int c = 0; c < 5; ++c)
                         piles.emplace_back(fT3 + c, c < r.emptyColumns ? QByteArray() : columnCards[c].toLatin1());
                     for (int k = 0; k < 4; ++k)
-                        piles.emplace_back(fR1 + k, k < 4 - r.emptyReserves ? reserveCards[k].toLatin1() : QByteArray());
+                        piles.emplace_back(fR1 + k,
+                                           k < 4 - r.emptyReserves ? reserveCards[k].toLatin1() : QByteArray());
                     std::vector<Pile> position;
                     for (const auto& p : piles)
                         position.emplace_back(p.first, p.second.constData());

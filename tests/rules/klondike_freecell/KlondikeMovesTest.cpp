@@ -16,8 +16,8 @@ namespace {
 struct KlondikeMoveRow
 {
     const char* what;
-    std::vector<Pile> position;  // every other card face down in the stock
-    int from, index, to;         // a drag onto `to`; to == -1: a click
+    std::vector<Pile> position; // every other card face down in the stock
+    int from, index, to;        // a drag onto `to`; to == -1: a click
     bool changes;
     int dScore, dMoves, dUndo;
     std::vector<Pile> after;
@@ -25,6 +25,7 @@ struct KlondikeMoveRow
 
 const std::vector<KlondikeMoveRow>& KlondikeMoveRows()
 {
+    // clang-format off
     static const std::vector<KlondikeMoveRow> rows = {
         {"red nine on a black ten", {{kT1, "#2C 9H"}, {kT2, "10S"}}, kT1, 1, kT2, true, 0, 1, 1,
          {{kT1, "2C"}, {kT2, "10S 9H"}}},
@@ -41,8 +42,7 @@ const std::vector<KlondikeMoveRow>& KlondikeMoveRows()
         {"a face-down card is not lifted", {{kT1, "#5C #6D 9H"}, {kT2, "6H"}}, kT1, 0, kT2, false, 0, 0, 0,
          {{kT1, "#5C #6D 9H"}}},
         {"a press on a face-down top card turns it", {{kT1, "#5C"}}, kT1, 0, -1, true, 0, 0, 0, {{kT1, "5C"}}},
-        {"a press on a face-down card below the top", {{kT1, "#5C 9H"}}, kT1, 0, -1, false, 0, 0, 0,
-         {{kT1, "#5C 9H"}}},
+        {"a press on a face-down card below the top", {{kT1, "#5C 9H"}}, kT1, 0, -1, false, 0, 0, 0, {{kT1, "#5C 9H"}}},
         {"two cards on a foundation, the lower one fitting", {{kF1, "AH"}, {kT1, "#5C 2H AS"}}, kT1, 1, kF1,
          false, 0, 0, 0, {{kF1, "AH"}}},
         {"a fitting card on a foundation", {{kF1, "AH"}, {kT1, "#5C 2H"}}, kT1, 1, kF1, true, 3, 1, 1,
@@ -52,8 +52,7 @@ const std::vector<KlondikeMoveRow>& KlondikeMoveRows()
         {"a two on an empty foundation", {{kT1, "2D"}}, kT1, 0, kF1, false, 0, 0, 0, {{kF1, ""}}},
         {"two of hearts on the ace of diamonds", {{kF1, "AD"}, {kT1, "2H"}}, kT1, 0, kF1, false, 0, 0, 0,
          {{kF1, "AD"}}},
-        {"an ace from one foundation to another", {{kF1, "AC"}}, kF1, 0, kF2, true, 0, 1, 1,
-         {{kF1, ""}, {kF2, "AC"}}},
+        {"an ace from one foundation to another", {{kF1, "AC"}}, kF1, 0, kF2, true, 0, 1, 1, {{kF1, ""}, {kF2, "AC"}}},
         {"a foundation's top card back to a column", {{kF1, "AC 2C"}, {kT1, "3H"}}, kF1, 1, kT1, true, -3, 1,
          1, {{kF1, "AC"}, {kT1, "3H 2C"}}},
         {"the waste's top card to a foundation", {{kWaste, "AS"}}, kWaste, 0, kF1, true, 3, 1, 1,
@@ -62,11 +61,11 @@ const std::vector<KlondikeMoveRow>& KlondikeMoveRows()
          {{kT1, "10C 9H"}, {kWaste, "AS"}}},
         {"the stock takes no drop", {{kT1, "KH"}}, kT1, 0, kStock, false, 0, 0, 0, {{kT1, "KH"}}},
         {"the waste takes no drop", {{kT1, "KH"}}, kT1, 0, kWaste, false, 0, 0, 0, {{kT1, "KH"}}},
-        {"a card on an empty waste", {{kT1, "KH"}, {kWaste, ""}}, kT1, 0, kWaste, false, 0, 0, 0,
-         {{kWaste, ""}}},
+        {"a card on an empty waste", {{kT1, "KH"}, {kWaste, ""}}, kT1, 0, kWaste, false, 0, 0, 0, {{kWaste, ""}}},
         {"a press on an empty column", {}, kT3, 0, kT2, false, 0, 0, 0, {}},
         {"a press on an empty foundation", {{kT1, "KH"}}, kF2, 0, kT1, false, 0, 0, 0, {}},
     };
+    // clang-format on
     return rows;
 }
 
@@ -133,9 +132,10 @@ TEST(KlondikeMoves, DropsByOverlap)
     {
         const char* what;
         std::vector<Pile> position;
-        int x, y;  // where the dragged card's corner lands
+        int x, y; // where the dragged card's corner lands
         std::vector<Pile> after;
     };
+    // clang-format off
     const Row rows[] = {
         {"the column refuses, the foundation takes the ace", {{kT1, "KS"}, {kT2, "AH"}}, t1->mPosX, between,
          {{kF1, "AH"}, {kT1, "KS"}}},
@@ -146,6 +146,7 @@ TEST(KlondikeMoves, DropsByOverlap)
         {"equal overlaps: the lower one when the higher refuses", {{kT1, "10S"}, {kT2, "10D"}, {kT3, "9H"}},
          t1->mPosX + cw / 2, t1->mPosY + 39, {{kT1, "10S 9H"}, {kT2, "10D"}}},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         Arrange(h, r.position, kStock, 2);

@@ -100,10 +100,10 @@ TEST(PatienceStacks, FieldsNameTheStacksOfTheirIdsAlsoAfterUndo)
     ASSERT_EQ(h.UndoLevels(), 1);
     const StackClass* oldStock = k1->stock.get();
     h.Undo();
-    EXPECT_NE(k1->stock.get(), oldStock);  // made again by the restore
-    const std::vector<std::pair<const StackRef*, int>> k1Fields = {
-        {&k1->foundation1, 0}, {&k1->foundation4, 3}, {&k1->tableau1, 4}, {&k1->tableau7, 10},
-        {&k1->stock, 11},      {&k1->wastepile, 12}};
+    EXPECT_NE(k1->stock.get(), oldStock); // made again by the restore
+    const std::vector<std::pair<const StackRef*, int>> k1Fields = {{&k1->foundation1, 0}, {&k1->foundation4, 3},
+                                                                   {&k1->tableau1, 4},    {&k1->tableau7, 10},
+                                                                   {&k1->stock, 11},      {&k1->wastepile, 12}};
     for (const auto& [field, id] : k1Fields)
         EXPECT_EQ(field->get(), h.Table().GetStackFromID(id).get()) << id;
     EXPECT_EQ(h.Window().mStockText, "24");
@@ -137,6 +137,7 @@ TEST(PatienceLayout, WorkedExamples)
         int width, cw, ch;
         std::vector<QPoint> expected;
     };
+    // clang-format off
     const std::vector<Row> rows = {
         // Klondike, 700 wide, 60 x 80 cards: x0 = 140, columns at 5 + 88.
         {"Klondike Deal 1", 700, 60, 80,
@@ -187,6 +188,7 @@ TEST(PatienceLayout, WorkedExamples)
           {75, 124}, {156, 124}, {237, 124}, {318, 124}, {399, 124}, {480, 124}, {561, 124}, {642, 124},
           {440, 5}, {521, 5}, {602, 5}, {683, 5}}},
     };
+    // clang-format on
     for (const Row& r : rows) {
         std::vector<QPoint> got;
         if (QLatin1String(r.game) == QLatin1String("Klondike Deal 1"))
@@ -211,19 +213,19 @@ TEST(PatienceLayout, StacksOnTheTableAtEveryCardSize)
     };
     // 800 pixels wide; card sizes 60 x 82, 80 x 109, 110 x 150.
     const Row rows[] = {
-        {"Klondike Deal 1", 1, kF1, {190, 5}},   {"Klondike Deal 1", 1, kWaste, {490, 5}},
+        {"Klondike Deal 1", 1, kF1, {190, 5}},    {"Klondike Deal 1", 1, kWaste, {490, 5}},
         {"Klondike Deal 1", 1, kStock, {550, 5}}, {"Klondike Deal 1", 1, kT7, {550, 95}},
-        {"Klondike Deal 1", 2, kF2, {200, 5}},   {"Klondike Deal 1", 2, kWaste, {520, 5}},
+        {"Klondike Deal 1", 2, kF2, {200, 5}},    {"Klondike Deal 1", 2, kWaste, {520, 5}},
         {"Klondike Deal 1", 2, kT1, {120, 124}},  {"Klondike Deal 1", 3, kStock, {675, 5}},
         {"Klondike Deal 1", 3, kWaste, {565, 5}}, {"Klondike Deal 1", 3, kT4, {345, 170}},
-        {"Klondike Deal 3", 1, kFan, {460, 5}},  {"Klondike Deal 3", 1, kWaste, {460, 5}},
-        {"Klondike Deal 3", 2, kFan, {480, 5}},  {"Klondike Deal 3", 3, kFan, {510, 5}},
+        {"Klondike Deal 3", 1, kFan, {460, 5}},   {"Klondike Deal 3", 1, kWaste, {460, 5}},
+        {"Klondike Deal 3", 2, kFan, {480, 5}},   {"Klondike Deal 3", 3, kFan, {510, 5}},
         {"Klondike Deal 3", 3, kStock, {675, 5}}, {"Klondike Deal 3", 3, kT7, {675, 170}},
-        {"Free Cell", 1, fF1, {130, 5}},         {"Free Cell", 1, fR1, {430, 5}},
-        {"Free Cell", 1, fT1, {160, 95}},        {"Free Cell", 1, fT8, {580, 95}},
-        {"Free Cell", 2, fF4, {280, 5}},         {"Free Cell", 2, fR4, {680, 5}},
-        {"Free Cell", 2, fT1, {80, 124}},        {"Free Cell", 3, fF1, {5, 5}},
-        {"Free Cell", 3, fR4, {885, 5}},         {"Free Cell", 3, fT1, {60, 170}},
+        {"Free Cell", 1, fF1, {130, 5}},          {"Free Cell", 1, fR1, {430, 5}},
+        {"Free Cell", 1, fT1, {160, 95}},         {"Free Cell", 1, fT8, {580, 95}},
+        {"Free Cell", 2, fF4, {280, 5}},          {"Free Cell", 2, fR4, {680, 5}},
+        {"Free Cell", 2, fT1, {80, 124}},         {"Free Cell", 3, fF1, {5, 5}},
+        {"Free Cell", 3, fR4, {885, 5}},          {"Free Cell", 3, fT1, {60, 170}},
     };
     TableHarness h;
     UseRules(h);
@@ -242,8 +244,8 @@ TEST(PatienceLayout, StacksOnTheTableAtEveryCardSize)
         h.Click(stock.x(), stock.y());
         const StackRef fan = h.Table().GetStackFromID(kFan);
         ASSERT_EQ(fan->GetNumCards(3), 3);
-        EXPECT_LT(fan->GetRectangle().mPosX + fan->GetRectangle().mWidth,
-                  h.Table().GetStackFromID(kStock)->mPosX) << size;
+        EXPECT_LT(fan->GetRectangle().mPosX + fan->GetRectangle().mWidth, h.Table().GetStackFromID(kStock)->mPosX)
+            << size;
         h.Undo();
     }
 }

@@ -148,7 +148,9 @@ QString CheckInvariants(TableHarness& h)
             }
             names.insert(c->mSuit * 100 + c->mRank);
             if (c->GetStack() != stack.get() || c->mStackID != id)
-                faults << QStringLiteral("card %1 not linked to stack %2").arg(TableHarness::CardName(c->mRank, c->mSuit)).arg(id);
+                faults << QStringLiteral("card %1 not linked to stack %2")
+                              .arg(TableHarness::CardName(c->mRank, c->mSuit))
+                              .arg(id);
             last = c;
         }
         if (stack->mTopCard.get() != last)
@@ -204,7 +206,8 @@ QString CheckInvariants(TableHarness& h)
                 faults << QStringLiteral("fan: %1").arg(h.StackDump(kFan));
         }
         if (h.Window().mStockText != QString::number(stock->GetNumCards(3)))
-            faults << QStringLiteral("stock text %1 for %2 cards").arg(h.Window().mStockText).arg(stock->GetNumCards(3));
+            faults
+                << QStringLiteral("stock text %1 for %2 cards").arg(h.Window().mStockText).arg(stock->GetNumCards(3));
     } else {
         for (int id = 0; id < int(table.mStacks.size()); ++id) {
             const StackRef& stack = table.mStacks[std::size_t(id)];

@@ -222,12 +222,16 @@ TEST(PatienceWin, LastDropWithAlwaysAutoPlay)
         h.NewGame(r.game, 1);
         const QByteArray clubs = SuitUpTo(1, 13), diamonds = SuitUpTo(2, 13), hearts = SuitUpTo(3, 13),
                          spades = SuitUpTo(4, 12);
-        Arrange(h, {{0, clubs.constData()}, {1, diamonds.constData()}, {2, hearts.constData()},
-                    {3, spades.constData()}, {r.from, "KS"}},
+        Arrange(h,
+                {{0, clubs.constData()},
+                 {1, diamonds.constData()},
+                 {2, hearts.constData()},
+                 {3, spades.constData()},
+                 {r.from, "KS"}},
                 r.from, 1);
         EXPECT_FALSE(h.Won());
         h.Game()->CheckForWin();
-        EXPECT_FALSE(h.Won()) << r.game;  // a card left in the waste, the fan or a reserve
+        EXPECT_FALSE(h.Won()) << r.game; // a card left in the waste, the fan or a reserve
         ASSERT_TRUE(h.DragCard(r.from, 0, r.foundation)) << r.game;
         EXPECT_EQ(h.Score(), -52 + 3);
         ExpectWonOnce(h, r.game, false);

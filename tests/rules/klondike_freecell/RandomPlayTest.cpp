@@ -67,6 +67,7 @@ enum class Action { Drag, AimedDrag, Click, StockClick, DoubleClick, AutoPlay, U
 
 const char* ActionName(Action a)
 {
+    // clang-format off
     switch (a) {
     case Action::Drag: return "drag";
     case Action::AimedDrag: return "aimed drag";
@@ -78,6 +79,7 @@ const char* ActionName(Action a)
     case Action::Restart: return "restart";
     case Action::Scribble: return "scribble";
     }
+    // clang-format on
     return "?";
 }
 
@@ -127,7 +129,8 @@ public:
             if (!PickCard(from, index))
                 break;
             const std::vector<int> fits = Fitting(from, index);
-            h.DragCard(from, index, fits.empty() ? dice.Below(stacks) : fits[std::size_t(dice.Below(int(fits.size())))]);
+            h.DragCard(from, index,
+                       fits.empty() ? dice.Below(stacks) : fits[std::size_t(dice.Below(int(fits.size())))]);
             break;
         }
         case Action::Click: {
@@ -266,8 +269,8 @@ QString SaveAndResume(TableHarness& h, Dice& dice, Totals& totals, std::vector<Q
 // step in that many is followed by a save and a resume (SaveAndResume), and
 // play goes on in the resumed game; with `records` as well, the saved
 // records are only collected there.
-void PlayAtRandom(const char* game, int deals, int stepsPerDeal, std::uint64_t seed, Totals& totals,
-                  int saveOneIn = 0, std::vector<QByteArray>* records = nullptr)
+void PlayAtRandom(const char* game, int deals, int stepsPerDeal, std::uint64_t seed, Totals& totals, int saveOneIn = 0,
+                  std::vector<QByteArray>* records = nullptr)
 {
     TableHarness h;
     UseRules(h);
@@ -282,10 +285,10 @@ void PlayAtRandom(const char* game, int deals, int stepsPerDeal, std::uint64_t s
     RandomPlayer player(h, dice, klondike);
     for (int d = 0; d < deals; ++d) {
         const int number = 1 + dice.Below(999999999);
-        h.NewGameDropping(game, number);  // no settling of the last deal
+        h.NewGameDropping(game, number); // no settling of the last deal
         ASSERT_EQ(CheckInvariants(h), "") << game << " deal " << number;
         const bool stockHeavy = dice.Below(3) == 0;
-        std::vector<State> levels;  // the state before each undo level
+        std::vector<State> levels; // the state before each undo level
         for (int s = 0; s < stepsPerDeal; ++s) {
             const Action action = player.Pick(stockHeavy);
             const State before = Snapshot(h);
@@ -295,7 +298,10 @@ void PlayAtRandom(const char* game, int deals, int stepsPerDeal, std::uint64_t s
             ++totals.steps;
 
             const QString where = QStringLiteral("%1 deal %2 step %3 (%4)")
-                                      .arg(QLatin1String(game)).arg(number).arg(s).arg(QLatin1String(ActionName(action)));
+                                      .arg(QLatin1String(game))
+                                      .arg(number)
+                                      .arg(s)
+                                      .arg(QLatin1String(ActionName(action)));
             const QString faults = CheckInvariants(h) + FieldFaults(h);
             ASSERT_EQ(faults, "") << where.toStdString();
             ASSERT_FALSE(h.Table().mDragStack) << where.toStdString();
@@ -359,7 +365,7 @@ void PrintTo(const RandomGame& c, std::ostream* out)
 }
 
 class PatienceRandomPlay : public ::testing::TestWithParam<RandomGame>
-{ };
+{};
 
 // 150 deals of 60 steps each.
 TEST_P(PatienceRandomPlay, ManyDeals)

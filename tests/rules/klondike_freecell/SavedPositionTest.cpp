@@ -25,7 +25,7 @@ struct PositionCase
     const char* title;
     QString game;
     std::vector<Pile> piles;
-    int restStack;  // -1: the deal as it is
+    int restStack; // -1: the deal as it is
     int restFace;
     bool possible;
     // The position is stored as the undo level under the deal, not as the
@@ -39,6 +39,7 @@ struct PositionCase
 
 TEST(PatienceSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
 {
+    // clang-format off
     const PositionCase cases[] = {
         // Refused.
         {"a non-ace alone on a foundation", kDeal1, {{kF1, "8C"}}, kStock, 2, false},
@@ -64,8 +65,7 @@ TEST(PatienceSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
          fT8, 1, false},
         {"a freshly dealt game marked won", kDeal1, {}, -1, 0, false, false, true},
         {"a game marked won with a card left in a free cell", kFree,
-         {{fF1, kSpades}, {fF2, kHearts}, {fF3, kClubs}, {fF4, "AD 2D 3D 4D 5D 6D 7D 8D 9D 10D JD QD"},
-          {fR2, "KD"}},
+         {{fF1, kSpades}, {fF2, kHearts}, {fF3, kClubs}, {fF4, "AD 2D 3D 4D 5D 6D 7D 8D 9D 10D JD QD"}, {fR2, "KD"}},
          fT8, 1, false, false, true},
         // Resumed.
         {"every card turned, the stock empty, a king on an empty column", kDeal1,
@@ -95,6 +95,7 @@ TEST(PatienceSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
         {"a finished game marked won", kFree,
          {{fF1, kSpades}, {fF2, kHearts}, {fF3, kClubs}, {fF4, kDiamonds}}, fT8, 1, true, false, true},
     };
+    // clang-format on
     for (const PositionCase& c : cases) {
         SCOPED_TRACE(c.title);
         TableHarness h;

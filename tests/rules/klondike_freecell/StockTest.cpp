@@ -51,7 +51,7 @@ TEST(KlondikeStock, TurnOneTurnsOneCardAndRedealsTheWaste)
     EXPECT_EQ(counts.back(), 0);
     EXPECT_EQ(h.Moves(), 24);
     EXPECT_EQ(Count(h, kWaste), 24);
-    EXPECT_EQ(h.Table().GetStackFromID(kWaste)->mTopCard->mRank, 6);  // 6C, the stock's bottom card
+    EXPECT_EQ(h.Table().GetStackFromID(kWaste)->mTopCard->mRank, 6); // 6C, the stock's bottom card
 
     ClickStock(h);
     EXPECT_EQ(h.StackDump(kStock), kDealOneStock);

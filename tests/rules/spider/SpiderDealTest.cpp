@@ -17,8 +17,8 @@ struct Pack
     const char* name;
     int packs;
     std::vector<int> playedSuits;
-    int copies;     // of each played card
-    int setAside;   // cards on invisibleHolder
+    int copies;   // of each played card
+    int setAside; // cards on invisibleHolder
 };
 
 const Pack kPacks[] = {
@@ -117,11 +117,12 @@ TEST(SpiderDeal, ColumnsStockWasteAndSetAsideCardsForManyNumbers)
 // the same order, the same deck order, the same next card.
 TEST(SpiderDeal, SettingSuitsAsideDrawsAsTheCardByCardTakes)
 {
-    const struct {
+    const struct
+    {
         int packs;
         int lastSuit;
         int copies;
-        int drawnBefore;   // cards drawn off the top first
+        int drawnBefore; // cards drawn off the top first
     } cases[] = {{8, 3, 8, 0}, {4, 2, 4, 0}, {8, 3, 8, 30}, {4, 2, 4, 7}, {4, 2, 3, 0}, {2, 4, 2, 0}, {1, 1, 5, 0}};
     for (const auto& c : cases) {
         for (int number : {1, 2, 99, 123456, 999999999}) {
@@ -163,7 +164,8 @@ TEST(SpiderDeal, SettingSuitsAsideDrawsAsTheCardByCardTakes)
 // the stock deals, of deal 1 of each game.
 TEST(SpiderDeal, DealOneOfEachGameIsFrozen)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         const char* tableau1;
         const char* stockTop;
@@ -225,7 +227,7 @@ TEST(SpiderDeal, AutoPlayAndDoubleClicksMoveNothing)
         const QString before = t.h.Dump();
         const int score = t.h.Score();
         t.h.AutoPlay();
-        EXPECT_TRUE(game->mStarted);   // the clock runs
+        EXPECT_TRUE(game->mStarted); // the clock runs
         EXPECT_TRUE(game->mTimer->isActive());
         for (int k = 1; k <= 10; ++k) {
             const QPoint top = t.h.CardPoint(Column(k), k <= 4 ? 5 : 4);

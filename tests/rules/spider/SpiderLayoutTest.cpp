@@ -94,12 +94,13 @@ TEST(SpiderStacks, UndoAndRestartMakeTheSameStacksWithTheSameIDs)
 struct LayoutCase
 {
     int width;
-    int size;  // 1 small 60 x 82, 2 medium 80 x 109, 3 large 110 x 150
-    int left;  // tableau1; each further column one card width on
+    int size; // 1 small 60 x 82, 2 medium 80 x 109, 3 large 110 x 150
+    int left; // tableau1; each further column one card width on
     int stockX;
     int wasteY;
 };
 
+// clang-format off
 const LayoutCase kLayouts[] = {
     {800, 1, 55, 685, 128},    // (800 - 690) / 2
     {801, 1, 55, 685, 128},    // 55.5: towards zero
@@ -110,6 +111,7 @@ const LayoutCase kLayouts[] = {
     {1281, 3, 8, 1163, 230},
     {1000, 3, 5, 1160, 230},   // stock and waste beyond the right edge
 };
+// clang-format on
 
 TEST(SpiderLayout, ColumnsStockAndWastePerWidthAndCardSize)
 {

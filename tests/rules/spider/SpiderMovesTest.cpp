@@ -12,17 +12,18 @@ namespace {
 struct MoveCase
 {
     const char* title;
-    std::map<int, QString> layout;   // stack ID -> cards from the bottom up
-    int from;                        // stack ID
-    int index;                       // card from the bottom
-    int to;                          // stack ID
-    bool moved;                      // the run left its column
-    int score;                       // change of score
-    std::map<int, QString> after;    // stacks after the gesture
+    std::map<int, QString> layout; // stack ID -> cards from the bottom up
+    int from;                      // stack ID
+    int index;                     // card from the bottom
+    int to;                        // stack ID
+    bool moved;                    // the run left its column
+    int score;                     // change of score
+    std::map<int, QString> after;  // stacks after the gesture
 };
 
 const int T1 = Column(1), T2 = Column(2), T3 = Column(3), T10 = Column(10);
 
+// clang-format off
 const MoveCase kMoves[] = {
     // Which cards head a run.
     {"a card under a broken run is not lifted", {{T1, "9S 8S 7H 6H"}, {T2, "10D"}}, T1, 0, T2, false, 0,
@@ -33,8 +34,7 @@ const MoveCase kMoves[] = {
      {{T1, "9S 8S"}, {T2, "8D 7H 6H"}}},
     {"a top card alone", {{T1, "9S 8S 7H 6H"}, {T2, "7C"}}, T1, 3, T2, true, -3, {{T1, "9S 8S 7H"}, {T2, "7C 6H"}}},
     {"a gap in the ranks is no run", {{T1, "9S 7S"}, {T2, "10S"}}, T1, 0, T2, false, 0, {{T1, "9S 7S"}}},
-    {"face-down cards are not lifted", {{T1, "#9S #8S 7S"}, {T2, "10S"}}, T1, 1, T2, false, 0,
-     {{T1, "#9S #8S 7S"}}},
+    {"face-down cards are not lifted", {{T1, "#9S #8S 7S"}, {T2, "10S"}}, T1, 1, T2, false, 0, {{T1, "#9S #8S 7S"}}},
 
     // Where a run may go.
     {"a 5 onto a 6 of another suit", {{T1, "5H"}, {T2, "6C"}}, T1, 0, T2, true, 0, {{T1, ""}, {T2, "6C 5H"}}},
@@ -71,6 +71,7 @@ const MoveCase kMoves[] = {
     {"a king-to-ace run leaves a link below", {{T1, "AS KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S AS"}}, T1, 1, kWaste,
      true, 0, {{T1, "AS"}}},
 };
+// clang-format on
 
 TEST(SpiderMoves, PickUpsDropsAndScoresInEveryGame)
 {
@@ -117,7 +118,7 @@ TEST(SpiderMoves, PressOnAFaceDownTopCardTurnsItWithoutAMove)
         t.NewGame(name, 4);
         t.Arrange({{T1, "#5H #6C"}, {T2, "#9D 8D"}}, kStock);
         const int score = t.h.Score();
-        t.ClickCard(T1, 0);            // not the top card: nothing
+        t.ClickCard(T1, 0); // not the top card: nothing
         EXPECT_EQ(t.h.StackDump(T1), QStringLiteral("#5H #6C"));
         t.ClickCard(T1, 1);
         EXPECT_EQ(t.h.StackDump(T1), QStringLiteral("#5H 6C"));
@@ -161,6 +162,7 @@ TEST(SpiderMoves, PressesThatLiftNothing)
 // the run first, the other one when the first refuses.
 TEST(SpiderMoves, LargerOverlapFirstThenTheNext)
 {
+    // clang-format off
     const struct {
         const char* title;
         std::map<int, QString> layout;
@@ -171,13 +173,13 @@ TEST(SpiderMoves, LargerOverlapFirstThenTheNext)
         QString partlyAfter;
     } cases[] = {
         {"own column refuses, the neighbour takes it", {{T2, "6H 5H"}, {T3, "6S"}}, T2, T2, T3, "6H", "6S 5H"},
-        {"both take it: the larger overlap wins", {{T1, "6H 5H"}, {T2, "6S"}, {T3, "6C"}}, T1, T2, T3, "6S 5H",
-         "6C"},
+        {"both take it: the larger overlap wins", {{T1, "6H 5H"}, {T2, "6S"}, {T3, "6C"}}, T1, T2, T3, "6S 5H", "6C"},
         {"the larger refuses, the smaller takes it", {{T1, "6H 5H"}, {T2, "7S"}, {T3, "6C"}}, T1, T2, T3, "7S",
          "6C 5H"},
         {"the waste refuses, the column takes it", {{T1, "6H 5H"}, {T10, "#KD #QD #JD #10D #9D 8C 7H 6C"}}, T1,
          kWaste, T10, "", "#KD #QD #JD #10D #9D 8C 7H 6C 5H"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         SpiderTable t;
@@ -217,16 +219,16 @@ TEST(SpiderMoves, ADiscardCountsOneMoveAndLeavesTheScore)
         SCOPED_TRACE(name.toStdString());
         SpiderTable t;
         t.NewGame(name, 6);
-        t.Arrange({{T1, "#4D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S AS"},
-                   {T2, "KH QH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H AH"}},
-                  kStock);
+        t.Arrange(
+            {{T1, "#4D KS QS JS 10S 9S 8S 7S 6S 5S 4S 3S 2S AS"}, {T2, "KH QH JH 10H 9H 8H 7H 6H 5H 4H 3H 2H AH"}},
+            kStock);
         const int score = t.h.Score();
         ASSERT_TRUE(t.Drag(T1, 1, kWaste));
-        ASSERT_TRUE(t.Drag(T2, 0, kWaste));   // one run on the other
+        ASSERT_TRUE(t.Drag(T2, 0, kWaste)); // one run on the other
         EXPECT_EQ(t.Count(kWaste), 26);
         EXPECT_EQ(t.h.Score(), score);
         EXPECT_EQ(t.h.Moves(), 2);
-        EXPECT_FALSE(t.h.Won());               // the stock still holds cards
+        EXPECT_FALSE(t.h.Won()); // the stock still holds cards
         EXPECT_EQ(t.WinNotices(), 0);
         // The waste keeps its runs: nothing can be picked up from it.
         const QPoint p = t.h.CardPoint(kWaste, 25);

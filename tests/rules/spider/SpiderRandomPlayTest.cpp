@@ -23,7 +23,7 @@ namespace {
 
 struct State
 {
-    std::vector<int> cards;   // the columns, stock and waste
+    std::vector<int> cards; // the columns, stock and waste
     int score = 0;
     int moves = 0;
     bool operator==(const State& o) const { return cards == o.cards && score == o.score && moves == o.moves; }
@@ -41,10 +41,7 @@ struct Move
 class RandomPlayer
 {
 public:
-    RandomPlayer(SpiderTable& t, const QString& name, std::int64_t seed)
-        : t(t), name(name), random(seed)
-    {
-    }
+    RandomPlayer(SpiderTable& t, const QString& name, std::int64_t seed) : t(t), name(name), random(seed) {}
 
     State Now() { return {t.Cards(), t.h.Score(), t.h.Moves()}; }
 
@@ -103,7 +100,7 @@ public:
         if (below && below->mFace == 2)
             worth += 6;
         if (!below && !target->IsEmpty())
-            worth += 4;   // a column emptied
+            worth += 4; // a column emptied
         if (below && below->mFace == 1 && below->IsKingHigherThan(bottom))
             worth -= below->IsSameSuitAs(bottom) ? 30 : 2;
         if (!below && target->IsEmpty())
@@ -147,7 +144,7 @@ public:
         if (goodPlayer && pick < 85)
             pick = -1;
         else if (goodPlayer)
-            pick = 60 + random.LessThan(40);   // no aimless moves
+            pick = 60 + random.LessThan(40); // no aimless moves
         if (pick < 0) {
             GoodMove();
         } else if (pick < 45) {
@@ -299,10 +296,10 @@ public:
     int holder = 0;
     bool goodPlayer = false;
     QString holderCards;
-    std::vector<State> levels;   // the state under each undo level
+    std::vector<State> levels; // the state under each undo level
     int steps = 0;
     int undos = 0;
-    int accepted = 0;   // actions that made a move
+    int accepted = 0; // actions that made a move
     int discards = 0;
 
     // With saveOneIn > 0, about one action in that many is followed by
@@ -458,8 +455,9 @@ TEST(SpiderRandomPlay, RecordsWithAMovedCardResumeNoImpossiblePosition)
                                                                          : 0;
         const int holderCards = int(t.Table().mStacks.size()) == 13 ? t.Count(kHolder) : 0;
         Random dice(41);
-        t.h.ResumeRecordsWithAMovedCard(name, records, 300, [&dice](int n) { return dice.LessThan(n); },
-                                        [&] { return PositionFaults(t, holderCards, lastSuit); }, totals);
+        t.h.ResumeRecordsWithAMovedCard(
+            name, records, 300, [&dice](int n) { return dice.LessThan(n); },
+            [&] { return PositionFaults(t, holderCards, lastSuit); }, totals);
         if (HasFatalFailure())
             return;
     }

@@ -21,7 +21,7 @@ struct PositionCase
     const char* title;
     QString game;
     std::map<int, QString> piles;
-    int rest;  // the stack every other played card goes to, face up
+    int rest; // the stack every other played card goes to, face up
     bool possible;
     // The position is stored as the undo level under the deal, not as the
     // cards on the table.
@@ -59,6 +59,7 @@ QString Runs(int times, int leaveOut = 0)
 
 TEST(SpiderSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
 {
+    // clang-format off
     const PositionCase cases[] = {
         // Refused.
         {"an incomplete run on the waste", kSpider, {{kWaste, "KS QS JS"}}, kRestInRuns, false},
@@ -99,18 +100,20 @@ TEST(SpiderSavedPosition, ImpossiblePositionsAreRefusedAndPossibleOnesResumed)
         {"a position kept as an undo level", kSpider, {{kWaste, kHeartRun}, {Column(4), "#2C 9H"}}, kRestInRuns, true,
          true},
     };
+    // clang-format on
     for (const PositionCase& c : cases) {
         SCOPED_TRACE(c.title);
         SpiderTable t;
         const auto newDealFaults = [&t] {
             QStringList faults{t.CheckCards()};
             if (t.Count(kStock) != 50 || t.Count(kWaste) != 0)
-                faults << QStringLiteral("%1 cards in the stock, %2 on the waste").arg(t.Count(kStock)).arg(t.Count(kWaste));
+                faults << QStringLiteral("%1 cards in the stock, %2 on the waste")
+                              .arg(t.Count(kStock))
+                              .arg(t.Count(kWaste));
             faults.removeAll(QString());
             return faults.join(QStringLiteral("; "));
         };
-        t.h.ExpectSavedPositionResumedOrRefused({c.game, [&t, &c] { t.Arrange(c.piles, c.rest); }, c.possible,
-                                                 c.asUndoLevel, c.won},
-                                                newDealFaults);
+        t.h.ExpectSavedPositionResumedOrRefused(
+            {c.game, [&t, &c] { t.Arrange(c.piles, c.rest); }, c.possible, c.asUndoLevel, c.won}, newDealFaults);
     }
 }

@@ -23,6 +23,7 @@ QString StockForRow(const QStringList& row)
 
 TEST(SpiderStock, EachDealtCardScoresWhenItMakesASameSuitLink)
 {
+    // clang-format off
     const struct {
         const char* top;    // the column's top card
         const char* dealt;  // the card the row puts on it
@@ -39,6 +40,7 @@ TEST(SpiderStock, EachDealtCardScoresWhenItMakesASameSuitLink)
         {"JS", "10S", 3},
         {"8H", "7D", 0},
     };
+    // clang-format on
     for (const QString& name : GameNames()) {
         SCOPED_TRACE(name.toStdString());
         SpiderTable t;
@@ -162,7 +164,7 @@ TEST(SpiderStock, ARowThatCompletesARunLeavesItInItsColumn)
         EXPECT_FALSE(t.h.Won());
         // The player takes it off.
         EXPECT_TRUE(t.Drag(Column(1), 0, kWaste));
-        EXPECT_FALSE(t.h.Won());   // the other columns still hold cards
+        EXPECT_FALSE(t.h.Won()); // the other columns still hold cards
         EXPECT_EQ(t.WinNotices(), 0);
     }
 }
@@ -279,7 +281,7 @@ TEST(SpiderStock, ATerminationRequestDuringARowDealsTheWholeRowAtOnce)
     for (int k = 1; k <= 10; ++k)
         before.push_back(t.Count(Column(k)));
     {
-        TerminationTicks ticks(3);  // during the first slide
+        TerminationTicks ticks(3); // during the first slide
         Platform::SetTickSource(&ticks);
         t.ClickStock();
         Platform::SetTickSource(&t.h.Ticks());

@@ -36,7 +36,11 @@ namespace SpiderTest {
 constexpr int kStock = 10;
 constexpr int kWaste = 11;
 constexpr int kHolder = 12;
-inline int Column(int number) { return number - 1; }   // tableau1 .. tableau10
+// The stack ID of column 1 .. 10 (tableau1 .. tableau10).
+inline int Column(int number)
+{
+    return number - 1;
+}
 // Arrange's `rest` for the played cards not listed: face up on the columns
 // not listed, as runs built down by rank from the highest rank left, one run
 // to a column in turn, as play can leave them.
@@ -45,11 +49,13 @@ constexpr int kRestInRuns = -1;
 // Card width and height of the three sizes.
 inline QSize CardSize(int size)
 {
+    // clang-format off
     switch (size) {
     case 1: return QSize(60, 82);
     case 2: return QSize(80, 109);
     default: return QSize(110, 150);
     }
+    // clang-format on
 }
 
 inline const QStringList& GameNames()
@@ -77,8 +83,7 @@ inline std::unique_ptr<GameClass> MakeSpider(const QString& name)
 class SpiderTable
 {
 public:
-    explicit SpiderTable(int width = 1280, int height = 800)
-        : h(Options(width, height))
+    explicit SpiderTable(int width = 1280, int height = 800) : h(Options(width, height))
     {
         h.SetGameFactory(&MakeSpider);
     }
@@ -322,7 +327,7 @@ public:
 
 // --- A deal that can be played to a win ---------------------------------------
 
-using Card = std::pair<int, int>;   // rank, suit
+using Card = std::pair<int, int>; // rank, suit
 
 inline QString Name(const Card& c)
 {

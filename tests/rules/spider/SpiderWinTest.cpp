@@ -48,8 +48,8 @@ TEST(SpiderWin, AWholeGamePlayedToItsWinIsAnnouncedOnce)
 {
     for (const WinnableGame& g : kWinnableGames) {
         for (bool alwaysAutoPlay : {false, true}) {
-            SCOPED_TRACE(testing::Message() << g.name << (alwaysAutoPlay ? " with" : " without")
-                                            << " automatic play after every move");
+            SCOPED_TRACE(testing::Message()
+                         << g.name << (alwaysAutoPlay ? " with" : " without") << " automatic play after every move");
             const QString name = QString::fromLatin1(g.name);
             SpiderTable t;
             t.h.Prefs().SetAlwaysAutoPlay(alwaysAutoPlay);
@@ -72,7 +72,7 @@ TEST(SpiderWin, AWholeGamePlayedToItsWinIsAnnouncedOnce)
                 s.Discard(4 + i);
             }
             s.Unwind(5, 9, 8);
-            s.Unwind(10, 1, 1);    // a king into an emptied column
+            s.Unwind(10, 1, 1); // a king into an emptied column
             s.Unwind(10, 9, 4);
             s.Discard(9);
             s.Unwind(6, 10, 8);
@@ -85,7 +85,7 @@ TEST(SpiderWin, AWholeGamePlayedToItsWinIsAnnouncedOnce)
             EXPECT_EQ(t.WinNotices(), 0);
             s.Unwind(8, 1, 8);
             s.Unwind(9, 1, 4);
-            s.Discard(1);          // the eighth run: the win
+            s.Discard(1); // the eighth run: the win
 
             EXPECT_TRUE(t.h.Won());
             EXPECT_EQ(t.WinNotices(), 1);

@@ -12,7 +12,7 @@ namespace CrashRecords {
 
 inline const QString kGame = QStringLiteral("Crash Test Game");
 inline const QString kBatchGame = QStringLiteral("Crash Test Batch");
-constexpr int kBatchEvery = 5;  // a batch of kBatchSize deals at every 5th step
+constexpr int kBatchEvery = 5; // a batch of kBatchSize deals at every 5th step
 constexpr int kBatchSize = 200;
 constexpr int kDeleteEvery = 7; // the uploaded queue rows are deleted at every 7th step
 

@@ -24,8 +24,8 @@
 
 namespace {
 
-const QStringList kFixedWindowMenu = {"Minimize", "-", "Bring All to Front", "Reset All to Default Positions",
-                                      "-", "Game Finder"};
+const QStringList kFixedWindowMenu = {"Minimize", "-",          "Bring All to Front", "Reset All to Default Positions",
+                                      "-",        "Game Finder"};
 
 class AuxWindows : public WindowsFixture
 {
@@ -76,7 +76,7 @@ TEST_F(AuxWindows, QuickStartOpensOnceAndListsItselfInTheWindowMenu)
     EXPECT_TRUE(WindowMenuEntry("Quick Start Guide")->Checked());
 
     CloseWindowCommand(guide);
-    EXPECT_FALSE(guide);  // closed and gone
+    EXPECT_FALSE(guide); // closed and gone
     EXPECT_EQ(WindowMenuTexts(), kFixedWindowMenu);
 
     // A new request makes a new window with one new entry.
@@ -114,7 +114,7 @@ TEST_F(AuxWindows, QuickStartShowsThePictureTitleAndHints)
 {
     QuickStartWindow* guide = QuickStartWindow::Instance();
     EXPECT_EQ(ContentSize(guide), QSize(640, 310));
-    EXPECT_EQ(guide->minimumSize(), guide->maximumSize());  // not resizable
+    EXPECT_EQ(guide->minimumSize(), guide->maximumSize()); // not resizable
     EXPECT_FALSE(guide->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(guide->windowFlags() & Qt::WindowMinimizeButtonHint);
 
@@ -197,8 +197,7 @@ TEST_F(AuxWindows, AboutBoxShowsVersionLinkAndCopyright)
 
     EXPECT_TRUE(about->CopyrightStaticText->text().contains(QStringLiteral("Corvane")));
     EXPECT_EQ(about->CopyrightStaticText->geometry(), QRect(0, 434, 300, 16));
-    EXPECT_EQ(about->CopyrightStaticText->palette().color(QPalette::Inactive, QPalette::WindowText),
-              QColor(0x17485B));
+    EXPECT_EQ(about->CopyrightStaticText->palette().color(QPalette::Inactive, QPalette::WindowText), QColor(0x17485B));
     // One line across the box.
     EXPECT_LE(QFontMetrics(about->CopyrightStaticText->font()).horizontalAdvance(about->CopyrightStaticText->text()),
               300);
@@ -209,7 +208,7 @@ TEST_F(AuxWindows, PressOnTheLinkOpensTheSiteOncePerPress)
     AboutQuintellWindow* about = AboutQuintellWindow::Instance();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
     QTest::mousePress(about->URLStaticText, Qt::LeftButton, {}, QPoint(150, 8));
-    ASSERT_EQ(mUrls.size(), 1u);  // on the press, before any release
+    ASSERT_EQ(mUrls.size(), 1u); // on the press, before any release
     EXPECT_EQ(mUrls[0], QUrl(QStringLiteral("https://quintell.example/")));
     QTest::mouseRelease(about->URLStaticText, Qt::LeftButton, {}, QPoint(150, 8));
     EXPECT_EQ(mUrls.size(), 1u);

@@ -46,6 +46,7 @@ TEST_F(ColorWellTest, SwatchBordersDarkenOnlyTheValue)
         QRgb color, outer, inner;
     };
     // Outer border at 0.8 of the value, inner at 0.9; hue and saturation kept.
+    // clang-format off
     const Case cases[] = {
         {0xFFFFFF, 0xCCCCCC, 0xE6E6E6},
         {0xFF0000, 0xCC0000, 0xE60000},
@@ -54,15 +55,16 @@ TEST_F(ColorWellTest, SwatchBordersDarkenOnlyTheValue)
          QColor::fromHsvF(QColor(0x26400D).hsvHueF(), QColor(0x26400D).hsvSaturationF(),
                           QColor(0x26400D).valueF() * 0.9f).rgb() & 0xFFFFFF},
     };
+    // clang-format on
     for (const Case& c : cases) {
         mWell.SetColor(QColor(c.color));
         const QImage& s = mWell.Swatch();
         SCOPED_TRACE(QString::number(c.color, 16).toStdString());
-        EXPECT_EQ(Rgb(s, 20, 10), c.color);              // face
-        EXPECT_EQ(Rgb(s, 0, 0), c.outer);                // outer frame, all four sides
+        EXPECT_EQ(Rgb(s, 20, 10), c.color); // face
+        EXPECT_EQ(Rgb(s, 0, 0), c.outer);   // outer frame, all four sides
         EXPECT_EQ(Rgb(s, 39, 10), c.outer);
-        EXPECT_EQ(Rgb(s, 20, 19), c.outer);              // the inner frame's bottom lies under it
-        EXPECT_EQ(Rgb(s, 1, 1), c.inner);                // inner frame: top, left, right
+        EXPECT_EQ(Rgb(s, 20, 19), c.outer); // the inner frame's bottom lies under it
+        EXPECT_EQ(Rgb(s, 1, 1), c.inner);   // inner frame: top, left, right
         EXPECT_EQ(Rgb(s, 20, 1), c.inner);
         EXPECT_EQ(Rgb(s, 38, 10), c.inner);
         EXPECT_EQ(Rgb(s, 2, 2), c.color);
@@ -82,15 +84,14 @@ TEST_F(ColorWellTest, ConfirmedColourIsShownThenReported)
     mWell.SetColor(QColor(0x13214D));
     QSignalSpy actions(&mWell, &ColorWell::Action);
     QColor shownAtChange;
-    QObject::connect(&mWell, &ColorWell::Change, [&](const QColor&) {
-        shownAtChange = QColor(mWell.Swatch().pixel(20, 10));
-    });
+    QObject::connect(&mWell, &ColorWell::Change,
+                     [&](const QColor&) { shownAtChange = QColor(mWell.Swatch().pixel(20, 10)); });
     QSignalSpy changes(&mWell, &ColorWell::Change);
     mAnswers.push_back(QColor(0x804020));
 
     mWell.click();
     ASSERT_EQ(mStarts.size(), 1u);
-    EXPECT_EQ(mStarts[0], QColor(0x13214D));  // the picker starts from the well's colour
+    EXPECT_EQ(mStarts[0], QColor(0x13214D)); // the picker starts from the well's colour
     EXPECT_EQ(actions.count(), 1);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes[0][0].value<QColor>(), QColor(0x804020));
@@ -110,7 +111,7 @@ TEST_F(ColorWellTest, CancelledPickerChangesNothing)
     QSignalSpy actions(&mWell, &ColorWell::Action);
     QSignalSpy changes(&mWell, &ColorWell::Change);
 
-    mWell.click();  // no answer queued: cancelled
+    mWell.click(); // no answer queued: cancelled
     EXPECT_EQ(actions.count(), 1);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(mWell.GetColor(), QColor(0x591212));
@@ -126,9 +127,9 @@ TEST_F(ColorWellTest, TheButtonShowsTheSwatchCentred)
     const qreal dpr = shot.devicePixelRatio();
     auto at = [&](int x, int y) { return shot.pixel(int(x * dpr), int(y * dpr)) & 0xFFFFFF; };
     EXPECT_EQ(at(25, 15), 0xFF0000u);
-    EXPECT_EQ(at(5, 5), 0xCC0000u);    // the swatch's corner, five pixels in
+    EXPECT_EQ(at(5, 5), 0xCC0000u); // the swatch's corner, five pixels in
     EXPECT_EQ(at(44, 24), 0xCC0000u);
-    EXPECT_NE(at(3, 15), 0xFF0000u);   // the button's own face around it
+    EXPECT_NE(at(3, 15), 0xFF0000u); // the button's own face around it
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST(PicturesAtScreenDensity, TheLabelTakesThePictureAgainOnAScreenOfAnotherRati
     for (const qreal ratio : {1.5, 1.0}) {
         SCOPED_TRACE(ratio);
         label.ratio = ratio;
-        label.grab();  // a paint on the other screen
+        label.grab(); // a paint on the other screen
         EXPECT_EQ(label.pixmap().devicePixelRatio(), ratio);
         EXPECT_EQ(label.pixmap().deviceIndependentSize(), QSizeF(60, 60));
         EXPECT_EQ(label.pixmap().toImage(), Resources::Picture(QStringLiteral("icon60shadow"), ratio));

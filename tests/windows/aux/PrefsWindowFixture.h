@@ -25,6 +25,8 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
+#include "support/QStringPrinter.h"
+#include "support/WindowsFixture.h"
 #include "windows/aux/AuxGlobals.h"
 #include "windows/aux/CanvasControl.h"
 #include "windows/aux/ColorWell.h"
@@ -32,15 +34,13 @@
 #include "windows/aux/ProgrammableCheckboxClass.h"
 #include "windows/aux/ProgrammableRadioButtonClass.h"
 #include "windows/play/PlayWindow.h"
-#include "support/QStringPrinter.h"
-#include "support/WindowsFixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QtMath>
 #include <QTest>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 #include <deque>

@@ -21,10 +21,10 @@ namespace {
 
 using PrefsWindowTest = PrefsTest::Fixture;
 
-const char* const kTenKeys[] = {PrefKeys::kBackgroundColor, PrefKeys::kCardBack, PrefKeys::kSaveGames,
-                                PrefKeys::kShowGameLoadedMessage, PrefKeys::kConfirmNewGame,
-                                PrefKeys::kUseClickLock, PrefKeys::kShowScore, PrefKeys::kShowScoreCumulative,
-                                PrefKeys::kShowTimer, PrefKeys::kShowMoves};
+const char* const kTenKeys[] = {
+    PrefKeys::kBackgroundColor, PrefKeys::kCardBack,     PrefKeys::kSaveGames, PrefKeys::kShowGameLoadedMessage,
+    PrefKeys::kConfirmNewGame,  PrefKeys::kUseClickLock, PrefKeys::kShowScore, PrefKeys::kShowScoreCumulative,
+    PrefKeys::kShowTimer,       PrefKeys::kShowMoves};
 
 // Every placeholder of the table is tinted for that table colour.
 void ExpectPlaceholdersTintedFor(TableClass* table, QRgb color)
@@ -201,8 +201,8 @@ TEST_F(PrefsWindowTest, CardBackPickerChoosesByXAndRedrawsTheTable)
     const struct
     {
         int x, y, back;
-    } presses[] = {{78, 40, 0}, {79, 40, 1}, {154, 40, 1}, {155, 40, 2},
-                   {230, 40, 2}, {231, 40, 3}, {297, 88, 3}, {0, 88, 0}, {160, 1, 2}};
+    } presses[] = {{78, 40, 0},  {79, 40, 1},  {154, 40, 1}, {155, 40, 2}, {230, 40, 2},
+                   {231, 40, 3}, {297, 88, 3}, {0, 88, 0},   {160, 1, 2}};
     for (const auto& p : presses) {
         SCOPED_TRACE(QStringLiteral("x %1 y %2").arg(p.x).arg(p.y).toStdString());
         Press(picker, QPoint(p.x, p.y));
@@ -255,7 +255,7 @@ TEST_F(PrefsWindowTest, CounterCheckBoxesShowAndHideTheirStatusParts)
     }
     EXPECT_FALSE(prefs->ShowScorePopupMenu->isEnabled());
     EXPECT_EQ(prefs->ShowScorePopupMenu->currentText(), QStringLiteral("Running Total"));
-    EXPECT_TRUE(StatusLine().contains(QStringLiteral("Stock: 24")));  // no preference governs it
+    EXPECT_TRUE(StatusLine().contains(QStringLiteral("Stock: 24"))); // no preference governs it
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -16,18 +16,18 @@
 #include "platform/Mouse.h"
 #include "platform/Ticks.h"
 #include "platform/WebSite.h"
+#include "platform/WindowMenuItem.h"
 #include "resources/Resources.h"
 #include "resources/StyledText.h"
 #include "store/PrefsDatabaseClass.h"
 #include "store/StoreGlobals.h"
-#include "windows/aux/AuxGlobals.h"
-#include "windows/aux/HelpWindow.h"
-#include "platform/WindowMenuItem.h"
-#include "windows/finder/GameFinderWindow.h"
-#include "windows/play/PlayWindow.h"
 #include "support/QStringPrinter.h"
 #include "support/StoreReads.h"
 #include "support/WindowsFixture.h"
+#include "windows/aux/AuxGlobals.h"
+#include "windows/aux/HelpWindow.h"
+#include "windows/finder/GameFinderWindow.h"
+#include "windows/play/PlayWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // the 27 statistics rows and the Winnable Deals paragraphs.
 #include "resources/StyledText.h"
 #include "store/StatClass.h"
-#include "windows/finder/GameFinderTexts.h"
 #include "support/QStringPrinter.h"
+#include "windows/finder/GameFinderTexts.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -17,16 +17,23 @@ using Row = GameFinderTexts::StatRow;
 TEST(GameFinderTexts, CountsAreGroupedByThreeWithACommaWhateverTheLocale)
 {
     const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // would group with "."
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // would group with "."
     const struct
     {
         qint64 n;
         const char* text;
     } cases[] = {
-        {0, "0"},           {1, "1"},           {12, "12"},
-        {999, "999"},       {1000, "1,000"},    {1250, "1,250"},
-        {12345, "12,345"},  {100000, "100,000"}, {999999999, "999,999,999"},
-        {2147483647, "2,147,483,647"},          {-1500, "-1,500"},
+        {0, "0"},
+        {1, "1"},
+        {12, "12"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1250, "1,250"},
+        {12345, "12,345"},
+        {100000, "100,000"},
+        {999999999, "999,999,999"},
+        {2147483647, "2,147,483,647"},
+        {-1500, "-1,500"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameFinderTexts::FormatCount(c.n), QString::fromLatin1(c.text)) << c.n;
@@ -35,6 +42,7 @@ TEST(GameFinderTexts, CountsAreGroupedByThreeWithACommaWhateverTheLocale)
 
 TEST(GameFinderTexts, PercentWonHasTwoDecimalsAndAZeroBeforeThePoint)
 {
+    // clang-format off
     const struct
     {
         qint32 wins, total;
@@ -50,6 +58,7 @@ TEST(GameFinderTexts, PercentWonHasTwoDecimalsAndAZeroBeforeThePoint)
         {2, 3, "66.67%"},
         {617, 1234, "50.00%"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(GameFinderTexts::PercentWon(c.wins, c.total), QString::fromLatin1(c.text))
             << c.wins << "/" << c.total;
@@ -65,17 +74,19 @@ TEST(GameFinderTexts, MinutesAreNotCarriedIntoHours)
 
 TEST(GameFinderTexts, StreakNamesItsDirectionOnlyWhenItHasOne)
 {
+    // clang-format off
     const struct
     {
         qint32 length, direction;
         const char* text;
     } cases[] = {
-        {0, 0, "0"},     {0, 1, "0"},     {0, 2, "0"},
-        {1, 2, "1 win"}, {3, 2, "3 wins"},
+        {0, 0, "0"},      {0, 1, "0"},        {0, 2, "0"},
+        {1, 2, "1 win"},  {3, 2, "3 wins"},
         {1, 1, "1 loss"}, {4, 1, "4 losses"},
-        {4, 0, "4"},     // a length without a direction is no losing streak
+        {4, 0, "4"},      // a length without a direction is no losing streak
         {2, 7, "2 losses"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(GameFinderTexts::StreakText(c.length, c.direction), QString::fromLatin1(c.text))
             << c.length << "," << c.direction;
@@ -153,7 +164,7 @@ TEST(GameFinderTexts, StatisticsOfAPlayedGame)
     s.mLowestScore = -156;
     s.mTotalWithoutUndo = 1;
     s.mWinnableGamesWins = 1;
-    s.mScore = 77;  // not shown
+    s.mScore = 77; // not shown
     const QStringList lines = Lines(GameFinderTexts::StatisticsRows(s));
     ASSERT_EQ(lines.size(), 27);
     EXPECT_EQ(lines[1], "Games Played=4");
@@ -163,7 +174,7 @@ TEST(GameFinderTexts, StatisticsOfAPlayedGame)
     EXPECT_EQ(lines[5], "Wins without Undo=1");
     EXPECT_EQ(lines[6], "Winnable Deals Won=1");
     EXPECT_EQ(lines[9], "Total Time Played=1h 2m 5s");
-    EXPECT_EQ(lines[10], "Average Game Time=15m 31s");  // 3725 \ 4 = 931
+    EXPECT_EQ(lines[10], "Average Game Time=15m 31s"); // 3725 \ 4 = 931
     EXPECT_EQ(lines[11], "Average Win Time=5m 1s");
     EXPECT_EQ(lines[12], "Shortest Win Time=5m 1s");
     EXPECT_EQ(lines[13], "Longest Win Time=66m 40s");
@@ -182,7 +193,7 @@ TEST(GameFinderTexts, AveragesDivideByTheirOwnCounts)
     StatClass s;
     s.mTotal = 2;
     s.mTotalGameTime = 3725;
-    s.mTotalWinTime = 500;  // no wins: the average win time stays 0
+    s.mTotalWinTime = 500; // no wins: the average win time stays 0
     const std::vector<Row> rows = GameFinderTexts::StatisticsRows(s);
     EXPECT_EQ(rows[10].value, "31m 2s");
     EXPECT_EQ(rows[11].value, "0m 0s");
@@ -233,8 +244,7 @@ TEST(GameFinderTexts, WinnableDealsParagraphs)
          "You have [1] win that has not been uploaded to the server."},
         {1, 1, 0, "[1] winnable deal of Spider has been identified by players.\n\nYou have not played it."},
         {1, 0, 0, "[1] winnable deal of Spider has been identified by players.\n\nYou have played it."},
-        {5, 5, 0,
-         "[5] winnable deals of Spider have been identified by players.\n\nYou have not played any of them."},
+        {5, 5, 0, "[5] winnable deals of Spider have been identified by players.\n\nYou have not played any of them."},
         {5, 0, 0, "[5] winnable deals of Spider have been identified by players.\n\nYou have played all of them."},
         {5, 1, 0,
          "[5] winnable deals of Spider have been identified by players.\n\nYou have played [4] of them.\n\n"

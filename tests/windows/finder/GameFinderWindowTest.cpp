@@ -14,15 +14,15 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -53,8 +53,7 @@ QStringList BoldParts(QTextEdit* area)
 }
 
 class GameFinder : public Fixture
-{
-};
+{};
 
 TEST_F(GameFinder, FirstRunShowsTheFirstGamesRulesFromTheTop)
 {
@@ -193,15 +192,14 @@ TEST_F(GameFinder, EachGameShowsItsRulesStatisticsAndWinnableDeals)
         SCOPED_TRACE(game.toStdString());
         EXPECT_EQ(finder->mSelectedGame, game);
         EXPECT_EQ(finder->GameNameStaticText->text(), game);
-        EXPECT_EQ(finder->SelectedTab(), 1);  // the page stays
+        EXPECT_EQ(finder->SelectedTab(), 1); // the page stays
         EXPECT_EQ(finder->RulesEditField->toPlainText(), RulesItemText(game));
         EXPECT_EQ(Statistic("Games Played"), QString::number((k + 1) * 10));
         EXPECT_EQ(Statistic("Games Won"), QString::number(k + 1));
         EXPECT_EQ(Statistic("Percent Won"), "10.00%");
         const QString winnable = finder->WinnableDealsEditField->toPlainText();
-        EXPECT_TRUE(winnable.contains(QStringLiteral("%1 winnable deals of %2 have been identified by players.")
-                                          .arg(100 + k)
-                                          .arg(game)))
+        EXPECT_TRUE(winnable.contains(
+            QStringLiteral("%1 winnable deals of %2 have been identified by players.").arg(100 + k).arg(game)))
             << winnable.toStdString();
         EXPECT_EQ(winnable.contains("You have not played any of them."), k == 0);
         EXPECT_EQ(winnable.contains("uploaded to the server."), k > 0);
@@ -223,7 +221,7 @@ TEST_F(GameFinder, AnotherGamesStatisticsStartAtTheirFirstRow)
     ChooseGame(QStringLiteral("Spider"));
     Settle();
     QScrollBar* bar = finder->StatisticsListBox->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);  // more rows than the page shows
+    ASSERT_GT(bar->maximum(), 0); // more rows than the page shows
     bar->setValue(bar->maximum());
     // The same game shown again (after a win, say) keeps its place.
     finder->SelectGame(QStringLiteral("Spider"));
@@ -272,13 +270,33 @@ TEST_F(GameFinder, StatisticsAfterAWinAndALossAreFormatted)
     Store()->SetStats(QStringLiteral("Klondike Deal 1"), stats);
     Finder()->SetStatistics();
     const QStringList expected = {
-        "[Plays]", "Games Played=2", "Games Won=1", "Games Lost=1", "Percent Won=50.00%",
-        "Wins without Undo=1", "Winnable Deals Won=0", "",
-        "[Times]", "Total Time Played=1h 2m 5s", "Average Game Time=31m 2s", "Average Win Time=20m 0s",
-        "Shortest Win Time=20m 0s", "Longest Win Time=20m 0s", "",
-        "[Moves]", "Fewest Winning Moves=104", "Most Winning Moves=104", "",
-        "[Streaks]", "Current Streak=1 loss", "Longest Win Streak=1", "Longest Loss Streak=1", "",
-        "[Scores]", "Highest Score=52", "Lowest Score=-40",
+        "[Plays]",
+        "Games Played=2",
+        "Games Won=1",
+        "Games Lost=1",
+        "Percent Won=50.00%",
+        "Wins without Undo=1",
+        "Winnable Deals Won=0",
+        "",
+        "[Times]",
+        "Total Time Played=1h 2m 5s",
+        "Average Game Time=31m 2s",
+        "Average Win Time=20m 0s",
+        "Shortest Win Time=20m 0s",
+        "Longest Win Time=20m 0s",
+        "",
+        "[Moves]",
+        "Fewest Winning Moves=104",
+        "Most Winning Moves=104",
+        "",
+        "[Streaks]",
+        "Current Streak=1 loss",
+        "Longest Win Streak=1",
+        "Longest Loss Streak=1",
+        "",
+        "[Scores]",
+        "Highest Score=52",
+        "Lowest Score=-40",
     };
     EXPECT_EQ(StatisticsLines(), expected);
 }
@@ -305,7 +323,7 @@ TEST_F(GameFinder, StatisticsRowsAlternateInColourAndTakeNoSelection)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(list->selectedItems().isEmpty());
     EXPECT_EQ(list->item(2, 0)->text(), "Games Won");
-    EXPECT_EQ(list->findChild<QLineEdit*>(), nullptr);  // no editor opened
+    EXPECT_EQ(list->findChild<QLineEdit*>(), nullptr); // no editor opened
 }
 
 TEST_F(GameFinder, AStoredCurrentGameIsShownAndOneThatIsNoGameIsNot)
@@ -639,7 +657,7 @@ TEST_F(GameFinder, HelpButtonsOpenTheHelpOnTheirTopic)
         SCOPED_TRACE(c.topic);
         finder->SetTab(c.tab);
         if (Help())
-            Help()->SetSelection(1, QStringLiteral("Stock"));  // the help on another tab
+            Help()->SetSelection(1, QStringLiteral("Stock")); // the help on another tab
         QTest::mouseClick(c.button, Qt::LeftButton);
         HelpWindow* help = Help();
         ASSERT_NE(help, nullptr);
@@ -655,9 +673,9 @@ TEST_F(GameFinder, TheKeyboardVisitsTheControlsInTheirOrder)
 {
     ASSERT_TRUE(Start());
     GameFinderWindow* finder = Finder();
-    const QStringList named = {"GameFinderTabPanel",     "RulesEditField",     "StatisticsListBox",
-                               "StatisticsResetButton",  "WinnableDealsEditField", "PlayWinnableButton",
-                               "SyncButton",             "PlayButton",         "GamesListPopupMenu"};
+    const QStringList named = {
+        "GameFinderTabPanel", "RulesEditField", "StatisticsListBox", "StatisticsResetButton", "WinnableDealsEditField",
+        "PlayWinnableButton", "SyncButton",     "PlayButton",        "GamesListPopupMenu"};
     QStringList visited;
     QWidget* w = finder->GameFinderTabPanel;
     for (int i = 0; i < 500 && visited.size() < named.size(); ++i) {

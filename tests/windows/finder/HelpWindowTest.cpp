@@ -10,12 +10,12 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
-#include <QtMath>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QtMath>
 
 namespace {
 
@@ -61,14 +61,14 @@ TEST_F(Help, FirstOpeningShowsTheHowToPlayTopicsWithNoneSelected)
     EXPECT_EQ(help->HelpTabPanel->tabText(2), "Preferences");
     EXPECT_EQ(help->HelpTabPanel->currentIndex(), 0);
     EXPECT_EQ(Captions(help->HelpHowListBox),
-              QStringList({"Auto Play", "Card Size", "Game Finder", "Moving Cards", "Pausing Games", "Restart",
-                           "Rules", "Score", "Statistics", "Timer", "Undo", "Winnable Deals"}));
+              QStringList({"Auto Play", "Card Size", "Game Finder", "Moving Cards", "Pausing Games", "Restart", "Rules",
+                           "Score", "Statistics", "Timer", "Undo", "Winnable Deals"}));
     EXPECT_EQ(Captions(help->HelpDefinitionsListBox),
-              QStringList({"Alternating Color", "Color", "Foundation", "In Suit", "Rank", "Redeal", "Reserve",
-                           "Stock", "Suit", "Tableau", "Waste"}));
+              QStringList({"Alternating Color", "Color", "Foundation", "In Suit", "Rank", "Redeal", "Reserve", "Stock",
+                           "Suit", "Tableau", "Waste"}));
     EXPECT_EQ(Captions(help->HelpPreferencesListBox),
-              QStringList({"Background color", "Card back", "Confirm new games", "Save games",
-                           "Show game loaded", "Show moves", "Show score", "Show time", "Use click lock"}));
+              QStringList({"Background color", "Card back", "Confirm new games", "Save games", "Show game loaded",
+                           "Show moves", "Show score", "Show time", "Use click lock"}));
     for (QListWidget* list : {help->HelpHowListBox, help->HelpDefinitionsListBox, help->HelpPreferencesListBox})
         EXPECT_TRUE(list->selectedItems().isEmpty());
     EXPECT_EQ(help->HelpHowEditField->toPlainText(), "Please select a help topic.");
@@ -133,14 +133,16 @@ TEST_F(Help, CaptionsShowTheirRenamedItems)
         const char* caption;
         const char* item;
     } cases[] = {
-        {0, "Score", "HelpScoring"},         {0, "Pausing Games", "HelpPausing"},
-        {1, "Foundation", "HelpFoundations"}, {1, "Waste", "HelpWastepile"},
+        {0, "Score", "HelpScoring"},
+        {0, "Pausing Games", "HelpPausing"},
+        {1, "Foundation", "HelpFoundations"},
+        {1, "Waste", "HelpWastepile"},
         {2, "Use click lock", "HelpPreferencesClickLock"},
     };
     for (const auto& c : cases) {
         help->SetSelection(c.tab, QString::fromLatin1(c.caption));
         EXPECT_EQ(HelpWindow::TopicText(c.tab, QString::fromLatin1(c.caption)), Resources::Text(c.item));
-        QTextEdit* area = c.tab == 0 ? help->HelpHowEditField
+        QTextEdit* area = c.tab == 0   ? help->HelpHowEditField
                           : c.tab == 1 ? help->HelpDefinitionsEditField
                                        : help->HelpPreferencesEditField;
         EXPECT_EQ(area->toPlainText(), PlainText(Resources::Text(c.item))) << c.caption;
@@ -178,7 +180,7 @@ TEST_F(Help, RowsArePaintedWhiteAndGreyAlsoBelowTheLastTopic)
 {
     HelpWindow* help = Open();
     ASSERT_NE(help, nullptr);
-    help->SetSelection(2, QStringLiteral("Card back"));  // row 1 selected
+    help->SetSelection(2, QStringLiteral("Card back")); // row 1 selected
     Settle();
     QListWidget* list = help->HelpPreferencesListBox;
     const QImage image = list->viewport()->grab().toImage();
@@ -186,7 +188,7 @@ TEST_F(Help, RowsArePaintedWhiteAndGreyAlsoBelowTheLastTopic)
     ASSERT_GE(rows, 11);
     for (int row = 0; row < rows; ++row) {
         if (row == 1)
-            continue;  // the selected row shows the selection
+            continue; // the selected row shows the selection
         // The right end of each row carries no text.
         const QColor color = image.pixelColor(image.width() - 2, row * 18 + 9);
         EXPECT_EQ(color, row % 2 ? QColor(0xF2, 0xF2, 0xF2) : QColor(Qt::white)) << "row " << row;
@@ -240,7 +242,7 @@ TEST_F(Help, FrameSurvivesClosingAndRestartsAndTheEntryFollowsTheWindow)
     HelpWindow* help = Open();
     ASSERT_NE(help, nullptr);
     WindowPlacement::SetContentFrame(help, QRect(150, 150, 620, 410));
-    help->RunMenuHandler(QStringLiteral("GameCloseWindow"));  // Game › Close Window
+    help->RunMenuHandler(QStringLiteral("GameCloseWindow")); // Game › Close Window
     Settle();
     EXPECT_EQ(Globals::gHelpWindow, nullptr);
     EXPECT_FALSE(WindowMenuTexts().contains("Quintell Help"));

@@ -7,23 +7,23 @@
 #include "cards/StackClass.h"
 #include "platform/MenuItem.h"
 #include "platform/PlatformGlobals.h"
-#include "platform/Sound.h"
-#include "windows/play/PlayGameNumberWindow.h"
 #include "platform/Random.h"
+#include "platform/Sound.h"
 #include "store/GlobalPrefsClass.h"
 #include "store/PrefKeys.h"
 #include "store/StatClass.h"
 #include "store/StoreTestSupport.h"
 #include "support/RawDatabase.h"
+#include "windows/play/PlayGameNumberWindow.h"
 
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QClipboard>
-#include <QComboBox>
-#include <QAbstractItemView>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +44,7 @@ const char* const kWinningDrags =
     "5>1 4>1 7>1 8>1 11>1 7>4 7>5 7>2 7>0 9>0 8>0 4>0 8>1 9>3 5>3";
 
 // The deal as it lies: each column from the bottom card up.
+// clang-format off
 const char* const kDeal6Columns[] = {
     "AH 9D 4C QC JC 8H TS",
     "QS 3H 4D 4H JD TH 3C",
@@ -54,6 +55,7 @@ const char* const kDeal6Columns[] = {
     "6D 6C 4S 7C 2S 8C",
     "9H 9S 6S 2H AC QH",
 };
+// clang-format on
 
 class PlayFromFinder : public FinderTest::Fixture
 {
@@ -93,7 +95,7 @@ public:
         int x = 0, y = 0;
         Stack(toId)->GetNextTopCardPosition(x, y);
         const QPoint drop = grab + QPoint(x - card->mPosX, y - card->mPosY);
-        mTicks.mNow += 120;  // well apart from the last click: never a double-click
+        mTicks.mNow += 120; // well apart from the last click: never a double-click
         SendMouse(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
         SendMouse(QEvent::MouseMove, grab + (drop - grab) / 2, Qt::NoButton, Qt::LeftButton);
         SendMouse(QEvent::MouseMove, drop, Qt::NoButton, Qt::LeftButton);
@@ -210,7 +212,7 @@ TEST_F(PlayFromFinder, PlayStartsARandomDealOfTheShownGame)
     EXPECT_GE(first, 1);
     EXPECT_LE(first, 999999999);
     EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kCurrentGame)).Value().toString(), "Spider Two Suits");
-    EXPECT_TRUE(finder->isVisible());  // the finder stays open
+    EXPECT_TRUE(finder->isVisible()); // the finder stays open
     EXPECT_EQ(Finder(), finder);
 
     // Return is the finder's default button.
@@ -405,15 +407,16 @@ TEST_F(PlayFromFinder, ALostGameShowsAtOnceInTheStatistics)
     Finder()->SetTab(1);
     Finder()->PlayWinnableButton_Action();
     Settle();
-    DragTopCard(6, 8);  // the first move starts the game
+    DragTopCard(6, 8); // the first move starts the game
     ASSERT_TRUE(Game()->mStarted);
     // A new deal of the same game, confirmed: the one in progress is lost.
     mMessages.clear();
     QTest::mouseClick(Finder()->PlayButton, Qt::LeftButton);
     Settle();
     EXPECT_TRUE(MessageTexts().contains("Are you sure you want to play a new game of Free Cell?"));
-    const QStringList expectedPlays = {"[Plays]", "Games Played=1", "Games Won=0", "Games Lost=1",
-                                       "Percent Won=0.00%", "Wins without Undo=0", "Winnable Deals Won=0"};
+    const QStringList expectedPlays = {
+        "[Plays]",           "Games Played=1",      "Games Won=0",         "Games Lost=1",
+        "Percent Won=0.00%", "Wins without Undo=0", "Winnable Deals Won=0"};
     EXPECT_EQ(StatisticsLines().mid(0, 7), expectedPlays);
     EXPECT_EQ(Statistic("Current Streak"), "1 loss");
     EXPECT_EQ(Statistic("Longest Loss Streak"), "1");
@@ -433,9 +436,9 @@ TEST_F(PlayFromFinder, ResetDuringAGameOfThatGameIsNotUndoneWhenTheGameEnds)
     Finder()->SetTab(1);
     Finder()->PlayButton_Action();
     Settle();
-    DragTopCard(4, 12);  // into a free cell: the game is under way
+    DragTopCard(4, 12); // into a free cell: the game is under way
     ASSERT_TRUE(Game()->mStarted);
-    QTest::mouseClick(Finder()->StatisticsResetButton, Qt::LeftButton);  // answered "Reset"
+    QTest::mouseClick(Finder()->StatisticsResetButton, Qt::LeftButton); // answered "Reset"
     EXPECT_EQ(Statistic("Games Played"), "0");
     // The game in progress ends as a loss: one game, not fifty-one.
     Finder()->PlayButton_Action();
@@ -452,7 +455,7 @@ TEST_F(PlayFromFinder, ResetDuringAGameOfThatGameIsNotUndoneWhenTheGameEnds)
 class StatisticsReset : public PlayFromFinder
 {
 public:
-    static constexpr int kStock = 11;  // the Klondike stock's stack ID
+    static constexpr int kStock = 11; // the Klondike stock's stack ID
 
     struct Case
     {
@@ -489,7 +492,7 @@ public:
     {
         const RectClass stock = Stack(kStock)->GetRectangle();
         const QPoint p(stock.mPosX + stock.mWidth / 2, stock.mPosY + stock.mHeight / 2);
-        mTicks.mNow += 120;  // never a double-click
+        mTicks.mNow += 120; // never a double-click
         SendMouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
         SendMouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
         Settle();
@@ -508,7 +511,7 @@ public:
     void Reset()
     {
         mMessages.clear();
-        QTest::mouseClick(Finder()->StatisticsResetButton, Qt::LeftButton);  // answered "Reset"
+        QTest::mouseClick(Finder()->StatisticsResetButton, Qt::LeftButton); // answered "Reset"
         Settle();
         ASSERT_EQ(MessageTexts(), QStringList({QStringLiteral("Reset the statistics of Klondike Deal 3?")}));
         EXPECT_EQ(Statistic("Games Played"), "0");
@@ -563,7 +566,7 @@ TEST_F(StatisticsReset, ResetThenUndoThenNewKeepTheCountersTheUndoLevelsAndTheCh
         EXPECT_EQ(Moves(), "Moves: 0");
         EXPECT_EQ(Score(), ScoreText(-52));
         // Back to the deal, with the score it was dealt with.
-        mAnswers.push_back(Platform::MessageAnswer::Action);  // "Restart"
+        mAnswers.push_back(Platform::MessageAnswer::Action); // "Restart"
         Choose("GameMenu", "GameRestart");
         EXPECT_EQ(Stack(kStock)->GetNumCards(3), stock);
         EXPECT_EQ(Moves(), "Moves: 0");

@@ -3,10 +3,10 @@
 #include "FinderTestSupport.h"
 
 #include "store/PrefKeys.h"
+#include "support/WaitUntil.h"
 #include "sync/DealServerProcess.h"
 #include "sync/HTTPSocket.h"
 #include "sync/SyncWindow.h"
-#include "support/WaitUntil.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
 
 namespace {
 

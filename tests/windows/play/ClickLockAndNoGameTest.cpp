@@ -121,8 +121,8 @@ TEST_F(NoGame, AWindowWithoutAGameDoesNothingWithItsGameCommands)
 TEST_F(NoGame, AWindowLeftWithoutAGameTurnsItsGameButtonsOff)
 {
     ASSERT_NE(Open(QStringLiteral("Free Cell"), 8), nullptr);
-    const char* const kGameButtons[] = {"NewGameToolItem", "CardsSmallToolItem", "CardsMediumToolItem",
-                                        "CardsLargeToolItem", "UndoToolItem", "AutoPlayToolItem"};
+    const char* const kGameButtons[] = {"NewGameToolItem",    "CardsSmallToolItem", "CardsMediumToolItem",
+                                        "CardsLargeToolItem", "UndoToolItem",       "AutoPlayToolItem"};
     Globals::CreateGameObjectFromName = [](const QString&) { return std::unique_ptr<GameClass>(); };
     Table()->NewGame(QStringLiteral("Spider"), 0);
     Settle();

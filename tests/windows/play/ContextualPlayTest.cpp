@@ -16,7 +16,7 @@ enum class Gesture { Contextual, DoubleClick };
 struct AceDeal
 {
     const char* name;
-    int deal;  // a deal with an ace on top of a column
+    int deal; // a deal with an ace on top of a column
     int columns;
 };
 
@@ -77,7 +77,7 @@ TEST_F(ContextualPlay, TheMoveStartsTheClockAndClosingSettlesTheGame)
 {
     const struct
     {
-        int saveGames;  // 0 Always, 1 Never
+        int saveGames; // 0 Always, 1 Never
         bool saved;
         int counted;
     } closings[] = {{0, true, 0}, {1, false, 1}};
@@ -120,20 +120,21 @@ TEST_F(ContextualPlay, ANewDealAsksAboutTheGameTheClickStarted)
         const QString name = QLatin1String(game.name);
         const struct
         {
-            QString next;  // the game dealt next
+            QString next; // the game dealt next
             QString question;
-            Platform::MessageAnswer answer;  // the one that gives the game up
+            Platform::MessageAnswer answer; // the one that gives the game up
         } deals[] = {
             {name, QStringLiteral("Are you sure you want to play a new game of %1?").arg(name),
              Platform::MessageAnswer::Action},
-            {QStringLiteral("Spider"), QStringLiteral("Do you want to save %1 before starting a different game?").arg(name),
+            {QStringLiteral("Spider"),
+             QStringLiteral("Do you want to save %1 before starting a different game?").arg(name),
              Platform::MessageAnswer::Alternate},
         };
         for (const auto& deal : deals) {
             SCOPED_TRACE(QStringLiteral("%1, then %2").arg(name, deal.next).toStdString());
             Database().ClearStats(name);
             Prefs().SetConfirmNewGame(true);
-            Prefs().SetSaveGames(2);  // Ask me
+            Prefs().SetSaveGames(2); // Ask me
             ASSERT_NO_FATAL_FAILURE(PlayAceHome(game, Gesture::Contextual));
             mSheets.clear();
 

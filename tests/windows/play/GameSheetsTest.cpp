@@ -18,10 +18,10 @@
 
 namespace GameSheetsTest {
 
-using PlayTest::kFirstColumn;
-using PlayTest::kFirstReserve;
 using Platform::MessageAnswer;
 using Platform::MessageIcon;
+using PlayTest::kFirstColumn;
+using PlayTest::kFirstReserve;
 
 const QString kFreeCell = QStringLiteral("Free Cell");
 const QString kKlondike = QStringLiteral("Klondike Deal 1");
@@ -52,15 +52,15 @@ protected:
 struct SheetCase
 {
     const char* title;
-    std::function<void(GameSheets&)> before;  // before the game starts
-    std::function<void(GameSheets&)> show;    // brings the sheet up
+    std::function<void(GameSheets&)> before; // before the game starts
+    std::function<void(GameSheets&)> show;   // brings the sheet up
     MessageIcon icon;
     QString message;
-    QString explanation;            // the whole, or (explanationStart) how it starts
+    QString explanation; // the whole, or (explanationStart) how it starts
     QString action;
-    QString alternate;              // empty: none
-    bool cancel;                    // a Cancel button
-    bool clockRunsAfter;            // the game is in play after the answer
+    QString alternate;   // empty: none
+    bool cancel;         // a Cancel button
+    bool clockRunsAfter; // the game is in play after the answer
     bool explanationStart = false;
 };
 
@@ -111,7 +111,8 @@ const SheetCase kSheets[] = {
     {"RulesNotice", NoPreparation,
      [](GameSheets&) {
          Globals::gTable->ShowMessage(
-             QStringLiteral("Empty tableau spaces must be filled before cards can be dealt from the stock."), QString());
+             QStringLiteral("Empty tableau spaces must be filled before cards can be dealt from the stock."),
+             QString());
      },
      MessageIcon::Note, "Empty tableau spaces must be filled before cards can be dealt from the stock.", "", "OK", "",
      false, true},
@@ -128,8 +129,8 @@ const SheetCase kSheets[] = {
      "The saved game of Free Cell could not be restored.",
      "It was damaged and has been removed. A new game will be dealt.", "OK", "", false, false},
     {"SameGameQuestion", NoPreparation, [](GameSheets&) { ASSERT_TRUE(GameSheets::Choose("GameMenu", "GameNew")); },
-     MessageIcon::Question, "Are you sure you want to play a new game of Free Cell?",
-     "The current game will be lost.", "Play", "", true, true},
+     MessageIcon::Question, "Are you sure you want to play a new game of Free Cell?", "The current game will be lost.",
+     "Play", "", true, true},
     {"OtherGameQuestion", [](GameSheets&) { Globals::gPrefs->SetSaveGames(SaveGames::Ask); },
      [](GameSheets&) { Globals::gTable->NewGame(kKlondike, 9); }, MessageIcon::Question,
      "Do you want to save Free Cell before starting a different game?", kNotSavedLost, "Save", "Don't Save", true,
@@ -140,8 +141,7 @@ const SheetCase kSheets[] = {
 };
 
 class EverySheet : public GameSheets, public ::testing::WithParamInterface<SheetCase>
-{
-};
+{};
 
 TEST_P(EverySheet, IsWordedOnTheWindowFlaggedAndStandsTheClock)
 {
@@ -151,7 +151,7 @@ TEST_P(EverySheet, IsWordedOnTheWindowFlaggedAndStandsTheClock)
     mSheets.clear();
     mSheetFlags.clear();
     mMessageParents.clear();
-    AnswerSheets({MessageAnswer::Cancel});  // questions only: notices take their one button
+    AnswerSheets({MessageAnswer::Cancel}); // questions only: notices take their one button
     bool clockRanWhileUp = false;
     bool clockRanAfterRestore = false;
     SetBeforeAnswer([&] {

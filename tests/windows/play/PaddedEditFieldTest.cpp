@@ -19,7 +19,7 @@ std::unique_ptr<PaddedEditField> Sidebar(int height = 490)
 {
     auto view = std::make_unique<PaddedEditField>();
     view->resize(260, height);
-    view->show();  // a shown control follows its resizes at once
+    view->show(); // a shown control follows its resizes at once
     view->SetBackgroundColor(QColor(0xD2, 0xD2, 0xD2));
     view->SetPadding(15, 7, 12, 0);
     return view;
@@ -60,7 +60,8 @@ TEST(PaddedEditField, ScrollRangeByWholeLines)
     ASSERT_GT(visible, 10);
     EXPECT_EQ(view->LineHeight(), QFontMetrics(view->EditField()->font()).height());
 
-    const struct {
+    const struct
+    {
         int lines;
         int maximum;
     } cases[] = {{1, 0}, {visible - 1, 0}, {visible, 0}, {visible + 1, 1}, {visible + 10, 10}};

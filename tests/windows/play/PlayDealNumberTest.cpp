@@ -149,7 +149,8 @@ TEST_F(PlayDealNumber, TheNewGameQuestionComesAfterTheSheetHasClosed)
 
 TEST(PlayDealNumberText, TheLeadingNumber)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         qint64 number;
     } cases[] = {{"", 0}, {"0", 0}, {"7", 7}, {"0123", 123}, {"12x3", 12}, {"x12", 0}, {"999999999", 999999999}};

@@ -39,9 +39,9 @@ TEST_F(PlayWindowClose, SaveThenTheSameGameComesBack)
     StartGame(window);
     const QString reserveCard = TopName(kFirstReserve);
     ClickButton("CardsLargeToolItem");
-    Prefs().SetSaveGames(2);  // Ask me
+    Prefs().SetSaveGames(2); // Ask me
 
-    AnswerSheets({Platform::MessageAnswer::Action});  // "Save"
+    AnswerSheets({Platform::MessageAnswer::Action}); // "Save"
     EXPECT_TRUE(window->close());
     Settle();
     ASSERT_EQ(mSheets.size(), 1u);
@@ -82,7 +82,7 @@ TEST_F(PlayWindowClose, LoseCountsTheGameAndRefreshesTheFinderShowingIt)
         Globals::gGameFinderWindow = &mFinder;
         PlayWindow* window = nullptr;
         StartGame(window);
-        AnswerSheets({Platform::MessageAnswer::Alternate});  // "Lose"
+        AnswerSheets({Platform::MessageAnswer::Alternate}); // "Lose"
         EXPECT_TRUE(window->close());
         Settle();
         EXPECT_EQ(Globals::gPlayWindow, nullptr);
@@ -98,7 +98,7 @@ TEST_F(PlayWindowClose, CancelKeepsTheWindowAndTheGameGoingWithTheCardSizeStored
     PlayWindow* window = nullptr;
     StartGame(window);
     ClickButton("CardsSmallToolItem");
-    Database().SetCardSize(kFreeCell, 2);  // so the close's own store shows
+    Database().SetCardSize(kFreeCell, 2); // so the close's own store shows
     AnswerSheets({Platform::MessageAnswer::Cancel});
     // The game's clock stands while the question is up.
     bool clockRan = false;
@@ -119,7 +119,8 @@ TEST_F(PlayWindowClose, CancelKeepsTheWindowAndTheGameGoingWithTheCardSizeStored
 
 TEST_F(PlayWindowClose, TheSaveGamesPreferenceDecidesWithoutAQuestion)
 {
-    const struct {
+    const struct
+    {
         int saveGames;
         bool saved;
         int counted;
@@ -283,16 +284,16 @@ TEST_F(PlayWindowClose, ASaveThatMetALockIsTriedAgainOnceTheOtherProgramLetsGo)
     PrefsDatabaseClass::SetLockWait(100);
     PlayWindow* window = nullptr;
     StartGame(window);
-    Prefs().SetSaveGames(0);  // Always
+    Prefs().SetSaveGames(0); // Always
     auto other = std::make_unique<RawDatabase>(PrefsDatabaseClass::FilePath());
     ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN IMMEDIATE")));
     std::vector<Platform::MessageDialog> questions;
     Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& dialog) {
         questions.push_back(dialog);
         if (questions.size() == 1)
-            return Platform::MessageAnswer::Cancel;  // not yet: the window stays
+            return Platform::MessageAnswer::Cancel; // not yet: the window stays
         other->Exec(QStringLiteral("ROLLBACK"));
-        return Platform::MessageAnswer::Action;  // "Try Again", the other program gone
+        return Platform::MessageAnswer::Action; // "Try Again", the other program gone
     });
     EXPECT_FALSE(window->close());
     EXPECT_EQ(PlayWindow::Instance(), window);

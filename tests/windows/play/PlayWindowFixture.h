@@ -27,14 +27,14 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/PrefKeys.h"
 #include "store/StoreGlobals.h"
-#include "windows/play/PlayWindow.h"
-#include "windows/play/PaddedEditField.h"
-#include "windows/play/PlayWindowToolbarClass.h"
-#include "windows/play/RulesSidebarTimerClass.h"
 #include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
 #include "support/StoreReads.h"
 #include "support/WindowsFixture.h"
+#include "windows/play/PaddedEditField.h"
+#include "windows/play/PlayWindow.h"
+#include "windows/play/PlayWindowToolbarClass.h"
+#include "windows/play/RulesSidebarTimerClass.h"
 
 #include <QAction>
 #include <QApplication>

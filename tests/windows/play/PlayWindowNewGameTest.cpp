@@ -6,9 +6,9 @@
 
 namespace PlayWindowNewGameTest {
 
+using Platform::MessageAnswer;
 using PlayTest::kFirstColumn;
 using PlayTest::kFirstReserve;
-using Platform::MessageAnswer;
 const QString kFreeCell = QStringLiteral("Free Cell");
 const QString kKlondike = QStringLiteral("Klondike Deal 1");
 
@@ -33,7 +33,7 @@ struct Row
 {
     bool sameGame;
     bool confirm;
-    int saveGames;  // 0 Always, 1 Never, 2 Ask me
+    int saveGames; // 0 Always, 1 Never, 2 Ask me
     MessageAnswer answer;
     Sheet sheet;
     Outcome outcome;
@@ -54,8 +54,7 @@ void PrintTo(const Row& r, std::ostream* out)
 }
 
 class PlayWindowNewGameSettles : public PlayWindowNewGame, public ::testing::WithParamInterface<Row>
-{
-};
+{};
 
 TEST_P(PlayWindowNewGameSettles, TheGameInProgressAsThePreferencesSay)
 {
@@ -138,31 +137,30 @@ TEST_P(PlayWindowNewGameSettles, TheGameInProgressAsThePreferencesSay)
     Settle();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PlayWindowNewGameSettles,
-    ::testing::Values(
-        // The same game again: the confirmation, whatever SaveGames says.
-        Row{true, true, 0, MessageAnswer::Action, Confirm, Recorded},
-        Row{true, true, 1, MessageAnswer::Action, Confirm, Recorded},
-        Row{true, true, 2, MessageAnswer::Action, Confirm, Recorded},
-        Row{true, true, 0, MessageAnswer::Cancel, Confirm, Kept},
-        Row{true, true, 1, MessageAnswer::Cancel, Confirm, Kept},
-        Row{true, true, 2, MessageAnswer::Cancel, Confirm, Kept},
-        Row{true, false, 0, MessageAnswer::Cancel, None, Recorded},
-        Row{true, false, 1, MessageAnswer::Cancel, None, Recorded},
-        Row{true, false, 2, MessageAnswer::Cancel, None, Recorded},
-        // Another game: SaveGames decides, whatever the confirmation says.
-        Row{false, true, 0, MessageAnswer::Cancel, None, Saved},
-        Row{false, false, 0, MessageAnswer::Cancel, None, Saved},
-        Row{false, true, 1, MessageAnswer::Cancel, None, Recorded},
-        Row{false, false, 1, MessageAnswer::Cancel, None, Recorded},
-        Row{false, true, 2, MessageAnswer::Action, SavePrompt, Saved},
-        Row{false, false, 2, MessageAnswer::Action, SavePrompt, Saved},
-        Row{false, true, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
-        Row{false, false, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
-        Row{false, true, 2, MessageAnswer::Cancel, SavePrompt, Kept},
-        Row{false, false, 2, MessageAnswer::Cancel, SavePrompt, Kept}),
-    [](const ::testing::TestParamInfo<Row>& info) { return RowName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Rows, PlayWindowNewGameSettles,
+                         ::testing::Values(
+                             // The same game again: the confirmation, whatever SaveGames says.
+                             Row{true, true, 0, MessageAnswer::Action, Confirm, Recorded},
+                             Row{true, true, 1, MessageAnswer::Action, Confirm, Recorded},
+                             Row{true, true, 2, MessageAnswer::Action, Confirm, Recorded},
+                             Row{true, true, 0, MessageAnswer::Cancel, Confirm, Kept},
+                             Row{true, true, 1, MessageAnswer::Cancel, Confirm, Kept},
+                             Row{true, true, 2, MessageAnswer::Cancel, Confirm, Kept},
+                             Row{true, false, 0, MessageAnswer::Cancel, None, Recorded},
+                             Row{true, false, 1, MessageAnswer::Cancel, None, Recorded},
+                             Row{true, false, 2, MessageAnswer::Cancel, None, Recorded},
+                             // Another game: SaveGames decides, whatever the confirmation says.
+                             Row{false, true, 0, MessageAnswer::Cancel, None, Saved},
+                             Row{false, false, 0, MessageAnswer::Cancel, None, Saved},
+                             Row{false, true, 1, MessageAnswer::Cancel, None, Recorded},
+                             Row{false, false, 1, MessageAnswer::Cancel, None, Recorded},
+                             Row{false, true, 2, MessageAnswer::Action, SavePrompt, Saved},
+                             Row{false, false, 2, MessageAnswer::Action, SavePrompt, Saved},
+                             Row{false, true, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
+                             Row{false, false, 2, MessageAnswer::Alternate, SavePrompt, Recorded},
+                             Row{false, true, 2, MessageAnswer::Cancel, SavePrompt, Kept},
+                             Row{false, false, 2, MessageAnswer::Cancel, SavePrompt, Kept}),
+                         [](const ::testing::TestParamInfo<Row>& info) { return RowName(info.param); });
 
 // "Always" meets a save that fails: the player hears why, and keeps the
 // game (Cancel) or starts the other one without it.
@@ -172,7 +170,7 @@ TEST_F(PlayWindowNewGame, AGameWhoseSaveFailedIsKeptOrGivenUpAsThePlayerSays)
         SCOPED_TRACE(int(answer));
         Prefs().SetSaveGames(0);
         GameClass* game = StartGame();
-        Database().Release();  // every write fails from now on
+        Database().Release(); // every write fails from now on
         mSheets.clear();
         AnswerSheets({answer});
         Globals::gTable->NewGame(kKlondike, 3);

@@ -59,7 +59,7 @@ TEST_F(PlayWindowPlay, DragUndoAndRestartThroughMenusAndToolbar)
     Settle();
     ASSERT_FALSE(mSheets.empty());
     EXPECT_EQ(mSheets.back().message, QStringLiteral("Restart this game from the beginning?"));
-    EXPECT_TRUE(mSheetFlags.back());  // flagged while it shows
+    EXPECT_TRUE(mSheetFlags.back()); // flagged while it shows
     EXPECT_FALSE(Window()->SheetIsUp());
     EXPECT_EQ(CardCount(kFirstReserve), 1);
     AnswerSheets({Platform::MessageAnswer::Action});
@@ -98,7 +98,7 @@ TEST_F(PlayWindowPlay, AutoPlayFromTheToolbarAndTheMenu)
     for (int id = 0; id < 4; ++id)
         onFoundations += CardCount(id);
     EXPECT_GE(onFoundations, 1);
-    EXPECT_TRUE(Game()->mStarted);  // automatic play starts the clock
+    EXPECT_TRUE(Game()->mStarted); // automatic play starts the clock
     EXPECT_TRUE(Game()->mTimer->IsRunning());
     EXPECT_EQ(Button("AutoPlayToolItem")->toolTip(), helpTag);
     // Every column top that fits a foundation has gone there.
@@ -122,7 +122,8 @@ TEST_F(PlayWindowPlay, AutoPlayFromTheToolbarAndTheMenu)
 TEST_F(PlayWindowPlay, CardSizesFromTheToolbarAndTheViewMenu)
 {
     ASSERT_NE(Open(QStringLiteral("Klondike Deal 1"), 99), nullptr);
-    const struct {
+    const struct
+    {
         const char* button;
         const char* menuItem;
         int size;
@@ -148,7 +149,7 @@ TEST_F(PlayWindowPlay, CardSizesFromTheToolbarAndTheViewMenu)
         ASSERT_TRUE(Choose("ViewMenu", c.menuItem));
         Settle();
         EXPECT_EQ(Table()->mCardSize, c.size);
-        EXPECT_EQ(Stack(11)->GetRectangle().mWidth, c.width);  // the stock
+        EXPECT_EQ(Stack(11)->GetRectangle().mWidth, c.width); // the stock
         EXPECT_TRUE(Item("ViewMenu", c.menuItem)->Checked());
     }
 }
@@ -312,7 +313,7 @@ TEST_F(PlayWindowPlay, TheViewMenuMarksTheCardSizeChosenByKeyboard)
 TEST_F(PlayWindowPlay, NewGameStartsARandomDealOfTheSameGame)
 {
     ASSERT_NE(Open(QStringLiteral("Spider One Suit"), 31), nullptr);
-    ClickButton("NewGameToolItem");  // not started: no question
+    ClickButton("NewGameToolItem"); // not started: no question
     EXPECT_EQ(Game()->mName, QStringLiteral("Spider One Suit"));
     EXPECT_NE(Game()->mWinnable, GameClass::Winnable::Yes);
     EXPECT_TRUE(mSheets.empty());
@@ -339,7 +340,7 @@ TEST_F(PlayWindowPlay, ViewStatisticsShowsTheFinderOnTheCurrentGame)
     EXPECT_EQ(mFinder.mSelected, QStringLiteral("Klondike Deal 3"));
     ClickButton("GameFinderToolItem");
     EXPECT_EQ(mFinder.mShowCount, 2);
-    EXPECT_EQ(mFinder.mTab, 1);  // the toolbar leaves the tab alone
+    EXPECT_EQ(mFinder.mTab, 1); // the toolbar leaves the tab alone
 }
 
 TEST_F(PlayWindowPlay, MinimizingPausesTheClockOfAStartedGameOnly)

@@ -37,7 +37,8 @@ TEST_F(PlayWindowScreenshots, EveryCardSizeOfThreeGames)
 {
     if (!Screenshots::Wanted())
         GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
-    const struct {
+    const struct
+    {
         const char* game;
         const char* file;
         int number;
@@ -59,7 +60,9 @@ TEST_F(PlayWindowScreenshots, EveryCardSizeOfThreeGames)
                 const RectClass first = Stack(0)->GetRectangle();
                 Move(QPoint(first.mPosX + 5, first.mPosY + 5));
                 Settle();
-                Save(window, QStringLiteral("%1-size%2-%3").arg(QLatin1String(g.file)).arg(size)
+                Save(window, QStringLiteral("%1-size%2-%3")
+                                 .arg(QLatin1String(g.file))
+                                 .arg(size)
                                  .arg(open ? QStringLiteral("sidebar") : QStringLiteral("nosidebar")));
             }
         }
@@ -114,7 +117,7 @@ TEST_F(PlayWindowScreenshots, AQuestionAndANoteWithTheirIcons)
         GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
     PlayWindow* window = Open(QStringLiteral("Free Cell"), 8);
     ASSERT_NE(window, nullptr);
-    DragTopCard(PlayTest::kFirstColumn + 7, PlayTest::kFirstReserve);  // a game in progress
+    DragTopCard(PlayTest::kFirstColumn + 7, PlayTest::kFirstReserve); // a game in progress
     ASSERT_TRUE(Game()->IsInProgress());
     Drawn(window);
 
@@ -133,7 +136,7 @@ TEST_F(PlayWindowScreenshots, AQuestionAndANoteWithTheirIcons)
         });
     };
     shootSheet(QStringLiteral("sheet-question-new-game"));
-    Table()->NewGame(QStringLiteral("Free Cell"), 9);  // asks first; the answer is Cancel
+    Table()->NewGame(QStringLiteral("Free Cell"), 9); // asks first; the answer is Cancel
     Settle();
     shootSheet(QStringLiteral("sheet-note"));
     Table()->ShowMessage(QStringLiteral("There are no more cards in the stock."),

@@ -100,7 +100,7 @@ TEST_F(RulesSidebar, OpensAndShutsInFourStepsAndRemembersIt)
     // Help › Game Rules shuts it, and the button follows.
     ASSERT_TRUE(Choose("HelpMenu", "HelpGameRules"));
     EXPECT_FALSE(SidebarPref());
-    EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());  // until the slide ends
+    EXPECT_TRUE(window->RulesPaddedEditField()->isVisible()); // until the slide ends
     EXPECT_EQ(RunSlide(window), (std::vector<int>{585, 650, 715, 780}));
     EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
     EXPECT_FALSE(Button("RulesSidebarToolItem")->isChecked());

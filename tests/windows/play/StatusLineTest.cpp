@@ -38,7 +38,8 @@ TEST_F(StatusLine, ThePartsTheGivenPreferencesShow)
     window->SetStockText(QStringLiteral("24"));
     window->SetStackText(QStringLiteral("H"));
 
-    const struct {
+    const struct
+    {
         bool moves, score, timer;
         QString line;
     } cases[] = {
@@ -53,7 +54,7 @@ TEST_F(StatusLine, ThePartsTheGivenPreferencesShow)
         Prefs().SetShowMoves(c.moves);
         Prefs().SetShowScore(c.score);
         Prefs().SetShowTimer(c.timer);
-        window->ResetStatusText();  // as the preferences window asks
+        window->ResetStatusText(); // as the preferences window asks
         EXPECT_EQ(window->StatusText()->text(), c.line);
         EXPECT_EQ(window->mStatusString, c.line);
     }
