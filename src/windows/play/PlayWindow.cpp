@@ -784,35 +784,12 @@ void PlayWindow::Event_EnableMenuItems()
     }
 
     if (ClickLockCycle()) {
-        static constexpr MenuItemName kDisabled[] = {
-            kGameNew,
-            kGameRestart,
-            kGameCloseWindow,
-            kApplePreferences,
-            kEditUndo,
-            kEditAutoPlay,
-            kViewStatistics,
-            kViewSmallCards,
-            kViewMediumCards,
-            kViewLargeCards,
-            kOnlineVisitQuintell,
-            kOnlineCheckforUpdate,
-            kOnlineGetUpgradeNotices,
-            kOnlineTellFriends,
-            kWindowMinimize,
-            kWindowBringAlltoFront,
-            kWindowResetAlltoDefaultPositions,
-            kWindowGameFinder,
-            kHelpQuintellHelp,
-            kHelpGameRules,
-            kHelpQuickStartGuide,
-            kHelpContactCorvane,
-            kAppleAboutQuintell,
-        };
-        for (const MenuItemName& item : kDisabled)
-            SetItemEnabled(item, false);
-        // A new deal by number would pull the held cards away as well.
-        SetItemEnabled(kGamePlayGameNumber, false);
+        // Cards are held: every command but Quit would act on a table in
+        // mid-move (a new deal by number would pull the held cards away).
+        for (const MenuItemName& item : kAllItems) {
+            if (item.item != kFileQuit.item)
+                SetItemEnabled(item, false);
+        }
     }
     UpdateToolbarForClickLock();
 }
