@@ -201,17 +201,6 @@ TEST_F(ShellQuit, ATerminationSignalQuitsAndSavesTheGameWithoutAsking)
 
 // ---- a logout while a sheet waits for its answer ----------------------------
 
-// The deal number of the game's saved game as the file holds it, read
-// through a connection of the test's own; -1 when there is none.
-qint32 SavedDeal(const QString& game)
-{
-    const QVariant number =
-        RawDatabase(ShellTest::Fixture::DatabasePath())
-            .Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ? AND length(GameData) > 0"),
-                   {game});
-    return number.isValid() ? number.toInt() : -1;
-}
-
 void Forget(const QString& pref)
 {
     RawDatabase(ShellTest::Fixture::DatabasePath())
@@ -408,19 +397,7 @@ TEST_P(ShellQuitProgram, ATerminationSignalWithASheetUpEndsTheProgramWithTheGame
 {
     const SheetInTheProgram& c = GetParam();
     // The fixture: a saved Free Cell game, made by the program's own code.
-    Prepare({{"RanOnce", "Yes"},
-             {"SaveGames", 2},
-             {"CurrentGame", "Free Cell"},
-             {"ShowGameLoadedMessage", c.loadedNotice}});
-    ASSERT_EQ(Open(), 0);
-    Globals::ShowPlayWindow();
-    Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
-    Settle();
-    Globals::gTable->mCurrentGame->Start();
-    ASSERT_TRUE(App::Instance()->Quit()); // "Save", as the player answers
-    App::Shutdown();
-    Settle();
-    ASSERT_EQ(SavedDeal(QStringLiteral("Free Cell")), 2024);
+    ASSERT_NO_FATAL_FAILURE(SaveAFreeCellGame(c.loadedNotice));
     Forget(QStringLiteral("UseClickLock"));
 
     AgeSavedGame(QStringLiteral("Free Cell"));

@@ -39,27 +39,11 @@ protected:
     // code, and the preferences given.
     void SaveAGame(const std::vector<std::pair<QString, QVariant>>& prefs)
     {
-        Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
-        ASSERT_EQ(Open(), 0);
-        Globals::ShowPlayWindow();
-        Globals::gTable->NewGame(kFreeCell, 2024);
-        Settle();
-        Globals::gTable->mCurrentGame->Start();
-        ASSERT_TRUE(App::Instance()->Quit()); // "Save"
-        App::Shutdown();
+        ASSERT_NO_FATAL_FAILURE(SaveAFreeCellGame());
         CloseEveryWindow();
         Settle();
-        ASSERT_EQ(SavedDeal(), 2024);
         Prepare(prefs);
         mMessages.clear();
-    }
-
-    static int SavedDeal()
-    {
-        const QVariant number =
-            RawDatabase(DatabasePath())
-                .Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ?"), {kFreeCell});
-        return number.isValid() ? number.toInt() : -1;
     }
     static int GamesCounted(const QString& game)
     {
@@ -185,7 +169,7 @@ TEST_F(ShellHeldFile, AQuitAfterAWaitWaitsOnceAndSaysWhatItCouldNotWrite)
 {
     ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
     // "Never": a game in progress is given up without a question.
-    SaveAGame({{"SaveGames", 1}, {"ConfirmNewGame", false}});
+    ASSERT_NO_FATAL_FAILURE(SaveAGame({{"SaveGames", 1}, {"ConfirmNewGame", false}}));
     ShellTest::ProgramProcess program(mConfig->path());
     program.CaptureLog();
     ASSERT_TRUE(program.Start(true));
@@ -215,7 +199,7 @@ TEST_F(ShellHeldFile, AQuitAfterAWaitWaitsOnceAndSaysWhatItCouldNotWrite)
     EXPECT_EQ(program.Process().exitCode(), 0);
     EXPECT_EQ(program.Log().count(QStringLiteral("sheet up:")), 2) << program.Log().toStdString();
     other.Release();
-    EXPECT_EQ(SavedDeal(), 2024);
+    EXPECT_EQ(SavedDeal(kFreeCell), 2024);
     EXPECT_EQ(GamesCounted(kFreeCell), 0);
 }
 
@@ -227,7 +211,7 @@ TEST_F(ShellHeldFile, AQuitAfterAWaitWaitsOnceAndSaysWhatItCouldNotWrite)
 TEST_F(ShellHeldFile, AfterTheAnswerAtTheQuitOneNoticeSaysWhatIsNotWritten)
 {
     StoreTest::LockWait wait(300);
-    SaveAGame({{"SaveGames", 2}});
+    ASSERT_NO_FATAL_FAILURE(SaveAGame({{"SaveGames", 2}}));
     ASSERT_EQ(Open(), 0);
     Globals::ShowPlayWindow();
     Globals::gTable->NewGame(kFreeCell, 0);
@@ -264,7 +248,7 @@ TEST_F(ShellHeldFile, AfterTheAnswerAtTheQuitOneNoticeSaysWhatIsNotWritten)
         << explanation.toStdString();
     EXPECT_FALSE(explanation.contains(QStringLiteral("since then"))) << explanation.toStdString();
     other.Release();
-    EXPECT_EQ(SavedDeal(), 2024);
+    EXPECT_EQ(SavedDeal(kFreeCell), 2024);
     EXPECT_EQ(GamesCounted(kFreeCell), 0);
 }
 
@@ -313,7 +297,7 @@ TEST_F(ShellHeldFile, AFolderThatCannotBeOpenedIsNamedAsWhatIsInTheWay)
     Settle();
     EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
     EXPECT_EQ(Globals::gTable->mCurrentGame->mName, QStringLiteral("Spider"));
-    EXPECT_EQ(SavedDeal(), 2024);
+    EXPECT_EQ(SavedDeal(kFreeCell), 2024);
     EXPECT_EQ(Stored(QStringLiteral("CardBack")), QStringLiteral("2"));
 }
 

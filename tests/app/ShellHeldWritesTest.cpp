@@ -86,16 +86,7 @@ protected:
     // dated back (*savedAt) so that a later save shows.
     void ResumeInTheRunningProgram(ShellTest::ProgramProcess& program, QString& savedAt)
     {
-        Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", kFreeCell}, {"ShowGameLoadedMessage", false}});
-        ASSERT_EQ(Open(), 0);
-        Globals::ShowPlayWindow();
-        Globals::gTable->NewGame(kFreeCell, 2024);
-        Settle();
-        Globals::gTable->mCurrentGame->Start();
-        ASSERT_TRUE(App::Instance()->Quit()); // "Save"
-        App::Shutdown();
-        Settle();
-        ASSERT_EQ(SavedDeal(kFreeCell), 2024);
+        ASSERT_NO_FATAL_FAILURE(SaveAFreeCellGame());
         AgeSavedGame(kFreeCell);
         savedAt = SavedAt(kFreeCell);
 
@@ -104,14 +95,6 @@ protected:
         ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
         program.Type(ShellTest::kKeyReturn); // Play: the saved game comes back
         ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000)) << "not resumed";
-    }
-
-    // The deal number of the game's saved game in the file; -1 for none.
-    static int SavedDeal(const QString& game)
-    {
-        RawDatabase raw(DatabasePath());
-        const QVariant number = raw.Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ?"), {game});
-        return number.isValid() ? number.toInt() : -1;
     }
 
     // The file takes writes again: the same step goes ahead, saves the game

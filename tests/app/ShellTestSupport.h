@@ -7,6 +7,8 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "engine/GameClass.h"
+#include "engine/TableClass.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
 #include "platform/Mouse.h"
@@ -90,6 +92,37 @@ public:
         file.savedGames = {{QStringLiteral("Klondike Deal 3"), "not resumed in this test", 5, false}};
         file.deals = {{QStringLiteral("Spider"), StoreTest::DealNumbers(1, deals)}};
         StoreTest::WriteStoredFile(path, file);
+    }
+
+    // A Free Cell game of deal 2024 saved in the file by the program's own
+    // code: dealt and started with "Save games: Ask me", the quit answered
+    // Save (the fixture's answer), the program then shut down.
+    void SaveAFreeCellGame(bool loadedNotice = false)
+    {
+        Prepare({{"RanOnce", "Yes"},
+                 {"SaveGames", 2},
+                 {"CurrentGame", "Free Cell"},
+                 {"ShowGameLoadedMessage", loadedNotice}});
+        ASSERT_EQ(Open(), 0);
+        Globals::ShowPlayWindow();
+        Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
+        Settle();
+        Globals::gTable->mCurrentGame->Start();
+        ASSERT_TRUE(App::Instance()->Quit()); // "Save"
+        App::Shutdown();
+        Settle();
+        ASSERT_EQ(SavedDeal(QStringLiteral("Free Cell")), 2024);
+    }
+
+    // The deal number of the game's saved game as the file holds it, read
+    // through a connection of the test's own; -1 when there is none.
+    static int SavedDeal(const QString& game)
+    {
+        const QVariant number =
+            RawDatabase(DatabasePath())
+                .Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ? AND length(GameData) > 0"),
+                       {game});
+        return number.isValid() ? number.toInt() : -1;
     }
 
     // The time the game's saved game was written, as the file holds it
