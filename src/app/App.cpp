@@ -72,6 +72,9 @@ App* App::Startup()
         gApp->_NewAppInstance();
         gApp->_ApplicationAddMenuHandlers();
         Globals::InstallShellFunctions();
+        // A click on a window under a question leaves the keys with the
+        // question.
+        Platform::KeepTheKeyboardWithModalWindows();
         // The store's problems are told by the shell, from the first on.
         StoreNotices::Install();
         // What the table and the game finder could not read while another

@@ -1,9 +1,32 @@
 #include "platform/WindowFunctions.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace Platform {
+
+namespace {
+
+// Whether the modal window takes input from the window: a window-modal one
+// from the windows it stands on, an application-modal one from every window
+// but its own.
+bool Blocks(const QWindow* modal, const QWindow* window)
+{
+    for (const QWindow* own = window; own; own = own->transientParent())
+        if (own == modal)
+            return false;
+    if (modal->modality() == Qt::ApplicationModal)
+        return true;
+    for (const QWindow* under = modal->transientParent(); under; under = under->transientParent())
+        if (under == window)
+            return true;
+    return false;
+}
+
+} // namespace
 
 void ShowWindow(QWidget* window)
 {
@@ -48,6 +71,28 @@ void BringAllToFront()
     } else if (!VisibleWindows().isEmpty()) {
         VisibleWindows().constLast()->activateWindow();
     }
+}
+
+void KeepTheKeyboardWithModalWindows()
+{
+    static QPointer<QCoreApplication> installedOn;
+    if (!qApp || installedOn == qApp)
+        return;
+    installedOn = qApp;
+    // Qt hands the focus on from a blocked window to its modal window, but a
+    // window manager may still be settling the click that activated the
+    // blocked one and keep that active: the modal window asks again once
+    // the click is through.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!focus || !modal || !Blocks(modal, focus))
+            return;
+        QTimer::singleShot(0, modal, [modal] {
+            QWindow* now = QGuiApplication::focusWindow();
+            if (modal->isVisible() && QGuiApplication::modalWindow() == modal && now && Blocks(modal, now))
+                modal->requestActivate();
+        });
+    });
 }
 
 } // namespace Platform

@@ -19,4 +19,10 @@ QList<QWidget*> VisibleWindows();
 // their order among themselves, and leaves the active one in front.
 void BringAllToFront();
 
+// While a modal window (a sheet, a question) waits for its answer, a window
+// it blocks that the window manager makes active (the player clicks it, say)
+// hands the keyboard straight back to it, so that Return and Escape still
+// answer the question. Installed once, for the whole run.
+void KeepTheKeyboardWithModalWindows();
+
 } // namespace Platform

@@ -1,0 +1,54 @@
+// The keys while a question is up on the play window, on a desktop: the
+// player clicks the table under it, and the window manager makes the play
+// window active. The question still takes Return and Escape.
+
+#include "DesktopProgram.h"
+
+#include "engine/GameClass.h"
+#include "engine/TableClass.h"
+#include "support/WaitUntil.h"
+
+namespace {
+
+using SheetKeys = DesktopTest::Fixture;
+
+TEST_F(SheetKeys, AClickOnTheTableUnderAQuestionLeavesItsKeysWithTheQuestion)
+{
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+             {QStringLiteral("CurrentGame"), QStringLiteral("Free Cell")},
+             {QStringLiteral("SaveGames"), 2}}); // Ask me
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPlayWindow();
+    PlayWindow* play = Globals::PlayWindowObject();
+    ASSERT_NE(play, nullptr);
+    Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
+    ASSERT_TRUE(Front(play));
+    Globals::gTable->mCurrentGame->Start(); // the first move
+
+    int clicked = 0;
+    bool answeredByEscape = false;
+    const bool shown = WithSheet([] { Globals::gTable->NewGame(QStringLiteral("Klondike Deal 1"), 9); },
+                                 [&](QWidget* sheet) {
+                                     // Low on the table, clear of the question, clicked a few
+                                     // times as a player trying the table does.
+                                     const QPoint table = play->mapToGlobal(QPoint(30, play->height() - 80));
+                                     const QStringList click = {QStringLiteral("mousemove"), QString::number(table.x()),
+                                                                QString::number(table.y()), QStringLiteral("click"),
+                                                                QStringLiteral("1")};
+                                     for (int i = 0; i < 3; ++i) {
+                                         clicked += Run(QStringLiteral("xdotool"), click) ? 1 : 0;
+                                         X11Properties::Settle(200);
+                                     }
+                                     Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+                                     answeredByEscape = WaitUntil([sheet] { return !sheet->isVisible(); }, 3000);
+                                 });
+    ASSERT_TRUE(shown) << "no question about the game in progress";
+    ASSERT_EQ(clicked, 3) << "xdotool could not click the table";
+    EXPECT_TRUE(answeredByEscape) << "the question lost its keys to the window under it";
+
+    // Escape is Cancel: the game goes on.
+    ASSERT_NE(Globals::gTable, nullptr);
+    EXPECT_EQ(Globals::gTable->mCurrentGame->mName, QStringLiteral("Free Cell"));
+}
+
+} // namespace
