@@ -10,6 +10,8 @@
 #include "support/WaitUntil.h"
 #include "support/X11Properties.h"
 
+#include "engine/GameClass.h"
+#include "engine/TableClass.h"
 #include "windows/play/PlayWindow.h"
 
 #include <QElapsedTimer>
@@ -78,6 +80,27 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // The program started on Free Cell deal 2024, a move made, its play
+    // window in front; "Save games: Ask me", so that a new deal asks about
+    // the game in progress. Null when the window never came to the front.
+    PlayWindow* AFreeCellGameInProgress()
+    {
+        Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+                 {QStringLiteral("CurrentGame"), QStringLiteral("Free Cell")},
+                 {QStringLiteral("SaveGames"), 2}});
+        if (Open() != 0)
+            return nullptr;
+        Globals::ShowPlayWindow();
+        PlayWindow* play = Globals::PlayWindowObject();
+        if (!play)
+            return nullptr;
+        Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
+        if (!Front(play))
+            return nullptr;
+        Globals::gTable->mCurrentGame->Start(); // the first move
+        return play;
     }
 
     // Runs `show`, which shows a sheet and waits for its answer. Once the

@@ -14,16 +14,8 @@ using SheetKeys = DesktopTest::Fixture;
 
 TEST_F(SheetKeys, AClickOnTheTableUnderAQuestionLeavesItsKeysWithTheQuestion)
 {
-    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
-             {QStringLiteral("CurrentGame"), QStringLiteral("Free Cell")},
-             {QStringLiteral("SaveGames"), 2}}); // Ask me
-    ASSERT_EQ(Open(), 0);
-    Globals::ShowPlayWindow();
-    PlayWindow* play = Globals::PlayWindowObject();
-    ASSERT_NE(play, nullptr);
-    Globals::gTable->NewGame(QStringLiteral("Free Cell"), 2024);
-    ASSERT_TRUE(Front(play));
-    Globals::gTable->mCurrentGame->Start(); // the first move
+    PlayWindow* play = AFreeCellGameInProgress();
+    ASSERT_NE(play, nullptr) << "no game in progress in front";
 
     int clicked = 0;
     bool answeredByEscape = false;
