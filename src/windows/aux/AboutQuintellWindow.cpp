@@ -19,8 +19,8 @@ namespace {
 
 QPointer<AboutQuintellWindow> gOpenAbout;
 
-constexpr int kContentWidth = 300;
-constexpr int kContentHeight = 450;
+constexpr int kAboutContentWidth = 300;
+constexpr int kAboutContentHeight = 450;
 
 constexpr QRgb kGold = 0xB19972;
 constexpr QRgb kTeal = 0x17485B;
@@ -50,7 +50,7 @@ protected:
 void StyleLine(QLabel* label, const char* name, int top, int height, QRgb colour, const QFont& font)
 {
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(0, top, kContentWidth, height);
+    label->setGeometry(0, top, kAboutContentWidth, height);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
@@ -94,7 +94,7 @@ void AboutQuintellWindow::Layout()
     content->setObjectName(QStringLiteral("AboutContent"));
     setCentralWidget(content);
     // The designed size is the content's; the menu bar stands above it.
-    setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
+    setFixedSize(kAboutContentWidth, kAboutContentHeight + menuBar()->sizeHint().height());
     WindowPlacement::Track(this, WindowPlacement::Rule::Centre);
 }
 
@@ -107,7 +107,7 @@ void AboutQuintellWindow::_CreateControls0()
 {
     Canvas1 = new CanvasControl(centralWidget());
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    Canvas1->setGeometry(0, 0, kContentWidth, kContentHeight);
+    Canvas1->setGeometry(0, 0, kAboutContentWidth, kAboutContentHeight);
     // A missing picture leaves the canvas empty; the lines show all the same.
     Canvas1->SetBackdrop(QStringLiteral("about"));
 

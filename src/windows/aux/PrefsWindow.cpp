@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int kContentWidth = 354;
-constexpr int kContentHeight = 506;
+constexpr int kPrefsContentWidth = 354;
+constexpr int kPrefsContentHeight = 506;
 // The least of the content a screen too short for the window shows: a few
 // rows of controls beside the scroll bar.
 constexpr int kSmallestContentHeight = 120;
@@ -149,7 +149,7 @@ void PrefsWindow::Layout()
     mScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mContent = new QWidget;
     mContent->setObjectName(QStringLiteral("PrefsContent"));
-    mContent->setFixedSize(kContentWidth, kContentHeight);
+    mContent->setFixedSize(kPrefsContentWidth, kPrefsContentHeight);
     mScroller->setWidget(mContent);
     setCentralWidget(mScroller);
     FitInto(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
@@ -160,11 +160,11 @@ void PrefsWindow::FitInto(const QSize& room)
 {
     // The designed size is the content's; the menu bar stands above it.
     const int menu = menuBar()->sizeHint().height();
-    const int designed = kContentHeight + menu;
+    const int designed = kPrefsContentHeight + menu;
     const int height = std::max(std::min(designed, room.height()), kSmallestContentHeight + menu);
     // Scrolling, the window grows by the scroll bar, so the content keeps
     // its whole width.
-    const int width = kContentWidth + (height < designed ? mScroller->verticalScrollBar()->sizeHint().width() : 0);
+    const int width = kPrefsContentWidth + (height < designed ? mScroller->verticalScrollBar()->sizeHint().width() : 0);
     if (minimumSize() != QSize(width, height) || maximumSize() != QSize(width, height))
         setFixedSize(width, height);
 }

@@ -16,8 +16,8 @@ namespace {
 
 QPointer<QuickStartWindow> gOpenQuickStart;
 
-constexpr int kContentWidth = 640;
-constexpr int kContentHeight = 310;
+constexpr int kGuideContentWidth = 640;
+constexpr int kGuideContentHeight = 310;
 
 } // namespace
 
@@ -82,7 +82,7 @@ void QuickStartWindow::Layout()
     content->setPalette(palette);
     setCentralWidget(content);
     // The designed size is the content's; the menu bar stands above it.
-    setFixedSize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
+    setFixedSize(kGuideContentWidth, kGuideContentHeight + menuBar()->sizeHint().height());
     WindowPlacement::Track(this, WindowPlacement::Rule::Centre);
 }
 
