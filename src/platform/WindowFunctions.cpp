@@ -85,7 +85,8 @@ void KeepTheKeyboardWithModalWindows()
     // the click is through.
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
         QWindow* modal = QGuiApplication::modalWindow();
-        if (!focus || !modal || !Blocks(modal, focus))
+        // A menu or tip that opens keeps the keyboard it needs.
+        if (!focus || !modal || focus->type() == Qt::Popup || focus->type() == Qt::ToolTip || !Blocks(modal, focus))
             return;
         QTimer::singleShot(0, modal, [modal] {
             QWindow* now = QGuiApplication::focusWindow();
