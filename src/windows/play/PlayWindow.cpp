@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -348,7 +349,7 @@ void PlayWindow::changeEvent(QEvent* event)
         // Qt keeps the frame the window had before (the one the window
         // manager gives back) as its normal geometry while it is maximised.
         if (nowMaximized && !wasMaximized)
-            mUnmaximizedGeometry = normalGeometry();
+            mUnmaximizedFrame = normalGeometry().adjusted(0, TopExtra(), 0, 0);
         else if (wasMaximized && !nowMaximized && !now)
             Event_Unmaximize();
     }
@@ -382,21 +383,17 @@ void PlayWindow::Event_Unmaximize()
     // cards made larger, another game or the sidebar opened meanwhile get
     // their room now, as if they had come in that frame. Queued, so that it
     // comes after what the window manager did.
-    const QRect before = mUnmaximizedGeometry;
-    mUnmaximizedGeometry = QRect();
+    const QRect before = std::exchange(mUnmaximizedFrame, QRect());
     QMetaObject::invokeMethod(
         this,
         [this, before] {
-            const int extra = TopExtra();
-            if (MakeRoomForTableFrom(
-                    before.isValid() ? QRect(before.x(), before.y() + extra, before.width(), before.height() - extra)
-                                     : Frame())) {
+            if (MakeRoomForTableFrom(before.isValid() ? before : Frame())) {
                 // The window manager may still be busy putting the window
                 // back (Openbox answers with its own frame after ours, and
                 // the placement keeps that inside the screen): once the
                 // frame has stood still, a frame other than the one asked
                 // for is asked for again.
-                mRoomAfterUnmaximize = geometry();
+                mRoomAfterUnmaximize = Frame();
                 mUnmaximizeSettling.start();
             }
         },
@@ -405,12 +402,10 @@ void PlayWindow::Event_Unmaximize()
 
 void PlayWindow::CheckRoomAfterUnmaximize()
 {
-    const QRect asked = mRoomAfterUnmaximize;
-    mRoomAfterUnmaximize = QRect();
-    if (!asked.isValid() || isMinimized() || isMaximized() || isFullScreen() || geometry() == asked)
+    const QRect asked = std::exchange(mRoomAfterUnmaximize, QRect());
+    if (!asked.isValid() || isMinimized() || isMaximized() || isFullScreen() || Frame() == asked)
         return;
-    const int extra = TopExtra();
-    WindowPlacement::SetContentFrame(this, QRect(asked.x(), asked.y() + extra, asked.width(), asked.height() - extra));
+    WindowPlacement::SetContentFrame(this, asked);
 }
 
 void PlayWindow::Event_Restore()

@@ -386,9 +386,9 @@ private:
 
     int mTableGap = 0; // the content width the table leaves free at the right
     bool mRulesSidebarOpen = false;
-    QRect mUnmaximizedGeometry;                  // the window's frame before it was maximised
+    QRect mUnmaximizedFrame;                     // the window's content frame before it was maximised
     std::optional<QMargins> mNormalFrameMargins; // the window manager's frame around the window when not maximised
-    QRect mRoomAfterUnmaximize;                  // the frame asked for after an un-maximise, until it is checked
+    QRect mRoomAfterUnmaximize; // the content frame asked for after an un-maximise, until it is checked
     QTimer mUnmaximizeSettling;
     int mStatusWriteCount = 0;
     bool mCloseAllowed = false;
