@@ -178,8 +178,8 @@ int App::Event_Open()
     PrefsDatabaseClass* database = Globals::gPrefsDatabase.get();
     const StoreRead<QVariant> ranOnce = database->GetPref(QLatin1String(PrefKeys::kRanOnce));
     if (ranOnce.IsRead() && !ranOnce.Value().isValid()) {
-        database->SetPref(QLatin1String(PrefKeys::kRanOnce), QStringLiteral("Yes"));
-        database->SetPref(QLatin1String(PrefKeys::kCurrentGame), Globals::DefaultGameName());
+        database->RememberPrefs({{QLatin1String(PrefKeys::kRanOnce), QStringLiteral("Yes")},
+                                 {QLatin1String(PrefKeys::kCurrentGame), Globals::DefaultGameName()}});
         Globals::ShowGameFinderWindow(-1);
         QuickStartWindow::Instance()->Show();
     } else {
@@ -187,7 +187,7 @@ int App::Event_Open()
         // first game again, so every reader finds a game.
         const StoreRead<QVariant> game = database->GetPref(QLatin1String(PrefKeys::kCurrentGame));
         if (ranOnce.IsRead() && game.IsRead() && !Globals::IsGameName(PrefsDatabaseClass::PrefToText(game.Value())))
-            database->SetPref(QLatin1String(PrefKeys::kCurrentGame), Globals::DefaultGameName());
+            database->RememberPrefs({{QLatin1String(PrefKeys::kCurrentGame), Globals::DefaultGameName()}});
         Globals::ShowGameFinderWindow(-1);
     }
     // Closing the last window quits only once the first windows are up (a

@@ -31,6 +31,15 @@ QString WhenItCanWrite(Kind kind)
     }
 }
 
+// What a whole wait for another program that ran out means for the rest of
+// the run.
+QString UntilItLetsGo()
+{
+    return QStringLiteral("Until it lets go of the file, what Quintell cannot read from it, such as statistics and "
+                          "winnable deals, shows blank, and Quintell keeps your changes and writes them to the file "
+                          "as soon as the other program lets go of it.");
+}
+
 // "A", "A and B", "A, B and C".
 QString Listed(const QStringList& names)
 {
@@ -118,6 +127,16 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
                                                  "before opening Quintell again.");
         return dialog;
     case Outcome::KeptForLater:
+        if (report.atOpening) {
+            // Not even read at the start.
+            dialog.message = QStringLiteral("Quintell cannot read its preferences now.");
+            dialog.explanation = cause
+                                 + QStringLiteral(" This time Quintell starts with its default preferences, and "
+                                                  "shows your statistics and winnable deals once ")
+                                 + WhenItCanWrite(report.kind)
+                                 + QStringLiteral(". It keeps your changes and writes them to the file then.");
+            return dialog;
+        }
         dialog.message =
             report.kind == Kind::Locked ? kInUseMessage : QStringLiteral("Quintell cannot save its preferences now.");
         dialog.explanation = cause
@@ -125,20 +144,30 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
                                               "soon as ")
                              + WhenItCanWrite(report.kind) + QLatin1Char('.');
         return dialog;
+    case Outcome::Waited:
+        dialog.message = kInUseMessage;
+        dialog.explanation = cause + QLatin1Char(' ') + UntilItLetsGo();
+        return dialog;
     case Outcome::Lost:
         dialog.message = QStringLiteral("Quintell could not save your latest changes.");
         dialog.explanation = cause + QLatin1Char(' ') + NotWritten(report.unwritten);
         return dialog;
     case Outcome::NotRead:
         dialog.message = QStringLiteral("Quintell cannot read its preferences file now.");
-        if (report.changesKept)
-            dialog.explanation = cause
-                                 + QStringLiteral(" What you asked for now was not done; try again in a "
-                                                  "moment. Your latest changes are kept, and Quintell writes "
-                                                  "them to the file as soon as ")
-                                 + WhenItCanWrite(report.kind) + QLatin1Char('.');
-        else
+        if (!report.changesKept && !report.heldFromNow) {
             dialog.explanation = cause + QStringLiteral(" Nothing was changed; try again in a moment.");
+            return dialog;
+        }
+        dialog.explanation = cause + QStringLiteral(" What you asked for now was not done; try again in a moment.");
+        if (report.changesKept)
+            dialog.explanation += QStringLiteral(" Your latest changes are kept, and Quintell writes them to the file "
+                                                 "as soon as ")
+                                  + WhenItCanWrite(report.kind) + QLatin1Char('.');
+        if (report.heldFromNow)
+            dialog.explanation += report.changesKept
+                                      ? QStringLiteral(" Until then, what Quintell cannot read from the file, such as "
+                                                       "statistics and winnable deals, shows blank.")
+                                      : QLatin1Char(' ') + UntilItLetsGo();
         return dialog;
     case Outcome::NotMade:
         break;

@@ -899,7 +899,7 @@ void TableClass::NewGame(const QString& name, int number)
     if (PlayWindow())
         PlayWindow()->SetGameButtonsEnabled(true);
     if (Globals::gPrefsDatabase)
-        Globals::gPrefsDatabase->SetPref(QString::fromLatin1(PrefKeys::kCurrentGame), mCurrentGame->mName);
+        Globals::gPrefsDatabase->RememberPrefs({{QString::fromLatin1(PrefKeys::kCurrentGame), mCurrentGame->mName}});
     // The pointer may rest on the table without moving: the help is of the
     // pile of the new game under it (the window has made room for the game
     // by now; a paint that lays the table out anew looks again).

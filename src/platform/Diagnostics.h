@@ -18,5 +18,10 @@
 //   quintell.games    every game dealt or resumed ("dealt: <game> deal <n>",
 //                     "resumed: ..."), and the end of the Auto Play command
 //                     ("auto play done: <game> moves <n>")
+//   quintell.store    every statement on the preferences file that failed,
+//                     with SQLite's code and text and what the store did
+//                     with it ("write not taken: 5 database is locked -
+//                     kept for the file")
 Q_DECLARE_LOGGING_CATEGORY(lcSheets)
 Q_DECLARE_LOGGING_CATEGORY(lcGames)
+Q_DECLARE_LOGGING_CATEGORY(lcStore)

@@ -34,6 +34,16 @@ std::optional<QPoint> PointerOn(const QWidget* widget)
     return widget->mapFromGlobal(global);
 }
 
+void ShowBusyPointer(bool busy)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void SetMouseButtonOverride(std::optional<bool> down)
 {
     gOverride = down;

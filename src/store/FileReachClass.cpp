@@ -1,8 +1,10 @@
 #include "store/FileReachClass.h"
 
+#include "platform/Diagnostics.h"
 #include "store/WaitBudgetClass.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -27,9 +29,31 @@ void Show(const StoreReport& report)
              int(report.outcome), qUtf8Printable(report.code), qUtf8Printable(report.text));
 }
 
+// A problem that can pass: the same step may succeed once the player has
+// done something about it.
+bool Passes(StoreReport::Kind kind)
+{
+    switch (kind) {
+    case StoreReport::Kind::Locked:
+    case StoreReport::Kind::Full:
+    case StoreReport::Kind::ReadOnlyFile:
+    case StoreReport::Kind::ReadOnlyFolder:
+    case StoreReport::Kind::FolderUnreachable:
+    case StoreReport::Kind::DiskError:
+        return true;
+    case StoreReport::Kind::Statement:
+    case StoreReport::Kind::NotADatabase:
+    case StoreReport::Kind::CannotCreate:
+    case StoreReport::Kind::Damaged:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
-FileReachClass::FileReachClass(WaitBudgetClass& budget) : mBudget(budget), mContext(std::make_unique<QObject>())
+FileReachClass::FileReachClass(PrefsFileClass& file)
+    : mFile(file), mBudget(file.Budget()), mContext(std::make_unique<QObject>())
 {
     mBudget.SetActionEndedHandler([this] {
         if (!mQueue.isEmpty())
@@ -60,15 +84,26 @@ void FileReachClass::Reached()
     mState = State::Reachable;
     // A notice of kept changes that has not been shown yet would be stale:
     // they are in the file.
-    if (mTold.changes == Heard::Kept && Dequeue(StoreReport::Outcome::KeptForLater))
+    if (mTold.changes == Heard::Kept
+        && (Dequeue(StoreReport::Outcome::KeptForLater) || Dequeue(StoreReport::Outcome::Waited)))
         mTold.changes = Heard::Nothing;
     Answered();
+}
+
+void FileReachClass::Lose(StoreReport::Kind why)
+{
+    mWhy = why;
+    Lose();
 }
 
 void FileReachClass::Lose()
 {
     mState = State::Lost;
     mUnanswered = false;
+    // Nothing is kept for the file any more: a notice that says so and has
+    // not been shown yet would be untrue.
+    Dequeue(StoreReport::Outcome::KeptForLater);
+    Dequeue(StoreReport::Outcome::Waited);
     if (mTimer)
         mTimer->stop();
 }
@@ -90,6 +125,68 @@ void FileReachClass::TryFile()
 {
     if (!mTry || !mTry())
         mTimer->stop();
+}
+
+// ---- reaching the file ----------------------------------------------------------
+
+FileReachClass::Problem FileReachClass::Reach(bool forWriting)
+{
+    const bool anew = forWriting && IsHeld() && mWhy != StoreReport::Kind::Locked;
+    if (mFile.Connected() && !anew)
+        return Problem::None;
+    const QSqlError error = mFile.Reconnect();
+    if (!error.isValid())
+        return Problem::None;
+    Log("opening the connection again", error, "tried again later");
+    const Problem problem = PrefsFileClass::ProblemOf(error);
+    return problem == Problem::None ? Problem::DiskError : problem;
+}
+
+bool FileReachClass::TryConnectionNow()
+{
+    return std::exchange(mConnectionTried, mBudget.Action()) != mBudget.Action();
+}
+
+void FileReachClass::HoldFor(Problem problem, WaitFor wait)
+{
+    if (problem == Problem::Locked && wait == WaitFor::Nothing)
+        return;
+    // The action's wait ran out (a held file gives none, and the quit says
+    // what it could not write instead).
+    const bool waitedOut = problem == Problem::Locked && wait == WaitFor::Action && !IsHeld();
+    Hold(mFile.KindOf(problem));
+    if (waitedOut)
+        Tell(Report(StoreReport::Kind::Locked, StoreReport::Outcome::Waited));
+}
+
+int FileReachClass::WaitLimit(WaitFor wait) const
+{
+    switch (wait) {
+    case WaitFor::Action:
+        return IsHeld() ? 0 : -1;
+    case WaitFor::Nothing:
+        return 0;
+    case WaitFor::Quit:
+        break;
+    }
+    return -1;
+}
+
+void FileReachClass::TryLetGo()
+{
+    if (!IsHeld() || mWhy != StoreReport::Kind::Locked || Reach(true) != Problem::None)
+        return;
+    const auto atOnce = mBudget.AtMost(0);
+    if (mFile.CheckWritable() == Problem::None)
+        Reached();
+}
+
+// ---- calls into the store -----------------------------------------------------------
+
+FileReachClass::Call::~Call()
+{
+    if (--mReach.mDepth == 0)
+        mReach.CallDone();
 }
 
 // ---- views that could not read -------------------------------------------------
@@ -124,9 +221,31 @@ void FileReachClass::SetReportHandler(ReportHandler handler)
     gReportHandler = std::move(handler);
 }
 
+StoreReport FileReachClass::Report(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
+                                   const QSqlError& error) const
+{
+    StoreReport report;
+    report.kind = kind;
+    report.outcome = outcome;
+    report.atOpening = atOpening;
+    report.file = QFileInfo(mFile.FilePath()).absoluteFilePath();
+    report.canRetry = Passes(kind);
+    report.code = error.nativeErrorCode();
+    if (report.code.isEmpty() && error.isValid())
+        report.code = QStringLiteral("0"); // the driver's own failures have none
+    report.text = error.databaseText();
+    if (report.text.isEmpty())
+        report.text = error.driverText();
+    return report;
+}
+
 void FileReachClass::Tell(const StoreReport& report)
 {
     using Outcome = StoreReport::Outcome;
+    // A read that failed is its caller's to cope with while it asks for
+    // quiet.
+    if (mQuietReads && (report.outcome == Outcome::NotRead || report.outcome == Outcome::NotMade))
+        return;
     const quint64 action = mBudget.Action();
     const bool toldInAction = !report.atOpening && mTold.action == action;
     switch (report.outcome) {
@@ -148,6 +267,13 @@ void FileReachClass::Tell(const StoreReport& report)
         }
         mTold.changes = Heard::Kept;
         break;
+    case Outcome::Waited:
+        // Once a run, the first whole wait that runs out, whatever waited:
+        // it says too that changes are kept from now on.
+        if (mTold.changes != Heard::Nothing || toldInAction)
+            return;
+        mTold.changes = Heard::Kept;
+        break;
     case Outcome::Lost:
         // Once, at the end; it says all there is to say of what the
         // file does not hold.
@@ -155,6 +281,7 @@ void FileReachClass::Tell(const StoreReport& report)
             return;
         mTold.changes = Heard::Lost;
         Dequeue(Outcome::KeptForLater);
+        Dequeue(Outcome::Waited);
         Dequeue(Outcome::NotRead);
         break;
     case Outcome::NotRead:
@@ -164,6 +291,9 @@ void FileReachClass::Tell(const StoreReport& report)
             if (StoreReport* kept = Queued(Outcome::KeptForLater)) {
                 *kept = report;
                 kept->changesKept = true;
+            } else if (StoreReport* waited = Queued(Outcome::Waited)) {
+                *waited = report;
+                waited->heldFromNow = true;
             }
             return;
         }
@@ -173,6 +303,7 @@ void FileReachClass::Tell(const StoreReport& report)
             return;
         break;
     }
+
     if (!report.atOpening)
         mTold.action = action;
     mQueue.append(report);
@@ -192,6 +323,7 @@ bool FileReachClass::Dequeue(StoreReport::Outcome outcome)
 
 void FileReachClass::CallDone()
 {
+    mBudget.CallEnded();
     if (!mQueue.isEmpty())
         PostDelivery();
     else if (mAfterNotices)
@@ -201,6 +333,14 @@ void FileReachClass::CallDone()
 void FileReachClass::DeliverNow()
 {
     Deliver();
+}
+
+void FileReachClass::Log(const char* statement, const QSqlError& error, const char* done)
+{
+    qCInfo(lcStore).noquote() << statement << "failed:"
+                              << (error.nativeErrorCode().isEmpty() ? QStringLiteral("0") : error.nativeErrorCode())
+                              << (error.databaseText().isEmpty() ? error.driverText() : error.databaseText()) << "-"
+                              << done;
 }
 
 void FileReachClass::PostDelivery()

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "store/PrefsFileClass.h"
 #include "store/StoreReport.h"
 
 #include <QList>
 #include <QObject>
+#include <QScopedValueRollback>
+#include <QSqlError>
 
 #include <functional>
 #include <memory>
 
 class QTimer;
-class WaitBudgetClass;
 
 // Whether the preferences file can be reached, and what the player hears of
-// it: the one owner of both. PrefsDatabaseClass keeps the tables, runs the
-// statements and asks this class how long they may wait; it reports here
-// what became of them, and this class decides what the player is told.
+// it: the one owner of both. The store's other parts run the statements;
+// they ask this class how long a statement may wait and to open the
+// connection again, report here what became of their statements, and this
+// class decides what the player is told.
 //
 // The file is in one of three states:
 //  - Reachable: a statement waits for another program's lock as long as is
@@ -25,8 +28,9 @@ class WaitBudgetClass;
 //    statements try once without waiting, writes are kept, and the file is
 //    tried about every two seconds (the store's Try) until it takes what is
 //    kept, when it is Reachable again.
-//  - Lost: the run gave the file up (it is damaged, or the run ended with
-//    changes it could not write). Nothing tries it any more.
+//  - Lost: the run gave the file up (it is damaged and the run is on a copy
+//    in memory, none could be made, or the run ended). Nothing tries it any
+//    more.
 //
 // What the player hears, from one record of what they were told:
 //  - that their changes are kept and written when the file lets them, once
@@ -47,9 +51,17 @@ class FileReachClass
 {
 public:
     enum class State { Reachable, Held, Lost };
+    using Problem = PrefsFileClass::Problem;
     using ReportHandler = std::function<void(const StoreReport&)>;
 
-    explicit FileReachClass(WaitBudgetClass& budget);
+    // How long a statement waits for another program's lock.
+    enum class WaitFor {
+        Action,  // what is left of the action's wait; nothing while the file is held
+        Nothing, // no wait: the file takes it at once, or not now
+        Quit,    // what is left of the action's wait even while the file is held: the quit's one wait
+    };
+
+    explicit FileReachClass(PrefsFileClass& file);
     ~FileReachClass();
     FileReachClass(const FileReachClass&) = delete;
     FileReachClass& operator=(const FileReachClass&) = delete;
@@ -62,12 +74,11 @@ public:
     void SetAfterNotices(std::function<void()> after) { mAfterNotices = std::move(after); }
 
     // ---- the state ---------------------------------------------------------
+    State GetState() const { return mState; }
     bool IsHeld() const { return mState == State::Held; }
-    // Held or Lost: what keeps the file from taking writes.
+    // Held or Lost: what keeps the file from taking writes (Lost on a copy:
+    // why the run is on it).
     StoreReport::Kind Why() const { return mWhy; }
-    // How long a statement may wait for a lock now, for WaitBudgetClass's
-    // AtMost: what is left of the action's wait (-1), nothing while held.
-    int StatementWait() const { return IsHeld() ? 0 : -1; }
 
     // The file cannot be reached for why (a whole wait ran out, or the file
     // refused a write for a reason that passes).
@@ -75,11 +86,49 @@ public:
     // The file answered whole again (it took what was kept): statements
     // wait again, and the views that could not read fill again.
     void Reached();
-    // The run gave the file up.
+    // The run gave the file up: the run ended, or it goes on with a copy in
+    // memory for why.
     void Lose();
+    void Lose(StoreReport::Kind why);
     // Tries the file about every two seconds until Try says there is
     // nothing more to try.
     void Watch();
+
+    // ---- reaching the file -------------------------------------------------
+    // The file can take statements: a connection closed, or one that a file
+    // not taking writes needs anew (SQLite keeps a file it opened for
+    // reading only so), is opened again. What keeps it from being opened,
+    // or None.
+    Problem Reach(bool forWriting);
+    // Whether a connection that could not be opened again is to be tried
+    // now: once an action.
+    bool TryConnectionNow();
+    // A statement given wait met problem: the file is held, unless a
+    // statement that was not to wait met a lock (which may pass at any
+    // moment: only a whole wait that ran out holds the file).
+    void HoldFor(Problem problem, WaitFor wait);
+    // What WaitBudgetClass::AtMost allows a statement given wait now: what
+    // is left of the action's wait (-1), or nothing.
+    int WaitLimit(WaitFor wait) const;
+    // With nothing kept for it: a file held by another program's lock is
+    // Reachable again once it takes a write at once.
+    void TryLetGo();
+
+    // ---- calls into the store ----------------------------------------------
+    // One call into the store, from its start to its end: what it found is
+    // told once the outermost call is done with it.
+    class Call
+    {
+    public:
+        explicit Call(FileReachClass& reach) : mReach(reach) { ++mReach.mDepth; }
+        ~Call();
+        Call(const Call&) = delete;
+        Call& operator=(const Call&) = delete;
+
+    private:
+        FileReachClass& mReach;
+    };
+    bool InCall() const { return mDepth > 0; }
 
     // ---- views that could not read -----------------------------------------
     // A view's read went unanswered: it shows nothing for now.
@@ -92,13 +141,24 @@ public:
 
     // ---- what the player hears ---------------------------------------------
     static void SetReportHandler(ReportHandler handler);
+    // A report on this file: SQLite's code and text from error.
+    StoreReport Report(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening = false,
+                       const QSqlError& error = QSqlError()) const;
     // Decides whether the player hears of report, and queues it if so.
     void Tell(const StoreReport& report);
-    // The outermost call into the store is done.
-    void CallDone();
-    // Shows every queued notice now and waits for its answer (the end: the
-    // quit's notice is answered before the program ends).
+    // While the guard lives, reads that fail are not told (when quiet):
+    // their caller copes with them.
+    [[nodiscard]] QScopedValueRollback<bool> QuietReads(bool quiet = true)
+    {
+        return QScopedValueRollback<bool>(mQuietReads, mQuietReads || quiet);
+    }
+    // Shows every queued notice now and waits for its answer (the start, and
+    // the end: the quit's notice is answered before the program ends).
     void DeliverNow();
+
+    // Writes to the log (quintell.store) what became of a statement that
+    // failed: what it was, SQLite's code and text, and what the store did.
+    static void Log(const char* statement, const QSqlError& error, const char* done);
 
 private:
     // What the player has been told that the file does not hold.
@@ -111,15 +171,21 @@ private:
 
     StoreReport* Queued(StoreReport::Outcome outcome);
     bool Dequeue(StoreReport::Outcome outcome);
+    // The outermost call into the store is done.
+    void CallDone();
     void PostDelivery();
     void DeliverIfIdle();
     void Deliver();
     void TryFile();
 
+    PrefsFileClass& mFile;
     WaitBudgetClass& mBudget;
     State mState = State::Reachable;
     StoreReport::Kind mWhy = StoreReport::Kind::Locked;
-    bool mUnanswered = false; // a view's read went unanswered and waits for the file
+    int mDepth = 0;               // calls into the store under way
+    quint64 mConnectionTried = 0; // the action in which a closed connection was last tried again
+    bool mUnanswered = false;     // a view's read went unanswered and waits for the file
+    bool mQuietReads = false;     // a read that fails is not told: its caller copes
     Told mTold;
     QList<StoreReport> mQueue; // notices to show once the action has ended
     bool mPosted = false;      // a delivery is posted to the event loop

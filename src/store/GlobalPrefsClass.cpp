@@ -20,8 +20,8 @@ GlobalPrefsClass::GlobalPrefsClass()
 
 const std::array<GlobalPrefsClass::Key, 11> GlobalPrefsClass::kKeys = {{
     {PrefKeys::kBackgroundColor, &GlobalPrefsClass::mBackgroundColor},
-    {PrefKeys::kCardBack, &GlobalPrefsClass::mCardBack},
-    {PrefKeys::kSaveGames, &GlobalPrefsClass::mSaveGames},
+    {PrefKeys::kCardBack, &GlobalPrefsClass::mCardBack, &GlobalPrefsClass::IsValidCardBack},
+    {PrefKeys::kSaveGames, &GlobalPrefsClass::mSaveGames, &GlobalPrefsClass::IsValidSaveGames},
     {PrefKeys::kAlwaysAutoPlay, &GlobalPrefsClass::mAlwaysAutoPlay},
     {PrefKeys::kShowScore, &GlobalPrefsClass::mShowScore},
     {PrefKeys::kShowScoreCumulative, &GlobalPrefsClass::mShowScoreCumulative},
@@ -48,11 +48,11 @@ void GlobalPrefsClass::Load(const Key& key, const QVariant& stored)
         this->*(*field) = DB::PrefToColor(stored, this->*(*field));
     } else if (auto* field = std::get_if<std::int32_t GlobalPrefsClass::*>(&key.field)) {
         const std::int32_t value = DB::PrefToInteger(stored, this->*(*field));
-        if (IsValidCardBack(value))
+        if (!key.valid || key.valid(value))
             this->*(*field) = value;
     } else if (auto* field = std::get_if<SaveGames GlobalPrefsClass::*>(&key.field)) {
         const std::int32_t code = DB::PrefToInteger(stored, std::int32_t(this->*(*field)));
-        if (IsValidSaveGames(code))
+        if (!key.valid || key.valid(code))
             this->*(*field) = SaveGames(code);
     }
 }

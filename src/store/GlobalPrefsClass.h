@@ -92,13 +92,15 @@ public:
     }
 
 private:
-    // One preference: its key and the field that holds it.
+    // One preference: its key, the field that holds it, and for a number
+    // (a code) which values it takes.
     struct Key
     {
         const char* key;
         std::variant<bool GlobalPrefsClass::*, std::int32_t GlobalPrefsClass::*, QColor GlobalPrefsClass::*,
                      SaveGames GlobalPrefsClass::*>
             field;
+        bool (*valid)(std::int32_t) = nullptr;
     };
     static const std::array<Key, 11> kKeys;
 

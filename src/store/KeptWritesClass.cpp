@@ -25,8 +25,12 @@ void KeptWritesClass::Clear()
 
 void KeptWritesClass::Merge(const KeptWritesClass& later)
 {
-    for (const auto& [key, text] : later.mPrefs)
-        SetPref(key, text);
+    for (const auto& [key, text] : later.mPrefs) {
+        if (later.IsRemembered(key))
+            RememberPref(key, text);
+        else
+            SetPref(key, text);
+    }
     for (const auto& [game, stats] : later.mStats) {
         if (stats.record)
             SetStats(game, *stats.record);
@@ -77,6 +81,13 @@ void KeptWritesClass::Merge(const KeptWritesClass& later)
 void KeptWritesClass::SetPref(const QString& key, const QString& text)
 {
     mPrefs[key] = text;
+    mRemembered.erase(key);
+}
+
+void KeptWritesClass::RememberPref(const QString& key, const QString& text)
+{
+    mPrefs[key] = text;
+    mRemembered.insert(key);
 }
 
 void KeptWritesClass::SetStats(const QString& game, const StatClass& record)

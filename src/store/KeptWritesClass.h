@@ -66,12 +66,21 @@ public:
 
     // Forgets what is kept of one preference, card size or record of
     // statistics: a later write gave it back the value the file holds.
-    void ForgetPref(const QString& key) { mPrefs.erase(key); }
+    void ForgetPref(const QString& key)
+    {
+        mPrefs.erase(key);
+        mRemembered.erase(key);
+    }
     void ForgetCardSize(const QString& game) { mCardSizes.erase(game); }
     void ForgetStats(const QString& game) { mStats.erase(game); }
 
     // ---- writes ---------------------------------------------------------------
     void SetPref(const QString& key, const QString& text);
+    // A preference that is the program's memory of where things were (a
+    // window's place, the last game chosen), not a change of the player's:
+    // it is written with the rest, but nothing waits for it and nobody is
+    // told of it.
+    void RememberPref(const QString& key, const QString& text);
     void SetStats(const QString& game, const StatClass& record);
     // change must own what it uses: it may run long after the call.
     void UpdateStats(const QString& game, const StatsChange& change);
@@ -94,6 +103,9 @@ public:
     const std::map<QString, Deals>& AllDeals() const { return mDeals; }
     const std::map<QString, Queue>& Queues() const { return mQueues; }
     bool AllQueuesEmptied() const { return mAllQueuesEmptied; }
+    bool IsRemembered(const QString& key) const { return mRemembered.count(key) > 0; }
+    // True when all that is kept is the program's memory (RememberPref).
+    bool OnlyRemembered() const { return Count() == int(mRemembered.size()); }
 
     // ---- views: what the run holds over what the file holds -------------------
     std::optional<QString> Pref(const QString& key) const;
@@ -115,6 +127,7 @@ public:
 
 private:
     std::map<QString, QString> mPrefs;
+    std::set<QString> mRemembered; // of mPrefs, those RememberPref kept
     std::map<QString, Stats> mStats;
     std::map<QString, qint32> mCardSizes;
     std::set<QString> mClearedSaveGames;

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "store/KeptWritesClass.h"
+#include "store/SavedGameRow.h"
 #include "store/StatClass.h"
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -21,15 +20,6 @@
 class KnownRowsClass
 {
 public:
-    // A saved game as its row holds it.
-    struct SavedGame
-    {
-        QByteArray data;
-        QDateTime savedAt;
-        qint32 number = 0;
-        bool winnable = false;
-    };
-
     // A preference's stored text; an invalid QVariant for no row.
     const QVariant* Pref(const QString& key) const { return Find(mPrefs, key); }
     void SetPref(const QString& key, const QVariant& text) { mPrefs[key] = text; }
@@ -38,10 +28,10 @@ public:
     void SetStats(const QString& game, const StatClass& stats) { mStats[game] = stats; }
     // A game's stored card size as read (0 for no row).
     const qint32* CardSize(const QString& game) const { return Find(mCardSizes, game); }
-    void SetCardSize(const QString& game, qint32 size) { mCardSizes[game] = size; }
+    void SetCardSize(const QString& game, const qint32& size) { mCardSizes[game] = size; }
     // A game's saved game; an empty optional for none.
-    const std::optional<SavedGame>* SaveGame(const QString& game) const { return Find(mSaveGames, game); }
-    void SetSaveGame(const QString& game, const std::optional<SavedGame>& saved) { mSaveGames[game] = saved; }
+    const std::optional<SavedGameRow>* SaveGame(const QString& game) const { return Find(mSaveGames, game); }
+    void SetSaveGame(const QString& game, const std::optional<SavedGameRow>& saved) { mSaveGames[game] = saved; }
     // A game's winnable list, deal number to won.
     const std::map<qint32, bool>* Deals(const QString& game) const { return Find(mDeals, game); }
     void SetDeals(const QString& game, const std::map<qint32, bool>& deals) { mDeals[game] = deals; }
@@ -66,7 +56,7 @@ private:
     std::map<QString, QVariant> mPrefs;
     std::map<QString, StatClass> mStats;
     std::map<QString, qint32> mCardSizes;
-    std::map<QString, std::optional<SavedGame>> mSaveGames;
+    std::map<QString, std::optional<SavedGameRow>> mSaveGames;
     std::map<QString, std::map<qint32, bool>> mDeals;
     std::map<QString, QList<qint32>> mQueues;
 };

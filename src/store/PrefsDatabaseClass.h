@@ -1,43 +1,38 @@
 #pragma once
 
-#include "platform/CardSizes.h"
 #include "store/FileReachClass.h"
-#include "store/KeptWritesClass.h"
+#include "store/KeptLandingClass.h"
 #include "store/KnownRowsClass.h"
+#include "store/PrefValues.h"
 #include "store/PrefsFileClass.h"
 #include "store/SavedGameRow.h"
 #include "store/StatClass.h"
 #include "store/StoreRead.h"
+#include "store/StoreReadsClass.h"
 #include "store/StoreReport.h"
 
 #include <QByteArray>
 #include <QColor>
-#include <QDateTime>
 #include <QList>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QString>
 #include <QVariant>
 
-#include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <utility>
-
-class QSqlQuery;
 
 // The preferences database: one SQLite file holding the preferences, the
 // statistics, the saved game and card size of each game, the winnable-deal
 // lists and the upload queue. The only code of the program that issues SQL.
 // Every value reaches SQL as a bound parameter.
 //
-// Four parts: the file (PrefsFileClass: opening, checking, the rescue of a
-// damaged file, the waits for another program's lock), whether it can be
-// reached and what the player hears of it (FileReachClass), the writes kept
-// for it (KeptWritesClass), and this class, the typed tables, which reads
-// and writes through them.
+// The front of the store's parts, which its callers use: the file
+// (PrefsFileClass: opening, checking, the rescue of a damaged file, the
+// waits for another program's lock), whether it can be reached and what the
+// player hears of it (FileReachClass), the writes and those kept for the
+// file (KeptLandingClass), the reads (StoreReadsClass), and one unit a
+// table holding its statements (PrefsTable, StatsTable, SaveGameTable,
+// CardSizesTable, WinnableGamesTable, UnsyncedWinnableGamesTable).
 //
 // Every write is one transaction, committed (and so in the file) when the
 // call returns, or rolled back whole on failure. A write returns true when
@@ -58,11 +53,14 @@ class QSqlQuery;
 // never land are reported once, as lost, with what they were.
 //
 // The store remembers what this run last read from or wrote to the file
-// (KnownRowsClass). A write that gives a thing the value the file holds, as
-// the program reads it ("#0e1c2a" and the colour 0x0E1C2A, "true" and
-// True), changes nothing: it neither waits for the file nor is kept. What
-// the file holds is its own row, read without waiting, or that memory when
-// the row cannot be read now.
+// (KnownRowsClass). A change of the player's that gives a thing the value
+// its row in the file holds, as the program reads it ("#0e1c2a" and the
+// colour 0x0E1C2A, "true" and True), changes nothing: it neither waits for
+// the file nor is kept. That row is read without waiting; when it cannot be
+// read now, the change is made (kept for the file): what the run last read
+// may no longer be what the file holds. The program's own writes (a value
+// restated as it was read, its memory of where windows were) are judged
+// against that memory too, and never waited for nor told.
 //
 // Every read answers as a StoreRead: the value found, or that the file could
 // not be read now. A read the file cannot answer now is answered from that
@@ -117,9 +115,9 @@ public:
     bool IsOpen() const { return mFile.HasDatabase(); }
     // True while the file is held (it does not take writes, or did not
     // answer within a whole wait) or writes are kept for it.
-    bool HoldsWrites() const;
+    bool HoldsWrites() const { return mLanding.HoldsWrites(); }
     // How many things are kept for the file.
-    int KeptCount() const { return mKept.Count(); }
+    int KeptCount() const { return mLanding.Pending().Count(); }
 
     // Where reports go; the shell installs its handler before the store is
     // made. Without one a report is only written to the log. A report is
@@ -163,6 +161,13 @@ public:
     // SetPrefs does when the file takes them at once, but never waited for
     // nor kept, since they change nothing the player would miss.
     bool RestatePrefs(const QList<std::pair<QString, QVariant>>& prefs);
+    // Stores the program's memory of where things were (the windows' places
+    // and sizes, the last game chosen, the game finder's tab), in one
+    // transaction: written when the file takes it at once, else kept and
+    // written with the next write the file takes; never waited for, also
+    // not at the quit, and never the subject of a notice. A value that is
+    // what the run knows the file holds changes nothing.
+    bool RememberPrefs(const QList<std::pair<QString, QVariant>>& prefs);
     // The stored value (a QString for every value SetPref wrote), or an
     // invalid QVariant when the key has no row.
     // A read that cannot be made is not told to the player: the caller shows
@@ -172,10 +177,19 @@ public:
 
     // The readers' conversions of a GetPref result. Each gives the fallback
     // when the value is absent or holds no valid value of its type.
-    static qint32 PrefToInteger(const QVariant& value, qint32 fallback = 0);
-    static bool PrefToBoolean(const QVariant& value, bool fallback = false);
-    static QColor PrefToColor(const QVariant& value, const QColor& fallback);
-    static QString PrefToText(const QVariant& value); // absent: empty text
+    static qint32 PrefToInteger(const QVariant& value, qint32 fallback = 0)
+    {
+        return PrefValues::ToInteger(value, fallback);
+    }
+    static bool PrefToBoolean(const QVariant& value, bool fallback = false)
+    {
+        return PrefValues::ToBoolean(value, fallback);
+    }
+    static QColor PrefToColor(const QVariant& value, const QColor& fallback)
+    {
+        return PrefValues::ToColor(value, fallback);
+    }
+    static QString PrefToText(const QVariant& value) { return PrefValues::ToText(value); } // absent: empty text
 
     // The winnable-deal service's base address: "WinnableDealServer", or
     // "http://quintell.example" when absent or empty.
@@ -224,6 +238,12 @@ public:
     // code is not 1-3, so the caller uses the game's default size.
     bool SetCardSize(const QString& game, qint32 size);
     StoreRead<qint32> GetCardSize(const QString& game);
+    // Stores the size the game is played at as the program's restatement
+    // (the play window's closing): nothing when it is what the file holds,
+    // as the run knows it (a game with no row is played at its default
+    // size, defaultSize), or when a change of the player's waits for the
+    // file; else written only if the file takes it at once.
+    bool RestateCardSize(const QString& game, qint32 size, qint32 defaultSize);
 
     // ---- winnable-deal lists and the upload queue --------------------------
     // Queues a won random deal for upload; a deal queued already stays
@@ -266,167 +286,22 @@ public:
     bool DeleteUnsyncedWinnableGamesForGame(const QString& game);
 
 private:
-    using Problem = PrefsFileClass::Problem;
-    using Statements = PrefsFileClass::Statements;
-    class CallScope;
-
-    // What became of a try to write what is kept (and one more write) to
-    // the file.
-    enum class Landing {
-        Landed,   // all in the file; what is kept now was written meanwhile
-        NotNow,   // the file cannot take it now (mReach says why); all is kept
-        LeftFile, // the file is damaged: the run is on a copy in memory, holding what was kept
-        Refused,  // the one more write failed for a reason of its own (reported); what was
-                  // kept landed, or was refused too and is lost (reported)
-    };
-
-    // How long a statement waits for another program's lock.
-    enum class WaitFor {
-        Action,  // what is left of the action's wait; nothing while the file is held
-        Nothing, // no wait: the file takes it at once, or not now
-        Quit,    // what is left of the action's wait even while the file is held: the quit's one wait
-    };
-    struct LandOptions
-    {
-        WaitFor wait = WaitFor::Action;
-        bool keepWrite = true;     // the write is kept when the file cannot take it now; else dropped
-        bool reportRefusal = true; // a refusal of `also` for a reason of its own is reported
-    };
-
-    // How a read of the file went.
-    enum class Reach {
-        Read,       // the file (or the copy) answered; without a database nothing ran
-        OutOfReach, // the file cannot be read now (another program holds it past the wait)
-        Refused,    // the statement failed for a reason of its own (reported)
-    };
-    struct Reading
-    {
-        Reach reach = Reach::Read;
-    };
-    // Who waits for a read that went unanswered.
-    enum class Need {
-        View,   // a view: it shows nothing, and fills in once the file can be read
-        Action, // what the player asked for cannot be done without it: told at once
-    };
-
     void Construct(const QString& filePath);
     void TellOpening(const PrefsFileClass::Opening& opening);
-
-    // ---- writing ---------------------------------------------------------------
-    // A whole write: on the file (with what is kept) or on the copy in
-    // memory; kept for the file when the file cannot take it now. A failure
-    // is reported before the call returns.
-    bool Write(const KeptWritesClass& write);
-    // The same for a write that changes nothing as the program reads it:
-    // made only when the file takes it at once; dropped otherwise.
-    bool WriteIfTakenAtOnce(const KeptWritesClass& write);
-    // The same on the copy in memory.
-    bool WriteInMemory(const KeptWritesClass& write);
-    // Writes what is kept, then the write and the statements also (either
-    // may be absent), to the file in one transaction; when the write or
-    // also is refused for a reason of its own, what is kept is tried alone.
-    // *error (when given) is the failure.
-    Landing Land(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
-                 QSqlError* error = nullptr);
-    // One transaction of Land.
-    Landing LandOnce(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
-                     QSqlError& failure);
-    // Every kept write, on db, inside the caller's transaction; the rows the
-    // statistics changes made go to *stats.
-    QSqlError WriteKept(QSqlDatabase& db, const KeptWritesClass& kept, std::map<QString, StatClass>* stats);
-    // The file can take statements: a connection closed, or one that a file
-    // not taking writes needs anew, is opened again. What keeps it from
-    // being opened, or None.
-    Problem ReachFile(bool forWriting);
-    // A statement met problem: the file is held, unless a statement that
-    // was not to wait met a lock.
-    void HoldFor(Problem problem, WaitFor wait);
-    // What AtMost allows a statement.
-    int WaitLimit(WaitFor wait) const;
-    // UpdateStats and SettleGame.
+    // Tries the file while it is held, while writes are kept or while views
+    // wait for it (FileReachClass runs it): true while there is more to try.
+    bool TryFile();
+    // The statistics change of UpdateStats and SettleGame.
     bool ChangeGameStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
                          StatClass* stored);
-    // The file is damaged: the run goes on with a copy, holding what was
-    // kept; reported once.
-    void LeaveFile(const QSqlError& error);
-    // Tries the file while it is held, writes are kept or views wait for
-    // it (FileReachClass runs it); true while there is more to try.
-    bool TryFile();
-    // What is kept that differs from what this run knows the file holds.
-    StoreReport::Unwritten Unwritten() const;
-
-    // ---- reading ---------------------------------------------------------------
-    // A read of the file: runs read on the file (or the copy); a damaged
-    // file is left for a copy and read again there; a statement failing for
-    // a reason of its own is reported. Without a database read does not run.
-    Reading ReadFile(const std::function<QSqlError()>& read, WaitFor wait = WaitFor::Action);
-    // A read that went so reached neither the file nor what the run knows
-    // of it: a view fills again once the file can be read; a read the
-    // player's action needs is told.
-    void Unanswered(const Reading& reading, Need need = Need::View);
-
-    // ---- what the run holds over the file ------------------------------------
-    // Kept writes, then those on their way to the file now.
-    std::optional<QString> KeptPref(const QString& key) const;
-    bool KeptStatsWhole(const QString& game) const;
-    StatClass KeptStatsOver(const QString& game, const StatClass& file) const;
-    std::optional<qint32> KeptCardSize(const QString& game) const;
-    bool KeptSaveGameCleared(const QString& game) const;
-    void KeptDealsOver(const QString& game, std::map<qint32, bool>& list) const;
-    bool KeptQueue(const QString& game) const;
-    QList<qint32> KeptQueueOver(const QString& game, const QList<qint32>& file) const;
-    // What the file holds as far as the run can tell without waiting, to
-    // judge a write that may change nothing: the file's own row, read at
-    // once; what the run last read or wrote when the file cannot be read
-    // now; nullopt when neither is known, or while writes are on their way
-    // to the file.
-    std::optional<QVariant> FilePref(const QString& key);
-    std::optional<StatClass> FileStats(const QString& game);
-    std::optional<qint32> FileCardSize(const QString& game);
-
-    // ---- reports ---------------------------------------------------------------
-    StoreReport MakeReport(StoreReport::Kind kind, StoreReport::Outcome outcome, bool atOpening,
-                           const QSqlError& error = QSqlError()) const;
-    void Tell(const StoreReport& report) { mReach.Tell(report); }
-
-    // ---- the tables' statements, on the database they are given -------------
-    QSqlError WritePref(QSqlDatabase& db, const QString& key, const QString& text, const QString& now);
-    QSqlError WriteStats(QSqlDatabase& db, const QString& game, const StatClass& stat);
-    QSqlError ApplyStatsChange(QSqlDatabase& db, const QString& game, const KeptWritesClass::StatsChange& change,
-                               StatClass* row);
-    QSqlError WriteCardSize(QSqlDatabase& db, const QString& game, qint32 size);
-    QSqlError DeleteSaveGame(QSqlDatabase& db, const QString& game);
-    QSqlError InsertUnwonDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers);
-    QSqlError WriteDeal(QSqlDatabase& db, const QString& game, qint32 number, KeptWritesClass::Deal deal);
-    QSqlError ClearWon(QSqlDatabase& db, const QString& game);
-    QSqlError QueueDeal(QSqlDatabase& db, const QString& game, qint32 number);
-    QSqlError DequeueDeals(QSqlDatabase& db, const QString& game, const QList<qint32>& numbers);
-    QSqlError EmptyQueue(QSqlDatabase& db, const QString& game);
-    // What the file (or the copy) holds, each nullopt when it cannot be
-    // read (reading says how the read went); what is read from the file is
-    // remembered.
-    std::optional<QVariant> ReadPref(const QString& key, Reading& reading, WaitFor wait = WaitFor::Action);
-    std::optional<StatClass> ReadStats(const QString& game, Reading& reading, WaitFor wait = WaitFor::Action);
-    std::optional<qint32> ReadCardSize(const QString& game, Reading& reading, WaitFor wait = WaitFor::Action);
-    std::optional<std::map<qint32, bool>> ReadDeals(const QString& game, Reading& reading);
-    std::optional<QList<qint32>> ReadQueue(const QString& game, Reading& reading);
-    // The game's winnable list as the run holds it; nullopt when it cannot
-    // be read now nor is known.
-    std::optional<std::map<qint32, bool>> Deals(const QString& game);
 
     PrefsFileClass mFile;
     // Whether the file can be reached, and what the player hears of it.
-    FileReachClass mReach{mFile.Budget()};
-    // Writes the file has not taken.
-    KeptWritesClass mKept;
-    // Writes on their way to the file while a transaction of Land runs (a
-    // statement may wait meanwhile).
-    std::optional<KeptWritesClass> mLanding;
+    FileReachClass mReach{mFile};
     // What this run last read from or wrote to the file.
     KnownRowsClass mKnown;
-    // Why the run is on a copy in memory.
-    StoreReport::Kind mCopyKind = StoreReport::Kind::Damaged;
-    int mDepth = 0;            // calls into the store under way
-    quint64 mReachTriedIn = 0; // the action in which a closed connection was last tried again
-    bool mQuietReads = false;  // a failed read is not reported (the caller copes)
+    // The writes, and those kept for the file.
+    KeptLandingClass mLanding{mFile, mReach, mKnown};
+    // The reads.
+    StoreReadsClass mReads{mFile, mReach, mKnown, mLanding};
 };

@@ -154,7 +154,15 @@ PrefsFileClass::Opening PrefsFileClass::Open(const QString& filePath)
     static int connections = 0;
     mConnectionName = QStringLiteral("quintell-prefs-%1").arg(++connections);
     mFilePath = filePath;
-    const Opening opening = QFileInfo::exists(filePath) ? OpenExisting() : Create();
+    // A folder that cannot be opened hides whether the file is there.
+    const QFileInfo folder(QFileInfo(filePath).absolutePath());
+    Opening opening;
+    if (QFileInfo::exists(filePath))
+        opening = OpenExisting();
+    else if (folder.isDir() && !Permits(folder.filePath(), X_OK))
+        opening = OpenUnreachable();
+    else
+        opening = Create();
     mStatus = opening.status;
     return opening;
 }
@@ -219,19 +227,42 @@ PrefsFileClass::Opening PrefsFileClass::OpenExisting()
     return {OpenStatus::Opened, problem, QSqlError()};
 }
 
+PrefsFileClass::Opening PrefsFileClass::OpenUnreachable()
+{
+    // The run goes on as on a file it cannot reach now: nothing is read,
+    // its changes are kept, and the file is opened (or made, if it is not
+    // there) once the folder can be opened. Its tables are read then.
+    mSchemaKnown = false;
+    mSchemaComplete = false;
+    return {OpenStatus::Opened, Problem::DiskError, NotConnected()};
+}
+
 PrefsFileClass::Opening PrefsFileClass::Create()
 {
+    // The file is made here, empty (SQLite takes an empty file for a new
+    // database), and never over one that is there: one another program
+    // makes meanwhile is opened as it is, and only the empty file this run
+    // made is removed again when its tables cannot be made.
     const QFileInfo file(mFilePath);
     QSqlError error;
-    const bool failed = !QDir().mkpath(file.absolutePath())
-                        || (error = Connect(mDB, mConnectionName, mFilePath)).isValid()
-                        || (error = CreateSchema(mDB)).isValid();
+    bool made = false;
+    if (!QDir().mkpath(file.absolutePath())) {
+        error = NotConnected();
+    } else if (QFile empty(mFilePath); empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        made = true;
+    } else if (QFileInfo::exists(mFilePath)) {
+        return OpenExisting();
+    } else {
+        error = NotConnected();
+    }
+    const bool failed =
+        !made || (error = Connect(mDB, mConnectionName, mFilePath)).isValid() || (error = CreateSchema(mDB)).isValid();
     if (!failed)
         return {OpenStatus::Created, Problem::None, QSqlError()};
-    // Leave no half-made file behind: the next start tries again.
-    const bool made = QFileInfo::exists(mFilePath);
+    // Leave no half-made file behind, so that the next start tries again;
+    // a file with something in it is no longer only this run's.
     Close(mDB);
-    if (made) {
+    if (made && QFileInfo(mFilePath).size() == 0) {
         QFile::remove(mFilePath);
         QFile::remove(mFilePath + QStringLiteral("-journal"));
     }
@@ -272,9 +303,30 @@ QSqlError PrefsFileClass::Reconnect()
         return QSqlError();
     Close(mDB);
     QSqlError error = Connect(mDB, mConnectionName, mFilePath);
+    if (!error.isValid() && !mSchemaKnown)
+        error = ReadSchemaLate();
     if (error.isValid())
         Close(mDB);
     return error;
+}
+
+QSqlError PrefsFileClass::ReadSchemaLate()
+{
+    // The file is open for the first time (its folder could not be opened
+    // at the start): which tables it has, and those it lacks made at once
+    // when it takes them (all of them in a file made just now); else they
+    // come with the next write.
+    QSet<QString> present;
+    if (QSqlError error = ReadSchema(present); error.isValid())
+        return error;
+    mPresent = present;
+    mSchemaComplete = StoreSchema::Complete(present);
+    mSchemaKnown = true;
+    if (!mSchemaComplete) {
+        const auto atOnce = mBudget.AtMost(0);
+        InTransaction([](QSqlDatabase&) { return QSqlError(); });
+    }
+    return QSqlError();
 }
 
 QSqlError PrefsFileClass::CreateSchema(QSqlDatabase& db)

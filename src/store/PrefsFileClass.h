@@ -27,7 +27,8 @@ class PrefsFileClass
 public:
     // What opening found.
     enum class OpenStatus {
-        Opened,       // an existing file is connected (missing tables are added when it takes writes)
+        Opened,       // an existing file is connected (missing tables are added when it takes writes),
+                      // or one in a folder that cannot be opened now will be
         Created,      // a new file was made with the whole schema
         InMemory,     // the file could not be created: the run keeps everything in memory
         InMemoryCopy, // the file is damaged or cannot be read as usual: the run works on an
@@ -45,7 +46,8 @@ public:
         OpenStatus status = OpenStatus::Unopened;
         // Opened: why the file does not take writes now (None: it does, or
         // another program holds its write lock just now, which is no
-        // problem until a write has waited for it).
+        // problem until a write has waited for it); DiskError with no
+        // connection for a folder that cannot be opened (nothing is read).
         // InMemoryCopy: why the file itself cannot be used (Damaged, or
         // ReadOnly for one that cannot be read as usual in its folder).
         // OpenFailed: what the player is told: Locked, ReadOnly, or Damaged
@@ -135,7 +137,12 @@ public:
 
 private:
     Opening OpenExisting();
+    // The folder that holds the file cannot be opened: whether the file is
+    // there cannot be told.
+    Opening OpenUnreachable();
     Opening Create();
+    // The schema of a file first reached after the start.
+    QSqlError ReadSchemaLate();
     QSqlError Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
                       const QString& options = QString());
     static void Close(QSqlDatabase& db);
@@ -171,6 +178,7 @@ private:
     OpenStatus mStatus = OpenStatus::Unopened;
     QSet<QString> mPresent; // the file's tables and indexes, while some are missing
     bool mSchemaComplete = true;
+    bool mSchemaKnown = true; // false until a file first reached after the start is read
 
     WaitBudgetClass mBudget;
     bool mQuitDeferred = false;

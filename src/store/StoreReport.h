@@ -31,6 +31,8 @@ struct StoreReport
         Lost,         // changes kept for later could not be written before the end
         NotMade,      // the one change asked for was not made (a failed save, a failed statement)
         NotRead,      // a read could not reach the file: what the player asked for was not done
+        Waited,       // a whole wait for another program's lock ran out: until it lets go, what
+                      // cannot be read shows blank and changes are kept
     };
 
     // Lost: what of the run's changes the file does not hold.
@@ -62,5 +64,9 @@ struct StoreReport
     // NotRead: changes the run made are kept for the file (it took none of
     // them yet), so they are not lost although the read failed.
     bool changesKept = false;
+    // NotRead: the read's whole wait ran out, the first of the run (Waited
+    // says no more): until the other program lets go, what cannot be read
+    // shows blank and changes are kept.
+    bool heldFromNow = false;
     Unwritten unwritten;
 };

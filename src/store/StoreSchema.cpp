@@ -114,6 +114,11 @@ QString WriteCheckStatement()
     return QStringLiteral("CREATE TABLE %1 (Checked INTEGER)").arg(QLatin1String(kWriteCheck));
 }
 
+QString Of(const char* table, const char* sql)
+{
+    return QString::fromLatin1(sql).arg(QLatin1String(table));
+}
+
 QString NowText()
 {
     return QDateTime::currentDateTime().toString(QLatin1String(kTimestampFormat));

@@ -33,6 +33,9 @@ inline constexpr char kMaster[] = "sqlite_master";
 // back: never in the file.
 inline constexpr char kWriteCheck[] = "QuintellWriteCheck";
 
+// A statement of one table: %1 in sql names it.
+QString Of(const char* table, const char* sql);
+
 // The text form of every Timestamp (and of a saved game's date).
 inline constexpr char kTimestampFormat[] = "yyyy-MM-dd HH:mm:ss";
 // The time now in that form.

@@ -1,13 +1,19 @@
 #include "store/WaitBudgetClass.h"
 
+#include "platform/Mouse.h"
+
 #include <QAbstractEventDispatcher>
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 int gLockWait = 5000;
+// A statement that has waited this long shows the pointer busy: a lock that
+// lets go at once changes nothing on the screen.
+constexpr qint64 kBusyPointerAfterMs = 100;
 
 } // namespace
 
@@ -20,6 +26,7 @@ WaitBudgetClass::WaitBudgetClass()
 WaitBudgetClass::~WaitBudgetClass()
 {
     QObject::disconnect(mIdleConnection);
+    CallEnded();
 }
 
 int WaitBudgetClass::LockWait()
@@ -49,10 +56,18 @@ qint64 WaitBudgetClass::Busy(int count)
     const qint64 waited = mStatementClock.elapsed();
     mSpent += waited - mStatementCounted;
     mStatementCounted = waited;
+    if (waited >= kBusyPointerAfterMs && !std::exchange(mPointerBusy, true))
+        Platform::ShowBusyPointer(true);
     qint64 left = gLockWait - mSpent;
     if (mLimit >= 0)
         left = std::min<qint64>(left, mLimit - waited);
     return left;
+}
+
+void WaitBudgetClass::CallEnded()
+{
+    if (std::exchange(mPointerBusy, false))
+        Platform::ShowBusyPointer(false);
 }
 
 void WaitBudgetClass::Idle()

@@ -54,6 +54,11 @@ public:
     [[nodiscard]] QScopedValueRollback<bool> Wait() { return QScopedValueRollback<bool>(mWaiting, true); }
     bool Waiting() const { return mWaiting; }
 
+    // A statement that has waited a moment shows the pointer busy over the
+    // program's windows (Busy does); it shows as before once the store's
+    // call that waited has ended.
+    void CallEnded();
+
 private:
     void Idle();
 
@@ -63,6 +68,7 @@ private:
     int mLimit = -1;               // what statements may wait now (-1: what is left of the action's wait)
     quint64 mAction = 1;
     bool mWaiting = false;
+    bool mPointerBusy = false;
     QMetaObject::Connection mIdleConnection;
     std::function<void()> mActionEnded;
 };

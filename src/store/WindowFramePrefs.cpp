@@ -10,14 +10,12 @@
 
 namespace {
 
-// How each window opened, by its first key: the frame it took, whether the
-// file held a frame for it (keys with no row read as the designed frame,
-// wherever the window manager then puts the window), and whether a key
-// could not be read then.
+// How each window opened, by its first key: the frame it took, and whether
+// a key could not be read then (the frame is the window's own for want of
+// the stored one).
 struct Opened
 {
     QRect frame;
-    bool stored = false;
     bool unread = false;
 };
 
@@ -60,21 +58,18 @@ void WindowFramePrefs::Restore(QMainWindow* window, const WindowFrameKeys& keys)
         return;
     const QRect frame = WindowPlacement::ContentFrame(window);
     int part[4] = {frame.x(), frame.y(), frame.width(), frame.height()};
-    bool stored = false;
     bool unread = false;
     int i = 0;
     for (const char* key : {keys.left, keys.top, keys.width, keys.height}) {
         // A part that cannot be read now keeps the window's own.
         const StoreRead<std::optional<int>> read = ReadInteger(key);
         unread = unread || !read.IsRead();
-        if (const std::optional<int> value = read.ValueOr(std::nullopt)) {
+        if (const std::optional<int> value = read.ValueOr(std::nullopt))
             part[i] = *value;
-            stored = true;
-        }
         ++i;
     }
     WindowPlacement::SetContentFrame(window, QRect(part[0], part[1], part[2], part[3]));
-    OpenedFrames()[keys.left] = Opened{WindowPlacement::ContentFrame(window), stored, unread};
+    OpenedFrames()[keys.left] = Opened{WindowPlacement::ContentFrame(window), unread};
 }
 
 void WindowFramePrefs::Store(const QMainWindow* window, const WindowFrameKeys& keys)
@@ -82,30 +77,21 @@ void WindowFramePrefs::Store(const QMainWindow* window, const WindowFrameKeys& k
     if (!window)
         return;
     const QRect frame = WindowPlacement::ContentFrame(window);
-    // A window that closes where it opened, or one the file held no frame
-    // for, changes nothing the player would miss if the file cannot take it.
+    // What the file holds was not read when the window opened: only a frame
+    // the player changed is written, never the one the window took for want
+    // of it.
     const auto opened = OpenedFrames().find(keys.left);
-    if (opened != OpenedFrames().end() && opened->second.unread) {
-        // What the file holds was not read: only a frame the player changed
-        // is written, never the one the window took for want of it.
-        if (opened->second.frame != frame)
-            StoreRect(frame, keys);
+    if (opened != OpenedFrames().end() && opened->second.unread && opened->second.frame == frame)
         return;
-    }
-    const bool asOpened = opened != OpenedFrames().end() && (opened->second.frame == frame || !opened->second.stored);
-    StoreRect(frame, keys, asOpened);
+    StoreRect(frame, keys);
 }
 
-void WindowFramePrefs::StoreRect(const QRect& frame, const WindowFrameKeys& keys, bool asOpened)
+void WindowFramePrefs::StoreRect(const QRect& frame, const WindowFrameKeys& keys)
 {
     if (!Globals::gPrefsDatabase)
         return;
-    const QList<std::pair<QString, QVariant>> values = {{QLatin1String(keys.left), qint32(frame.x())},
-                                                        {QLatin1String(keys.top), qint32(frame.y())},
-                                                        {QLatin1String(keys.width), qint32(frame.width())},
-                                                        {QLatin1String(keys.height), qint32(frame.height())}};
-    if (asOpened)
-        Globals::gPrefsDatabase->RestatePrefs(values);
-    else
-        Globals::gPrefsDatabase->SetPrefs(values);
+    Globals::gPrefsDatabase->RememberPrefs({{QLatin1String(keys.left), qint32(frame.x())},
+                                            {QLatin1String(keys.top), qint32(frame.y())},
+                                            {QLatin1String(keys.width), qint32(frame.width())},
+                                            {QLatin1String(keys.height), qint32(frame.height())}});
 }

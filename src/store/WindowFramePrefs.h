@@ -20,7 +20,10 @@ struct WindowFrameKeys
 
 // How the play window, the game finder and the help window remember where
 // they were: they restore their frame when they open and store it when they
-// close, through Globals::gPrefsDatabase. Placing the frame on the screen is
+// close, through Globals::gPrefsDatabase. A frame is the program's memory
+// of where a window was, not a change of the player's: it is written when
+// the file takes it, never waited for nor told of
+// (PrefsDatabaseClass::RememberPrefs). Placing the frame on the screen is
 // WindowPlacement's (platform/WindowPlacement.h).
 class WindowFramePrefs
 {
@@ -33,17 +36,15 @@ public:
     // others stay as the window's design and placement made them), then
     // keeps the window inside its screen.
     static void Restore(QMainWindow* window, const WindowFrameKeys& keys);
-    // Stores the window's frame; one that is where Restore put it, or one the
-    // file held none for, is written only if the file takes it at once
-    // (RestatePrefs). One that is where Restore put it when the file could
-    // not be read then is not written at all: the file may hold another.
+    // Stores the window's frame; one that is where Restore put it when the
+    // file could not be read then is not written at all: the file may hold
+    // another.
     static void Store(const QMainWindow* window, const WindowFrameKeys& keys);
 
     // The stored integer of that key; std::nullopt when the key has no row
     // or holds no number.
     static StoreRead<std::optional<int>> ReadInteger(const char* key);
     // Stores the rectangle's left, top, width and height under the keys, in
-    // one transaction: all four or none. asOpened: the window's frame as it
-    // opened, written only if the file takes it at once.
-    static void StoreRect(const QRect& frame, const WindowFrameKeys& keys, bool asOpened = false);
+    // one transaction: all four or none.
+    static void StoreRect(const QRect& frame, const WindowFrameKeys& keys);
 };

@@ -1,7 +1,8 @@
 // Another program holds the preferences file, as a player meets it: at the
 // real wait of 5 seconds in the running program, and at a short one in the
-// shell run by the test. Only the first action waits; the player hears once
-// that their changes are kept; a start while the other program writes
+// shell run by the test. Only the first action waits, with the pointer
+// busy; the player hears once that the wait ran out and their changes are
+// kept; a start while the other program writes
 // waits for nothing and tells nothing; a quit waits once more at most and
 // then says, in one notice, what it could not write; a folder that cannot
 // be opened is named as what is in the way.
@@ -19,11 +20,15 @@
 #include "store/StoreGlobals.h"
 #include "store/StoreTestSupport.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QTimer>
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 namespace ShellHeldFileTest {
 
@@ -70,11 +75,12 @@ protected:
 
 // Klondike dealt, "Confirm before starting new games" off, another program
 // holding the file with an exclusive lock past the 5-second wait: of three
-// New deals in a row only the first waits, and nothing is told, since
-// nothing changed. The first change then (smaller cards) is kept at once,
-// and the player hears once that it is kept; once the other program lets
-// go it is in the file without anyone acting.
-TEST_F(ShellHeldFile, OnlyTheFirstActionWaitsWhileAnotherProgramHoldsTheFile)
+// New deals in a row only the first waits, and once it is over the player
+// hears once that the wait ran out and what that means (what shows blank,
+// that changes are kept). The first change then (smaller cards) is kept at
+// once and told no more; once the other program lets go it is in the file
+// without anyone acting.
+TEST_F(ShellHeldFile, OnlyTheFirstActionWaitsAndTheWaitIsToldOnce)
 {
     ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
     Prepare({{"RanOnce", "Yes"}, {"CurrentGame", kKlondike}, {"ConfirmNewGame", false}});
@@ -94,6 +100,12 @@ TEST_F(ShellHeldFile, OnlyTheFirstActionWaitsWhileAnotherProgramHoldsTheFile)
         program.Type('n', {ShellTest::kKeyControl});
         ASSERT_TRUE(program.WaitForLog(QStringLiteral("dealt: ") + kKlondike, 20000)) << "no new deal";
         ms = clock.elapsed();
+        if (&ms == &deals[0]) {
+            ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: ") + kInUse, 20000)) << "the wait was not told";
+            RecordProperty("msToNotice", int(clock.elapsed()));
+            program.Type(ShellTest::kKeyReturn);
+            ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet answered: ") + kInUse, 20000));
+        }
     }
     RecordProperty("msToFirstDeal", int(deals[0]));
     RecordProperty("msToSecondDeal", int(deals[1]));
@@ -101,17 +113,8 @@ TEST_F(ShellHeldFile, OnlyTheFirstActionWaitsWhileAnotherProgramHoldsTheFile)
     // A wait would take the whole 5 seconds.
     EXPECT_LT(deals[1], 5000) << "the second New waited again while the file was held";
     EXPECT_LT(deals[2], 5000) << "the third New waited again while the file was held";
-    EXPECT_FALSE(program.Log().contains(QStringLiteral("sheet up:"))) << program.Log().toStdString();
 
-    QElapsedTimer clock;
-    clock.start();
-    program.Type('1', {ShellTest::kKeyControl}); // Small Cards
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: ") + kInUse, 20000)) << "the kept change was not told";
-    RecordProperty("msToNotice", int(clock.elapsed()));
-    EXPECT_LT(clock.elapsed(), 5000) << "the change waited while the file was held";
-    program.Type(ShellTest::kKeyReturn);
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet answered: ") + kInUse, 20000));
-
+    program.Type('1', {ShellTest::kKeyControl}); // Small Cards: kept, and told no more
     other.Release();
     EXPECT_NE(sizeBefore, QVariant(1));
     EXPECT_TRUE(WaitUntil([this] { return StoredCardSize(kKlondike) == QVariant(1); }, 10000, 50))
@@ -120,6 +123,52 @@ TEST_F(ShellHeldFile, OnlyTheFirstActionWaitsWhileAnotherProgramHoldsTheFile)
     ASSERT_TRUE(program.WaitForEnd(20000));
     EXPECT_EQ(program.Process().exitCode(), 0);
     EXPECT_EQ(program.Log().count(QStringLiteral("sheet up:")), 1) << program.Log().toStdString();
+}
+
+// While an action waits for another program's lock, the pointer over the
+// program's windows shows it busy; it is as before once the wait is over,
+// also while the notice that the wait ran out is up.
+TEST_F(ShellHeldFile, APointerShowsTheWaitUntilItEnds)
+{
+    StoreTest::LockWait wait(800);
+    Prepare({{"RanOnce", "Yes"}, {"CurrentGame", kKlondike}, {"ConfirmNewGame", false}});
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPlayWindow();
+    Globals::gTable->NewGame(kKlondike, 0);
+    Settle();
+    std::optional<Qt::CursorShape> duringWait;
+    std::optional<Qt::CursorShape> underNotice;
+    const auto pointer = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? cursor->shape() : Qt::ArrowCursor;
+    };
+    Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& dialog) {
+        mMessages.push_back(dialog);
+        underNotice = pointer();
+        return Platform::MessageAnswer::Action;
+    });
+
+    OtherProgram other(DatabasePath(), 60000, true);
+    // The windows repaint while the store waits: so do timers.
+    QTimer::singleShot(400, [&] { duringWait = pointer(); });
+    Globals::gPrefsDatabase->NewAction();
+    Globals::gTable->NewGame(kKlondike, 0);
+    Settle();
+    ASSERT_TRUE(duringWait.has_value()) << "nothing ran during the wait";
+    EXPECT_EQ(*duringWait, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "still busy after the wait";
+    ASSERT_EQ(MessageTexts(), QStringList{kInUse});
+    EXPECT_EQ(underNotice, Qt::ArrowCursor) << "busy under the notice";
+
+    // The file is held: the next action waits no more, and shows nothing.
+    duringWait.reset();
+    mMessages.clear();
+    QTimer::singleShot(0, [&] { duringWait = pointer(); });
+    Globals::gPrefsDatabase->NewAction();
+    Globals::gTable->NewGame(kKlondike, 0);
+    Settle();
+    EXPECT_NE(duringWait, Qt::WaitCursor);
+    EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
 }
 
 // Another program writes to the file (it holds the write lock; what it has

@@ -30,6 +30,10 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
     failed.text = QStringLiteral("disk says no");
     StoreReport keptRead = Report(Kind::Locked, Outcome::NotRead);
     keptRead.changesKept = true;
+    // The first wait of the run that ran out was a read the player's action
+    // needed.
+    StoreReport waitedRead = Report(Kind::Locked, Outcome::NotRead);
+    waitedRead.heldFromNow = true;
     // The quit could not write a game given up (it stays saved) and a
     // preference.
     StoreReport givenUp = Report(Kind::Locked, Outcome::Lost);
@@ -69,9 +73,22 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
          QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" is "
                         "read-only. This time Quintell works on a copy of what it could read, and nothing you "
                         "change will be saved.")},
-        {Report(Kind::Locked, Outcome::KeptForLater, true),
+        {Report(Kind::FolderUnreachable, Outcome::KeptForLater, true),
+         QStringLiteral("Quintell cannot read its preferences now."),
+         QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" "
+                        "cannot be opened. This time Quintell starts with its default preferences, and shows your "
+                        "statistics and winnable deals once the folder can be opened again. It keeps your changes "
+                        "and writes them to the file then.")},
+        {Report(Kind::Locked, Outcome::Waited),
          QStringLiteral("Quintell's preferences file is in use by another program."),
-         QStringLiteral("Quintell waited, but another program kept \"%1\" locked. Quintell keeps your changes and "
+         QStringLiteral("Quintell waited, but another program kept \"%1\" locked. Until it lets go of the file, "
+                        "what Quintell cannot read from it, such as statistics and winnable deals, shows blank, and "
+                        "Quintell keeps your changes and writes them to the file as soon as the other program lets "
+                        "go of it.")},
+        {waitedRead, QStringLiteral("Quintell cannot read its preferences file now."),
+         QStringLiteral("Quintell waited, but another program kept \"%1\" locked. What you asked for now was not "
+                        "done; try again in a moment. Until it lets go of the file, what Quintell cannot read from "
+                        "it, such as statistics and winnable deals, shows blank, and Quintell keeps your changes and "
                         "writes them to the file as soon as the other program lets go of it.")},
         {Report(Kind::Full, Outcome::KeptForLater), QStringLiteral("Quintell cannot save its preferences now."),
          QStringLiteral("The disk that holds \"%1\" is full. Quintell keeps your changes and writes them to the file "

@@ -102,9 +102,9 @@ TEST(HeldWrites, ABusyFileGetsTheWritesOnceTheOtherProgramLetsGo)
         const QByteArray before = ReadAll(path);
 
         PlayWhileHeld(db, Kind::Locked);
-        // A lock that outlasts the wait: the player hears once that the
-        // changes are kept.
-        ExpectOneReport(messages, Kind::Locked, Outcome::KeptForLater, false, path);
+        // A lock that outlasts the wait: the player hears once that it did,
+        // and that the changes are kept.
+        ExpectOneReport(messages, Kind::Locked, Outcome::Waited, false, path);
         EXPECT_TRUE(ReadAll(path) == before) << "the file changed while another program held it";
 
         // The other program lets go: the next writes take everything there.
@@ -193,7 +193,7 @@ TEST(HeldWrites, WritesThatNeverLandAreToldOnceAtTheEnd)
             spoilt = c.spoil(path);
             before = ReadAll(path);
             PlayWhileHeld(db, c.kind);
-            ExpectOneReport(messages, c.kind, Outcome::KeptForLater, false, path);
+            ExpectOneReport(messages, c.kind, KeptOutcome(c.kind), false, path);
             db.Release();
             ExpectOneReport(messages, c.kind, Outcome::Lost, false, path);
             db.Release();
@@ -369,9 +369,10 @@ TEST(HeldWrites, KeptWritesReadAndLandAsWritesOnTheFileWould)
         EXPECT_EQ(FileRows(held).toStdString(), FileRows(direct).toStdString());
         a.Release();
         b.Release();
-        // The only report: that writes are kept (the lock is never told as lost).
+        // The only report: that the wait ran out and writes are kept (the
+        // lock is never told as lost).
         for (const StoreReport& report : messages.TakeReports())
-            EXPECT_EQ(report.outcome, Outcome::KeptForLater) << report;
+            EXPECT_EQ(report.outcome, Outcome::Waited) << report;
     }
 }
 
@@ -414,7 +415,7 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
     // The run reads the change back at once.
     EXPECT_TRUE(db.SetPref("ShowMoves", false));
     EXPECT_TRUE(db.HoldsWrites());
-    ExpectOneReport(messages, Kind::Locked, Outcome::KeptForLater, false, path);
+    ExpectOneReport(messages, Kind::Locked, Outcome::Waited, false, path);
     EXPECT_FALSE(PrefsDatabaseClass::PrefToBoolean(db.GetPref("ShowMoves").Value(), true));
     // In the same action, with no wait left: what the run read before is
     // answered from memory, and silently.

@@ -2,9 +2,10 @@
 // reach: another program holds it, or its folder cannot be opened for a
 // while. One player action waits once and hears one notice, after it has
 // ended; once a wait has run out the file is held and later actions wait no
-// more; a read the run can answer from what it knows is answered; a view's
-// read that cannot be answered is not told, a read the player's action
-// needs is; a write that changes nothing is no change; a write made while
+// more, and the first wait that runs out is told once, whatever waited; a
+// read the run can answer from what it knows is answered; a view's read
+// that cannot be answered is not told after that, a read the player's
+// action needs is; a write that changes nothing is no change; a write made while
 // another waits for the file is never dropped; a connection that could not
 // be opened again is tried again and never taken for an empty file; and the
 // views that could not read are asked to fill again once the file can be
@@ -123,9 +124,9 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
 // Every read of the store while another program holds the file past the
 // wait, of things this run has not read before: each says it could not
 // read, never an empty answer taken for the file's (no deals, no saved
-// game, a card size of none), and only the saved game, which the player's
-// action needs, is told; once the other program lets go, each reads what
-// the file holds.
+// game, a card size of none); the first wait that runs out is told once,
+// and then only the saved game, which the player's action needs; once the
+// other program lets go, each reads what the file holds.
 TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
 {
     LockWait wait(100);
@@ -181,6 +182,11 @@ TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
         if (QByteArray(read.name).startsWith("GetSaveGame")) {
             ASSERT_EQ(reports.size(), 1);
             EXPECT_EQ(reports[0].outcome, Outcome::NotRead);
+        } else if (&read == &reads.front()) {
+            // The first whole wait of the run that runs out is told, once,
+            // whatever waited.
+            ASSERT_EQ(reports.size(), 1);
+            EXPECT_EQ(reports[0].outcome, Outcome::Waited);
         } else {
             EXPECT_TRUE(reports.isEmpty()) << "a view that cannot be read was told";
         }
@@ -219,7 +225,7 @@ TEST(OutOfReach, ReadsAfterAKeptWriteAnswerFromWhatTheRunKnows)
     ASSERT_TRUE(now.IsRead());
     EXPECT_EQ(now.Value().mWins, before.mWins + 1);
     EXPECT_EQ(f.db->GetCardSize("Spider"), 3);
-    ExpectOneReport(f.messages, Kind::Locked, Outcome::KeptForLater, false, f.path);
+    ExpectOneReport(f.messages, Kind::Locked, Outcome::Waited, false, f.path);
 
     EXPECT_FALSE(f.db->GetStats("Free Cell").IsRead());
     EXPECT_TRUE(f.messages.TakeReports().isEmpty()) << "a view that cannot be read was told";

@@ -280,10 +280,10 @@ TEST(PrefsModel, RandomRunsMatchAModelOfTheFile)
         }
         db.Release();
         EXPECT_EQ(Printed(FileRows(other)), Printed(file));
-        // The only report: that the run's changes are kept while the other
-        // program writes.
+        // The only report: that the wait for the other program ran out, and
+        // the run's changes are kept.
         for (const StoreReport& report : messages.TakeReports())
-            EXPECT_EQ(report.outcome, StoreReport::Outcome::KeptForLater) << report;
+            EXPECT_EQ(report.outcome, StoreReport::Outcome::Waited) << report;
     }
 }
 

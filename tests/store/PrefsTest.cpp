@@ -313,7 +313,8 @@ TEST_F(TypedPrefs, StoredValuesOutOfRangeOrUnreadableKeepTheDefault)
 }
 
 // Another program holds the file past the wait as the preferences are read:
-// each keeps its default for the run, untold, and the shut-down, once the file takes
+// each keeps its default for the run (the player hears once that the wait
+// ran out), and the shut-down, once the file takes
 // writes again, writes none of them back over what the file holds; one the
 // player sets meanwhile is written.
 TEST_F(TypedPrefs, APreferenceThatCouldNotBeReadIsNeverWrittenBackForIt)
@@ -330,7 +331,8 @@ TEST_F(TypedPrefs, APreferenceThatCouldNotBeReadIsNeverWrittenBackForIt)
     GlobalPrefsClass prefs;
     prefs.LoadPrefs();
     ExpectDefaults(prefs);
-    EXPECT_TRUE(mMessages.TakeReports().isEmpty()) << "a read a view can do without was told";
+    // The first whole wait of the run that runs out is told, a read's too.
+    StoreTest::ExpectOneReport(mMessages, StoreReport::Kind::Locked, StoreReport::Outcome::Waited, false, Path());
     Db().NewAction();
     prefs.SetShowMoves(false); // the player's own: kept for the file
     mMessages.TakeReports();

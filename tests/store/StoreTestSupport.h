@@ -191,6 +191,14 @@ inline void ExpectOneReport(MessageRecorder& recorder, StoreReport::Kind kind, S
     EXPECT_EQ(reports[0].file, QFileInfo(file).absoluteFilePath()) << reports[0];
 }
 
+// How a change the file could not take is told: for another program's lock,
+// that the whole wait ran out (which says too that changes are kept); for
+// anything else, that the changes are kept.
+inline StoreReport::Outcome KeptOutcome(StoreReport::Kind kind)
+{
+    return kind == StoreReport::Kind::Locked ? StoreReport::Outcome::Waited : StoreReport::Outcome::KeptForLater;
+}
+
 // The one report of a failed statement, with SQLite's code and text.
 inline void ExpectOneStatementReport(MessageRecorder& recorder, const QString& code, const QString& text)
 {

@@ -311,8 +311,15 @@ TEST_F(SyncSheetTest, AFileThatCannotBeReadStopsTheRunBeforeItsRequest)
         EXPECT_EQ(outcome.mText, SyncTexts::ErrorText(SyncTexts::kErrorStoreRead));
         EXPECT_TRUE(mServer.Requests().isEmpty()) << mServer.Requests().join(" | ").toStdString();
         other.reset();
-        // The sheet says why; the store adds no notice of its own.
-        EXPECT_TRUE(mMessages.TakeReports().isEmpty());
+        // The sheet says why; the store tells once a run that the wait ran
+        // out, and what that means for the rest of the run.
+        const QList<StoreReport> reports = mMessages.TakeReports();
+        if (!queuesRead) {
+            ASSERT_EQ(reports.size(), 1);
+            EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::Waited);
+        } else {
+            EXPECT_TRUE(reports.isEmpty());
+        }
     }
     Store()->NewAction();
     EXPECT_EQ(RunSheet().mText, Result("0 deals sent.\n\n5 deals received."));

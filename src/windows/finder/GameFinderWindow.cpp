@@ -345,14 +345,10 @@ void GameFinderWindow::Event_Close()
     mClosed = true;
     WindowFramePrefs::Store(this, WindowFramePrefs::kGameFinderWindow);
     if (PrefsDatabaseClass* db = Globals::gPrefsDatabase.get()) {
-        // The tab it opened on is no change worth a wait for the file, and
-        // none to write at all when the file's could not be read then.
-        const QList<std::pair<QString, QVariant>> tab = {
-            {QLatin1String(PrefKeys::kGameFinderWindowTabIndex), qint32(SelectedTab())}};
-        if (SelectedTab() != mOpenedTab)
-            db->SetPrefs(tab);
-        else if (!mTabUnread)
-            db->RestatePrefs(tab);
+        // The tab is the program's memory, never waited for; the one it
+        // opened on for want of the file's is not written at all.
+        if (SelectedTab() != mOpenedTab || !mTabUnread)
+            db->RememberPrefs({{QLatin1String(PrefKeys::kGameFinderWindowTabIndex), qint32(SelectedTab())}});
     }
     if (mWindowMenuItem)
         mWindowMenuItem->SetChecked(false);
@@ -463,7 +459,8 @@ void GameFinderWindow::PlayWinnableButton_Action()
 {
     if (!Globals::gPrefsDatabase)
         return;
-    // Deals that cannot be read now play nothing (the player has heard why).
+    // Deals that cannot be read now play nothing: the button is off while
+    // they cannot be read, and it comes on once they fill in.
     const QList<qint32> deals = Globals::gPrefsDatabase->GetWinnableGames(mSelectedGame).ValueOr({});
     if (deals.isEmpty())
         return;
@@ -513,8 +510,9 @@ void GameFinderWindow::SetStatistics()
     const StoreRead<StatClass> stats =
         Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetStats(mSelectedGame) : StoreRead<StatClass>(StatClass());
     StatisticsListBox->setRowCount(0);
-    // Statistics that cannot be read now (the player has been told why) show
-    // as nothing, never as zeros; they fill in once the file can be read.
+    // Statistics that cannot be read now show as nothing, never as zeros
+    // (a view's read tells the player nothing); they fill in once the file
+    // can be read.
     if (!stats.IsRead())
         return;
     for (const GameFinderTexts::StatRow& row : GameFinderTexts::StatisticsRows(stats.Value())) {
@@ -604,9 +602,9 @@ void GameFinderWindow::SetWinnableDeals()
         unwon = database->GetWinnableGameUnwonCount(mSelectedGame);
         queued = database->GetUnsyncedWinnableGameCount(mSelectedGame);
     }
-    // Counts that cannot be read now (the player has been told why) show as
-    // nothing, never as "no winnable deals", and Play Winnable waits for
-    // them; they fill in once the file can be read.
+    // Counts that cannot be read now show as nothing, never as "no winnable
+    // deals" (a view's read tells the player nothing), and Play Winnable
+    // waits for them; they fill in once the file can be read.
     if (!total.IsRead() || !unwon.IsRead() || !queued.IsRead()) {
         WinnableDealsEditField->clear();
         PlayWinnableButton->setEnabled(false);

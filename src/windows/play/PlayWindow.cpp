@@ -1033,8 +1033,13 @@ bool PlayWindow::Event_CancelClose(bool /*appQuitting*/)
     // a wait for the file count as time played.
     const SheetUp up(this);
 
-    if (Globals::gPrefsDatabase)
-        Globals::gPrefsDatabase->SetCardSize(game->mName, mTable->mCardSize);
+    // The size the game is played at, as the program restates it: the
+    // player's choice was stored when it was made, so nothing waits here.
+    if (Globals::gPrefsDatabase) {
+        GameDetailsClass details;
+        details.SetGameDetails(game->mName);
+        Globals::gPrefsDatabase->RestateCardSize(game->mName, mTable->mCardSize, details.mDefaultCardSize);
+    }
 
     const Settled settled = SettleAsSaveGamesSays(
         game, {QStringLiteral("Do you want to save ") + game->mName + QStringLiteral(" before closing?"), kLoseText,

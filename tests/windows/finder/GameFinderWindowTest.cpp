@@ -528,8 +528,9 @@ TEST_F(GameFinder, ResetAsksThenClearsTheShownGamesStatistics)
 
 // Another program holds the file past the wait as the player looks at a
 // game: its statistics and its winnable deals show as nothing (never as
-// zeros or "no winnable deals"), Play Winnable waits for them, nothing is
-// told, and both pages fill by themselves once the file can be read again.
+// zeros or "no winnable deals"), Play Winnable waits for them, the player
+// hears once that the wait ran out, and both pages fill by themselves once
+// the file can be read again.
 TEST_F(GameFinder, StatisticsAndWinnableDealsThatCannotBeReadFillOnceTheFileCanBeRead)
 {
     StoreTest::LockWait wait(200);
@@ -554,7 +555,13 @@ TEST_F(GameFinder, StatisticsAndWinnableDealsThatCannotBeReadFillOnceTheFileCanB
     EXPECT_EQ(Finder()->WinnableDealsEditField->toPlainText(), QString())
         << "winnable deals shown that could not be read";
     EXPECT_FALSE(Finder()->PlayWinnableButton->isEnabled());
-    EXPECT_TRUE(mMessages.empty()) << mMessages[0].message.toStdString();
+    // The first wait of the run that ran out is told once: what shows blank
+    // until the other program lets go.
+    ASSERT_EQ(mMessages.size(), 1u);
+    EXPECT_EQ(mMessages[0].message, QStringLiteral("Quintell's preferences file is in use by another program."));
+    EXPECT_TRUE(mMessages[0].explanation.contains(QStringLiteral("statistics and winnable deals, shows blank")))
+        << mMessages[0].explanation.toStdString();
+    mMessages.clear();
     // Nothing to play meanwhile: the button plays nothing.
     Finder()->PlayWinnableButton_Action();
     EXPECT_TRUE(Globals::gTable == nullptr || Globals::gTable->mCurrentGame == nullptr);

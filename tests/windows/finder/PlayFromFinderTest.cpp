@@ -147,8 +147,11 @@ public:
         PlayDealNumber(kWinnableDeal);
         ASSERT_EQ(Play()->windowTitle(), "Free Cell - Deal #6");
         EXPECT_EQ(Game()->mWinnable, GameClass::Winnable::Unsettled);
-        // Nothing the player asked for waits on the list: nothing is told.
-        EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(" | ").toStdString();
+        // Nothing the player asked for waits on the list: the player hears
+        // only that the wait ran out.
+        EXPECT_EQ(MessageTexts(),
+                  QStringList{QStringLiteral("Quintell's preferences file is in use by another program.")});
+        mMessages.clear();
         if (!winWhileHeld) {
             other.reset();
             // Settled once the file can be read, without the player doing

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+
+class PrefsFileClass;
+
+// The CardSizes table: one row a game, its card size code and the
+// Timestamp of its last write. Each statement returns SQLite's failure, or
+// no error.
+namespace CardSizesTable {
+
+QSqlError Write(PrefsFileClass& file, QSqlDatabase& db, const QString& game, qint32 size);
+// The game's stored code as it reads (0 when it has no row or holds no
+// number).
+QSqlError Read(PrefsFileClass& file, const QString& game, qint32& size);
+
+} // namespace CardSizesTable

@@ -1,0 +1,353 @@
+#include "store/KeptLandingClass.h"
+
+#include "store/CardSizesTable.h"
+#include "store/KnownRowsClass.h"
+#include "store/PrefsTable.h"
+#include "store/SaveGameTable.h"
+#include "store/StatsTable.h"
+#include "store/StoreSchema.h"
+#include "store/UnsyncedWinnableGamesTable.h"
+#include "store/WinnableGamesTable.h"
+
+#include <QScopedValueRollback>
+
+#include <utility>
+
+namespace {
+
+// The quit writes what is kept, then what was written meanwhile (while a
+// statement of the landing waited), as long as the file takes each landing:
+// this many at most.
+constexpr int kLandingsAtQuit = 3;
+
+} // namespace
+
+KeptLandingClass::KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, KnownRowsClass& known)
+    : mFile(file), mReach(reach), mKnown(known)
+{}
+
+bool KeptLandingClass::HoldsWrites() const
+{
+    return mFile.OnFile() && (mReach.IsHeld() || !mKept.IsEmpty() || !mFile.Connected());
+}
+
+const KeptWritesClass& KeptLandingClass::Pending() const
+{
+    if (!mOnTheWay)
+        return mKept;
+    mPending = *mOnTheWay;
+    mPending.Merge(mKept);
+    return mPending;
+}
+
+void KeptLandingClass::Clear()
+{
+    mKept.Clear();
+}
+
+// ---- writing -------------------------------------------------------------------
+
+bool KeptLandingClass::Write(const KeptWritesClass& write)
+{
+    if (!mFile.HasDatabase())
+        return false;
+    if (!mFile.OnFile())
+        return WriteInMemory(write);
+    if (mFile.InWait()) {
+        // A statement waits for the file just now (this call comes from
+        // what runs meanwhile): the change is kept, after what is on its way.
+        mKept.Merge(write);
+        mReach.Watch();
+        return true;
+    }
+    switch (Land(&write, nullptr, {})) {
+    case Landing::Landed:
+        return true;
+    case Landing::NotNow:
+        mReach.Tell(mReach.Report(mReach.Why(), StoreReport::Outcome::KeptForLater));
+        return true;
+    case Landing::LeftFile:
+        // The run goes on with its copy, where this write is made.
+        return WriteInMemory(write);
+    case Landing::Refused:
+        break;
+    }
+    return false;
+}
+
+bool KeptLandingClass::WriteIfTakenAtOnce(const KeptWritesClass& write)
+{
+    if (!mFile.OnFile())
+        return Write(write);
+    if (mFile.InWait() || HoldsWrites())
+        return true;
+    return Land(&write, nullptr, {.wait = WaitFor::Nothing, .keepWrite = false}) != Landing::Refused;
+}
+
+bool KeptLandingClass::Remember(const KeptWritesClass& write)
+{
+    // On a copy, or while a statement waits: as any write (kept, or made
+    // on the copy), which tells nothing there.
+    if (!mFile.OnFile() || mFile.InWait())
+        return Write(write);
+    switch (Land(&write, nullptr, {.wait = WaitFor::Nothing})) {
+    case Landing::Landed:
+        return true;
+    case Landing::NotNow:
+        // Kept: it goes with the next landing, or by itself.
+        mReach.Watch();
+        return true;
+    case Landing::LeftFile:
+        return WriteInMemory(write);
+    case Landing::Refused:
+        break;
+    }
+    return false;
+}
+
+bool KeptLandingClass::WriteInMemory(const KeptWritesClass& write)
+{
+    // A run in memory: the change is made there, and goes with the run.
+    return !mFile.InTransaction([this, &write](QSqlDatabase& db) { return WriteKept(db, write, nullptr); }).isValid();
+}
+
+KeptLandingClass::Landing KeptLandingClass::Land(const KeptWritesClass* write, const Statements* also,
+                                                 const LandOptions& options, QSqlError* error)
+{
+    QSqlError failure;
+    const Landing landing = LandOnce(write, also, options, failure);
+    if (error)
+        *error = failure;
+    if (landing != Landing::Refused)
+        return landing;
+    if (!write && !also) {
+        // The file refuses what was kept (its tables changed behind the
+        // program's back): that is lost, and the run goes back to the file
+        // as it is.
+        FileReachClass::Log("writing what was kept", failure, "refused: lost");
+        mReach.Tell(mReach.Report(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, failure));
+        return Landing::Refused;
+    }
+    FileReachClass::Log("a write", failure, "refused: not made");
+    if (options.reportRefusal || write)
+        mReach.Tell(mReach.Report(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, failure));
+    // What was kept may still land without the refused write.
+    if (mKept.IsEmpty())
+        return Landing::Refused;
+    QSqlError keptFailure;
+    const Landing kept = LandOnce(nullptr, nullptr, options, keptFailure);
+    if (kept == Landing::Refused) {
+        FileReachClass::Log("writing what was kept", keptFailure, "refused: lost");
+        mReach.Tell(mReach.Report(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, keptFailure));
+    }
+    return kept == Landing::LeftFile ? Landing::LeftFile : Landing::Refused;
+}
+
+KeptLandingClass::Landing KeptLandingClass::LandOnce(const KeptWritesClass* write, const Statements* also,
+                                                     const LandOptions& options, QSqlError& failure)
+{
+    const char* const kept = options.keepWrite ? "kept for the file" : "dropped: it changes nothing";
+    const auto limit = mFile.Budget().AtMost(mReach.WaitLimit(options.wait));
+    if (const FileReachClass::Problem problem = mReach.Reach(true); problem != FileReachClass::Problem::None) {
+        mReach.HoldFor(problem, options.wait);
+        if (write && options.keepWrite)
+            mKept.Merge(*write);
+        return Landing::NotNow;
+    }
+    // What is kept now, with the write, goes to the file; what is written
+    // while a statement waits for the file is kept apart, and stays kept
+    // whatever becomes of this.
+    KeptWritesClass before = std::exchange(mKept, KeptWritesClass());
+    KeptWritesClass landing = before;
+    if (write)
+        landing.Merge(*write);
+    std::map<QString, StatClass> stats;
+    {
+        const QScopedValueRollback<std::optional<KeptWritesClass>> onTheWay(mOnTheWay, landing);
+        failure = mFile.InTransaction([this, &landing, &stats, also](QSqlDatabase& db) {
+            if (QSqlError failed = WriteKept(db, landing, &stats); failed.isValid())
+                return failed;
+            return also ? (*also)(db) : QSqlError();
+        });
+    }
+    KeptWritesClass meanwhile = std::exchange(mKept, KeptWritesClass());
+    if (!failure.isValid()) {
+        mKnown.Landed(landing, stats);
+        mKept = std::move(meanwhile);
+        mReach.Reached();
+        if (!mKept.IsEmpty())
+            mReach.Watch();
+        return Landing::Landed;
+    }
+    const FileReachClass::Problem problem = PrefsFileClass::ProblemOf(failure);
+    if (problem == FileReachClass::Problem::Damaged) {
+        FileReachClass::Log("a write", failure, "the file is damaged: the run goes on with a copy");
+        mKept = std::move(landing);
+        mKept.Merge(meanwhile);
+        LeaveFile(failure);
+        return Landing::LeftFile;
+    }
+    if (problem != FileReachClass::Problem::None) {
+        FileReachClass::Log("a write", failure, kept);
+        mReach.HoldFor(problem, options.wait);
+        mKept = options.keepWrite ? std::move(landing) : std::move(before);
+        mKept.Merge(meanwhile);
+        return Landing::NotNow;
+    }
+    // Refused for a reason of its own: a refused write leaves what was kept
+    // kept; what was kept, refused alone, is lost (Land reports it), and
+    // the file answers as it is.
+    if (write || also)
+        mKept = std::move(before);
+    else
+        mReach.Reached();
+    mKept.Merge(meanwhile);
+    return Landing::Refused;
+}
+
+QSqlError KeptLandingClass::WriteKept(QSqlDatabase& db, const KeptWritesClass& kept,
+                                      std::map<QString, StatClass>* stats)
+{
+    const QString now = StoreSchema::NowText();
+    for (const auto& [key, text] : kept.Prefs())
+        if (QSqlError error = PrefsTable::Write(mFile, db, key, text, now); error.isValid())
+            return error;
+    for (const auto& [game, change] : kept.AllStats()) {
+        if (change.record)
+            if (QSqlError error = StatsTable::Write(mFile, db, game, *change.record); error.isValid())
+                return error;
+        StatClass row = change.record.value_or(StatClass());
+        if (change.change)
+            if (QSqlError error = StatsTable::Apply(mFile, db, game, change.change, &row); error.isValid())
+                return error;
+        if (stats)
+            (*stats)[game] = row;
+    }
+    for (const auto& [game, size] : kept.CardSizes())
+        if (QSqlError error = CardSizesTable::Write(mFile, db, game, size); error.isValid())
+            return error;
+    // A saved-game table refused for a reason of its own (missing, say)
+    // holds no game to resume: there is nothing to delete, and a game being
+    // settled is counted all the same.
+    for (const QString& game : kept.ClearedSaveGames())
+        if (QSqlError error = SaveGameTable::Delete(mFile, db, game);
+            PrefsFileClass::ProblemOf(error) != FileReachClass::Problem::None)
+            return error;
+    for (const auto& [game, deals] : kept.AllDeals()) {
+        if (deals.wonCleared)
+            if (QSqlError error = WinnableGamesTable::ClearWon(mFile, db, game); error.isValid())
+                return error;
+        for (const auto& [number, deal] : deals.deals)
+            if (QSqlError error = WinnableGamesTable::WriteDeal(mFile, db, game, number, deal); error.isValid())
+                return error;
+    }
+    if (kept.AllQueuesEmptied())
+        if (QSqlError error = UnsyncedWinnableGamesTable::Empty(mFile, db, QString()); error.isValid())
+            return error;
+    for (const auto& [game, queue] : kept.Queues()) {
+        if (queue.emptied)
+            if (QSqlError error = UnsyncedWinnableGamesTable::Empty(mFile, db, game); error.isValid())
+                return error;
+        QList<qint32> dequeued;
+        for (const auto& [number, queued] : queue.deals) {
+            if (!queued)
+                dequeued << number;
+            else if (QSqlError error = UnsyncedWinnableGamesTable::Queue(mFile, db, game, number); error.isValid())
+                return error;
+        }
+        if (!dequeued.isEmpty())
+            if (QSqlError error = UnsyncedWinnableGamesTable::Dequeue(mFile, db, game, dequeued); error.isValid())
+                return error;
+    }
+    return QSqlError();
+}
+
+// ---- trying, leaving, the quit ------------------------------------------------------
+
+bool KeptLandingClass::Try()
+{
+    if (mKept.IsEmpty())
+        return false;
+    Land(nullptr, nullptr, {.wait = WaitFor::Nothing});
+    return true;
+}
+
+void KeptLandingClass::LandAtQuit()
+{
+    // The quit's one wait, also for a held file. What is written while a
+    // landing waits is kept apart: it goes to the file next, as long as the
+    // file takes each landing.
+    // The program's memory alone is not waited for.
+    QSqlError error;
+    Landing landing = Landing::Landed;
+    for (int landings = 0; landings < kLandingsAtQuit && landing == Landing::Landed && !mKept.IsEmpty(); ++landings)
+        landing = Land(nullptr, nullptr, {.wait = mKept.OnlyRemembered() ? WaitFor::Nothing : WaitFor::Quit}, &error);
+    if (StoreReport::Unwritten unwritten = Unwritten(); !unwritten.IsEmpty()) {
+        FileReachClass::Log("writing what was kept at the quit", error, "not written: lost");
+        StoreReport report = mReach.Report(mReach.Why(), StoreReport::Outcome::Lost, false, error);
+        report.unwritten = std::move(unwritten);
+        mReach.Tell(report);
+    }
+}
+
+void KeptLandingClass::LeaveFile(const QSqlError& error)
+{
+    const KeptWritesClass kept = std::exchange(mKept, KeptWritesClass());
+    mReach.Lose(StoreReport::Kind::Damaged);
+    mKnown.Clear();
+    const bool made = mFile.MoveToMemoryCopy();
+    mReach.Tell(mReach.Report(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
+    // The run goes on with what it holds, its kept changes included.
+    if (made)
+        WriteInMemory(kept);
+}
+
+StoreReport::Unwritten KeptLandingClass::Unwritten() const
+{
+    // Judged against what this run last read from or wrote to the file:
+    // the file itself may be out of reach just now.
+    StoreReport::Unwritten unwritten;
+    for (const auto& [key, text] : mKept.Prefs()) {
+        if (mKept.IsRemembered(key))
+            continue; // the program's memory: nothing of the player's
+        const QVariant* known = mKnown.Pref(key);
+        if (!known || !known->isValid() || known->toString() != text)
+            unwritten.preferences = true;
+    }
+    for (const auto& [game, size] : mKept.CardSizes()) {
+        const qint32* known = mKnown.CardSize(game);
+        if (!known || *known != size)
+            unwritten.preferences = true;
+    }
+    for (const QString& game : mKept.ClearedSaveGames()) {
+        const std::optional<SavedGameRow>* known = mKnown.SaveGame(game);
+        if (!known || known->has_value())
+            unwritten.savedGamesKept << game;
+    }
+    for (const auto& [game, stats] : mKept.AllStats()) {
+        if (unwritten.savedGamesKept.contains(game))
+            continue; // not counted, as its saved game says
+        const StatClass* known = mKnown.Stats(game);
+        if (!known || mKept.StatsOver(game, *known) != *known)
+            unwritten.statistics << game;
+    }
+    for (const auto& [game, deals] : mKept.AllDeals()) {
+        const std::map<qint32, bool>* known = mKnown.Deals(game);
+        if (!known) {
+            unwritten.winnableDeals = true;
+            continue;
+        }
+        std::map<qint32, bool> changed = *known;
+        KeptWritesClass::Apply(deals, changed);
+        if (changed != *known)
+            unwritten.winnableDeals = true;
+    }
+    if (mKept.AllQueuesEmptied())
+        unwritten.winnableDeals = true;
+    for (const auto& [game, queue] : mKept.Queues()) {
+        const QList<qint32>* known = mKnown.Queue(game);
+        if (!known || mKept.QueueOver(game, *known) != *known)
+            unwritten.winnableDeals = true;
+    }
+    return unwritten;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "store/FileReachClass.h"
+#include "store/KeptWritesClass.h"
+#include "store/PrefsFileClass.h"
+
+#include <QSqlError>
+
+#include <map>
+#include <optional>
+
+class KnownRowsClass;
+
+// The store's writes, and the writes it keeps for the file while the file
+// cannot take them (KeptWritesClass), until they land.
+//
+// Every write is one transaction, committed (and so in the file) when the
+// call returns, or rolled back whole on failure; on the copy in memory of a
+// run that left its file, it is made there. When the file cannot take a
+// write for a while (FileReachClass holds it), the write is kept under what
+// it writes, and everything kept goes to the file in one transaction
+// together with the next write that reaches it, by itself every couple of
+// seconds (Try), and at the quit, which waits once more (LandAtQuit). A
+// statement of a landing may wait for another program's lock; what is
+// written meanwhile is kept apart and stays kept, whatever becomes of the
+// landing.
+class KeptLandingClass
+{
+public:
+    using Statements = PrefsFileClass::Statements;
+    using WaitFor = FileReachClass::WaitFor;
+
+    // What became of a try to write what is kept (and one more write) to
+    // the file.
+    enum class Landing {
+        Landed,   // all in the file; what is kept now was written meanwhile
+        NotNow,   // the file cannot take it now (the reach says why); all is kept
+        LeftFile, // the file is damaged: the run is on a copy in memory, holding what was kept
+        Refused,  // the one more write failed for a reason of its own (reported); what was
+                  // kept landed, or was refused too and is lost (reported)
+    };
+    struct LandOptions
+    {
+        WaitFor wait = WaitFor::Action;
+        bool keepWrite = true;     // the write is kept when the file cannot take it now; else dropped
+        bool reportRefusal = true; // a refusal of `also` for a reason of its own is reported
+    };
+
+    KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, KnownRowsClass& known);
+    KeptLandingClass(const KeptLandingClass&) = delete;
+    KeptLandingClass& operator=(const KeptLandingClass&) = delete;
+
+    // A whole write: on the file (with what is kept) or on the copy in
+    // memory; kept for the file when the file cannot take it now, and the
+    // player told so (once a run). A failure is reported before the call
+    // returns. True when the change is made for the run.
+    bool Write(const KeptWritesClass& write);
+    // The same for a write that changes nothing as the program reads it:
+    // made only when the file takes it at once; dropped otherwise.
+    bool WriteIfTakenAtOnce(const KeptWritesClass& write);
+    // The same for the program's memory of where things were
+    // (KeptWritesClass::RememberPref): made when the file takes it at once,
+    // else kept without a word and written with the next landing; never
+    // waited for.
+    bool Remember(const KeptWritesClass& write);
+    // Writes what is kept, then the write and the statements also (either
+    // may be absent), to the file in one transaction; when the write or
+    // also is refused for a reason of its own, what is kept is tried alone.
+    // *error (when given) is the failure.
+    Landing Land(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
+                 QSqlError* error = nullptr);
+    // Tries to write what is kept, without waiting: true while something is
+    // still kept.
+    bool Try();
+    // The quit: writes what is kept, waiting once more for another
+    // program's lock, then reports what the file still does not hold.
+    void LandAtQuit();
+    // The file is damaged: the run goes on with a copy, holding what was
+    // kept; reported once.
+    void LeaveFile(const QSqlError& error);
+    // Nothing is kept any more (the run ended).
+    void Clear();
+
+    // True while the file is held (it does not take writes, or did not
+    // answer within a whole wait) or writes are kept for it.
+    bool HoldsWrites() const;
+    // What is kept; the store forgets what of it a later write gave back
+    // the value the file holds.
+    KeptWritesClass& Kept() { return mKept; }
+    // Whether writes are on their way to the file just now (a statement of
+    // a landing waits, and this runs meanwhile).
+    bool OnTheWay() const { return mOnTheWay.has_value(); }
+    // What the run holds over the file: what is on its way to it, and over
+    // that what is kept. Valid until the next write.
+    const KeptWritesClass& Pending() const;
+
+private:
+    // One transaction of Land.
+    Landing LandOnce(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
+                     QSqlError& failure);
+    // Every kept write, on db, inside the caller's transaction; the rows the
+    // statistics changes made go to *stats.
+    QSqlError WriteKept(QSqlDatabase& db, const KeptWritesClass& kept, std::map<QString, StatClass>* stats);
+    // On the copy in memory.
+    bool WriteInMemory(const KeptWritesClass& write);
+    // What is kept that differs from what this run knows the file holds.
+    StoreReport::Unwritten Unwritten() const;
+
+    PrefsFileClass& mFile;
+    FileReachClass& mReach;
+    KnownRowsClass& mKnown;
+    // Writes the file has not taken.
+    KeptWritesClass mKept;
+    // Writes on their way to the file while a transaction of Land runs (a
+    // statement may wait meanwhile).
+    std::optional<KeptWritesClass> mOnTheWay;
+    // Pending() while writes are on their way: both, in one.
+    mutable KeptWritesClass mPending;
+};

@@ -1,0 +1,32 @@
+#include "store/PrefsTable.h"
+
+#include "store/PrefsFileClass.h"
+#include "store/StoreSchema.h"
+
+#include <QSqlQuery>
+
+namespace PrefsTable {
+
+QSqlError Write(PrefsFileClass& file, QSqlDatabase& db, const QString& key, const QString& text, const QString& now)
+{
+    QSqlQuery query(db);
+    return file.Run(query,
+                    StoreSchema::Of(StoreSchema::kPrefs,
+                                    "INSERT INTO %1 (PrefName, Timestamp, PrefValue) VALUES (?, ?, ?) "
+                                    "ON CONFLICT(PrefName) DO UPDATE SET Timestamp=excluded.Timestamp, "
+                                    "PrefValue=excluded.PrefValue"),
+                    {key, now, text});
+}
+
+QSqlError Read(PrefsFileClass& file, const QString& key, QVariant& value)
+{
+    value = QVariant();
+    return file.ReadRow(StoreSchema::Of(StoreSchema::kPrefs, "SELECT PrefValue FROM %1 WHERE PrefName = ?"), {key},
+                        [&value](const QSqlQuery& query) {
+                            const QVariant stored = query.value(0);
+                            if (stored.isValid() && !stored.isNull())
+                                value = stored;
+                        });
+}
+
+} // namespace PrefsTable

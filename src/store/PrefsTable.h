@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+class PrefsFileClass;
+
+// The Prefs table: one row a key, its value in one text form
+// (PrefValues::TextForm) and the Timestamp of its last write. Each
+// statement returns SQLite's failure, or no error.
+namespace PrefsTable {
+
+// Stores text under key, inserting or updating its row.
+QSqlError Write(PrefsFileClass& file, QSqlDatabase& db, const QString& key, const QString& text, const QString& now);
+// The key's stored value; an invalid QVariant when it has no row (or holds
+// NULL).
+QSqlError Read(PrefsFileClass& file, const QString& key, QVariant& value);
+
+} // namespace PrefsTable

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "store/FileReachClass.h"
+#include "store/KnownRowsClass.h"
+#include "store/SavedGameRow.h"
+#include "store/StatClass.h"
+#include "store/StoreRead.h"
+
+#include <QList>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class KeptLandingClass;
+class PrefsFileClass;
+
+// The store's reads: each answers what the run holds, that is what the file
+// holds (or the run last read from it or wrote to it, KnownRowsClass, when
+// the file cannot be read now) with what is kept for the file over it
+// (KeptLandingClass::Pending). A read neither the file nor that memory can
+// answer is not made: it answers Unread, never an empty result taken for
+// the file's, and the views that could not read are filled again once the
+// file can be read (FileReachClass).
+class StoreReadsClass
+{
+public:
+    StoreReadsClass(PrefsFileClass& file, FileReachClass& reach, KnownRowsClass& known, KeptLandingClass& landing);
+    StoreReadsClass(const StoreReadsClass&) = delete;
+    StoreReadsClass& operator=(const StoreReadsClass&) = delete;
+
+    // The key's value as the run holds it; an invalid QVariant for no row.
+    StoreRead<QVariant> Pref(const QString& key);
+    // The game's statistics; all zeros when it has none.
+    StoreRead<StatClass> Stats(const QString& game);
+    // The game's saved game; std::nullopt when it has none. One that cannot
+    // be read is told: what the player asked for cannot be done.
+    StoreRead<std::optional<SavedGameRow>> SaveGame(const QString& game);
+    // The game's card size code 1-3, or 0 for none (or one of no size).
+    StoreRead<qint32> CardSize(const QString& game);
+    // The game's upload queue, each deal once, ascending.
+    StoreRead<QList<qint32>> Queue(const QString& game);
+    // The game's winnable list, deal number to won.
+    StoreRead<std::map<qint32, bool>> Deals(const QString& game);
+
+    // What the file's own row holds, read at once: nullopt when it cannot be
+    // read now, or while writes are on their way to it. The judge of whether
+    // a write changes anything. A key with no row reads as an invalid
+    // QVariant, a card size with none as 0; statistics with none read as
+    // nullopt (a clear makes their row of zeros).
+    std::optional<QVariant> FilePref(const QString& key);
+    std::optional<StatClass> FileStats(const QString& game);
+    std::optional<qint32> FileCardSize(const QString& game);
+
+    // Reads the file once, without waiting, while views wait for it: they
+    // fill again once it answers.
+    void TryUnanswered();
+
+    // One table's row of a thing (a key, a game): how it is read, and how
+    // the run remembers it.
+    template <typename T>
+    struct Row
+    {
+        QSqlError (*read)(PrefsFileClass&, const QString&, T&);
+        void (KnownRowsClass::*remember)(const QString&, const T&);
+        const T* (KnownRowsClass::*recall)(const QString&) const;
+    };
+
+private:
+    using WaitFor = FileReachClass::WaitFor;
+
+    // How a read of the file went.
+    enum class Reach {
+        Read,       // the file (or the copy) answered; without a database nothing ran
+        OutOfReach, // the file cannot be read now (another program holds it past the wait)
+        Refused,    // the statement failed for a reason of its own (reported)
+    };
+    // Who waits for a read that went unanswered.
+    enum class Need {
+        View,   // a view: it shows nothing, and fills in once the file can be read
+        Action, // what the player asked for cannot be done without it: told at once
+    };
+
+    // Runs read on the file (or the copy); a damaged file is left for a copy
+    // and read again there; a statement failing for a reason of its own is
+    // reported. Without a database read does not run.
+    Reach ReadFile(const std::function<QSqlError()>& read, WaitFor wait = WaitFor::Action);
+    // The row as the file holds it, remembered; nullopt when it cannot be
+    // read (reach says how the read went).
+    template <typename T>
+    std::optional<T> FromFile(const Row<T>& row, const QString& name, Reach& reach, WaitFor wait);
+    // The row as the file holds it, else as the run knows it (for an
+    // action only while the file is out of reach); Unread when neither.
+    template <typename T>
+    StoreRead<T> Answer(const Row<T>& row, const QString& name, Need need = Need::View);
+    // A read that went so reached neither the file nor what the run knows
+    // of it: a view fills again once the file can be read; a read the
+    // player's action needs is told.
+    void Unanswered(Reach reach, Need need);
+
+    PrefsFileClass& mFile;
+    FileReachClass& mReach;
+    KnownRowsClass& mKnown;
+    KeptLandingClass& mLanding;
+};
