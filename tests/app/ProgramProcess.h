@@ -32,6 +32,7 @@ namespace ShellTest {
 
 // X keysyms the tests type.
 constexpr quint32 kKeyReturn = 0xff0d;
+constexpr quint32 kKeyEscape = 0xff1b;
 constexpr quint32 kKeyControl = 0xffe3;
 
 class ProgramProcess

@@ -19,11 +19,13 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
 #include "store/StoreTestSupport.h"
+#include "windows/finder/GameFinderWindow.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <csignal>
@@ -169,6 +171,96 @@ TEST_F(ShellHeldFile, APointerShowsTheWaitUntilItEnds)
     Settle();
     EXPECT_NE(duringWait, Qt::WaitCursor);
     EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+}
+
+// A game dealt and shown, no move, and the quit while another program
+// keeps readers out of the file, or while the file is read-only (as an
+// ordinary user): the windows' places and the game chosen are the
+// program's memory, no change of the player's, so the quit waits for
+// nothing and tells nothing.
+TEST_F(ShellHeldFile, AQuitAfterARunThatChangedNothingWaitsForNothingAndTellsNothing)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "another program's lock" : "a read-only file");
+        TearDown();
+        SetUp();
+        Prepare({{"RanOnce", "Yes"}, {"CurrentGame", kKlondike}});
+        // A file made read-only before the start: one made so while the
+        // program has it open takes its writes all the same.
+        const QStringList before = PrefRowsAsText();
+        std::unique_ptr<ReadOnly> readOnly;
+        if (!locked)
+            readOnly = std::make_unique<ReadOnly>(DatabasePath());
+        ShellTest::ProgramProcess program(mConfig->path());
+        program.CaptureLog();
+        if (!locked)
+            program.ObeyFilePermissions();
+        ASSERT_TRUE(program.Start(true));
+        ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+        program.Type(ShellTest::kKeyReturn); // Play
+        ASSERT_TRUE(program.WaitForLog(QStringLiteral("dealt: ") + kKlondike, 20000));
+
+        std::unique_ptr<OtherProgram> other;
+        if (locked)
+            other = std::make_unique<OtherProgram>(DatabasePath(), 60000, true);
+        QElapsedTimer clock;
+        clock.start();
+        program.Type('q', {ShellTest::kKeyControl});
+        ASSERT_TRUE(program.WaitForEnd(20000));
+        RecordProperty(locked ? "msToEndLocked" : "msToEndReadOnly", int(clock.elapsed()));
+        // A wait would take the whole 5 seconds.
+        EXPECT_LT(clock.elapsed(), 5000) << "the quit waited for the file";
+        EXPECT_EQ(program.Process().exitCode(), 0);
+        EXPECT_FALSE(program.Log().contains(QStringLiteral("sheet up:"))) << program.Log().toStdString();
+        other.reset();
+        readOnly.reset();
+        if (!locked) {
+            EXPECT_EQ(PrefRowsAsText(), before);
+        }
+    }
+}
+
+// A resumed game, another program holding the file past the wait, and the
+// quit: the question about the game comes at once (the size the game is
+// played at is no change of the player's, and nothing waits for it), Cancel
+// keeps the window and tells nothing more, and no card size the player
+// never chose is ever written.
+TEST_F(ShellHeldFile, ClosingWithAGameAsksAtOnceAndWritesNoCardSizeNeverChosen)
+{
+    ASSERT_EQ(PrefsDatabaseClass::LockWait(), 5000);
+    ASSERT_NO_FATAL_FAILURE(SaveAGame({{"SaveGames", 2}}));
+    ASSERT_FALSE(StoredCardSize(kFreeCell).isValid());
+    const QString question = QStringLiteral("Do you want to save Free Cell before closing?");
+    ShellTest::ProgramProcess program(mConfig->path());
+    program.CaptureLog();
+    ASSERT_TRUE(program.Start(true));
+    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+    program.Type(ShellTest::kKeyReturn); // Play
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000));
+
+    {
+        OtherProgram other(DatabasePath(), 60000, true);
+        QElapsedTimer clock;
+        clock.start();
+        program.Type('q', {ShellTest::kKeyControl});
+        ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: ") + question, 20000));
+        RecordProperty("msToQuestion", int(clock.elapsed()));
+        EXPECT_LT(clock.elapsed(), 5000) << "the question waited for the file";
+        program.Type(ShellTest::kKeyEscape); // Cancel
+        ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet answered: ") + question, 20000));
+        EXPECT_FALSE(program.WaitForLog(QStringLiteral("sheet up: "), 1500)) << program.Log().toStdString();
+    }
+    EXPECT_TRUE(program.Running()) << "Cancel did not keep the window";
+
+    program.Type('q', {ShellTest::kKeyControl});
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: ") + question, 20000));
+    program.Type(ShellTest::kKeyReturn); // Save
+    ASSERT_TRUE(program.WaitForEnd(20000));
+    EXPECT_EQ(program.Process().exitCode(), 0);
+    EXPECT_EQ(program.Log().count(QStringLiteral("sheet up:")), 2) << program.Log().toStdString();
+    EXPECT_FALSE(StoredCardSize(kFreeCell).isValid()) << "a card size never chosen was written";
+    EXPECT_EQ(SavedDeal(kFreeCell), 2024);
 }
 
 // Another program writes to the file (it holds the write lock; what it has
@@ -348,6 +440,56 @@ TEST_F(ShellHeldFile, AFolderThatCannotBeOpenedIsNamedAsWhatIsInTheWay)
     EXPECT_EQ(Globals::gTable->mCurrentGame->mName, QStringLiteral("Spider"));
     EXPECT_EQ(SavedDeal(kFreeCell), 2024);
     EXPECT_EQ(Stored(QStringLiteral("CardBack")), QStringLiteral("2"));
+}
+
+// The folder that holds the file cannot be opened at the start (as an
+// ordinary user): the start says so, naming the folder and what it means
+// for the run; the run uses the default preferences, shows no statistics,
+// and keeps the player's change without a second notice. Once the folder
+// opens, the change is in the file, the statistics fill in, and the
+// preferences the run could not read are not written back over the file's.
+TEST_F(ShellHeldFile, AFolderClosedAtTheStartKeepsTheRunsChangesForTheFile)
+{
+    ObeyFilePermissions asPlayer;
+    Prepare({{"RanOnce", "Yes"}, {"CurrentGame", kFreeCell}, {"ConfirmNewGame", false}});
+    {
+        StatClass stat;
+        stat.mTotal = 4;
+        RawDatabase raw(DatabasePath());
+        raw.Exec(QStringLiteral("INSERT INTO Stats (GameName, Total) VALUES (?, ?)"), {kFreeCell, stat.mTotal});
+    }
+    const QFileInfo file(DatabasePath());
+    auto closed = std::make_unique<Unreachable>(file.absolutePath());
+    ASSERT_EQ(Open(), 0);
+    Settle();
+    ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell cannot read its preferences now.")});
+    EXPECT_TRUE(mMessages[0].explanation.startsWith(
+        QStringLiteral("The folder \"%1\" that holds the file \"%2\" cannot be opened. This time Quintell starts "
+                       "with its default preferences")
+            .arg(file.absolutePath(), file.fileName())))
+        << mMessages[0].explanation.toStdString();
+    mMessages.clear();
+    EXPECT_TRUE(Globals::gPrefs->GetConfirmNewGame()) << "not the default";
+    GameFinderWindow* finder = Globals::GameFinderWindowObject();
+    ASSERT_NE(finder, nullptr);
+    finder->SetTab(GameFinderWindow::kStatisticsTab);
+    finder->SelectGame(kFreeCell);
+    Settle();
+    EXPECT_EQ(finder->StatisticsListBox->rowCount(), 0) << "statistics shown that could not be read";
+
+    Globals::gPrefsDatabase->NewAction();
+    Globals::gPrefs->SetCardBack(2);
+    Settle();
+    EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+
+    closed.reset();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Globals::gPrefsDatabase->HoldsWrites(); }, 6000));
+    EXPECT_EQ(Stored(QStringLiteral("CardBack")), QStringLiteral("2"));
+    EXPECT_TRUE(QTest::qWaitFor([finder] { return finder->StatisticsListBox->rowCount() > 0; }, 6000));
+    App::Instance()->Quit();
+    App::Shutdown();
+    EXPECT_EQ(Stored(QStringLiteral("ConfirmNewGame")), QStringLiteral("False"));
+    EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
 }
 
 } // namespace ShellHeldFileTest

@@ -4,7 +4,12 @@
 #include "ShellTestSupport.h"
 
 #include "app/StoreNotices.h"
+#include "store/FileReachClass.h"
+#include "store/PrefsFileClass.h"
 #include "store/StoreProblemText.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -161,6 +166,133 @@ TEST(StoreNotices, TheCauseNamesWhatIsInTheWayAndTheRemedyMatchesIt)
         EXPECT_EQ(StoreProblemText::Cause(report), QString(c.cause).replace(QStringLiteral("%1"), kFile));
         EXPECT_EQ(StoreProblemText::Remedy(report), c.remedy);
     }
+}
+
+// What the player is told, decided from the state of the file and the one
+// record of what was told before, and in which words: each row is a run of
+// the store's reports (some in a later action, some after the file answered
+// again or the run ended), and what shows, in order (each notice by its
+// message and a phrase of its explanation).
+TEST(StoreNotices, WhatIsToldFollowsTheStateAndWhatWasToldBefore)
+{
+    const QString inUse = QStringLiteral("Quintell's preferences file is in use by another program.");
+    const QString cannotRead = QStringLiteral("Quintell cannot read its preferences file now.");
+    const QString notSaved = QStringLiteral("Quintell could not save your latest changes.");
+    const QString blank = QStringLiteral("such as statistics and winnable deals, shows blank");
+    const QString keeps = QStringLiteral("locked. Quintell keeps your changes");
+    using Steps = std::function<void(FileReachClass & reach, WaitBudgetClass & budget)>;
+    const auto tell = [](FileReachClass& reach, Kind kind, Outcome outcome, bool atOpening = false) {
+        reach.Tell(reach.Report(kind, outcome, atOpening));
+    };
+    const struct Case
+    {
+        const char* what;
+        Steps steps;
+        QList<std::pair<QString, QString>> shown;
+    } cases[] = {
+        {"a wait ran out",
+         [&](FileReachClass& r, WaitBudgetClass&) { tell(r, Kind::Locked, Outcome::Waited); },
+         {{inUse, blank}}},
+        {"a wait ran out, then a change was kept in the same action",
+         [&](FileReachClass& r, WaitBudgetClass&) {
+             tell(r, Kind::Locked, Outcome::Waited);
+             tell(r, Kind::Locked, Outcome::KeptForLater);
+         },
+         {{inUse, blank}}},
+        {"a change was kept, then a wait ran out in a later action",
+         [&](FileReachClass& r, WaitBudgetClass& b) {
+             tell(r, Kind::Locked, Outcome::KeptForLater);
+             b.NewAction();
+             tell(r, Kind::Locked, Outcome::Waited);
+         },
+         {{inUse, keeps}}},
+        {"a wait ran out on a read the action needed",
+         [&](FileReachClass& r, WaitBudgetClass&) {
+             tell(r, Kind::Locked, Outcome::Waited);
+             tell(r, Kind::Locked, Outcome::NotRead);
+         },
+         {{cannotRead, QStringLiteral("not done; try again in a moment. Until it lets go of the file")}}},
+        {"a wait ran out, then a read the next action needed",
+         [&](FileReachClass& r, WaitBudgetClass& b) {
+             tell(r, Kind::Locked, Outcome::Waited);
+             b.NewAction();
+             tell(r, Kind::Locked, Outcome::NotRead);
+         },
+         {{inUse, blank}, {cannotRead, QStringLiteral("Nothing was changed")}}},
+        {"the file answered before the wait was told, and a later wait ran out",
+         [&](FileReachClass& r, WaitBudgetClass& b) {
+             r.Hold(Kind::Locked);
+             tell(r, Kind::Locked, Outcome::Waited);
+             r.Reached();
+             b.NewAction();
+             r.Hold(Kind::Locked);
+             tell(r, Kind::Locked, Outcome::Waited);
+         },
+         {{inUse, blank}}},
+        {"the run ended with changes the file does not hold",
+         [&](FileReachClass& r, WaitBudgetClass& b) {
+             tell(r, Kind::Locked, Outcome::Waited);
+             b.NewAction();
+             tell(r, Kind::Locked, Outcome::Lost);
+         },
+         {{notSaved, QStringLiteral("Your latest changes are not saved.")}}},
+        {"the run ended with nothing the file does not hold",
+         [&](FileReachClass& r, WaitBudgetClass&) {
+             tell(r, Kind::Locked, Outcome::Waited);
+             r.Lose();
+         },
+         {}},
+        {"two failed statements in one action, one in the next",
+         [&](FileReachClass& r, WaitBudgetClass& b) {
+             tell(r, Kind::Statement, Outcome::NotMade);
+             tell(r, Kind::Statement, Outcome::NotMade);
+             b.NewAction();
+             tell(r, Kind::Statement, Outcome::NotMade);
+         },
+         {{QStringLiteral("Database Error : "), QString()}, {QStringLiteral("Database Error : "), QString()}}},
+        {"reads whose caller copes",
+         [&](FileReachClass& r, WaitBudgetClass&) {
+             const auto quiet = r.QuietReads();
+             tell(r, Kind::Locked, Outcome::NotRead);
+             tell(r, Kind::Statement, Outcome::NotMade);
+         },
+         {}},
+        {"the start could not read the file, then a change was kept",
+         [&](FileReachClass& r, WaitBudgetClass& b) {
+             tell(r, Kind::FolderUnreachable, Outcome::KeptForLater, true);
+             b.NewAction();
+             tell(r, Kind::FolderUnreachable, Outcome::KeptForLater);
+         },
+         {{QStringLiteral("Quintell cannot read its preferences now."),
+           QStringLiteral("starts with its default preferences")}}},
+        {"a failed statement, then a wait ran out in the same action, then a change was kept",
+         [&](FileReachClass& r, WaitBudgetClass& b) {
+             tell(r, Kind::Statement, Outcome::NotMade);
+             tell(r, Kind::Locked, Outcome::Waited);
+             b.NewAction();
+             tell(r, Kind::Locked, Outcome::KeptForLater);
+         },
+         {{QStringLiteral("Database Error : "), QString()}, {inUse, keeps}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<StoreReport> shown;
+        FileReachClass::SetReportHandler([&shown](const StoreReport& report) { shown << report; });
+        {
+            PrefsFileClass file;
+            FileReachClass reach(file);
+            file.Budget().NewAction();
+            c.steps(reach, file.Budget());
+            reach.DeliverNow();
+        }
+        ASSERT_EQ(shown.size(), c.shown.size()) << ::testing::PrintToString(shown);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const Platform::MessageDialog dialog = StoreNotices::Dialog(shown[i]);
+            EXPECT_EQ(dialog.message, c.shown[i].first);
+            EXPECT_TRUE(dialog.explanation.contains(c.shown[i].second)) << dialog.explanation.toStdString();
+        }
+    }
+    StoreNotices::Install();
 }
 
 } // namespace

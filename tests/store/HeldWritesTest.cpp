@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -579,3 +580,120 @@ TEST(HeldWrites, AReadOnlyFileWithNoChangeIsNeverTold)
 }
 
 } // namespace HeldWritesMore
+
+// The program's memory of where things were (a window's place, the game
+// chosen) and its restatement of the size a game is played at, while
+// another program keeps readers out past the wait: nothing waits, nobody
+// is told, and the run reads what it remembered. What was remembered
+// reaches the file by itself once the other program lets go; a card size
+// the player never chose never does.
+TEST(HeldWrites, TheProgramsOwnMemoryIsNeverWaitedForNorTold)
+{
+    LockWait wait(3000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(path, 10); // Spider played at the large size
+    MessageRecorder messages;
+    PrefsDatabaseClass db(path);
+    ASSERT_EQ(db.GetCardSize("Spider"), 3);
+    ASSERT_EQ(db.GetCardSize("Free Cell"), 0);
+    auto other = std::make_unique<RawDatabase>(path);
+    ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+
+    QElapsedTimer clock;
+    clock.start();
+    db.NewAction();
+    EXPECT_TRUE(db.RememberPrefs({{"PlayWindowPosX", 40}, {"CurrentGame", "Spider"}}));
+    EXPECT_TRUE(db.RestateCardSize("Free Cell", 2, 2)); // its default, with no row: no change
+    EXPECT_TRUE(db.RestateCardSize("Spider", 1, 3));    // only if the file takes it at once
+    // A wait would take the whole 3 seconds.
+    EXPECT_LT(clock.elapsed(), 3000) << "the program's own writes waited for the file";
+    EXPECT_TRUE(messages.TakeReports().isEmpty());
+    EXPECT_EQ(db.GetPref("PlayWindowPosX"), QVariant(QStringLiteral("40")));
+
+    ASSERT_TRUE(other->Exec("COMMIT"));
+    other.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&db] { return !db.HoldsWrites(); }, 6000)) << "not written by itself";
+    db.Release();
+    EXPECT_TRUE(messages.TakeReports().isEmpty());
+    RawDatabase raw(path);
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName = 'PlayWindowPosX'").toString(), "40");
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName = 'CurrentGame'").toString(), "Spider");
+    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM CardSizes WHERE GameName = 'Free Cell'").toInt(), 0);
+    EXPECT_EQ(raw.Value("SELECT CardSize FROM CardSizes WHERE GameName = 'Spider'").toInt(), 3);
+}
+
+// A quit with nothing but the program's memory kept, the other program
+// still holding the file: it waits for none of it and tells nothing; a
+// change of the player's kept too is waited for once and told as lost.
+TEST(HeldWrites, AQuitWaitsOnlyForThePlayersChanges)
+{
+    LockWait wait(1500);
+    for (const bool playersChange : {false, true}) {
+        SCOPED_TRACE(playersChange ? "a change of the player's" : "the program's memory alone");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+        MakeStoredFile(path, 10);
+        MessageRecorder messages;
+        PrefsDatabaseClass db(path);
+        RawDatabase other(path);
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        db.NewAction();
+        EXPECT_TRUE(db.RememberPrefs({{"HelpWindowPosX", 12}}));
+        if (playersChange) {
+            EXPECT_TRUE(db.SetPref("ShowTimer", false));
+            ExpectOneReport(messages, Kind::Locked, Outcome::Waited, false, path);
+        }
+        db.NewAction();
+        QElapsedTimer clock;
+        clock.start();
+        db.Release();
+        if (playersChange) {
+            EXPECT_GE(clock.elapsed(), 1400) << "the quit did not wait for the player's change";
+            const QList<StoreReport> reports = messages.TakeReports();
+            ASSERT_EQ(reports.size(), 1);
+            EXPECT_EQ(reports[0].outcome, Outcome::Lost);
+            EXPECT_TRUE(reports[0].unwritten.preferences);
+        } else {
+            EXPECT_LT(clock.elapsed(), 1400) << "the quit waited for the program's memory";
+            EXPECT_TRUE(messages.TakeReports().isEmpty());
+        }
+        other.Exec("COMMIT");
+    }
+}
+
+// Every statement that fails is written to the log (quintell.store), with
+// SQLite's code and what the store did with it.
+TEST(HeldWrites, EveryFailedStatementIsLoggedWithWhatBecameOfIt)
+{
+    LockWait wait(100);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(path, 10);
+    MessageRecorder messages;
+    PrefsDatabaseClass db(path);
+    static QStringList logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("quintell.store.info=true"));
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            if (qstrcmp(context.category, "quintell.store") == 0)
+                logged << message;
+        });
+    RawDatabase other(path);
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    db.NewAction();
+    EXPECT_TRUE(db.SetPref("ShowTimer", false));
+    db.NewAction();
+    EXPECT_FALSE(db.GetStats("Free Cell").IsRead());
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    other.Exec("COMMIT");
+    db.Release();
+    // The file's row read to judge the change, the change, the view's read.
+    ASSERT_EQ(logged.size(), 3) << logged.join(" | ").toStdString();
+    EXPECT_EQ(logged[0], QStringLiteral("a read failed: 5 database is locked - out of reach: answered from what "
+                                        "the run knows, or tried again later"));
+    EXPECT_EQ(logged[1], QStringLiteral("a write failed: 5 database is locked - kept for the file"));
+    EXPECT_EQ(logged[2], logged[0]);
+}

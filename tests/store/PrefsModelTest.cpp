@@ -2,8 +2,9 @@
 // names a key twice stores its last value, and a value another program
 // changed behind the run's back is written again when the run sets it.
 // Random runs of the store's preference writes and reads against a second
-// connection that writes rows of its own and holds the write lock for a
-// while match a model of the file, as the program reads it.
+// connection that writes rows of its own and holds the write lock (or keeps
+// readers out too) for a while match a model of the file, as the program
+// reads it.
 #include "StoreTestSupport.h"
 
 #include <QColor>
@@ -136,6 +137,47 @@ TEST(PrefsModel, AValueAnotherProgramChangedIsWrittenAgain)
     EXPECT_TRUE(messages.TakeReports().isEmpty());
 }
 
+// A change of the player's that is what the run last read or wrote is
+// still made when another program has written that row since and now keeps
+// readers out: the file's own row cannot show that it is already there. A
+// Reset of a game with no row is the same. All are kept, and written once
+// the other program lets go.
+TEST(PrefsModel, AChangeTheFileCannotShowIsThereIsKeptAndWritten)
+{
+    LockWait wait(100);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MessageRecorder messages;
+    PrefsDatabaseClass db(path);
+    RawDatabase other(path);
+    StatClass stats;
+    stats.mTotal = 7;
+    ASSERT_TRUE(db.SetPref("Theme", 3));
+    ASSERT_TRUE(db.SetStats("Spider", stats));
+    ASSERT_TRUE(db.SetCardSize("Spider", 2));
+    ASSERT_TRUE(other.Exec("UPDATE Prefs SET PrefValue = '1' WHERE PrefName = 'Theme'"));
+    ASSERT_TRUE(other.Exec("UPDATE Stats SET Total = 0 WHERE GameName = 'Spider'"));
+    ASSERT_TRUE(other.Exec("UPDATE CardSizes SET CardSize = 3 WHERE GameName = 'Spider'"));
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+
+    db.NewAction();
+    EXPECT_TRUE(db.SetPref("Theme", 3));
+    EXPECT_TRUE(db.SetStats("Spider", stats));
+    EXPECT_TRUE(db.SetCardSize("Spider", 2));
+    EXPECT_TRUE(db.ClearStats("Free Cell"));
+    EXPECT_EQ(db.KeptCount(), 4);
+    ExpectOneReport(messages, StoreReport::Kind::Locked, StoreReport::Outcome::Waited, false, path);
+
+    ASSERT_TRUE(other.Exec("COMMIT"));
+    EXPECT_TRUE(WriteUntilNothingIsKept(db));
+    EXPECT_EQ(other.Value("SELECT PrefValue FROM Prefs WHERE PrefName='Theme'").toString(), "3");
+    EXPECT_EQ(other.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 7);
+    EXPECT_EQ(other.Value("SELECT CardSize FROM CardSizes WHERE GameName='Spider'").toInt(), 2);
+    EXPECT_EQ(other.Value("SELECT COUNT(*) FROM Stats WHERE GameName='Free Cell' AND Total=0").toInt(), 1);
+    db.Release();
+    EXPECT_TRUE(messages.TakeReports().isEmpty());
+}
+
 // ---- the model test ------------------------------------------------------------------
 
 TEST(PrefsModel, RandomRunsMatchAModelOfTheFile)
@@ -179,23 +221,38 @@ TEST(PrefsModel, RandomRunsMatchAModelOfTheFile)
         RawDatabase other(path);
         std::map<QString, QString> file; // the model: what the file holds
         std::map<QString, QString> kept; // what the run keeps while the other program writes
+        // What the run last read from the file or wrote to it (nullopt: no
+        // row), by key.
+        std::map<QString, std::optional<QString>> known;
         bool locked = false;
+        bool exclusive = false; // the other program keeps readers out too
+        const auto fileRow = [&](const QString& key) {
+            const auto row = file.find(key);
+            return row == file.end() ? std::optional<QString>() : std::optional<QString>(row->second);
+        };
 
         // The store's write of these values, in order: judged against the
-        // file as it is (it can be read while another program writes), and
-        // kept while the file does not take it.
+        // file's row as it is (it can be read while another program only
+        // writes; when it cannot be read, the value is a change, whatever
+        // the run read before), and kept while the file does not take it.
         const auto write = [&](const QList<std::pair<QString, QVariant>>& values) {
             std::map<QString, QVariant> last;
             for (const auto& [key, v] : values)
                 last[key] = v;
             for (const auto& [key, v] : last) {
-                const auto row = file.find(key);
-                if (row != file.end() && ReadsAs(row->second, v))
-                    kept.erase(key);
-                else if (locked)
+                if (!exclusive) {
+                    known[key] = fileRow(key);
+                    if (known[key] && ReadsAs(*known[key], v)) {
+                        kept.erase(key);
+                        continue;
+                    }
+                }
+                if (locked) {
                     kept[key] = TextForm(v);
-                else
+                } else {
                     file[key] = TextForm(v);
+                    known[key] = file[key];
+                }
             }
         };
 
@@ -240,28 +297,39 @@ TEST(PrefsModel, RandomRunsMatchAModelOfTheFile)
                 // the store writes what it kept (the next write, or by
                 // itself).
                 if (!locked) {
-                    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+                    exclusive = pick(2) == 0;
+                    ASSERT_TRUE(other.Exec(exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE"));
                     locked = true;
                 } else {
                     ASSERT_TRUE(other.Exec("COMMIT"));
-                    locked = false;
-                    for (const auto& [k, text] : kept)
+                    locked = exclusive = false;
+                    for (const auto& [k, text] : kept) {
                         file[k] = text;
+                        known[k] = text;
+                    }
                     kept.clear();
                     ASSERT_TRUE(WriteUntilNothingIsKept(db));
                 }
                 break;
             default: {
-                // What the run reads: what it keeps, else the file.
+                // What the run reads: what it keeps, else the file, else
+                // (while the file cannot be read) what it last read or
+                // wrote; nothing when it knows nothing.
                 const auto keptRow = kept.find(key);
-                const auto row = file.find(key);
+                std::optional<std::optional<QString>> expected;
+                if (keptRow != kept.end())
+                    expected = std::optional<QString>(keptRow->second);
+                else if (!exclusive)
+                    expected = known[key] = fileRow(key);
+                else if (const auto knownRow = known.find(key); knownRow != known.end())
+                    expected = knownRow->second;
                 const StoreRead<QVariant> stored = db.GetPref(key);
-                ASSERT_TRUE(stored.IsRead()) << "step " << step << " " << key.toStdString();
+                ASSERT_EQ(stored.IsRead(), expected.has_value()) << "step " << step << " " << key.toStdString();
+                if (!expected)
+                    break;
                 const QVariant read = stored.Value();
-                if (keptRow != kept.end()) {
-                    EXPECT_EQ(read.toString(), keptRow->second) << "step " << step << " " << key.toStdString();
-                } else if (row != file.end()) {
-                    EXPECT_EQ(read.toString(), row->second) << "step " << step << " " << key.toStdString();
+                if (*expected) {
+                    EXPECT_EQ(read.toString(), **expected) << "step " << step << " " << key.toStdString();
                 } else {
                     EXPECT_FALSE(read.isValid()) << "step " << step << " " << key.toStdString();
                 }
