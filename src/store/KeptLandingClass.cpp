@@ -49,6 +49,16 @@ void KeptLandingClass::Clear()
 
 bool KeptLandingClass::Write(const KeptWritesClass& write)
 {
+    return Make(write, false);
+}
+
+bool KeptLandingClass::Remember(const KeptWritesClass& write)
+{
+    return Make(write, true);
+}
+
+bool KeptLandingClass::Make(const KeptWritesClass& write, bool remembered)
+{
     if (!mFile.HasDatabase())
         return false;
     if (!mFile.OnFile())
@@ -60,11 +70,17 @@ bool KeptLandingClass::Write(const KeptWritesClass& write)
         mReach.Watch();
         return true;
     }
-    switch (Land(&write, nullptr, {})) {
+    // The program's memory waits for nothing.
+    switch (Land(&write, nullptr, {.wait = remembered ? WaitFor::Nothing : WaitFor::Action})) {
     case Landing::Landed:
         return true;
     case Landing::NotNow:
-        mReach.Tell(mReach.Report(mReach.Why(), StoreReport::Outcome::KeptForLater));
+        // Kept: it goes with the next landing, or by itself. The player
+        // hears of a change of theirs.
+        if (remembered)
+            mReach.Watch();
+        else
+            mReach.Tell(mReach.Report(mReach.Why(), StoreReport::Outcome::KeptForLater));
         return true;
     case Landing::LeftFile:
         // The run goes on with its copy, where this write is made.
@@ -82,27 +98,6 @@ bool KeptLandingClass::WriteIfTakenAtOnce(const KeptWritesClass& write)
     if (mFile.InWait() || HoldsWrites())
         return true;
     return Land(&write, nullptr, {.wait = WaitFor::Nothing, .keepWrite = false}) != Landing::Refused;
-}
-
-bool KeptLandingClass::Remember(const KeptWritesClass& write)
-{
-    // On a copy, or while a statement waits: as any write (kept, or made
-    // on the copy), which tells nothing there.
-    if (!mFile.OnFile() || mFile.InWait())
-        return Write(write);
-    switch (Land(&write, nullptr, {.wait = WaitFor::Nothing})) {
-    case Landing::Landed:
-        return true;
-    case Landing::NotNow:
-        // Kept: it goes with the next landing, or by itself.
-        mReach.Watch();
-        return true;
-    case Landing::LeftFile:
-        return WriteInMemory(write);
-    case Landing::Refused:
-        break;
-    }
-    return false;
 }
 
 bool KeptLandingClass::WriteInMemory(const KeptWritesClass& write)

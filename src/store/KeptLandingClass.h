@@ -95,6 +95,8 @@ public:
     const KeptWritesClass& Pending() const;
 
 private:
+    // Write and Remember.
+    bool Make(const KeptWritesClass& write, bool remembered);
     // One transaction of Land.
     Landing LandOnce(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
                      QSqlError& failure);

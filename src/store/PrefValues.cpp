@@ -4,13 +4,11 @@
 
 namespace PrefValues {
 
-QString TextForm(const QVariant& value)
+namespace {
+
+bool IsInteger(const QVariant& value)
 {
-    if (!value.isValid())
-        return QString();
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -19,7 +17,23 @@ QString TextForm(const QVariant& value)
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString TextForm(const QVariant& value)
+{
+    if (!value.isValid())
+        return QString();
+    if (IsInteger(value))
         return QString::number(value.toLongLong());
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QColor: {
         const QColor color = value.value<QColor>();
         return QString::asprintf("#%02X%02X%02X", color.red(), color.green(), color.blue());
@@ -120,22 +134,15 @@ bool SameAsRead(const QVariant& value, const QVariant& stored)
 {
     if (!stored.isValid() || stored.isNull() || !value.isValid())
         return false;
+    if (IsInteger(value)) {
+        const qint32 read = ToInteger(stored, 0);
+        return read == ToInteger(stored, 1) && qlonglong(read) == value.toLongLong();
+    }
     switch (value.typeId()) {
     case QMetaType::Bool: {
         // Read with two fallbacks: a text that holds no Boolean is no match.
         const bool read = ToBoolean(stored, false);
         return read == ToBoolean(stored, true) && read == value.toBool();
-    }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: {
-        const qint32 read = ToInteger(stored, 0);
-        return read == ToInteger(stored, 1) && qlonglong(read) == value.toLongLong();
     }
     case QMetaType::QColor: {
         const QColor read = ToColor(stored, QColor(Qt::black));

@@ -103,79 +103,56 @@ TEST(PrefsModel, AKeyNamedTwiceStoresItsLastValue)
 
 // Another program changes what the run wrote: the run's next write of the
 // same value is a change, and is written; the same for statistics and card
-// sizes. A value the other program gave back as the run wrote it is still
-// no change.
+// sizes, and for a Reset of a game with no row. So too while the other
+// program keeps readers out: the file's own row cannot show that the value
+// is already there, so the change is kept, and written once it lets go. A
+// value the other program gave back as the run wrote it is still no change.
 TEST(PrefsModel, AValueAnotherProgramChangedIsWrittenAgain)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
-    MessageRecorder messages;
-    PrefsDatabaseClass db(path);
-    RawDatabase other(path);
-    StatClass stats;
-    stats.mTotal = 3;
-    ASSERT_TRUE(db.SetPref("Theme", 4));
-    ASSERT_TRUE(db.SetStats("Spider", stats));
-    ASSERT_TRUE(db.SetCardSize("Spider", 2));
-
-    ASSERT_TRUE(other.Exec("UPDATE Prefs SET PrefValue = '100' WHERE PrefName = 'Theme'"));
-    ASSERT_TRUE(other.Exec("UPDATE Stats SET Total = 9 WHERE GameName = 'Spider'"));
-    ASSERT_TRUE(other.Exec("UPDATE CardSizes SET CardSize = 3 WHERE GameName = 'Spider'"));
-    EXPECT_TRUE(db.SetPref("Theme", 4));
-    EXPECT_TRUE(db.SetStats("Spider", stats));
-    EXPECT_TRUE(db.SetCardSize("Spider", 2));
-    EXPECT_EQ(other.Value("SELECT PrefValue FROM Prefs WHERE PrefName='Theme'").toString(), "4");
-    EXPECT_EQ(other.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 3);
-    EXPECT_EQ(other.Value("SELECT CardSize FROM CardSizes WHERE GameName='Spider'").toInt(), 2);
-    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("Theme").Value()), 4);
-
-    // Given back in another form: no change, the row stays as it is.
-    ASSERT_TRUE(other.Exec("UPDATE Prefs SET PrefValue = ' 4' WHERE PrefName = 'Theme'"));
-    EXPECT_TRUE(db.SetPref("Theme", 4));
-    EXPECT_EQ(other.Value("SELECT PrefValue FROM Prefs WHERE PrefName='Theme'").toString(), " 4");
-    db.Release();
-    EXPECT_TRUE(messages.TakeReports().isEmpty());
-}
-
-// A change of the player's that is what the run last read or wrote is
-// still made when another program has written that row since and now keeps
-// readers out: the file's own row cannot show that it is already there. A
-// Reset of a game with no row is the same. All are kept, and written once
-// the other program lets go.
-TEST(PrefsModel, AChangeTheFileCannotShowIsThereIsKeptAndWritten)
-{
     LockWait wait(100);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
-    MessageRecorder messages;
-    PrefsDatabaseClass db(path);
-    RawDatabase other(path);
-    StatClass stats;
-    stats.mTotal = 7;
-    ASSERT_TRUE(db.SetPref("Theme", 3));
-    ASSERT_TRUE(db.SetStats("Spider", stats));
-    ASSERT_TRUE(db.SetCardSize("Spider", 2));
-    ASSERT_TRUE(other.Exec("UPDATE Prefs SET PrefValue = '1' WHERE PrefName = 'Theme'"));
-    ASSERT_TRUE(other.Exec("UPDATE Stats SET Total = 0 WHERE GameName = 'Spider'"));
-    ASSERT_TRUE(other.Exec("UPDATE CardSizes SET CardSize = 3 WHERE GameName = 'Spider'"));
-    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    for (const bool readersKeptOut : {false, true}) {
+        SCOPED_TRACE(readersKeptOut ? "the other program keeps readers out" : "the file can be read");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+        MessageRecorder messages;
+        PrefsDatabaseClass db(path);
+        RawDatabase other(path);
+        StatClass stats;
+        stats.mTotal = 3;
+        ASSERT_TRUE(db.SetPref("Theme", 4));
+        ASSERT_TRUE(db.SetStats("Spider", stats));
+        ASSERT_TRUE(db.SetCardSize("Spider", 2));
 
-    db.NewAction();
-    EXPECT_TRUE(db.SetPref("Theme", 3));
-    EXPECT_TRUE(db.SetStats("Spider", stats));
-    EXPECT_TRUE(db.SetCardSize("Spider", 2));
-    EXPECT_TRUE(db.ClearStats("Free Cell"));
-    EXPECT_EQ(db.KeptCount(), 4);
-    ExpectOneReport(messages, StoreReport::Kind::Locked, StoreReport::Outcome::Waited, false, path);
+        ASSERT_TRUE(other.Exec("UPDATE Prefs SET PrefValue = '100' WHERE PrefName = 'Theme'"));
+        ASSERT_TRUE(other.Exec("UPDATE Stats SET Total = 9 WHERE GameName = 'Spider'"));
+        ASSERT_TRUE(other.Exec("UPDATE CardSizes SET CardSize = 3 WHERE GameName = 'Spider'"));
+        if (readersKeptOut) {
+            ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        }
+        db.NewAction();
+        EXPECT_TRUE(db.SetPref("Theme", 4));
+        EXPECT_TRUE(db.SetStats("Spider", stats));
+        EXPECT_TRUE(db.SetCardSize("Spider", 2));
+        EXPECT_TRUE(db.ClearStats("Free Cell"));
+        if (readersKeptOut) {
+            EXPECT_EQ(db.KeptCount(), 4);
+            ExpectOneReport(messages, StoreReport::Kind::Locked, StoreReport::Outcome::Waited, false, path);
+            ASSERT_TRUE(other.Exec("COMMIT"));
+            EXPECT_TRUE(WriteUntilNothingIsKept(db));
+        }
+        EXPECT_EQ(other.Value("SELECT PrefValue FROM Prefs WHERE PrefName='Theme'").toString(), "4");
+        EXPECT_EQ(other.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 3);
+        EXPECT_EQ(other.Value("SELECT CardSize FROM CardSizes WHERE GameName='Spider'").toInt(), 2);
+        EXPECT_EQ(other.Value("SELECT COUNT(*) FROM Stats WHERE GameName='Free Cell' AND Total=0").toInt(), 1);
+        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("Theme").Value()), 4);
 
-    ASSERT_TRUE(other.Exec("COMMIT"));
-    EXPECT_TRUE(WriteUntilNothingIsKept(db));
-    EXPECT_EQ(other.Value("SELECT PrefValue FROM Prefs WHERE PrefName='Theme'").toString(), "3");
-    EXPECT_EQ(other.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 7);
-    EXPECT_EQ(other.Value("SELECT CardSize FROM CardSizes WHERE GameName='Spider'").toInt(), 2);
-    EXPECT_EQ(other.Value("SELECT COUNT(*) FROM Stats WHERE GameName='Free Cell' AND Total=0").toInt(), 1);
-    db.Release();
-    EXPECT_TRUE(messages.TakeReports().isEmpty());
+        // Given back in another form: no change, the row stays as it is.
+        ASSERT_TRUE(other.Exec("UPDATE Prefs SET PrefValue = ' 4' WHERE PrefName = 'Theme'"));
+        EXPECT_TRUE(db.SetPref("Theme", 4));
+        EXPECT_EQ(other.Value("SELECT PrefValue FROM Prefs WHERE PrefName='Theme'").toString(), " 4");
+        db.Release();
+        EXPECT_TRUE(messages.TakeReports().isEmpty());
+    }
 }
 
 // ---- the model test ------------------------------------------------------------------
