@@ -33,16 +33,22 @@ class QTimer;
 //    more.
 //
 // What the player hears, from one record of what they were told:
-//  - that their changes are kept and written when the file lets them, once
-//    a run, when a change is first kept;
+//  - once a run: when the first whole wait for another program's lock runs
+//    out, whatever waited (a read too), that until it lets go what cannot
+//    be read shows blank and changes are kept; else, when a change is
+//    first kept, that it is and is written when the file lets it;
 //  - what could not be written, once, at the end;
 //  - that what they asked for could not be done without the file, or that a
 //    statement failed, once an action;
-//  - the start's problems that end the run or make it work on a copy.
+//  - the start's problems that end the run, make it work on a copy, or
+//    keep it from reading the file at all (a folder that cannot be opened).
 // Nothing is told of a view that cannot be read now (it shows nothing and
-// fills in by itself once the file can be read), nor of a file that cannot
-// take writes while nothing has changed. An action hears one notice at
-// most. A notice only informs, so it is shown once the action has ended,
+// fills in by itself once the file can be read) once the file is held, nor
+// of a file that cannot take writes while nothing has changed, nor of the
+// program's own memory (KeptLandingClass::Remember). A notice still to be
+// shown that would no longer be true (the file took what was kept, the run
+// ended) is not shown. An action hears one notice at most. A notice only
+// informs, so it is shown once the action has ended,
 // from the program's own loop (posted to it; a question's loop or a wait
 // leaves it for the next time the loop is idle): no caller of the store
 // finds windows gone under it after a store call. The start and the end,

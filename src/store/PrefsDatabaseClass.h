@@ -49,8 +49,9 @@
 // without waiting. Reads see what is kept first, then the file. Everything
 // kept goes to the file in one transaction together with the next write
 // that reaches it, with a save, by itself every couple of seconds, and at
-// Release, which waits once more (the quit's own wait); kept changes that
-// never land are reported once, as lost, with what they were.
+// Release, which waits once more (the quit's own wait) for the player's
+// changes; kept changes of the player's that never land are reported once,
+// as lost, with what they were.
 //
 // The store remembers what this run last read from or wrote to the file
 // (KnownRowsClass). A change of the player's that gives a thing the value
@@ -70,8 +71,9 @@
 // (SetReadableAgainHandler).
 //
 // One player action waits at most once for another program's lock (5
-// seconds in all, WaitBudgetClass), none while the file is held, and is
-// told at most one notice, whatever it reads and writes.
+// seconds in all, WaitBudgetClass; the pointer shows the program busy
+// meanwhile), none while the file is held, and is told at most one notice,
+// whatever it reads and writes.
 //
 // The store decides what the player is told (FileReachClass); it words
 // nothing and shows nothing: a report, as a StoreReport, goes to the handler
