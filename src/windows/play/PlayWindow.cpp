@@ -1163,7 +1163,6 @@ void PlayWindow::ResetStatusText()
     mStatusText->setText(line);
     mStatusText->repaint();
     mStatusString = line;
-    ++mStatusWriteCount;
 }
 
 QAction* PlayWindow::GetToolbarButton(const QString& name)
@@ -1173,27 +1172,24 @@ QAction* PlayWindow::GetToolbarButton(const QString& name)
 
 void PlayWindow::EnableUndoButton()
 {
-    if (QAction* undo = GetToolbarButton(QStringLiteral("UndoToolItem")))
-        undo->setEnabled(true);
+    mToolbar->UndoToolItem->setEnabled(true);
 }
 
 void PlayWindow::DisableUndoButton()
 {
-    if (QAction* undo = GetToolbarButton(QStringLiteral("UndoToolItem")))
-        undo->setEnabled(false);
+    mToolbar->UndoToolItem->setEnabled(false);
 }
 
 void PlayWindow::SetAutoPlayEnabled(bool enabled)
 {
-    if (QAction* autoPlay = GetToolbarButton(QStringLiteral("AutoPlayToolItem")))
-        autoPlay->setEnabled(enabled);
+    mToolbar->AutoPlayToolItem->setEnabled(enabled);
 }
 
 void PlayWindow::SetGameButtonsEnabled(bool enabled)
 {
-    for (const char* name : {"NewGameToolItem", "CardsSmallToolItem", "CardsMediumToolItem", "CardsLargeToolItem"})
-        if (QAction* button = GetToolbarButton(QLatin1String(name)))
-            button->setEnabled(enabled);
+    for (QAction* button : {mToolbar->NewGameToolItem, mToolbar->CardsSmallToolItem, mToolbar->CardsMediumToolItem,
+                            mToolbar->CardsLargeToolItem})
+        button->setEnabled(enabled);
 }
 
 void PlayWindow::MarkCardSize(int size)
@@ -1263,7 +1259,6 @@ void PlayWindow::PlayWindowToolbar_Action(QAction* item)
 {
     if (!item)
         return;
-    const QString name = item->objectName();
     if (ClickLockCycle()) {
         // Cards wait for their second click: nothing may pull them away.
         Platform::Beep();
@@ -1272,21 +1267,21 @@ void PlayWindow::PlayWindowToolbar_Action(QAction* item)
         return;
     }
     GameClass* game = CurrentGame();
-    if (name == QLatin1String("GameFinderToolItem")) {
+    if (item == mToolbar->GameFinderToolItem) {
         Globals::ShowGameFinderWindow(-1);
-    } else if (name == QLatin1String("NewGameToolItem")) {
+    } else if (item == mToolbar->NewGameToolItem) {
         if (game)
             mTable->NewGame(QString(game->mName), 0);
-    } else if (name == QLatin1String("CardsSmallToolItem")) {
+    } else if (item == mToolbar->CardsSmallToolItem) {
         ChangeCardSize(1);
-    } else if (name == QLatin1String("CardsMediumToolItem")) {
+    } else if (item == mToolbar->CardsMediumToolItem) {
         ChangeCardSize(2);
-    } else if (name == QLatin1String("CardsLargeToolItem")) {
+    } else if (item == mToolbar->CardsLargeToolItem) {
         ChangeCardSize(3);
-    } else if (name == QLatin1String("UndoToolItem")) {
+    } else if (item == mToolbar->UndoToolItem) {
         if (game)
             mTable->GameUndo();
-    } else if (name == QLatin1String("AutoPlayToolItem")) {
+    } else if (item == mToolbar->AutoPlayToolItem) {
         // No help tag pops up over the cards while they move.
         QPointer<QAction> button(item);
         const QString helpTag = item->toolTip();
@@ -1295,7 +1290,7 @@ void PlayWindow::PlayWindowToolbar_Action(QAction* item)
             mTable->GameAutoPlay();
         if (button)
             button->setToolTip(helpTag);
-    } else if (name == QLatin1String("RulesSidebarToolItem")) {
+    } else if (item == mToolbar->RulesSidebarToolItem) {
         ToggleRulesDrawer();
     }
 }

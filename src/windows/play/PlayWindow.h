@@ -127,7 +127,8 @@ public:
     void SetGameButtonsEnabled(bool enabled) override;
     // Checks the View menu's item of that card size, unchecks the others.
     void MarkCardSize(int size) override;
-    // The toolbar item of that name, or null.
+    // The toolbar item of that name (ToolItemNames; another name is
+    // asserted, and null).
     QAction* GetToolbarButton(const QString& name);
     // The rules text of the new game, shown in the sidebar from its top.
     void SetRulesText(const QString& styledText) override;
@@ -270,10 +271,6 @@ public:
     PlayWindowToolbarClass* Toolbar() const { return mToolbar; }
     QLabel* StatusText() const { return mStatusText; }
     QWidget* StatusBarBgCanvas() const;
-    QWidget* Content() const { return mContent; }
-    RulesSidebarTimerClass* RulesSidebarTimer() const { return mRulesSidebarTimer.get(); }
-    // How often the status line was written to the screen.
-    int StatusWriteCount() const { return mStatusWriteCount; }
 
     // --- Fields ------------------------------------------------------------------------------
 
@@ -285,7 +282,6 @@ public:
     QString mStackText;
     QString mStatusString;
     QString mMovesText;
-    std::unique_ptr<RulesSidebarTimerClass> mRulesSidebarTimer;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -378,6 +374,7 @@ private:
     void UpdateToolbarForClickLock();
 
     QWidget* mContent = nullptr;
+    std::unique_ptr<RulesSidebarTimerClass> mRulesSidebarTimer;
     PaddedEditField* mRulesPaddedEditField = nullptr;
     BackdropCanvas* mStatusBarBgCanvas = nullptr;
     QLabel* mStatusText = nullptr;
@@ -390,7 +387,6 @@ private:
     std::optional<QMargins> mNormalFrameMargins; // the window manager's frame around the window when not maximised
     QRect mRoomAfterUnmaximize; // the content frame asked for after an un-maximise, until it is checked
     QTimer mUnmaximizeSettling;
-    int mStatusWriteCount = 0;
     bool mCloseAllowed = false;
     bool mClosed = false;
     bool mEverShown = false;                 // a window never shown has no frame to keep

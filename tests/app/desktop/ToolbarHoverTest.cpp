@@ -7,12 +7,12 @@
 #include "DesktopProgram.h"
 
 #include "windows/play/PlayGameNumberWindow.h"
+#include "windows/play/PlayWindowToolbarClass.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
-#include <QToolBar>
 
 namespace {
 
@@ -42,8 +42,7 @@ TEST_F(ToolbarHover, AButtonLeftAfterADealNumberChosenOverItShowsNoHover)
     ASSERT_NE(play, nullptr);
     ASSERT_TRUE(Front(play));
     X11Properties::Settle(200);
-    auto* toolbar = play->findChild<QToolBar*>();
-    ASSERT_NE(toolbar, nullptr);
+    PlayWindowToolbarClass* toolbar = play->Toolbar();
     QAction* gameMenu = play->menuBar()->actions().value(0);
     ASSERT_NE(gameMenu, nullptr);
     ASSERT_EQ(gameMenu->text(), QStringLiteral("Game"));
@@ -56,9 +55,9 @@ TEST_F(ToolbarHover, AButtonLeftAfterADealNumberChosenOverItShowsNoHover)
     const QPoint away = play->Table()->mapToGlobal(QPoint(20, play->Table()->height() - 20));
 
     // The buttons the opened menu's item lies over.
-    for (const char* name : {"GameFinderToolItem", "NewGameToolItem"}) {
-        SCOPED_TRACE(name);
-        QWidget* button = toolbar->widgetForAction(play->GetToolbarButton(QLatin1String(name)));
+    for (QAction* item : {toolbar->GameFinderToolItem, toolbar->NewGameToolItem}) {
+        SCOPED_TRACE(item->text().toStdString());
+        QWidget* button = toolbar->widgetForAction(item);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(MoveMouse(away));
         X11Properties::Settle(100);

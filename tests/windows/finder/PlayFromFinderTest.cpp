@@ -15,6 +15,7 @@
 #include "store/StoreTestSupport.h"
 #include "support/RawDatabase.h"
 #include "windows/play/PlayGameNumberWindow.h"
+#include "windows/play/PlayWindowToolbarClass.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -452,8 +453,9 @@ TEST_F(PlayFromFinder, APlayWhoseSavedGameCannotBeReadChangesNothing)
     EXPECT_TRUE(Game()->IsInProgress());
     EXPECT_TRUE(Play()->isVisible());
     EXPECT_EQ(Play()->windowTitle(), title);
-    for (const char* button : {"NewGameToolItem", "CardsSmallToolItem", "AutoPlayToolItem"})
-        EXPECT_TRUE(Play()->GetToolbarButton(QLatin1String(button))->isEnabled()) << button;
+    for (QLatin1StringView button :
+         {ToolItemNames::kNewGameToolItem, ToolItemNames::kCardsSmallToolItem, ToolItemNames::kAutoPlayToolItem})
+        EXPECT_TRUE(Play()->GetToolbarButton(button)->isEnabled()) << button.data();
     other.reset();
     mMessages.clear();
 }
