@@ -523,7 +523,7 @@ bool PlayWindow::MakeRoomForTableFrom(const QRect& frame)
     if (needed.isEmpty())
         return false;
     const bool sidebar = mRulesPaddedEditField->isVisibleTo(this);
-    const int wantedWidth = needed.width() + (sidebar ? mRulesPaddedEditField->width() : 0);
+    const int wantedWidth = needed.width() + (sidebar ? kSidebarWidth : 0);
     const int wantedHeight = needed.height() + kSidebarBottomGap;
     if (frame.width() >= wantedWidth && frame.height() >= wantedHeight)
         return false;
@@ -539,8 +539,8 @@ void PlayWindow::UpdateMinimumSize()
     QSize minimum(kSmallestContent, kSmallestContent);
     const QSize table = SmallestTableSize();
     if (!table.isEmpty()) {
-        minimum = minimum.expandedTo(QSize(table.width() + (mRulesSidebarOpen ? mRulesPaddedEditField->width() : 0),
-                                           table.height() + kSidebarBottomGap));
+        minimum = minimum.expandedTo(
+            QSize(table.width() + (mRulesSidebarOpen ? kSidebarWidth : 0), table.height() + kSidebarBottomGap));
         // Never more than the screen holds: the whole window, with the
         // window manager's frame, the menu bar and the toolbar, fits its
         // work area (a game too wide for the screen keeps what fits). The
@@ -567,11 +567,33 @@ void PlayWindow::UpdateMinimumSize()
         windowLayout->activate();
 }
 
+void PlayWindow::FitWindowToGame()
+{
+    MakeRoomForTable();
+    UpdateMinimumSize();
+    // A window the screen holds no wider keeps its size: the sidebar fits
+    // itself to the new piles here.
+    LayoutContent(mContent->size());
+}
+
+int PlayWindow::SidebarWidthFor(int contentWidth) const
+{
+    const QSize table = SmallestTableSize();
+    if (table.isEmpty())
+        return kSidebarWidth;
+    return std::clamp(contentWidth - table.width(), kNarrowestSidebarWidth, kSidebarWidth);
+}
+
 void PlayWindow::LayoutContent(const QSize& size)
 {
     const int w = size.width();
     const int h = size.height();
-    const int sidebarWidth = mRulesPaddedEditField->width();
+    const int sidebarWidth = SidebarWidthFor(w);
+    // A table that stands beside the open sidebar stays beside it at the
+    // sidebar's new width; a slide goes on from where it is to that width.
+    const bool sliding = mRulesSidebarTimer && mRulesSidebarTimer->isActive();
+    if (mRulesSidebarOpen && !sliding && mTableGap == mRulesPaddedEditField->width())
+        mTableGap = sidebarWidth;
     const int upperHeight = std::max(0, h - kSidebarBottomGap);
     mRulesPaddedEditField->setGeometry(w - sidebarWidth, 0, sidebarWidth, upperHeight);
     mStatusBarBgCanvas->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
@@ -1090,8 +1112,7 @@ void PlayWindow::SetTitle(const QString& title)
     if (game && (game != mRoomMadeFor || dealt != mRoomMadeForDeal)) {
         mRoomMadeFor = game;
         mRoomMadeForDeal = dealt;
-        MakeRoomForTable();
-        UpdateMinimumSize();
+        FitWindowToGame();
     }
 }
 
@@ -1308,8 +1329,7 @@ void PlayWindow::ChangeCardSize(int size)
     if (!CurrentGame())
         return;
     mTable->ChangeCardSize(size);
-    MakeRoomForTable();
-    UpdateMinimumSize();
+    FitWindowToGame();
     // Another pile may lie under the pointer now.
     mTable->ShowStackHelpUnderPointer();
 }
@@ -1318,9 +1338,9 @@ void PlayWindow::ShowRulesDrawer()
 {
     mRulesSidebarOpen = true;
     mRulesPaddedEditField->setVisible(true);
-    // The table keeps the room its game needs beside the sidebar.
-    MakeRoomForTable();
-    UpdateMinimumSize();
+    // The table keeps the room its game needs beside the sidebar: the
+    // window grows, and the sidebar takes its width in the room there is.
+    FitWindowToGame();
     StoreShowRulesSidebar(true);
     {
         const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);

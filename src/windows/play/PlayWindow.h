@@ -51,7 +51,10 @@
 // is given. The window grows to give a new game, card size or opened sidebar
 // the room it needs (also when it comes back from being maximised); it can
 // never be made smaller than every pile of the game needs beside the
-// sidebar, as far as the screen holds that.
+// sidebar, as far as the screen holds that. Where the screen is too narrow
+// for the piles and the sidebar's 260 pixels, the sidebar takes only the
+// room the piles leave beside them, down to 160 pixels; narrower than the
+// piles and 160, the sidebar lies over the piles at the right.
 //
 // The status line shows, each followed by eight blanks, "Moves: n" (when
 // the preferences show moves), "Score: n" (score), "Time: m:ss" (timer),
@@ -90,7 +93,10 @@ class PlayWindow : public QMainWindow, public PlayWindowInterface, public MenuTa
 public:
     static constexpr int kDesignWidth = 780;
     static constexpr int kDesignHeight = 520;
+    // The rules sidebar's width where the screen has room for it beside the
+    // game's piles, and the narrowest it gets where it has not.
     static constexpr int kSidebarWidth = 260;
+    static constexpr int kNarrowestSidebarWidth = 160;
     static constexpr int kStatusBarHeight = 31;
 
     // Builds the window hidden: its Window-menu entry, the controls, the
@@ -305,6 +311,13 @@ private:
 
     // Places the controls for a content area of that size.
     void LayoutContent(const QSize& size);
+    // The sidebar's width in a content area that wide: 260, or the room the
+    // game's piles leave beside them where that is less, but not under 160.
+    int SidebarWidthFor(int contentWidth) const;
+    // After a change of game, card size or sidebar: the window grows for
+    // the game as far as the screen allows, its minimum follows, and the
+    // sidebar takes its width in the room there is.
+    void FitWindowToGame();
     // The table's size for the current game, its piles fanned out in full
     // or closed up (see NeededTableSize and SmallestTableSize).
     QSize TableSizeFor(bool fannedInFull) const;

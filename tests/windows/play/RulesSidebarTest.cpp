@@ -7,6 +7,7 @@
 #include "PlayWindowFixture.h"
 #include "support/WaitUntil.h"
 
+#include "platform/WindowPlacement.h"
 #include "windows/play/PaddedEditField.h"
 
 #include <QPointer>
@@ -205,15 +206,36 @@ TEST_F(RulesSidebar, WithoutAGameTheTableNeverGoesBelowNothing)
     EXPECT_EQ(Table()->width(), 640);
 }
 
-TEST_F(RulesSidebar, ASidebarWidthThatIsNoMultipleOfFourLandsExactly)
+// On a screen too narrow for the piles and the whole sidebar, the sidebar
+// takes the room the piles leave beside them: Klondike's seven small
+// columns (430 pixels) in a window 680 wide (a screen of 684 with the
+// window's borders) leave it 250, and it slides by
+// a quarter of that (62, no whole quarter), its last step landing on the
+// columns' edge; it shuts the same way.
+TEST_F(RulesSidebar, NarrowedByTheScreenItSlidesToTheColumnsEdge)
 {
+    const struct ScreenForTest
+    {
+        ScreenForTest()
+        {
+            WindowPlacement::SetScreenForTest(
+                WindowPlacement::ScreenMetrics{QRect(0, 0, 684, 600), QRect(0, 0, 684, 600)});
+        }
+        ~ScreenForTest() { WindowPlacement::SetScreenForTest(std::nullopt); }
+    } screen;
     PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
-    window->RulesPaddedEditField()->resize(250, window->RulesPaddedEditField()->height());
+    ASSERT_EQ(window->ContentWidth(), 680);
+    {
+        TableWidths widths(Table());
+        window->ToggleRulesDrawer();
+        EXPECT_EQ(widths.UntilSlideEnds(window), (std::vector<int>{618, 556, 494, 432, 430}));
+        EXPECT_EQ(window->RulesPaddedEditField()->geometry(), QRect(430, 0, 250, Table()->height()));
+    }
     TableWidths widths(Table());
     window->ToggleRulesDrawer();
-    // A quarter of 250 is 62 a step; the last step lands on 780 - 250.
-    EXPECT_EQ(widths.UntilSlideEnds(window), (std::vector<int>{718, 656, 594, 532, 530}));
+    EXPECT_EQ(widths.UntilSlideEnds(window), (std::vector<int>{492, 554, 616, 678, 680}));
+    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
 }
 
 } // namespace
