@@ -14,7 +14,21 @@
 
 namespace {
 
-using FinderGameListKeys = DesktopTest::Fixture;
+class FinderGameListKeys : public DesktopTest::Fixture
+{
+public:
+    // The program started on Klondike Deal 1, its game finder in front;
+    // null when the finder never came to the front.
+    GameFinderWindow* FinderInFront()
+    {
+        Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+                 {QStringLiteral("CurrentGame"), QStringLiteral("Klondike Deal 1")}});
+        if (Open() != 0)
+            return nullptr;
+        GameFinderWindow* finder = Globals::GameFinderWindowObject();
+        return finder && Front(finder) ? finder : nullptr;
+    }
+};
 
 // Types keys into the window that has the keyboard, as the player does.
 bool Type(const QStringList& keys)
@@ -29,12 +43,8 @@ bool Type(const QStringList& keys)
 // time takes the arrow keys in its game list and plays with Return.
 TEST_F(FinderGameListKeys, TheListHasTheKeyboardWheneverTheFinderComesUp)
 {
-    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
-             {QStringLiteral("CurrentGame"), QStringLiteral("Klondike Deal 1")}});
-    ASSERT_EQ(Open(), 0);
-    GameFinderWindow* finder = Globals::GameFinderWindowObject();
-    ASSERT_NE(finder, nullptr);
-    ASSERT_TRUE(Front(finder));
+    GameFinderWindow* finder = FinderInFront();
+    ASSERT_NE(finder, nullptr) << "the finder is not in front";
     const auto dealt = [](const char* game) {
         return WaitUntil(
             [game] {
@@ -73,12 +83,8 @@ TEST_F(FinderGameListKeys, TheListHasTheKeyboardWheneverTheFinderComesUp)
 
 TEST_F(FinderGameListKeys, ReturnInTheOpenListChoosesAndReturnAfterwardsPlays)
 {
-    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
-             {QStringLiteral("CurrentGame"), QStringLiteral("Klondike Deal 1")}});
-    ASSERT_EQ(Open(), 0);
-    GameFinderWindow* finder = Globals::GameFinderWindowObject();
-    ASSERT_NE(finder, nullptr);
-    ASSERT_TRUE(Front(finder));
+    GameFinderWindow* finder = FinderInFront();
+    ASSERT_NE(finder, nullptr) << "the finder is not in front";
     QComboBox* list = finder->GamesListPopupMenu;
     ASSERT_EQ(list->currentText(), QStringLiteral("Klondike Deal 1"));
 

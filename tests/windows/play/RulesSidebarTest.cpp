@@ -129,26 +129,29 @@ TEST_F(RulesSidebar, AToggleDuringASlide)
 {
     PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
-
-    // Mid-opening: it shuts again from where it is.
+    const struct
     {
+        const char* when;
+        bool open; // the sidebar before the slide
+        int toggledAt;
+        std::vector<int> widths;
+    } cases[] = {
+        {"mid-opening: it shuts again from where it is", false, 650, {715, 650, 715, 780}},
+        {"mid-closing: a toggle lets it finish shutting", true, 585, {585, 650, 715, 780}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        if (window->RulesSidebarOpen() != c.open) {
+            window->ToggleRulesDrawer();
+            ASSERT_TRUE(SlideEnds(window));
+        }
         TableWidths widths(Table());
-        widths.ToggleAt(650, window);
+        widths.ToggleAt(c.toggledAt, window);
         window->ToggleRulesDrawer();
-        EXPECT_EQ(widths.UntilSlideEnds(window), (std::vector<int>{715, 650, 715, 780}));
+        EXPECT_EQ(widths.UntilSlideEnds(window), c.widths);
         EXPECT_FALSE(SidebarPref());
         EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
     }
-
-    // Mid-closing: a toggle lets it finish shutting.
-    window->ToggleRulesDrawer();
-    ASSERT_TRUE(SlideEnds(window));
-    TableWidths widths(Table());
-    widths.ToggleAt(585, window);
-    window->ToggleRulesDrawer();
-    EXPECT_EQ(widths.UntilSlideEnds(window), (std::vector<int>{585, 650, 715, 780}));
-    EXPECT_FALSE(SidebarPref());
-    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
 }
 
 TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheColumnsBesideIt)
