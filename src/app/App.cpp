@@ -75,6 +75,8 @@ App* App::Startup()
         // A click on a window under a question leaves the keys with the
         // question.
         Platform::KeepTheKeyboardWithModalWindows();
+        // A button the pointer has left shows no hover.
+        Platform::KeepHoverWithThePointer();
         // The store's problems are told by the shell, from the first on.
         StoreNotices::Install();
         // What the table and the game finder could not read while another

@@ -28,7 +28,7 @@ void ShowGameFinderWindowNow(int tab)
         auto* window = new GameFinderWindow();
         gGameFinderWindow = window;
     } else if (GameFinderWindow* window = GameFinderWindowObject()) {
-        Platform::ShowWindow(window);
+        window->Show();
     }
     if (tab > -1 && gGameFinderWindow)
         gGameFinderWindow->SetTab(tab);

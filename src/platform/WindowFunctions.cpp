@@ -1,6 +1,8 @@
 #include "platform/WindowFunctions.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QHoverEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +27,48 @@ bool Blocks(const QWindow* modal, const QWindow* window)
             return true;
     return false;
 }
+
+// Watches every window the pointer enters (see KeepHoverWithThePointer).
+class HoverKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            LeaveWidgetsAwayFrom(static_cast<QWidget*>(watched),
+                                 static_cast<QEnterEvent*>(event)->globalPosition().toPoint());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Each widget of the window that counts itself under the pointer though
+    // the pointer is elsewhere gets what Qt gives a widget the pointer
+    // leaves: the flag cleared, the leave and (for a widget that shows
+    // hover) the hover's end. Children before their parents, as Qt leaves
+    // them.
+    static void LeaveWidgetsAwayFrom(QWidget* window, const QPoint& pointer)
+    {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        for (auto it = widgets.crbegin(); it != widgets.crend(); ++it) {
+            QWidget* widget = *it;
+            if (!widget->testAttribute(Qt::WA_UnderMouse) || widget->isWindow())
+                continue;
+            if (widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(pointer)))
+                continue;
+            widget->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(widget, &leave);
+            if (widget->testAttribute(Qt::WA_Hover)) {
+                const QPointF away(-1, -1);
+                QHoverEvent hoverLeave(QEvent::HoverLeave, away, QPointF(pointer), widget->mapFromGlobal(pointer));
+                QCoreApplication::sendEvent(widget, &hoverLeave);
+            }
+        }
+    }
+};
 
 } // namespace
 
@@ -94,6 +138,15 @@ void KeepTheKeyboardWithModalWindows()
                 modal->requestActivate();
         });
     });
+}
+
+void KeepHoverWithThePointer()
+{
+    static QPointer<QCoreApplication> installedOn;
+    if (!qApp || installedOn == qApp)
+        return;
+    installedOn = qApp;
+    qApp->installEventFilter(new HoverKeeper(qApp));
 }
 
 } // namespace Platform

@@ -25,4 +25,13 @@ void BringAllToFront();
 // answer the question. Installed once, for the whole run.
 void KeepTheKeyboardWithModalWindows();
 
+// A widget shows hover (a toolbar button its raised frame) only while the
+// pointer is over it. After a popup menu and a modal window have held the
+// pointer, Qt may enter a window again without telling the widget the
+// pointer was last over that it has left: whenever the pointer enters a
+// window, each widget of it that still counts itself under the pointer but
+// no longer has it is given its leave then. Installed once, for the whole
+// run.
+void KeepHoverWithThePointer();
+
 } // namespace Platform

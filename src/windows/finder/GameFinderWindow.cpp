@@ -11,6 +11,7 @@
 #include "platform/MessageDialog.h"
 #include "platform/PlatformGlobals.h"
 #include "platform/Random.h"
+#include "platform/WindowFunctions.h"
 #include "platform/WindowMenuItem.h"
 #include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
@@ -88,6 +89,8 @@ GameFinderWindow::GameFinderWindow()
     AddMenuHandlers();
     Event_Open();
     show();
+    // Once shown: showing forgets how the focus came.
+    FocusGamesList();
 }
 
 GameFinderWindow::~GameFinderWindow()
@@ -122,6 +125,9 @@ void GameFinderWindow::CreateControls()
     StatisticsListBox->setSelectionMode(QAbstractItemView::NoSelection);
     StatisticsListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StatisticsListBox->setDragEnabled(false);
+    // Tab leaves the list for the next control rather than going from cell
+    // to cell of rows that cannot be chosen.
+    StatisticsListBox->setTabKeyNavigation(false);
     StatisticsListBox->setWordWrap(false);
     StatisticsListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     StatisticsListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -203,10 +209,13 @@ void GameFinderWindow::CreateControls()
         connect(shortcut, &QShortcut::activated, PlayButton, &QPushButton::click);
     }
 
-    // Keyboard focus goes through the controls in their creation order.
-    QWidget* order[] = {GameFinderTabPanel,     RulesEditField,     StatisticsListBox, StatisticsResetButton,
-                        WinnableDealsEditField, PlayWinnableButton, SyncButton,        PlayButton,
-                        GamesListPopupMenu};
+    // Tab goes through the controls as they are read, top to bottom and
+    // left to right: the tabs, the page's text or list and its buttons, then
+    // the game list and Play, and round again. The game list, which has the
+    // keyboard, is one Tab away from Play and one Shift+Tab from the page.
+    QWidget* order[] = {GameFinderTabPanel,    RulesEditField,         StatisticsListBox,
+                        StatisticsResetButton, WinnableDealsEditField, SyncButton,
+                        PlayWinnableButton,    GamesListPopupMenu,     PlayButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -366,6 +375,21 @@ void GameFinderWindow::changeEvent(QEvent* event)
 
 // --- Game choice ------------------------------------------------------------------------------------
 
+void GameFinderWindow::Show()
+{
+    Platform::ShowWindow(this);
+    FocusGamesList();
+}
+
+void GameFinderWindow::FocusGamesList()
+{
+    // Shown as the keyboard's focus is, as if the keyboard had brought it
+    // there (the style draws no focus that the mouse gave).
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    GamesListPopupMenu->setFocus(Qt::OtherFocusReason);
+    GamesListPopupMenu->update();
+}
+
 void GameFinderWindow::GamesListPopupMenu_Open()
 {
     const QSignalBlocker blocker(GamesListPopupMenu);
@@ -450,6 +474,9 @@ int GameFinderWindow::SelectedTab() const
 
 void GameFinderWindow::PlayButton_Action()
 {
+    // The finder comes back (when the play window closes, say) with the
+    // keyboard in the game list, whatever was clicked to play.
+    FocusGamesList();
     Globals::ShowPlayWindow();
     if (Globals::gTable)
         Globals::gTable->NewGame(mSelectedGame, 0);
@@ -466,6 +493,7 @@ void GameFinderWindow::PlayWinnableButton_Action()
         return;
     const int index = Globals::gRandom ? Globals::gRandom->LessThan(int(deals.size())) : 0;
     const qint32 number = deals.at(qBound(0, index, int(deals.size()) - 1));
+    FocusGamesList();
     Globals::ShowPlayWindow();
     if (Globals::gTable)
         Globals::gTable->NewGame(mSelectedGame, number);

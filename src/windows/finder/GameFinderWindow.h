@@ -59,6 +59,14 @@ public:
 
     // --- The finder's own operations -------------------------------------------
 
+    // Brings the window forward (restored when minimised) with the game
+    // list holding the keyboard.
+    void Show();
+    // The game list takes the keyboard, its focus shown: Up and Down choose
+    // the game, Return plays it. So the window opens, comes forward and
+    // comes back after a deal it started.
+    void FocusGamesList();
+
     // Shows the game: name, rules from the top, statistics, winnable deals,
     // and the popup row of that game. The selected tab stays.
     void SetGameInfo(const QString& name);

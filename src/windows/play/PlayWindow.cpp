@@ -523,7 +523,7 @@ bool PlayWindow::MakeRoomForTableFrom(const QRect& frame)
     if (needed.isEmpty())
         return false;
     const bool sidebar = mRulesPaddedEditField->isVisibleTo(this);
-    const int wantedWidth = needed.width() + (sidebar ? mRulesPaddedEditField->width() : 0);
+    const int wantedWidth = needed.width() + (sidebar ? kSidebarWidth : 0);
     const int wantedHeight = needed.height() + kSidebarBottomGap;
     if (frame.width() >= wantedWidth && frame.height() >= wantedHeight)
         return false;
@@ -539,8 +539,8 @@ void PlayWindow::UpdateMinimumSize()
     QSize minimum(kSmallestContent, kSmallestContent);
     const QSize table = SmallestTableSize();
     if (!table.isEmpty()) {
-        minimum = minimum.expandedTo(QSize(table.width() + (mRulesSidebarOpen ? mRulesPaddedEditField->width() : 0),
-                                           table.height() + kSidebarBottomGap));
+        minimum = minimum.expandedTo(
+            QSize(table.width() + (mRulesSidebarOpen ? kSidebarWidth : 0), table.height() + kSidebarBottomGap));
         // Never more than the screen holds: the whole window, with the
         // window manager's frame, the menu bar and the toolbar, fits its
         // work area (a game too wide for the screen keeps what fits). The
@@ -567,11 +567,33 @@ void PlayWindow::UpdateMinimumSize()
         windowLayout->activate();
 }
 
+void PlayWindow::FitWindowToGame()
+{
+    MakeRoomForTable();
+    UpdateMinimumSize();
+    // A window the screen holds no wider keeps its size: the sidebar fits
+    // itself to the new piles here.
+    LayoutContent(mContent->size());
+}
+
+int PlayWindow::SidebarWidthFor(int contentWidth) const
+{
+    const QSize table = SmallestTableSize();
+    if (table.isEmpty())
+        return kSidebarWidth;
+    return std::clamp(contentWidth - table.width(), kNarrowestSidebarWidth, kSidebarWidth);
+}
+
 void PlayWindow::LayoutContent(const QSize& size)
 {
     const int w = size.width();
     const int h = size.height();
-    const int sidebarWidth = mRulesPaddedEditField->width();
+    const int sidebarWidth = SidebarWidthFor(w);
+    // A table that stands beside the open sidebar stays beside it at the
+    // sidebar's new width; a slide goes on from where it is to that width.
+    const bool sliding = mRulesSidebarTimer && mRulesSidebarTimer->isActive();
+    if (mRulesSidebarOpen && !sliding && mTableGap == mRulesPaddedEditField->width())
+        mTableGap = sidebarWidth;
     const int upperHeight = std::max(0, h - kSidebarBottomGap);
     mRulesPaddedEditField->setGeometry(w - sidebarWidth, 0, sidebarWidth, upperHeight);
     mStatusBarBgCanvas->setGeometry(0, h - kStatusBarHeight, w, kStatusBarHeight);
@@ -1095,8 +1117,7 @@ void PlayWindow::SetTitle(const QString& title)
     if (game && (game != mRoomMadeFor || dealt != mRoomMadeForDeal)) {
         mRoomMadeFor = game;
         mRoomMadeForDeal = dealt;
-        MakeRoomForTable();
-        UpdateMinimumSize();
+        FitWindowToGame();
     }
 }
 
@@ -1168,7 +1189,6 @@ void PlayWindow::ResetStatusText()
     mStatusText->setText(line);
     mStatusText->repaint();
     mStatusString = line;
-    ++mStatusWriteCount;
 }
 
 QAction* PlayWindow::GetToolbarButton(const QString& name)
@@ -1178,27 +1198,24 @@ QAction* PlayWindow::GetToolbarButton(const QString& name)
 
 void PlayWindow::EnableUndoButton()
 {
-    if (QAction* undo = GetToolbarButton(QStringLiteral("UndoToolItem")))
-        undo->setEnabled(true);
+    mToolbar->UndoToolItem->setEnabled(true);
 }
 
 void PlayWindow::DisableUndoButton()
 {
-    if (QAction* undo = GetToolbarButton(QStringLiteral("UndoToolItem")))
-        undo->setEnabled(false);
+    mToolbar->UndoToolItem->setEnabled(false);
 }
 
 void PlayWindow::SetAutoPlayEnabled(bool enabled)
 {
-    if (QAction* autoPlay = GetToolbarButton(QStringLiteral("AutoPlayToolItem")))
-        autoPlay->setEnabled(enabled);
+    mToolbar->AutoPlayToolItem->setEnabled(enabled);
 }
 
 void PlayWindow::SetGameButtonsEnabled(bool enabled)
 {
-    for (const char* name : {"NewGameToolItem", "CardsSmallToolItem", "CardsMediumToolItem", "CardsLargeToolItem"})
-        if (QAction* button = GetToolbarButton(QLatin1String(name)))
-            button->setEnabled(enabled);
+    for (QAction* button : {mToolbar->NewGameToolItem, mToolbar->CardsSmallToolItem, mToolbar->CardsMediumToolItem,
+                            mToolbar->CardsLargeToolItem})
+        button->setEnabled(enabled);
 }
 
 void PlayWindow::MarkCardSize(int size)
@@ -1268,7 +1285,6 @@ void PlayWindow::PlayWindowToolbar_Action(QAction* item)
 {
     if (!item)
         return;
-    const QString name = item->objectName();
     if (ClickLockCycle()) {
         // Cards wait for their second click: nothing may pull them away.
         Platform::Beep();
@@ -1277,21 +1293,21 @@ void PlayWindow::PlayWindowToolbar_Action(QAction* item)
         return;
     }
     GameClass* game = CurrentGame();
-    if (name == QLatin1String("GameFinderToolItem")) {
+    if (item == mToolbar->GameFinderToolItem) {
         Globals::ShowGameFinderWindow(-1);
-    } else if (name == QLatin1String("NewGameToolItem")) {
+    } else if (item == mToolbar->NewGameToolItem) {
         if (game)
             mTable->NewGame(QString(game->mName), 0);
-    } else if (name == QLatin1String("CardsSmallToolItem")) {
+    } else if (item == mToolbar->CardsSmallToolItem) {
         ChangeCardSize(1);
-    } else if (name == QLatin1String("CardsMediumToolItem")) {
+    } else if (item == mToolbar->CardsMediumToolItem) {
         ChangeCardSize(2);
-    } else if (name == QLatin1String("CardsLargeToolItem")) {
+    } else if (item == mToolbar->CardsLargeToolItem) {
         ChangeCardSize(3);
-    } else if (name == QLatin1String("UndoToolItem")) {
+    } else if (item == mToolbar->UndoToolItem) {
         if (game)
             mTable->GameUndo();
-    } else if (name == QLatin1String("AutoPlayToolItem")) {
+    } else if (item == mToolbar->AutoPlayToolItem) {
         // No help tag pops up over the cards while they move.
         QPointer<QAction> button(item);
         const QString helpTag = item->toolTip();
@@ -1300,7 +1316,7 @@ void PlayWindow::PlayWindowToolbar_Action(QAction* item)
             mTable->GameAutoPlay();
         if (button)
             button->setToolTip(helpTag);
-    } else if (name == QLatin1String("RulesSidebarToolItem")) {
+    } else if (item == mToolbar->RulesSidebarToolItem) {
         ToggleRulesDrawer();
     }
 }
@@ -1318,8 +1334,7 @@ void PlayWindow::ChangeCardSize(int size)
     if (!CurrentGame())
         return;
     mTable->ChangeCardSize(size);
-    MakeRoomForTable();
-    UpdateMinimumSize();
+    FitWindowToGame();
     // Another pile may lie under the pointer now.
     mTable->ShowStackHelpUnderPointer();
 }
@@ -1328,9 +1343,9 @@ void PlayWindow::ShowRulesDrawer()
 {
     mRulesSidebarOpen = true;
     mRulesPaddedEditField->setVisible(true);
-    // The table keeps the room its game needs beside the sidebar.
-    MakeRoomForTable();
-    UpdateMinimumSize();
+    // The table keeps the room its game needs beside the sidebar: the
+    // window grows, and the sidebar takes its width in the room there is.
+    FitWindowToGame();
     StoreShowRulesSidebar(true);
     {
         const QSignalBlocker blocker(mToolbar->RulesSidebarToolItem);

@@ -51,7 +51,10 @@
 // is given. The window grows to give a new game, card size or opened sidebar
 // the room it needs (also when it comes back from being maximised); it can
 // never be made smaller than every pile of the game needs beside the
-// sidebar, as far as the screen holds that.
+// sidebar, as far as the screen holds that. Where the screen is too narrow
+// for the piles and the sidebar's 260 pixels, the sidebar takes only the
+// room the piles leave beside them, down to 160 pixels; narrower than the
+// piles and 160, the sidebar lies over the piles at the right.
 //
 // The status line shows, each followed by eight blanks, "Moves: n" (when
 // the preferences show moves), "Score: n" (score), "Time: m:ss" (timer),
@@ -90,7 +93,10 @@ class PlayWindow : public QMainWindow, public PlayWindowInterface, public MenuTa
 public:
     static constexpr int kDesignWidth = 780;
     static constexpr int kDesignHeight = 520;
+    // The rules sidebar's width where the screen has room for it beside the
+    // game's piles, and the narrowest it gets where it has not.
     static constexpr int kSidebarWidth = 260;
+    static constexpr int kNarrowestSidebarWidth = 160;
     static constexpr int kStatusBarHeight = 31;
 
     // Builds the window hidden: its Window-menu entry, the controls, the
@@ -127,7 +133,8 @@ public:
     void SetGameButtonsEnabled(bool enabled) override;
     // Checks the View menu's item of that card size, unchecks the others.
     void MarkCardSize(int size) override;
-    // The toolbar item of that name, or null.
+    // The toolbar item of that name (ToolItemNames; another name is
+    // asserted, and null).
     QAction* GetToolbarButton(const QString& name);
     // The rules text of the new game, shown in the sidebar from its top.
     void SetRulesText(const QString& styledText) override;
@@ -270,10 +277,6 @@ public:
     PlayWindowToolbarClass* Toolbar() const { return mToolbar; }
     QLabel* StatusText() const { return mStatusText; }
     QWidget* StatusBarBgCanvas() const;
-    QWidget* Content() const { return mContent; }
-    RulesSidebarTimerClass* RulesSidebarTimer() const { return mRulesSidebarTimer.get(); }
-    // How often the status line was written to the screen.
-    int StatusWriteCount() const { return mStatusWriteCount; }
 
     // --- Fields ------------------------------------------------------------------------------
 
@@ -285,7 +288,6 @@ public:
     QString mStackText;
     QString mStatusString;
     QString mMovesText;
-    std::unique_ptr<RulesSidebarTimerClass> mRulesSidebarTimer;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -309,6 +311,13 @@ private:
 
     // Places the controls for a content area of that size.
     void LayoutContent(const QSize& size);
+    // The sidebar's width in a content area that wide: 260, or the room the
+    // game's piles leave beside them where that is less, but not under 160.
+    int SidebarWidthFor(int contentWidth) const;
+    // After a change of game, card size or sidebar: the window grows for
+    // the game as far as the screen allows, its minimum follows, and the
+    // sidebar takes its width in the room there is.
+    void FitWindowToGame();
     // The table's size for the current game, its piles fanned out in full
     // or closed up (see NeededTableSize and SmallestTableSize).
     QSize TableSizeFor(bool fannedInFull) const;
@@ -378,6 +387,7 @@ private:
     void UpdateToolbarForClickLock();
 
     QWidget* mContent = nullptr;
+    std::unique_ptr<RulesSidebarTimerClass> mRulesSidebarTimer;
     PaddedEditField* mRulesPaddedEditField = nullptr;
     BackdropCanvas* mStatusBarBgCanvas = nullptr;
     QLabel* mStatusText = nullptr;
@@ -390,7 +400,6 @@ private:
     std::optional<QMargins> mNormalFrameMargins; // the window manager's frame around the window when not maximised
     QRect mRoomAfterUnmaximize; // the content frame asked for after an un-maximise, until it is checked
     QTimer mUnmaximizeSettling;
-    int mStatusWriteCount = 0;
     bool mCloseAllowed = false;
     bool mClosed = false;
     bool mEverShown = false;                 // a window never shown has no frame to keep

@@ -50,7 +50,7 @@ PlayWindowToolbarClass::PlayWindowToolbarClass(QWidget* parent) : QToolBar(paren
     Constructor();
 }
 
-QAction* PlayWindowToolbarClass::AddItem(const QString& name, Style style, const QString& caption,
+QAction* PlayWindowToolbarClass::AddItem(QLatin1StringView name, Style style, const QString& caption,
                                          const QString& helpTag, const QString& icon)
 {
     QAction* item = nullptr;
@@ -77,39 +77,35 @@ QAction* PlayWindowToolbarClass::AddItem(const QString& name, Style style, const
         if (!picture.isNull())
             item->setIcon(picture);
         if (QWidget* button = widgetForAction(item))
-            button->setObjectName(name + QStringLiteral("Button"));
+            button->setObjectName(name + QLatin1StringView("Button"));
     }
     return item;
 }
 
 void PlayWindowToolbarClass::Constructor()
 {
-    GameFinderToolItem = AddItem(QStringLiteral("GameFinderToolItem"), Style::PushButton, QStringLiteral("Game Finder"),
+    using namespace ToolItemNames;
+    GameFinderToolItem = AddItem(kGameFinderToolItem, Style::PushButton, QStringLiteral("Game Finder"),
                                  QStringLiteral("Show the Game Finder window"), QStringLiteral("gameicon"));
-    NewGameToolItem = AddItem(QStringLiteral("NewGameToolItem"), Style::PushButton, QStringLiteral("New Game"),
+    NewGameToolItem = AddItem(kNewGameToolItem, Style::PushButton, QStringLiteral("New Game"),
                               QStringLiteral("Start a new game of the current type"), QStringLiteral("newicon"));
-    ToolItem1 =
-        AddItem(QStringLiteral("ToolItem1"), Style::FixedSpace, QStringLiteral("Untitled"), QString(), QString());
-    CardsSmallToolItem = AddItem(QStringLiteral("CardsSmallToolItem"), Style::PushButton, QStringLiteral("Small"),
+    ToolItem1 = AddItem(kToolItem1, Style::FixedSpace, QStringLiteral("Untitled"), QString(), QString());
+    CardsSmallToolItem = AddItem(kCardsSmallToolItem, Style::PushButton, QStringLiteral("Small"),
                                  QStringLiteral("Show small cards"), QStringLiteral("cardsmallicon"));
-    CardsMediumToolItem = AddItem(QStringLiteral("CardsMediumToolItem"), Style::PushButton, QStringLiteral("Medium"),
+    CardsMediumToolItem = AddItem(kCardsMediumToolItem, Style::PushButton, QStringLiteral("Medium"),
                                   QStringLiteral("Show medium cards"), QStringLiteral("cardmediumicon"));
-    CardsLargeToolItem = AddItem(QStringLiteral("CardsLargeToolItem"), Style::PushButton, QStringLiteral("Large"),
+    CardsLargeToolItem = AddItem(kCardsLargeToolItem, Style::PushButton, QStringLiteral("Large"),
                                  QStringLiteral("Show large cards"), QStringLiteral("cardlargeicon"));
-    ToolItem2 =
-        AddItem(QStringLiteral("ToolItem2"), Style::FixedSpace, QStringLiteral("Untitled"), QString(), QString());
-    UndoToolItem = AddItem(QStringLiteral("UndoToolItem"), Style::PushButton, QStringLiteral("Undo"),
+    ToolItem2 = AddItem(kToolItem2, Style::FixedSpace, QStringLiteral("Untitled"), QString(), QString());
+    UndoToolItem = AddItem(kUndoToolItem, Style::PushButton, QStringLiteral("Undo"),
                            QStringLiteral("Undo the last move"), QStringLiteral("undoicon"));
     AutoPlayToolItem =
-        AddItem(QStringLiteral("AutoPlayToolItem"), Style::PushButton, QStringLiteral("Auto Play"),
+        AddItem(kAutoPlayToolItem, Style::PushButton, QStringLiteral("Auto Play"),
                 QStringLiteral("Move all available cards to foundations"), QStringLiteral("autoplayicon"));
-    ToolItem3 =
-        AddItem(QStringLiteral("ToolItem3"), Style::FlexibleSpace, QStringLiteral("Untitled"), QString(), QString());
-    ToolItem4 =
-        AddItem(QStringLiteral("ToolItem4"), Style::FlexibleSpace, QStringLiteral("Untitled"), QString(), QString());
-    RulesSidebarToolItem =
-        AddItem(QStringLiteral("RulesSidebarToolItem"), Style::ToggleButton, QStringLiteral("Rules Sidebar"),
-                QStringLiteral("Open/close rules sidebar"), QStringLiteral("rulesicon"));
+    ToolItem3 = AddItem(kToolItem3, Style::FlexibleSpace, QStringLiteral("Untitled"), QString(), QString());
+    ToolItem4 = AddItem(kToolItem4, Style::FlexibleSpace, QStringLiteral("Untitled"), QString(), QString());
+    RulesSidebarToolItem = AddItem(kRulesSidebarToolItem, Style::ToggleButton, QStringLiteral("Rules Sidebar"),
+                                   QStringLiteral("Open/close rules sidebar"), QStringLiteral("rulesicon"));
 }
 
 QAction* PlayWindowToolbarClass::Item(const QString& name) const
@@ -119,11 +115,6 @@ QAction* PlayWindowToolbarClass::Item(const QString& name) const
         if (item->objectName() == name)
             return item;
     }
+    Q_ASSERT_X(false, "PlayWindowToolbarClass::Item", "a toolbar item name the toolbar does not have");
     return nullptr;
-}
-
-QWidget* PlayWindowToolbarClass::ButtonWidget(const QString& name) const
-{
-    QAction* item = Item(name);
-    return item ? widgetForAction(item) : nullptr;
 }

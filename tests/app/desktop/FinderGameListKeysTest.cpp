@@ -1,6 +1,7 @@
 // The game finder's "Game:" list with the keyboard on a desktop, the keys
-// typed through the X server: Return in the open list chooses the game as a
-// click does, and deals nothing; Return with the list closed plays.
+// typed through the X server: the list has the keyboard whenever the finder
+// comes up, the arrow keys choose and Return plays; Return in the open list
+// chooses the game as a click does, and deals nothing.
 
 #include "DesktopProgram.h"
 
@@ -13,7 +14,21 @@
 
 namespace {
 
-using FinderGameListKeys = DesktopTest::Fixture;
+class FinderGameListKeys : public DesktopTest::Fixture
+{
+public:
+    // The program started on Klondike Deal 1, its game finder in front;
+    // null when the finder never came to the front.
+    GameFinderWindow* FinderInFront()
+    {
+        Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+                 {QStringLiteral("CurrentGame"), QStringLiteral("Klondike Deal 1")}});
+        if (Open() != 0)
+            return nullptr;
+        GameFinderWindow* finder = Globals::GameFinderWindowObject();
+        return finder && Front(finder) ? finder : nullptr;
+    }
+};
 
 // Types keys into the window that has the keyboard, as the player does.
 bool Type(const QStringList& keys)
@@ -23,14 +38,53 @@ bool Type(const QStringList& keys)
                                          + keys);
 }
 
+// Nothing is clicked: the finder as the program opens, after the play
+// window is closed, and brought up with Ctrl+F from the play window, each
+// time takes the arrow keys in its game list and plays with Return.
+TEST_F(FinderGameListKeys, TheListHasTheKeyboardWheneverTheFinderComesUp)
+{
+    GameFinderWindow* finder = FinderInFront();
+    ASSERT_NE(finder, nullptr) << "the finder is not in front";
+    const auto dealt = [](const char* game) {
+        return WaitUntil(
+            [game] {
+                return Globals::gTable && Globals::gTable->mCurrentGame
+                       && Globals::gTable->mCurrentGame->mName == QLatin1String(game);
+            },
+            3000);
+    };
+
+    const struct
+    {
+        const char* how;
+        QStringList before; // what brings the finder up
+        QStringList keys;
+        const char* played;
+    } comings[] = {
+        {"as the program opens", {}, {"Down", "Down", "Return"}, "Free Cell"},
+        {"after the play window closes", {"ctrl+w"}, {"Up", "Return"}, "Klondike Deal 3"},
+        {"with Ctrl+F from the play window", {"ctrl+f"}, {"Down", "Down", "Return"}, "Spider"},
+    };
+    for (const auto& coming : comings) {
+        SCOPED_TRACE(coming.how);
+        if (!coming.before.isEmpty()) {
+            PlayWindow* play = Globals::PlayWindowObject();
+            ASSERT_NE(play, nullptr);
+            ASSERT_TRUE(WaitUntil([play] { return play->isActiveWindow(); }, 3000))
+                << "the play window is not in front";
+            ASSERT_TRUE(Type(coming.before));
+        }
+        ASSERT_TRUE(WaitUntil([finder] { return finder->isActiveWindow(); }, 3000)) << "the finder did not come up";
+        EXPECT_TRUE(finder->GamesListPopupMenu->hasFocus());
+        ASSERT_TRUE(Type(coming.keys));
+        EXPECT_TRUE(dealt(coming.played)) << "Return did not play " << coming.played;
+    }
+}
+
 TEST_F(FinderGameListKeys, ReturnInTheOpenListChoosesAndReturnAfterwardsPlays)
 {
-    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
-             {QStringLiteral("CurrentGame"), QStringLiteral("Klondike Deal 1")}});
-    ASSERT_EQ(Open(), 0);
-    GameFinderWindow* finder = Globals::GameFinderWindowObject();
-    ASSERT_NE(finder, nullptr);
-    ASSERT_TRUE(Front(finder));
+    GameFinderWindow* finder = FinderInFront();
+    ASSERT_NE(finder, nullptr) << "the finder is not in front";
     QComboBox* list = finder->GamesListPopupMenu;
     ASSERT_EQ(list->currentText(), QStringLiteral("Klondike Deal 1"));
 

@@ -18,6 +18,8 @@
 #include <QCursor>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 class PlayWindowEdges : public DesktopTest::Fixture
@@ -77,18 +79,26 @@ public:
         return last;
     }
 
+    // The widest content area the screen holds: its work area without the
+    // window manager's borders.
+    static int WidestContent(PlayWindow* play)
+    {
+        const QMargins margins = WindowPlacement::WindowSystemMargins(play);
+        return X11Properties::WorkArea().width() - margins.left() - margins.right();
+    }
+
     // Every pile of the game on the table lies on it: none under the rules
     // sidebar or beyond the right edge (where the screen is wide enough for
-    // the game beside the sidebar), none under the status bar.
+    // the game beside the sidebar at its narrowest), none under the status
+    // bar.
     static void ExpectEveryPileInView(PlayWindow* play, const std::string& what)
     {
         TableClass* table = play->Table();
         table->repaint(); // laid out for the table as it now is
         const int statusBarTop = play->StatusBarBgCanvas()->y();
-        const QMargins margins = WindowPlacement::WindowSystemMargins(play);
         const bool screenWideEnough =
-            play->SmallestTableSize().width() + (play->RulesSidebarOpen() ? play->RulesPaddedEditField()->width() : 0)
-            <= X11Properties::WorkArea().width() - margins.left() - margins.right();
+            play->SmallestTableSize().width() + (play->RulesSidebarOpen() ? PlayWindow::kNarrowestSidebarWidth : 0)
+            <= WidestContent(play);
         for (const StackRef& stack : table->mStacks) {
             // Cards set aside lie off the table, at negative places.
             if (!stack || stack->mPosX < 0 || stack->mPosY < 0)
@@ -104,6 +114,23 @@ public:
                 << what << ": stack " << stack->mStackID << " " << testing::PrintToString(at) << ", status bar from y "
                 << statusBarTop;
         }
+    }
+
+    // The piles of the game that reach under the rules sidebar or beyond
+    // the table's right edge.
+    static int PilesCut(PlayWindow* play)
+    {
+        TableClass* table = play->Table();
+        table->repaint();
+        int cut = 0;
+        for (const StackRef& stack : table->mStacks) {
+            if (!stack || stack->mPosX < 0 || stack->mPosY < 0)
+                continue;
+            const RectClass pile = stack->GetRectangle();
+            if (pile.mPosX + pile.mWidth > table->width())
+                ++cut;
+        }
+        return cut;
     }
 
     // The help of the last pile under the point of the table.
@@ -219,6 +246,61 @@ TEST_F(PlayWindowEdges, UnmaximisedAfterACardSizeChangeTheWindowFitsTheNewCards)
     WaitUntil([&] { return X11Properties::ClientArea(id) == grown && play->geometry() == grown; }, 3000);
     EXPECT_EQ(SettledClientArea(play), grown) << "opened in " << testing::PrintToString(opened);
     ExpectEveryPileInView(play, "large cards chosen while maximised");
+}
+
+// With the rules sidebar open, every game at every card size, the size
+// chosen with its key: where the screen holds the game's piles and the
+// sidebar at its narrowest (160 pixels), every pile shows beside the
+// sidebar, which takes the room the piles leave, up to its 260 pixels.
+// Where it does not, the sidebar keeps its narrowest and lies over the
+// piles at the right. On a 1024-pixel screen those are Free Cell at large
+// cards and the three Spider games at medium and large cards, as the
+// README says.
+TEST_F(PlayWindowEdges, WithTheSidebarOpenEveryPileShowsWhereTheScreenHasRoomForBoth)
+{
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}, {QStringLiteral("ShowRulesSidebar"), true}});
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPlayWindow();
+    PlayWindow* play = Globals::PlayWindowObject();
+    ASSERT_NE(play, nullptr);
+    const bool smallScreen = qEnvironmentVariable("QUINTELL_TEST_SCREEN") == QLatin1String("1024x600")
+                             && qEnvironmentVariableIntValue("QUINTELL_TEST_PANEL") == 0;
+    const QStringList lostOnASmallScreen = {"Free Cell 3",       "Spider 2",          "Spider 3",
+                                            "Spider One Suit 2", "Spider One Suit 3", "Spider Two Suits 2",
+                                            "Spider Two Suits 3"};
+    QStringList lost;
+    for (const char* game :
+         {"Klondike Deal 1", "Klondike Deal 3", "Free Cell", "Spider", "Spider One Suit", "Spider Two Suits"}) {
+        Globals::gTable->NewGame(QLatin1String(game), 5);
+        ASSERT_TRUE(Front(play));
+        for (int size = 1; size <= 3; ++size) {
+            const QString which = QLatin1String(game) + QLatin1Char(' ') + QString::number(size);
+            SCOPED_TRACE(which.toStdString());
+            ASSERT_TRUE(Type({QStringLiteral("ctrl+%1").arg(size)}));
+            ASSERT_TRUE(WaitUntil([size] { return Globals::gTable->mCardSize == size; }, 3000));
+            SettledClientArea(play);
+            X11Properties::Settle(100);
+            ASSERT_TRUE(play->RulesPaddedEditField()->isVisible());
+            const int piles = play->SmallestTableSize().width();
+            const int content = play->ContentWidth();
+            const int sidebar = play->RulesPaddedEditField()->width();
+            EXPECT_EQ(play->Table()->width() + sidebar, content);
+            EXPECT_EQ(play->RulesPaddedEditField()->x(), play->Table()->width());
+            if (piles + PlayWindow::kNarrowestSidebarWidth <= WidestContent(play)) {
+                EXPECT_EQ(sidebar, std::min(PlayWindow::kSidebarWidth, content - piles));
+                EXPECT_EQ(PilesCut(play), 0);
+                ExpectEveryPileInView(play, which.toStdString());
+            } else {
+                lost << which;
+                EXPECT_EQ(sidebar, PlayWindow::kNarrowestSidebarWidth);
+                EXPECT_EQ(content, WidestContent(play)) << "the window is not as wide as the screen allows";
+                EXPECT_GT(PilesCut(play), 0);
+            }
+        }
+    }
+    if (smallScreen) {
+        EXPECT_EQ(lost, lostOnASmallScreen);
+    }
 }
 
 // A window shrunk by hand - its corner dragged up and to the left, towards

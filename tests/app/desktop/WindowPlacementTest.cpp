@@ -121,7 +121,7 @@ TEST_F(Desktop, EveryGameAtEveryCardSizeWithTheRulesSidebarOpenAndShutStaysOnThe
     ASSERT_EQ(Open(), 0);
     PlayWindow* play = Play(QStringLiteral("Klondike Deal 1"));
     ASSERT_NE(play, nullptr);
-    QWidget* sidebarButton = play->Toolbar()->ButtonWidget(QStringLiteral("RulesSidebarToolItem"));
+    QWidget* sidebarButton = play->Toolbar()->widgetForAction(play->Toolbar()->RulesSidebarToolItem);
     ASSERT_NE(sidebarButton, nullptr);
     const char* sizes[] = {"ViewSmallCards", "ViewMediumCards", "ViewLargeCards"};
 

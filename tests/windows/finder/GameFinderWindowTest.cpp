@@ -676,23 +676,48 @@ TEST_F(GameFinder, HelpButtonsOpenTheHelpOnTheirTopic)
     }
 }
 
-TEST_F(GameFinder, TheKeyboardVisitsTheControlsInTheirOrder)
+// Tab from the game list, which has the keyboard as the window opens,
+// goes to Play, then up to the tabs and through the page shown, its text
+// or list and then its buttons from left to right, and back to the list;
+// Shift+Tab goes the same way back. The help buttons take no keyboard.
+TEST_F(GameFinder, TabGoesFromTheGameListToPlayAndThroughThePageShown)
 {
     ASSERT_TRUE(Start());
+    // Unwon winnable deals make Play Winnable usable, so that it takes Tab.
+    ASSERT_TRUE(Store()->AddWinnableGames(QStringLiteral("Klondike Deal 1"), {11, 22}));
     GameFinderWindow* finder = Finder();
-    const QStringList named = {
-        "GameFinderTabPanel", "RulesEditField", "StatisticsListBox", "StatisticsResetButton", "WinnableDealsEditField",
-        "PlayWinnableButton", "SyncButton",     "PlayButton",        "GamesListPopupMenu"};
-    QStringList visited;
-    QWidget* w = finder->GameFinderTabPanel;
-    for (int i = 0; i < 500 && visited.size() < named.size(); ++i) {
-        if (named.contains(w->objectName()) && !visited.contains(w->objectName()))
-            visited << w->objectName();
-        w = w->nextInFocusChain();
+    finder->SetWinnableDeals();
+    QApplication::setActiveWindow(finder);
+    const struct
+    {
+        int tab;
+        QStringList visited;
+    } pages[] = {
+        {GameFinderWindow::kRulesTab, {"PlayButton", "qt_tabwidget_tabbar", "RulesEditField", "GamesListPopupMenu"}},
+        {GameFinderWindow::kStatisticsTab,
+         {"PlayButton", "qt_tabwidget_tabbar", "StatisticsListBox", "StatisticsResetButton", "GamesListPopupMenu"}},
+        {GameFinderWindow::kWinnableDealsTab,
+         {"PlayButton", "qt_tabwidget_tabbar", "WinnableDealsEditField", "SyncButton", "PlayWinnableButton",
+          "GamesListPopupMenu"}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.tab);
+        finder->SetTab(page.tab);
+        ASSERT_EQ(QApplication::focusWidget(), finder->GamesListPopupMenu);
+        QStringList forward;
+        for (int i = 0; i < page.visited.size(); ++i) {
+            QTest::keyClick(finder->windowHandle(), Qt::Key_Tab);
+            forward << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        EXPECT_EQ(forward, page.visited);
+        QStringList back;
+        for (int i = 0; i < page.visited.size(); ++i) {
+            QTest::keyClick(finder->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        // Back from the list to the list, the same controls the other way.
+        EXPECT_EQ(back, QStringList{"GamesListPopupMenu"} + page.visited.mid(0, page.visited.size() - 1));
     }
-    EXPECT_EQ(visited, named);
-    for (QToolButton* help : {finder->RulesHelpButton, finder->StatisticsHelpButton, finder->WinnableDealsHelpButton})
-        EXPECT_FALSE(help->focusPolicy() & Qt::TabFocus);
 }
 
 } // namespace

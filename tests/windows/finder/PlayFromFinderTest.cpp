@@ -15,6 +15,7 @@
 #include "store/StoreTestSupport.h"
 #include "support/RawDatabase.h"
 #include "windows/play/PlayGameNumberWindow.h"
+#include "windows/play/PlayWindowToolbarClass.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -228,6 +229,66 @@ TEST_F(PlayFromFinder, PlayStartsARandomDealOfTheShownGame)
     EXPECT_TRUE(Play()->windowTitle().startsWith("Free Cell - Deal #"));
 }
 
+// The game list has the keyboard as the finder opens, and shows it: the
+// arrow keys (and Home and End) choose the game, Return plays the one
+// chosen. The finder comes back with the keyboard in the list after a deal
+// it started (however Play was pressed) and when the Game Finder command
+// brings it forward from elsewhere in it.
+TEST_F(PlayFromFinder, TheGameListHasTheKeyboardArrowsChooseAndReturnPlays)
+{
+    ASSERT_TRUE(Start());
+    GameFinderWindow* finder = Finder();
+    QComboBox* list = finder->GamesListPopupMenu;
+    QApplication::setActiveWindow(finder);
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_EQ(list->currentText(), QStringLiteral("Klondike Deal 1"));
+    // Its focus shows: the list looks otherwise without the keyboard.
+    const QImage focused = list->grab().toImage();
+    list->clearFocus();
+    EXPECT_NE(list->grab().toImage(), focused) << "the list shows no keyboard focus";
+    list->setFocus();
+
+    const struct
+    {
+        Qt::Key key;
+        const char* chosen;
+    } keys[] = {{Qt::Key_Down, "Klondike Deal 3"}, {Qt::Key_Down, "Free Cell"},       {Qt::Key_Up, "Klondike Deal 3"},
+                {Qt::Key_End, "Spider Two Suits"}, {Qt::Key_Home, "Klondike Deal 1"}, {Qt::Key_Down, "Klondike Deal 3"},
+                {Qt::Key_Down, "Free Cell"},       {Qt::Key_Down, "Spider"}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.chosen);
+        QTest::keyClick(finder->windowHandle(), key.key);
+        EXPECT_EQ(finder->SelectedGame(), QLatin1String(key.chosen));
+        EXPECT_EQ(finder->GameNameStaticText->text(), QLatin1String(key.chosen));
+    }
+    EXPECT_EQ(Play(), nullptr) << "an arrow key dealt a game";
+    QTest::keyClick(finder->windowHandle(), Qt::Key_Return);
+    Settle();
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->mName, QStringLiteral("Spider"));
+
+    // Played with a click on Play, which takes the keyboard as it is
+    // pressed: the keyboard is back in the list for when the finder comes
+    // back.
+    QApplication::setActiveWindow(finder);
+    QTest::mouseClick(finder->PlayButton, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(finder->focusWidget(), list);
+
+    // Brought forward by the Game Finder command from the play window with
+    // the keyboard on Sync All: the list has it again.
+    finder->SetTab(GameFinderWindow::kWinnableDealsTab);
+    finder->SyncButton->setFocus();
+    QApplication::setActiveWindow(Play());
+    ASSERT_TRUE(MainMenuBar::Instance()->Choose(MainMenuBar::Instance()->FindItem(MenuNames::kWindowGameFinder)));
+    Settle();
+    EXPECT_TRUE(finder->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(finder->windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(finder->SelectedGame(), QStringLiteral("Free Cell"));
+}
+
 TEST_F(PlayFromFinder, ReturnInTheOpenGameListOnlyChoosesTheGame)
 {
     ASSERT_TRUE(Start());
@@ -395,8 +456,9 @@ TEST_F(PlayFromFinder, APlayWhoseSavedGameCannotBeReadChangesNothing)
     EXPECT_TRUE(Game()->IsInProgress());
     EXPECT_TRUE(Play()->isVisible());
     EXPECT_EQ(Play()->windowTitle(), title);
-    for (const char* button : {"NewGameToolItem", "CardsSmallToolItem", "AutoPlayToolItem"})
-        EXPECT_TRUE(Play()->GetToolbarButton(QLatin1String(button))->isEnabled()) << button;
+    for (QLatin1StringView button :
+         {ToolItemNames::kNewGameToolItem, ToolItemNames::kCardsSmallToolItem, ToolItemNames::kAutoPlayToolItem})
+        EXPECT_TRUE(Play()->GetToolbarButton(button)->isEnabled()) << button.data();
     other.reset();
     mMessages.clear();
 }

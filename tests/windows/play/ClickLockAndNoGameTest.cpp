@@ -52,15 +52,15 @@ TEST_F(ClickLock, HeldCardsDisableTheMenusTheToolbarAndPlayDealNumber)
     EXPECT_FALSE(Item("GameMenu", "GamePlayGameNumber")->Enabled());
     EXPECT_FALSE(Window()->Toolbar()->isEnabled());
     // The buttons keep their own states for afterwards.
-    EXPECT_TRUE(Button("AutoPlayToolItem")->isEnabled());
+    EXPECT_TRUE(Button(ToolItemNames::kAutoPlayToolItem)->isEnabled());
     // A toolbar command that still arrives is refused.
     const int size = Table()->mCardSize;
     const int beeps = Platform::BeepCount();
-    Window()->PlayWindowToolbar_Action(Button("CardsLargeToolItem"));
-    Window()->PlayWindowToolbar_Action(Button("RulesSidebarToolItem"));
+    Window()->PlayWindowToolbar_Action(Button(ToolItemNames::kCardsLargeToolItem));
+    Window()->PlayWindowToolbar_Action(Button(ToolItemNames::kRulesSidebarToolItem));
     EXPECT_EQ(Platform::BeepCount(), beeps + 2);
     EXPECT_EQ(Table()->mCardSize, size);
-    EXPECT_FALSE(Button("RulesSidebarToolItem")->isChecked());
+    EXPECT_FALSE(Button(ToolItemNames::kRulesSidebarToolItem)->isChecked());
     EXPECT_FALSE(Window()->RulesPaddedEditField()->isVisibleTo(Window()));
 
     // The second click on a reserve drops it there; all is usable again.
@@ -99,7 +99,8 @@ TEST_F(NoGame, AWindowWithoutAGameDoesNothingWithItsGameCommands)
     window->_ViewMediumCards_Action();
     window->_EditAutoPlay_Action();
     window->_GamePlayGameNumber_Action();
-    for (const char* name : {"NewGameToolItem", "CardsSmallToolItem", "UndoToolItem", "AutoPlayToolItem"})
+    using namespace ToolItemNames;
+    for (QLatin1StringView name : {kNewGameToolItem, kCardsSmallToolItem, kUndoToolItem, kAutoPlayToolItem})
         window->PlayWindowToolbar_Action(Button(name));
     window->setWindowState(Qt::WindowMinimized);
     window->setWindowState(Qt::WindowNoState);
@@ -121,24 +122,25 @@ TEST_F(NoGame, AWindowWithoutAGameDoesNothingWithItsGameCommands)
 TEST_F(NoGame, AWindowLeftWithoutAGameTurnsItsGameButtonsOff)
 {
     ASSERT_NE(Open(QStringLiteral("Free Cell"), 8), nullptr);
-    const char* const kGameButtons[] = {"NewGameToolItem",    "CardsSmallToolItem", "CardsMediumToolItem",
-                                        "CardsLargeToolItem", "UndoToolItem",       "AutoPlayToolItem"};
+    using namespace ToolItemNames;
+    const QLatin1StringView kGameButtons[] = {kNewGameToolItem,    kCardsSmallToolItem, kCardsMediumToolItem,
+                                              kCardsLargeToolItem, kUndoToolItem,       kAutoPlayToolItem};
     Globals::CreateGameObjectFromName = [](const QString&) { return std::unique_ptr<GameClass>(); };
     Table()->NewGame(QStringLiteral("Spider"), 0);
     Settle();
     EXPECT_EQ(Game(), nullptr);
     EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Quintell"));
-    for (const char* name : kGameButtons)
-        EXPECT_FALSE(Button(name)->isEnabled()) << name;
-    EXPECT_TRUE(Button("GameFinderToolItem")->isEnabled());
-    EXPECT_TRUE(Button("RulesSidebarToolItem")->isEnabled());
+    for (QLatin1StringView name : kGameButtons)
+        EXPECT_FALSE(Button(name)->isEnabled()) << name.data();
+    EXPECT_TRUE(Button(ToolItemNames::kGameFinderToolItem)->isEnabled());
+    EXPECT_TRUE(Button(ToolItemNames::kRulesSidebarToolItem)->isEnabled());
 
     Globals::CreateGameObjectFromName = &PlayTest::CreateGame;
     Table()->NewGame(QStringLiteral("Spider"), 0);
     Settle();
     ASSERT_NE(Game(), nullptr);
-    for (const char* name : {"NewGameToolItem", "CardsSmallToolItem", "CardsMediumToolItem", "CardsLargeToolItem"})
-        EXPECT_TRUE(Button(name)->isEnabled()) << name;
+    for (QLatin1StringView name : {kNewGameToolItem, kCardsSmallToolItem, kCardsMediumToolItem, kCardsLargeToolItem})
+        EXPECT_TRUE(Button(name)->isEnabled()) << name.data();
 }
 
 } // namespace

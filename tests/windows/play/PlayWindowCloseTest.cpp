@@ -38,7 +38,7 @@ TEST_F(PlayWindowClose, SaveThenTheSameGameComesBack)
     PlayWindow* window = nullptr;
     StartGame(window);
     const QString reserveCard = TopName(kFirstReserve);
-    ClickButton("CardsLargeToolItem");
+    ClickButton(ToolItemNames::kCardsLargeToolItem);
     Prefs().SetSaveGames(2); // Ask me
 
     AnswerSheets({Platform::MessageAnswer::Action}); // "Save"
@@ -66,7 +66,7 @@ TEST_F(PlayWindowClose, SaveThenTheSameGameComesBack)
     EXPECT_EQ(Table()->mCardSize, 3);
     ASSERT_EQ(mSheets.size(), 1u);
     EXPECT_TRUE(mSheets[0].message.startsWith(QStringLiteral("Loaded a saved game of Free Cell")));
-    EXPECT_TRUE(Button("UndoToolItem")->isEnabled());
+    EXPECT_TRUE(Button(ToolItemNames::kUndoToolItem)->isEnabled());
     // Resumed, it stays stored until a save replaces it or the game is
     // settled: a crash now loses nothing.
     EXPECT_TRUE(HasSavedGame(kFreeCell));
@@ -97,7 +97,7 @@ TEST_F(PlayWindowClose, CancelKeepsTheWindowAndTheGameGoingWithTheCardSizeStored
 {
     PlayWindow* window = nullptr;
     StartGame(window);
-    ClickButton("CardsSmallToolItem");
+    ClickButton(ToolItemNames::kCardsSmallToolItem);
     Database().SetCardSize(kFreeCell, 2); // so the close's own store shows
     AnswerSheets({Platform::MessageAnswer::Cancel});
     // The game's clock stands while the question is up.

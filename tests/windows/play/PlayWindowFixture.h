@@ -30,11 +30,11 @@
 #include "support/FakeGameFinder.h"
 #include "support/QStringPrinter.h"
 #include "support/StoreReads.h"
+#include "support/WaitUntil.h"
 #include "support/WindowsFixture.h"
 #include "windows/play/PaddedEditField.h"
 #include "windows/play/PlayWindow.h"
 #include "windows/play/PlayWindowToolbarClass.h"
-#include "windows/play/RulesSidebarTimerClass.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +44,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -149,17 +150,33 @@ public:
             QApplication::setActiveWindow(Window());
         return MainMenuBar::Instance()->Choose(Item(menu, item));
     }
-    static QAction* Button(const char* name)
-    {
-        return Window() ? Window()->GetToolbarButton(QLatin1String(name)) : nullptr;
-    }
+    // The toolbar item of that name (ToolItemNames), as the table finds it.
+    static QAction* Button(QLatin1StringView name) { return Window() ? Window()->GetToolbarButton(name) : nullptr; }
     // A click on the toolbar button, as the player makes it.
-    static void ClickButton(const char* name)
+    static void ClickButton(QLatin1StringView name)
     {
-        QWidget* button = Window()->Toolbar()->ButtonWidget(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
+        QWidget* button = Window()->Toolbar()->widgetForAction(Button(name));
+        ASSERT_NE(button, nullptr) << name.data();
         QTest::mouseClick(button, Qt::LeftButton);
         Settle();
+    }
+
+    // --- The rules sidebar ------------------------------------------------------------
+
+    // Lets the sidebar's slide run to its end (it moves on a timer of its
+    // own): open, the sidebar shows beside the table; shut, it is hidden and
+    // the table as wide as the window. False when the slide never ends.
+    static bool SlideEnds(PlayWindow* window)
+    {
+        return WaitUntil(
+            [window] {
+                PaddedEditField* sidebar = window->RulesPaddedEditField();
+                if (window->RulesSidebarOpen())
+                    return sidebar->isVisibleTo(window)
+                           && window->TableWidth() == std::max(0, window->ContentWidth() - sidebar->width());
+                return !sidebar->isVisibleTo(window) && window->TableWidth() == window->ContentWidth();
+            },
+            5000);
     }
 
     // --- Gestures on the table --------------------------------------------------------

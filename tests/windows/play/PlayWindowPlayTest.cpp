@@ -33,7 +33,7 @@ TEST_F(PlayWindowPlay, DragUndoAndRestartThroughMenusAndToolbar)
     EXPECT_EQ(CardCount(kFirstColumn), 6);
     EXPECT_TRUE(Game()->mStarted);
     EXPECT_TRUE(Window()->StatusText()->text().startsWith(QStringLiteral("Moves: 1        ")));
-    EXPECT_TRUE(Button("UndoToolItem")->isEnabled());
+    EXPECT_TRUE(Button(ToolItemNames::kUndoToolItem)->isEnabled());
     EXPECT_TRUE(Enabled("EditMenu", "EditUndo"));
 
     // Edit › Undo: back on its column, nothing left to undo.
@@ -42,14 +42,14 @@ TEST_F(PlayWindowPlay, DragUndoAndRestartThroughMenusAndToolbar)
     EXPECT_EQ(TopName(kFirstColumn), moved);
     EXPECT_TRUE(Stack(kFirstReserve)->IsEmpty());
     EXPECT_TRUE(Window()->StatusText()->text().startsWith(QStringLiteral("Moves: 0        ")));
-    EXPECT_FALSE(Button("UndoToolItem")->isEnabled());
+    EXPECT_FALSE(Button(ToolItemNames::kUndoToolItem)->isEnabled());
     EXPECT_FALSE(Enabled("EditMenu", "EditUndo"));
 
     // Two moves, the toolbar's Undo takes the last back.
     DragTopCard(kFirstColumn, kFirstReserve);
     DragTopCard(kFirstColumn + 1, kFirstReserve + 1);
     EXPECT_EQ(CardCount(kFirstReserve + 1), 1);
-    ClickButton("UndoToolItem");
+    ClickButton(ToolItemNames::kUndoToolItem);
     EXPECT_EQ(CardCount(kFirstReserve + 1), 0);
     EXPECT_EQ(CardCount(kFirstReserve), 1);
 
@@ -91,16 +91,16 @@ TEST_F(PlayWindowPlay, AutoPlayFromTheToolbarAndTheMenu)
     ASSERT_GT(number, 0);
     Settle();
     EXPECT_FALSE(Game()->mStarted);
-    const QString helpTag = Button("AutoPlayToolItem")->toolTip();
+    const QString helpTag = Button(ToolItemNames::kAutoPlayToolItem)->toolTip();
 
-    ClickButton("AutoPlayToolItem");
+    ClickButton(ToolItemNames::kAutoPlayToolItem);
     int onFoundations = 0;
     for (int id = 0; id < 4; ++id)
         onFoundations += CardCount(id);
     EXPECT_GE(onFoundations, 1);
     EXPECT_TRUE(Game()->mStarted); // automatic play starts the clock
     EXPECT_TRUE(Game()->mTimer->IsRunning());
-    EXPECT_EQ(Button("AutoPlayToolItem")->toolTip(), helpTag);
+    EXPECT_EQ(Button(ToolItemNames::kAutoPlayToolItem)->toolTip(), helpTag);
     // Every column top that fits a foundation has gone there.
     for (int id = kFirstColumn; id < kFirstColumn + 8; ++id) {
         if (const CardRef top = Stack(id)->mTopCard) {
@@ -124,18 +124,18 @@ TEST_F(PlayWindowPlay, CardSizesFromTheToolbarAndTheViewMenu)
     ASSERT_NE(Open(QStringLiteral("Klondike Deal 1"), 99), nullptr);
     const struct
     {
-        const char* button;
+        QLatin1StringView button;
         const char* menuItem;
         int size;
         int width;
         int height;
     } cases[] = {
-        {"CardsSmallToolItem", "ViewSmallCards", 1, 60, 82},
-        {"CardsLargeToolItem", "ViewLargeCards", 3, 110, 150},
-        {"CardsMediumToolItem", "ViewMediumCards", 2, 80, 109},
+        {ToolItemNames::kCardsSmallToolItem, "ViewSmallCards", 1, 60, 82},
+        {ToolItemNames::kCardsLargeToolItem, "ViewLargeCards", 3, 110, 150},
+        {ToolItemNames::kCardsMediumToolItem, "ViewMediumCards", 2, 80, 109},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.button.data());
         ClickButton(c.button);
         EXPECT_EQ(Table()->mCardSize, c.size);
         EXPECT_EQ(Stack(4)->mTopCard->mWidth, c.width);
@@ -174,7 +174,7 @@ TEST_F(PlayWindowPlay, MenuItemsFollowTheGame)
     ASSERT_NE(Open(QStringLiteral("Spider"), 5), nullptr);
     // The Spider games play nothing automatically.
     EXPECT_FALSE(Enabled("EditMenu", "EditAutoPlay"));
-    EXPECT_FALSE(Button("AutoPlayToolItem")->isEnabled());
+    EXPECT_FALSE(Button(ToolItemNames::kAutoPlayToolItem)->isEnabled());
     EXPECT_TRUE(Enabled("GameMenu", "GameRestart"));
     EXPECT_TRUE(Enabled("GameMenu", "GamePlayGameNumber"));
     EXPECT_TRUE(Enabled("WindowMenu", "WindowMinimize"));
@@ -183,7 +183,7 @@ TEST_F(PlayWindowPlay, MenuItemsFollowTheGame)
     Table()->NewGame(QStringLiteral("Klondike Deal 3"), 5);
     Settle();
     EXPECT_TRUE(Enabled("EditMenu", "EditAutoPlay"));
-    EXPECT_TRUE(Button("AutoPlayToolItem")->isEnabled());
+    EXPECT_TRUE(Button(ToolItemNames::kAutoPlayToolItem)->isEnabled());
 
     // A won game: neither Auto Play nor Restart.
     Game()->mWon = true;
@@ -254,7 +254,7 @@ TEST_F(PlayWindowPlay, MenuCommandsRefuseWhileTheMouseButtonIsDown)
         EXPECT_TRUE(look() == before);
     }
     // The toolbar has no such guard.
-    ClickButton("UndoToolItem");
+    ClickButton(ToolItemNames::kUndoToolItem);
     EXPECT_EQ(CardCount(kFirstReserve), 0);
     Platform::SetMouseButtonOverride(false);
 }
@@ -313,7 +313,7 @@ TEST_F(PlayWindowPlay, TheViewMenuMarksTheCardSizeChosenByKeyboard)
 TEST_F(PlayWindowPlay, NewGameStartsARandomDealOfTheSameGame)
 {
     ASSERT_NE(Open(QStringLiteral("Spider One Suit"), 31), nullptr);
-    ClickButton("NewGameToolItem"); // not started: no question
+    ClickButton(ToolItemNames::kNewGameToolItem); // not started: no question
     EXPECT_EQ(Game()->mName, QStringLiteral("Spider One Suit"));
     EXPECT_NE(Game()->mWinnable, GameClass::Winnable::Yes);
     EXPECT_TRUE(mSheets.empty());
@@ -338,7 +338,7 @@ TEST_F(PlayWindowPlay, ViewStatisticsShowsTheFinderOnTheCurrentGame)
     EXPECT_EQ(mFinder.mShowCount, 1);
     EXPECT_EQ(mFinder.mTab, 1);
     EXPECT_EQ(mFinder.mSelected, QStringLiteral("Klondike Deal 3"));
-    ClickButton("GameFinderToolItem");
+    ClickButton(ToolItemNames::kGameFinderToolItem);
     EXPECT_EQ(mFinder.mShowCount, 2);
     EXPECT_EQ(mFinder.mTab, 1); // the toolbar leaves the tab alone
 }

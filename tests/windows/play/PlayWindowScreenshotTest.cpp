@@ -10,7 +10,6 @@
 #include "support/Screenshots.h"
 
 #include "windows/play/PlayGameNumberWindow.h"
-#include "windows/play/RulesSidebarTimerClass.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,8 +52,7 @@ TEST_F(PlayWindowScreenshots, EveryCardSizeOfThreeGames)
             for (const bool open : {true, false}) {
                 if (window->RulesPaddedEditField()->isVisibleTo(window) != open) {
                     window->ToggleRulesDrawer();
-                    while (window->RulesSidebarTimer()->isActive())
-                        window->RulesSidebarTimer()->Event_Action();
+                    ASSERT_TRUE(SlideEnds(window));
                 }
                 Settle();
                 const RectClass first = Stack(0)->GetRectangle();
@@ -80,8 +78,7 @@ TEST_F(PlayWindowScreenshots, TheDealNumberSheetAndALargerWindow)
     window->SetFrame(QRect(window->Frame().topLeft(), QSize(1100, 700)));
     Table()->ChangeCardSize(3);
     window->ToggleRulesDrawer();
-    while (window->RulesSidebarTimer()->isActive())
-        window->RulesSidebarTimer()->Event_Action();
+    ASSERT_TRUE(SlideEnds(window));
     Drawn(window);
     Save(window, QStringLiteral("klondike3-large-window"));
 

@@ -1,13 +1,14 @@
 // The rules sidebar: shut on a first run, its slide open and shut in four
-// steps, the preference that remembers it, the toolbar button that shows
-// it whichever command moved it, a toggle during a slide, resizing, and a
-// window narrower than the sidebar.
+// steps (on its own timer, watched through the table's widths), the
+// preference that remembers it, the toolbar button that shows it whichever
+// command moved it, a toggle during a slide, resizing, and a window
+// narrower than the sidebar.
 
 #include "PlayWindowFixture.h"
 #include "support/WaitUntil.h"
 
+#include "platform/WindowPlacement.h"
 #include "windows/play/PaddedEditField.h"
-#include "windows/play/RulesSidebarTimerClass.h"
 
 #include <QPointer>
 
@@ -33,21 +34,9 @@ bool SidebarPref()
         Globals::gPrefsDatabase->GetPref(QLatin1String(PrefKeys::kShowRulesSidebar)).Value(), false);
 }
 
-// Runs the slide to its end; the table widths after each step.
-std::vector<int> RunSlide(PlayWindow* window)
-{
-    std::vector<int> widths;
-    RulesSidebarTimerClass* timer = window->RulesSidebarTimer();
-    for (int i = 0; i < 100 && timer->isActive(); ++i) {
-        timer->Event_Action();
-        widths.push_back(window->TableWidth());
-    }
-    return widths;
-}
-
-// Every width the table takes from now on, whoever moves the slide: a click
-// lets the event loop run, and on a busy machine the slide's own timer may
-// take a step or two before the test does.
+// Every width the table takes from now on, each once, in order: the steps
+// of a slide as the player sees them. Made before the command that slides
+// (a click lets the event loop run, and with it the slide's timer).
 class TableWidths : public QObject
 {
 public:
@@ -58,10 +47,18 @@ public:
             mTable->removeEventFilter(this);
     }
 
-    // The slide run to its end by hand: each width once, in order.
-    std::vector<int> RunSlide(PlayWindow* window)
+    // The player toggles the sidebar as soon as the table is that wide,
+    // before the slide's next step.
+    void ToggleAt(int width, PlayWindow* window)
     {
-        ::RunSlide(window);
+        mToggleAt = width;
+        mWindow = window;
+    }
+
+    // The widths, once the slide has ended.
+    std::vector<int> UntilSlideEnds(PlayWindow* window)
+    {
+        EXPECT_TRUE(PlayTest::Fixture::SlideEnds(window)) << "the slide did not end";
         return mWidths;
     }
 
@@ -72,6 +69,10 @@ protected:
             const int width = static_cast<QResizeEvent*>(event)->size().width();
             if (mWidths.empty() || mWidths.back() != width)
                 mWidths.push_back(width);
+            if (width == mToggleAt && mWindow) {
+                mToggleAt = -1;
+                mWindow->ToggleRulesDrawer();
+            }
         }
         return false;
     }
@@ -79,6 +80,8 @@ protected:
 private:
     QPointer<QWidget> mTable;
     std::vector<int> mWidths;
+    int mToggleAt = -1;
+    QPointer<PlayWindow> mWindow;
 };
 
 TEST_F(RulesSidebar, OpensAndShutsInFourStepsAndRemembersIt)
@@ -87,28 +90,28 @@ TEST_F(RulesSidebar, OpensAndShutsInFourStepsAndRemembersIt)
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
     EXPECT_EQ(window->TableWidth(), 780);
-    EXPECT_FALSE(Button("RulesSidebarToolItem")->isChecked());
+    EXPECT_FALSE(Button(ToolItemNames::kRulesSidebarToolItem)->isChecked());
 
     TableWidths opening(Table());
-    ClickButton("RulesSidebarToolItem");
+    ClickButton(ToolItemNames::kRulesSidebarToolItem);
     EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());
     EXPECT_TRUE(SidebarPref());
-    EXPECT_EQ(window->RulesSidebarTimer()->interval(), 10);
-    EXPECT_EQ(opening.RunSlide(window), (std::vector<int>{715, 650, 585, 520}));
-    EXPECT_TRUE(Button("RulesSidebarToolItem")->isChecked());
+    EXPECT_EQ(opening.UntilSlideEnds(window), (std::vector<int>{715, 650, 585, 520}));
+    EXPECT_TRUE(Button(ToolItemNames::kRulesSidebarToolItem)->isChecked());
 
     // Help › Game Rules shuts it, and the button follows.
+    TableWidths shutting(Table());
     ASSERT_TRUE(Choose("HelpMenu", "HelpGameRules"));
     EXPECT_FALSE(SidebarPref());
     EXPECT_TRUE(window->RulesPaddedEditField()->isVisible()); // until the slide ends
-    EXPECT_EQ(RunSlide(window), (std::vector<int>{585, 650, 715, 780}));
+    EXPECT_EQ(shutting.UntilSlideEnds(window), (std::vector<int>{585, 650, 715, 780}));
     EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
-    EXPECT_FALSE(Button("RulesSidebarToolItem")->isChecked());
+    EXPECT_FALSE(Button(ToolItemNames::kRulesSidebarToolItem)->isChecked());
 
     // Help › Game Rules opens it; the button shows it open.
     ASSERT_TRUE(Choose("HelpMenu", "HelpGameRules"));
-    RunSlide(window);
-    EXPECT_TRUE(Button("RulesSidebarToolItem")->isChecked());
+    ASSERT_TRUE(SlideEnds(window));
+    EXPECT_TRUE(Button(ToolItemNames::kRulesSidebarToolItem)->isChecked());
     EXPECT_EQ(window->TableWidth(), 520);
 
     // The next window opens with it open, at once, the button pressed.
@@ -118,47 +121,37 @@ TEST_F(RulesSidebar, OpensAndShutsInFourStepsAndRemembersIt)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());
     EXPECT_EQ(window->TableWidth(), 520);
-    EXPECT_FALSE(window->RulesSidebarTimer()->isActive());
-    EXPECT_TRUE(Button("RulesSidebarToolItem")->isChecked());
+    EXPECT_TRUE(Button(ToolItemNames::kRulesSidebarToolItem)->isChecked());
     EXPECT_EQ(window->RulesPaddedEditField()->geometry(), QRect(520, 0, 260, 490));
-}
-
-TEST_F(RulesSidebar, ItSlidesWithTheRealTimer)
-{
-    PlayWindow* window = Open(QStringLiteral("Spider"), 10);
-    ASSERT_NE(window, nullptr);
-    window->ToggleRulesDrawer();
-    EXPECT_TRUE(WaitUntil([window] { return !window->RulesSidebarTimer()->isActive(); }, 5000));
-    EXPECT_TRUE(window->RulesPaddedEditField()->isVisible());
-    EXPECT_EQ(window->TableWidth(), window->ContentWidth() - window->RulesPaddedEditField()->width());
 }
 
 TEST_F(RulesSidebar, AToggleDuringASlide)
 {
     PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
-    RulesSidebarTimerClass* timer = window->RulesSidebarTimer();
-
-    // Mid-opening: it shuts again from where it is.
-    window->ToggleRulesDrawer();
-    timer->Event_Action();
-    timer->Event_Action();
-    ASSERT_EQ(window->TableWidth(), 650);
-    window->ToggleRulesDrawer();
-    EXPECT_FALSE(SidebarPref());
-    EXPECT_EQ(RunSlide(window), (std::vector<int>{715, 780}));
-    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
-
-    // Mid-closing: a toggle lets it finish shutting.
-    window->ToggleRulesDrawer();
-    RunSlide(window);
-    window->ToggleRulesDrawer();
-    timer->Event_Action();
-    ASSERT_EQ(window->TableWidth(), 585);
-    window->ToggleRulesDrawer();
-    EXPECT_FALSE(SidebarPref());
-    EXPECT_EQ(RunSlide(window), (std::vector<int>{650, 715, 780}));
-    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
+    const struct
+    {
+        const char* when;
+        bool open; // the sidebar before the slide
+        int toggledAt;
+        std::vector<int> widths;
+    } cases[] = {
+        {"mid-opening: it shuts again from where it is", false, 650, {715, 650, 715, 780}},
+        {"mid-closing: a toggle lets it finish shutting", true, 585, {585, 650, 715, 780}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        if (window->RulesSidebarOpen() != c.open) {
+            window->ToggleRulesDrawer();
+            ASSERT_TRUE(SlideEnds(window));
+        }
+        TableWidths widths(Table());
+        widths.ToggleAt(c.toggledAt, window);
+        window->ToggleRulesDrawer();
+        EXPECT_EQ(widths.UntilSlideEnds(window), c.widths);
+        EXPECT_FALSE(SidebarPref());
+        EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
+    }
 }
 
 TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheColumnsBesideIt)
@@ -166,7 +159,7 @@ TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheColumnsBesideIt)
     PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
     window->ToggleRulesDrawer();
-    RunSlide(window);
+    ASSERT_TRUE(SlideEnds(window));
     const QPoint at = window->Frame().topLeft();
 
     window->SetFrame(QRect(at, QSize(700, 450)));
@@ -188,7 +181,7 @@ TEST_F(RulesSidebar, ResizingKeepsItAtTheRightAndTheColumnsBesideIt)
     window->SetFrame(QRect(at, QSize(200, 450)));
     Settle();
     window->ToggleRulesDrawer();
-    RunSlide(window);
+    ASSERT_TRUE(SlideEnds(window));
     EXPECT_EQ(Table()->width(), window->ContentWidth());
     window->SetFrame(QRect(at, QSize(800, 450)));
     Settle();
@@ -205,7 +198,7 @@ TEST_F(RulesSidebar, WithoutAGameTheTableNeverGoesBelowNothing)
     ASSERT_NE(window, nullptr);
     window->Show();
     window->ToggleRulesDrawer();
-    RunSlide(window);
+    ASSERT_TRUE(SlideEnds(window));
     const QPoint at = window->Frame().topLeft();
     window->SetFrame(QRect(at, QSize(200, 450)));
     Settle();
@@ -216,16 +209,36 @@ TEST_F(RulesSidebar, WithoutAGameTheTableNeverGoesBelowNothing)
     EXPECT_EQ(Table()->width(), 640);
 }
 
-TEST_F(RulesSidebar, ASidebarWidthThatIsNoMultipleOfFourLandsExactly)
+// On a screen too narrow for the piles and the whole sidebar, the sidebar
+// takes the room the piles leave beside them: Klondike's seven small
+// columns (430 pixels) in a window 680 wide (a screen of 684 with the
+// window's borders) leave it 250, and it slides by
+// a quarter of that (62, no whole quarter), its last step landing on the
+// columns' edge; it shuts the same way.
+TEST_F(RulesSidebar, NarrowedByTheScreenItSlidesToTheColumnsEdge)
 {
+    const struct ScreenForTest
+    {
+        ScreenForTest()
+        {
+            WindowPlacement::SetScreenForTest(
+                WindowPlacement::ScreenMetrics{QRect(0, 0, 684, 600), QRect(0, 0, 684, 600)});
+        }
+        ~ScreenForTest() { WindowPlacement::SetScreenForTest(std::nullopt); }
+    } screen;
     PlayWindow* window = OpenKlondike(10);
     ASSERT_NE(window, nullptr);
-    window->RulesPaddedEditField()->resize(250, window->RulesPaddedEditField()->height());
+    ASSERT_EQ(window->ContentWidth(), 680);
+    {
+        TableWidths widths(Table());
+        window->ToggleRulesDrawer();
+        EXPECT_EQ(widths.UntilSlideEnds(window), (std::vector<int>{618, 556, 494, 432, 430}));
+        EXPECT_EQ(window->RulesPaddedEditField()->geometry(), QRect(430, 0, 250, Table()->height()));
+    }
+    TableWidths widths(Table());
     window->ToggleRulesDrawer();
-    const std::vector<int> widths = RunSlide(window);
-    ASSERT_FALSE(widths.empty());
-    EXPECT_EQ(widths.back(), window->ContentWidth() - 250);
-    EXPECT_EQ(window->RulesSidebarTimer()->mMoveAmount, 62);
+    EXPECT_EQ(widths.UntilSlideEnds(window), (std::vector<int>{492, 554, 616, 678, 680}));
+    EXPECT_FALSE(window->RulesPaddedEditField()->isVisible());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // and the Window menu.
 
 #include "PlayWindowFixture.h"
+#include "support/PaintLog.h"
 
 #include "cards/CardbackClass.h"
 #include "platform/WindowMenuItem.h"
@@ -26,6 +27,17 @@ PlayWindow* EmptyWindow()
 {
     Globals::ShowPlayWindow();
     return PlayWindow::Instance();
+}
+
+// The same on the screen, with what its showing drew behind it.
+PlayWindow* ShownEmptyWindow()
+{
+    PlayWindow* window = EmptyWindow();
+    if (!window)
+        return nullptr;
+    window->Show();
+    PlayTest::Fixture::Settle();
+    return window;
 }
 
 TEST_F(StatusLine, ThePartsTheGivenPreferencesShow)
@@ -60,35 +72,38 @@ TEST_F(StatusLine, ThePartsTheGivenPreferencesShow)
     }
 }
 
+// The line is drawn at once whenever it changes, and only then.
 TEST_F(StatusLine, AShownPartNeverSetGivesItsBlanksAndAnEmptyLineIsNotWritten)
 {
-    PlayWindow* window = EmptyWindow();
+    PlayWindow* window = ShownEmptyWindow();
     ASSERT_NE(window, nullptr);
+    const PaintLog drawn(window->StatusText());
     Prefs().SetShowMoves(false);
     Prefs().SetShowScore(false);
     Prefs().SetShowTimer(false);
     window->ResetStatusText();
     EXPECT_EQ(window->StatusText()->text(), QString());
-    EXPECT_EQ(window->StatusWriteCount(), 0);
+    EXPECT_EQ(drawn.Count(), 0);
 
     Prefs().SetShowTimer(true);
     window->ResetStatusText();
     EXPECT_EQ(window->StatusText()->text(), B8);
-    EXPECT_EQ(window->StatusWriteCount(), 1);
+    EXPECT_EQ(drawn.Count(), 1);
 }
 
 TEST_F(StatusLine, AnUnchangedPartDoesNotWriteTheLine)
 {
-    PlayWindow* window = EmptyWindow();
+    PlayWindow* window = ShownEmptyWindow();
     ASSERT_NE(window, nullptr);
     window->SetMovesText(QStringLiteral("3"));
-    const int writes = window->StatusWriteCount();
+    const PaintLog drawn(window->StatusText());
     window->SetMovesText(QStringLiteral("3"));
     window->SetStackText(QString());
     window->ResetStatusText();
-    EXPECT_EQ(window->StatusWriteCount(), writes);
+    EXPECT_EQ(drawn.Count(), 0);
     window->SetMovesText(QStringLiteral("4"));
-    EXPECT_EQ(window->StatusWriteCount(), writes + 1);
+    EXPECT_EQ(drawn.Count(), 1);
+    EXPECT_TRUE(window->StatusText()->text().startsWith(QStringLiteral("Moves: 4")));
 }
 
 TEST_F(StatusLine, TheTimerPartComesBackAsLastSet)
