@@ -80,7 +80,6 @@ public:
     void SetAfterNotices(std::function<void()> after) { mAfterNotices = std::move(after); }
 
     // ---- the state ---------------------------------------------------------
-    State GetState() const { return mState; }
     bool IsHeld() const { return mState == State::Held; }
     // Held or Lost: what keeps the file from taking writes (Lost on a copy:
     // why the run is on it).
