@@ -199,18 +199,29 @@ StoreRead<std::map<qint32, bool>> StoreReadsClass::Deals(const QString& game)
 
 // ---- the file's own rows ------------------------------------------------------------
 
-std::optional<QVariant> StoreReadsClass::FilePref(const QString& key)
+bool StoreReadsClass::RowCanShowNow() const
 {
-    if (!mFile.OnFile() || mLanding.OnTheWay() || mFile.InWait())
+    return mFile.OnFile() && !mLanding.OnTheWay() && !mFile.InWait();
+}
+
+template <typename T>
+std::optional<T> StoreReadsClass::FileRow(const Row<T>& row, const QString& name)
+{
+    if (!RowCanShowNow())
         return std::nullopt;
     const auto quiet = mReach.QuietReads();
     Reach reach = Reach::Read;
-    return FromFile(kPrefRow, key, reach, WaitFor::Nothing);
+    return FromFile(row, name, reach, WaitFor::Nothing);
+}
+
+std::optional<QVariant> StoreReadsClass::FilePref(const QString& key)
+{
+    return FileRow(kPrefRow, key);
 }
 
 std::optional<StatClass> StoreReadsClass::FileStats(const QString& game)
 {
-    if (!mFile.OnFile() || mLanding.OnTheWay() || mFile.InWait())
+    if (!RowCanShowNow())
         return std::nullopt;
     const auto quiet = mReach.QuietReads();
     StatClass stat;
@@ -224,9 +235,5 @@ std::optional<StatClass> StoreReadsClass::FileStats(const QString& game)
 
 std::optional<qint32> StoreReadsClass::FileCardSize(const QString& game)
 {
-    if (!mFile.OnFile() || mLanding.OnTheWay() || mFile.InWait())
-        return std::nullopt;
-    const auto quiet = mReach.QuietReads();
-    Reach reach = Reach::Read;
-    return FromFile(kCardSizeRow, game, reach, WaitFor::Nothing);
+    return FileRow(kCardSizeRow, game);
 }

@@ -96,6 +96,13 @@ private:
     // action only while the file is out of reach); Unread when neither.
     template <typename T>
     StoreRead<T> Answer(const Row<T>& row, const QString& name, Need need = Need::View);
+    // Whether the file's own row can be read to judge a write: the run is
+    // on the file and nothing is on its way to it.
+    bool RowCanShowNow() const;
+    // The file's own row, read at once and quietly; nullopt when it cannot
+    // be read now.
+    template <typename T>
+    std::optional<T> FileRow(const Row<T>& row, const QString& name);
     // A read that went so reached neither the file nor what the run knows
     // of it: a view fills again once the file can be read; a read the
     // player's action needs is told.

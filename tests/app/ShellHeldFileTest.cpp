@@ -52,6 +52,16 @@ protected:
         Prepare(prefs);
         mMessages.clear();
     }
+    // The running program, its log captured, started with the keyboard:
+    // Play in the finder brings the saved Free Cell game back.
+    static void PlayTheSavedGame(ShellTest::ProgramProcess& program)
+    {
+        program.CaptureLog();
+        ASSERT_TRUE(program.Start(true));
+        ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
+        program.Type(ShellTest::kKeyReturn); // Play
+        ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000));
+    }
     static int GamesCounted(const QString& game)
     {
         return RawDatabase(DatabasePath())
@@ -233,11 +243,7 @@ TEST_F(ShellHeldFile, ClosingWithAGameAsksAtOnceAndWritesNoCardSizeNeverChosen)
     ASSERT_FALSE(StoredCardSize(kFreeCell).isValid());
     const QString question = QStringLiteral("Do you want to save Free Cell before closing?");
     ShellTest::ProgramProcess program(mConfig->path());
-    program.CaptureLog();
-    ASSERT_TRUE(program.Start(true));
-    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-    program.Type(ShellTest::kKeyReturn); // Play
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000));
+    ASSERT_NO_FATAL_FAILURE(PlayTheSavedGame(program));
 
     {
         OtherProgram other(DatabasePath(), 60000, true);
@@ -312,11 +318,7 @@ TEST_F(ShellHeldFile, AQuitAfterAWaitWaitsOnceAndSaysWhatItCouldNotWrite)
     // "Never": a game in progress is given up without a question.
     ASSERT_NO_FATAL_FAILURE(SaveAGame({{"SaveGames", 1}, {"ConfirmNewGame", false}}));
     ShellTest::ProgramProcess program(mConfig->path());
-    program.CaptureLog();
-    ASSERT_TRUE(program.Start(true));
-    ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-    program.Type(ShellTest::kKeyReturn); // Play
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000));
+    ASSERT_NO_FATAL_FAILURE(PlayTheSavedGame(program));
 
     OtherProgram other(DatabasePath(), 60000, true);
     program.Type('n', {ShellTest::kKeyControl});
