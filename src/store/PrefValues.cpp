@@ -1,5 +1,6 @@
 #include "store/PrefValues.h"
 
+#include <cmath>
 #include <limits>
 
 namespace PrefValues {
@@ -51,15 +52,23 @@ bool ToInt32(const QVariant& value, qint32& out)
 {
     if (!value.isValid() || value.isNull())
         return false;
+    if (value.typeId() == QMetaType::Double) {
+        // A REAL the file holds is a number only when it is whole and
+        // within range: ±1e300, 9.3e18 or a fraction holds none (and is
+        // never cast, which would be undefined out of range).
+        const double d = value.toDouble();
+        constexpr double kMin = std::numeric_limits<qint32>::min();
+        constexpr double kMax = std::numeric_limits<qint32>::max();
+        if (!(d >= kMin && d <= kMax) || d != std::trunc(d))
+            return false;
+        out = static_cast<qint32>(d);
+        return true;
+    }
     bool ok = false;
     qlonglong n = 0;
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
         n = value.toString().trimmed().toLongLong(&ok, 10);
-    else if (value.typeId() == QMetaType::Double) {
-        const double d = value.toDouble();
-        ok = d == static_cast<double>(static_cast<qlonglong>(d));
-        n = static_cast<qlonglong>(d);
-    } else
+    else
         n = value.toLongLong(&ok);
     if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
         return false;
