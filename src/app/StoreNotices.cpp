@@ -31,6 +31,12 @@ QString WhenItCanWrite(Kind kind)
     }
 }
 
+// When to try again what could not be done without reading the file.
+QString TryAgain(Kind kind)
+{
+    return QStringLiteral("try again once ") + WhenItCanWrite(kind) + QLatin1Char('.');
+}
+
 // What a whole wait for another program that ran out means for the rest of
 // the run.
 QString UntilItLetsGo()
@@ -128,13 +134,15 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
         return dialog;
     case Outcome::KeptForLater:
         if (report.atOpening) {
-            // Not even read at the start.
+            // Not even read at the start: a game cannot be started, since
+            // whether it has a saved game to resume cannot be told.
             dialog.message = QStringLiteral("Quintell cannot read its preferences now.");
             dialog.explanation = cause
-                                 + QStringLiteral(" This time Quintell starts with its default preferences, and "
-                                                  "shows your statistics and winnable deals once ")
+                                 + QStringLiteral(" This time Quintell starts with its default preferences. Games "
+                                                  "can be started, and your statistics and winnable deals show, "
+                                                  "once ")
                                  + WhenItCanWrite(report.kind)
-                                 + QStringLiteral(". It keeps your changes and writes them to the file then.");
+                                 + QStringLiteral(". Quintell keeps your changes and writes them to the file then.");
             return dialog;
         }
         dialog.message =
@@ -155,19 +163,25 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
     case Outcome::NotRead:
         dialog.message = QStringLiteral("Quintell cannot read its preferences file now.");
         if (!report.changesKept && !report.heldFromNow) {
-            dialog.explanation = cause + QStringLiteral(" Nothing was changed; try again in a moment.");
+            dialog.explanation = cause + QStringLiteral(" Nothing was changed; ") + TryAgain(report.kind);
             return dialog;
         }
-        dialog.explanation = cause + QStringLiteral(" What you asked for now was not done; try again in a moment.");
+        dialog.explanation = cause + QStringLiteral(" What you asked for now was not done; ") + TryAgain(report.kind);
         if (report.changesKept)
-            dialog.explanation += QStringLiteral(" Your latest changes are kept, and Quintell writes them to the file "
-                                                 "as soon as ")
-                                  + WhenItCanWrite(report.kind) + QLatin1Char('.');
+            dialog.explanation +=
+                QStringLiteral(" Your latest changes are kept, and Quintell writes them to the file then.");
         if (report.heldFromNow)
             dialog.explanation += report.changesKept
                                       ? QStringLiteral(" Until then, what Quintell cannot read from the file, such as "
                                                        "statistics and winnable deals, shows blank.")
                                       : QLatin1Char(' ') + UntilItLetsGo();
+        return dialog;
+    case Outcome::MadeAgain:
+        dialog.message = QStringLiteral("Quintell's preferences file was removed.");
+        dialog.explanation = cause
+                             + QStringLiteral(" Quintell has made it again with your preferences, and keeps your "
+                                              "changes in it from now on. The statistics, saved games and winnable "
+                                              "deals that it held are gone.");
         return dialog;
     case Outcome::NotMade:
         break;

@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +40,8 @@ constexpr qint64 kStartUpMs = 10000;
 // (the holder quitting) is opened again; a path that names a new file at
 // every look (a folder that cannot keep one) is given up after this many.
 constexpr int kReopenTries = 20;
+// How often a copy that runs unguarded tries the lock again.
+constexpr int kRetryMs = 1000;
 
 // How long ago the holder took the lock (wrote the file), as far as can be
 // told.
@@ -167,10 +171,12 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
             Listen();
             return Claim::Running;
         case Lock::Unusable:
-            // A folder that cannot hold the lock file (read-only with no
-            // lock file in it, or on a file system without locks): the
-            // program runs unguarded, since a player is better served by a
-            // program that runs than by one that refuses to.
+            // A folder that cannot hold the lock file now (read-only with
+            // no lock file in it, one that cannot be opened, or on a file
+            // system without locks): the program runs unguarded, since a
+            // player is better served by a program that runs than by one
+            // that refuses to, and takes the lock once it can.
+            TakeWhenUsable();
             return Claim::Running;
         case Lock::Held:
             break;
@@ -237,8 +243,32 @@ void SingleInstance::Listen()
     });
 }
 
+void SingleInstance::TakeWhenUsable()
+{
+    if (!QCoreApplication::instance())
+        return;
+    mRetry = std::make_unique<QTimer>();
+    mRetry->setInterval(kRetryMs);
+    QObject::connect(mRetry.get(), &QTimer::timeout, mRetry.get(), [this] {
+        switch (TryLock()) {
+        case Lock::Taken:
+            Listen();
+            break;
+        case Lock::Held:
+            // Another copy started while this one ran unguarded, and holds
+            // the folder now: it stays the one a later start finds.
+            break;
+        case Lock::Unusable:
+            return;
+        }
+        mRetry->stop();
+    });
+    mRetry->start();
+}
+
 void SingleInstance::Release()
 {
+    mRetry.reset();
     if (mServer) {
         mServer->close();
         mServer.reset();

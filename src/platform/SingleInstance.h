@@ -6,6 +6,7 @@
 #include <memory>
 
 class QLocalServer;
+class QTimer;
 
 // One running copy of the program per configuration folder. The copy that
 // runs holds a lock file beside the files it guards and listens on a local
@@ -29,7 +30,8 @@ class SingleInstance
 public:
     enum class Claim {
         Running,    // this copy holds the folder (or the folder cannot hold a
-                    // lock file at all: it runs unguarded rather than not at all)
+                    // lock file now: it runs unguarded rather than not at all,
+                    // and takes the lock once the folder can hold it)
         HandedOver, // another copy holds it and has brought its window forward
         NoAnswer,   // another copy holds it but did not answer
     };
@@ -67,9 +69,14 @@ private:
     // One try to take the lock file, without waiting.
     Lock TryLock();
     void Listen();
+    // Tries the lock about every second while the folder cannot hold it
+    // (a folder that cannot be opened now, say), and takes it, listening,
+    // once it can. Another copy that took it meanwhile keeps it.
+    void TakeWhenUsable();
 
     QString mLockFilePath;
     int mLockFile = -1; // the open lock file, locked, while this copy holds it
     std::unique_ptr<QLocalServer> mServer;
+    std::unique_ptr<QTimer> mRetry; // while the folder cannot hold the lock
     std::function<void()> mOnRaise;
 };

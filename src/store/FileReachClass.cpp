@@ -45,6 +45,7 @@ bool Passes(StoreReport::Kind kind)
     case StoreReport::Kind::NotADatabase:
     case StoreReport::Kind::CannotCreate:
     case StoreReport::Kind::Damaged:
+    case StoreReport::Kind::Removed:
         break;
     }
     return false;
@@ -129,12 +130,14 @@ void FileReachClass::TryFile()
 
 // ---- reaching the file ----------------------------------------------------------
 
-FileReachClass::Problem FileReachClass::Reach(bool forWriting)
+FileReachClass::Problem FileReachClass::Reach(bool forWriting, QSqlError* failure)
 {
     const bool anew = forWriting && IsHeld() && mWhy != StoreReport::Kind::Locked;
     if (mFile.Connected() && !anew)
         return Problem::None;
     const QSqlError error = mFile.Reconnect();
+    if (failure)
+        *failure = error;
     if (!error.isValid())
         return Problem::None;
     Log("opening the connection again", error, "tried again later");
@@ -199,8 +202,19 @@ void FileReachClass::Unanswered()
 
 void FileReachClass::Answered()
 {
-    if (!std::exchange(mUnanswered, false))
-        return;
+    if (std::exchange(mUnanswered, false))
+        FillViewsAgain();
+}
+
+void FileReachClass::MadeAgain()
+{
+    Tell(Report(StoreReport::Kind::Removed, StoreReport::Outcome::MadeAgain));
+    // What the views show came from the file that is gone.
+    FillViewsAgain();
+}
+
+void FileReachClass::FillViewsAgain()
+{
     // The views fill again once the store is done with what it does now.
     if (gReadableAgainHandler && QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [] {
@@ -230,6 +244,9 @@ StoreReport FileReachClass::Report(StoreReport::Kind kind, StoreReport::Outcome 
     report.atOpening = atOpening;
     report.file = QFileInfo(mFile.FilePath()).absoluteFilePath();
     report.canRetry = Passes(kind);
+    // A whole wait ran out in this action, or the file was held before it.
+    report.waited =
+        kind == StoreReport::Kind::Locked && (outcome == StoreReport::Outcome::Waited || mBudget.Spent() > 0);
     report.code = error.nativeErrorCode();
     if (report.code.isEmpty() && error.isValid())
         report.code = QStringLiteral("0"); // the driver's own failures have none
@@ -251,6 +268,7 @@ void FileReachClass::Tell(const StoreReport& report)
     switch (report.outcome) {
     case Outcome::Quit:
     case Outcome::NotKept:
+    case Outcome::MadeAgain:
         break;
     case Outcome::KeptForLater:
         // Once a run, as the first change is kept. An action that has its
@@ -294,6 +312,7 @@ void FileReachClass::Tell(const StoreReport& report)
             } else if (StoreReport* waited = Queued(Outcome::Waited)) {
                 *waited = report;
                 waited->heldFromNow = true;
+                waited->waited = true;
             }
             return;
         }

@@ -103,8 +103,8 @@ public:
     // The file can take statements: a connection closed, or one that a file
     // not taking writes needs anew (SQLite keeps a file it opened for
     // reading only so), is opened again. What keeps it from being opened,
-    // or None.
-    Problem Reach(bool forWriting);
+    // or None; *error (when given) is SQLite's failure to open it.
+    Problem Reach(bool forWriting, QSqlError* error = nullptr);
     // Whether a connection that could not be opened again is to be tried
     // now: once an action.
     bool TryConnectionNow();
@@ -143,6 +143,9 @@ public:
     // store is done with what it does now).
     void Answered();
     static void SetReadableAgainHandler(std::function<void()> handler);
+    // The file was removed from under the run and made again: the player is
+    // told, and the views fill again from the new file.
+    void MadeAgain();
 
     // ---- what the player hears ---------------------------------------------
     static void SetReportHandler(ReportHandler handler);
@@ -179,6 +182,7 @@ private:
     // The outermost call into the store is done.
     void CallDone();
     void PostDelivery();
+    void FillViewsAgain();
     void DeliverIfIdle();
     void Deliver();
     void TryFile();

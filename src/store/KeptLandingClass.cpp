@@ -143,7 +143,8 @@ KeptLandingClass::Landing KeptLandingClass::LandOnce(const KeptWritesClass* writ
 {
     const char* const kept = options.keepWrite ? "kept for the file" : "dropped: it changes nothing";
     const auto limit = mFile.Budget().AtMost(mReach.WaitLimit(options.wait));
-    if (const FileReachClass::Problem problem = mReach.Reach(true); problem != FileReachClass::Problem::None) {
+    if (const FileReachClass::Problem problem = mReach.Reach(true, &failure);
+        problem != FileReachClass::Problem::None) {
         mReach.HoldFor(problem, options.wait);
         if (write && options.keepWrite)
             mKept.Merge(*write);
@@ -255,6 +256,17 @@ QSqlError KeptLandingClass::WriteKept(QSqlDatabase& db, const KeptWritesClass& k
                 return error;
     }
     return QSqlError();
+}
+
+QSqlError KeptLandingClass::WriteSettings(QSqlDatabase& db)
+{
+    return WriteKept(db, mKnown.Settings(), nullptr);
+}
+
+void KeptLandingClass::FileMadeAgain()
+{
+    mKnown.MadeAgain();
+    mReach.MadeAgain();
 }
 
 // ---- trying, leaving, the quit ------------------------------------------------------

@@ -80,6 +80,11 @@ public:
     void LeaveFile(const QSqlError& error);
     // Nothing is kept any more (the run ended).
     void Clear();
+    // The file was removed from under the run and is made again whole
+    // (PrefsFileClass::Remake): it is made with the settings the run knows,
+    // and the player is told once it is.
+    QSqlError WriteSettings(QSqlDatabase& db);
+    void FileMadeAgain();
 
     // True while the file is held (it does not take writes, or did not
     // answer within a whole wait) or writes are kept for it.

@@ -45,6 +45,14 @@ public:
     // The run left the file: nothing more is known of it.
     void Clear() { *this = KnownRowsClass(); }
 
+    // What a file removed from under the run is made again with: the
+    // preferences and card sizes the run knows (the settings the player
+    // had), written by WriteSettings, but for the winnable lists' last
+    // server IDs, which go with the lists. MadeAgain: that is all the new
+    // file holds.
+    KeptWritesClass Settings() const;
+    void MadeAgain();
+
 private:
     template <typename Map>
     static const typename Map::mapped_type* Find(const Map& map, const QString& key)

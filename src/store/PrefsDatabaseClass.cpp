@@ -47,6 +47,8 @@ void PrefsDatabaseClass::Construct(const QString& filePath)
 {
     mReach.SetTry([this] { return TryFile(); });
     mReach.SetAfterNotices([this] { mFile.PassOnDeferredQuit(); });
+    mFile.SetRemake(
+        {[this](QSqlDatabase& db) { return mLanding.WriteSettings(db); }, [this] { mLanding.FileMadeAgain(); }});
     {
         const Call call(mReach);
         TellOpening(mFile.Open(filePath));
@@ -130,8 +132,15 @@ void PrefsDatabaseClass::Release()
         const Call call(mReach);
         if (!IsOpen())
             return;
-        if (mFile.OnFile() && !mFile.InWait())
+        if (mFile.OnFile() && !mFile.InWait()) {
+            // A file removed from under the run is made again with what
+            // the run holds, rather than left for the next start to take
+            // for a first run.
+            if (mFile.Removed())
+                if (const QSqlError error = mFile.Reconnect(); error.isValid())
+                    FileReachClass::Log("making the removed file again at the quit", error, "not made");
             mLanding.LandAtQuit();
+        }
         mReach.Lose();
         mLanding.Clear();
         mFile.Close();

@@ -1,5 +1,6 @@
 #include "store/PrefsFileClass.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/Termination.h"
 #include "store/SalvagedFileClass.h"
 #include "store/StoreSchema.h"
@@ -101,10 +102,8 @@ PrefsFileClass::Opening PrefsFileClass::Open(const QString& filePath)
     static int connections = 0;
     mConnectionName = QStringLiteral("quintell-prefs-%1").arg(++connections);
     mFilePath = filePath;
-    // A folder that cannot be opened hides whether the file is there.
-    const QFileInfo folder(QFileInfo(filePath).absolutePath());
     Opening opening;
-    if (folder.isDir() && !Permits(folder.filePath(), X_OK))
+    if (FolderHidesFile())
         opening = OpenUnreachable();
     else if (QFileInfo::exists(filePath))
         opening = OpenExisting();
@@ -155,6 +154,7 @@ PrefsFileClass::Opening PrefsFileClass::OpenExisting()
         return {made ? OpenStatus::InMemoryCopy : OpenStatus::Unopened, Problem::Damaged, QSqlError()};
     }
     mStatus = OpenStatus::Opened;
+    mHadFile = true;
     mPresent = present;
     mSchemaComplete = StoreSchema::Complete(present);
     // Whether the file takes writes, without waiting for another program's
@@ -186,32 +186,14 @@ PrefsFileClass::Opening PrefsFileClass::OpenUnreachable()
 
 PrefsFileClass::Opening PrefsFileClass::Create()
 {
-    // The file is made here, empty (SQLite takes an empty file for a new
-    // database), and never over one that is there: one another program
-    // makes meanwhile is opened as it is, and only the empty file this run
-    // made is removed again when its tables cannot be made.
-    const QFileInfo file(mFilePath);
     QSqlError error;
-    bool made = false;
-    if (!QDir().mkpath(file.absolutePath())) {
-        error = NotConnected();
-    } else if (QFile empty(mFilePath); empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        made = true;
-    } else if (QFileInfo::exists(mFilePath)) {
-        return OpenExisting();
-    } else {
-        error = NotConnected();
-    }
-    const bool failed =
-        !made || (error = Connect(mDB, mConnectionName, mFilePath)).isValid() || (error = CreateSchema(mDB)).isValid();
-    if (!failed)
+    switch (MakeFile({}, &error)) {
+    case Made::Made:
         return {OpenStatus::Created, Problem::None, QSqlError()};
-    // Leave no half-made file behind, so that the next start tries again;
-    // a file with something in it is no longer only this run's.
-    Close(mDB);
-    if (made && QFileInfo(mFilePath).size() == 0) {
-        QFile::remove(mFilePath);
-        QFile::remove(mFilePath + QStringLiteral("-journal"));
+    case Made::Exists:
+        return OpenExisting();
+    case Made::Failed:
+        break;
     }
     // This run keeps its records in memory: everything works, nothing is kept.
     if (!Connect(mDB, mConnectionName + QStringLiteral("-memory"), QStringLiteral(":memory:")).isValid()
@@ -219,6 +201,37 @@ PrefsFileClass::Opening PrefsFileClass::Create()
         return {OpenStatus::InMemory, ProblemOf(error), error};
     Close(mDB);
     return {OpenStatus::Unopened, ProblemOf(error), error};
+}
+
+PrefsFileClass::Made PrefsFileClass::MakeFile(const Statements& fill, QSqlError* error)
+{
+    // The file is made here, empty (SQLite takes an empty file for a new
+    // database), and never over one that is there: one another program
+    // makes meanwhile is opened as it is, and only the empty file this run
+    // made is removed again when its tables cannot be made.
+    bool made = false;
+    if (!QDir().mkpath(QFileInfo(mFilePath).absolutePath())) {
+        *error = NotConnected();
+    } else if (QFile empty(mFilePath); empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        made = true;
+    } else if (QFileInfo::exists(mFilePath)) {
+        return Made::Exists;
+    } else {
+        *error = NotConnected();
+    }
+    if (made && !(*error = Connect(mDB, mConnectionName, mFilePath)).isValid()
+        && !(*error = CreateSchema(mDB, fill)).isValid()) {
+        mHadFile = true;
+        return Made::Made;
+    }
+    // Leave no half-made file behind, so that the next start tries again;
+    // a file with something in it is no longer only this run's.
+    Close(mDB);
+    if (made && QFileInfo(mFilePath).size() == 0) {
+        QFile::remove(mFilePath);
+        QFile::remove(mFilePath + QStringLiteral("-journal"));
+    }
+    return Made::Failed;
 }
 
 QSqlError PrefsFileClass::Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
@@ -244,11 +257,43 @@ void PrefsFileClass::Close(QSqlDatabase& db)
     QSqlDatabase::removeDatabase(name);
 }
 
+bool PrefsFileClass::Removed() const
+{
+    // A folder that is gone took the file with it.
+    return mHadFile && OnFile() && !FolderHidesFile() && !QFileInfo::exists(mFilePath);
+}
+
+bool PrefsFileClass::FolderHidesFile() const
+{
+    const QFileInfo folder(QFileInfo(mFilePath).absolutePath());
+    return folder.isDir() && !Permits(folder.filePath(), X_OK);
+}
+
 QSqlError PrefsFileClass::Reconnect()
 {
     if (!OnFile())
         return QSqlError();
     Close(mDB);
+    if (Removed()) {
+        // Made again whole, never left for SQLite to make empty: a file
+        // without its tables would refuse every write.
+        QSqlError error;
+        switch (MakeFile(mRemake.refill, &error)) {
+        case Made::Made:
+            mPresent.clear();
+            mSchemaComplete = true;
+            mSchemaKnown = true;
+            if (mRemake.made)
+                mRemake.made();
+            return QSqlError();
+        case Made::Failed:
+            return error;
+        case Made::Exists:
+            // Another program made one meanwhile: read as it is.
+            mSchemaKnown = false;
+            break;
+        }
+    }
     QSqlError error = Connect(mDB, mConnectionName, mFilePath);
     if (!error.isValid() && !mSchemaKnown)
         error = ReadSchemaLate();
@@ -269,6 +314,7 @@ QSqlError PrefsFileClass::ReadSchemaLate()
     mPresent = present;
     mSchemaComplete = StoreSchema::Complete(present);
     mSchemaKnown = true;
+    mHadFile = true;
     if (!mSchemaComplete) {
         const auto atOnce = mBudget.AtMost(0);
         InTransaction([](QSqlDatabase&) { return QSqlError(); });
@@ -276,13 +322,16 @@ QSqlError PrefsFileClass::ReadSchemaLate()
     return QSqlError();
 }
 
-QSqlError PrefsFileClass::CreateSchema(QSqlDatabase& db)
+QSqlError PrefsFileClass::CreateSchema(QSqlDatabase& db, const Statements& fill)
 {
     StoreTransaction transaction(db);
     if (!transaction.Begun())
         return transaction.Error();
     if (QSqlError error = RunSchema(db, {}); error.isValid())
         return error;
+    if (fill)
+        if (QSqlError error = fill(db); error.isValid())
+            return error;
     return transaction.Commit();
 }
 
@@ -325,16 +374,41 @@ PrefsFileClass::Problem PrefsFileClass::CheckPages()
 
 PrefsFileClass::Problem PrefsFileClass::CheckWritable()
 {
-    if (!Connected())
-        return ProblemOf(NotConnected());
     // A change that touches a page makes SQLite take the write lock and
     // create its journal beside the file, which is what a read-only file or
     // folder refuses. It is rolled back before anything reaches the file.
-    StoreTransaction transaction(mDB);
-    if (!transaction.Begun())
-        return ProblemOf(transaction.Error());
-    QSqlQuery query(mDB);
-    return ProblemOf(Run(query, StoreSchema::WriteCheckStatement()));
+    return ProblemOf(OnWhatIsThere([this]() -> QSqlError {
+        if (!Connected())
+            return NotConnected();
+        StoreTransaction transaction(mDB);
+        if (!transaction.Begun())
+            return transaction.Error();
+        QSqlQuery query(mDB);
+        return Run(query, StoreSchema::WriteCheckStatement());
+    }));
+}
+
+QSqlError PrefsFileClass::OnWhatIsThere(const std::function<QSqlError()>& write)
+{
+    const QSqlError error = write();
+    // SQLite says the same of a file whose folder cannot be searched now:
+    // that is no file gone, and the connection it has still reads it.
+    if (!OnFile() || !IsMoved(error) || FolderHidesFile())
+        return error;
+    // The file was replaced or removed since the connection opened it, and
+    // SQLite writes nothing to it then: the write goes to what is at the
+    // path now, a file removed being made again whole.
+    qCInfo(lcStore).noquote() << "a write failed:" << error.nativeErrorCode() << error.databaseText()
+                              << "- the file was replaced or removed: written to what is at its path now";
+    mSchemaKnown = false;
+    if (QSqlError reconnected = Reconnect(); reconnected.isValid())
+        return reconnected;
+    return write();
+}
+
+bool PrefsFileClass::IsMoved(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QString::number(SQLITE_READONLY_DBMOVED);
 }
 
 // ---- waiting for a lock ------------------------------------------------------------
@@ -408,6 +482,11 @@ QSqlError PrefsFileClass::Exec(QSqlQuery& query)
 }
 
 QSqlError PrefsFileClass::InTransaction(const Statements& statements)
+{
+    return OnWhatIsThere([this, &statements] { return TransactionOnce(statements); });
+}
+
+QSqlError PrefsFileClass::TransactionOnce(const Statements& statements)
 {
     if (!Connected())
         return NotConnected();

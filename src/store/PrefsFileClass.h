@@ -86,9 +86,29 @@ public:
 
     // A file that cannot be written was opened for reading only, and SQLite
     // keeps it so: one made writable again needs a new connection. Closes
-    // the connection and opens it again; the error when it cannot be opened
-    // (the connection then stays closed until the next try).
+    // the connection and opens it again on what is at the path now (a file
+    // removed from under the run is made again whole, with the schema and
+    // what the store refills, as at a first start); the error when
+    // it cannot be opened (the connection then stays closed until the next
+    // try).
     QSqlError Reconnect();
+
+    // ---- a file removed from under the run -------------------------------------
+    // What a file made again holds besides the schema (written in the
+    // transaction that makes it), and what runs once it is made: the store
+    // installs both.
+    struct Remake
+    {
+        Statements refill;
+        std::function<void()> made;
+    };
+    void SetRemake(Remake remake) { mRemake = std::move(remake); }
+    // Whether the file the run had is gone from its path (removed while the
+    // run had it): its folder can be searched and no file is there.
+    bool Removed() const;
+    // Whether the file's folder is there but cannot be searched now: it
+    // hides whether the file is there.
+    bool FolderHidesFile() const;
 
     // ---- waiting for another program's lock ---------------------------------
     WaitBudgetClass& Budget() { return mBudget; }
@@ -143,10 +163,26 @@ private:
     Opening Create();
     // The schema of a file first reached after the start.
     QSqlError ReadSchemaLate();
+    // What making a new file at the path came to.
+    enum class Made { Made, Exists, Failed };
+    // Makes the file at the path, empty and exclusively (never over one
+    // another program made meanwhile: Exists), connects to it and writes
+    // the schema and fill in one transaction. A file this run made empty
+    // and could not fill is removed again. *error is why it Failed.
+    Made MakeFile(const Statements& fill, QSqlError* error);
+    // Runs write; when it meets a file that was replaced or removed since
+    // the connection opened it (SQLite refuses to write to it then), opens
+    // the connection again on what is at the path now and runs it once
+    // more there.
+    QSqlError OnWhatIsThere(const std::function<QSqlError()>& write);
+    static bool IsMoved(const QSqlError& error);
+    // One try of InTransaction.
+    QSqlError TransactionOnce(const Statements& statements);
     QSqlError Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
                       const QString& options = QString());
     static void Close(QSqlDatabase& db);
-    QSqlError CreateSchema(QSqlDatabase& db);
+    // The schema, then fill (when given), in one transaction.
+    QSqlError CreateSchema(QSqlDatabase& db, const Statements& fill = {});
     // Makes the schema's tables and indexes, in order, except those named
     // in present.
     QSqlError RunSchema(QSqlDatabase& db, const QSet<QString>& present);
@@ -179,6 +215,8 @@ private:
     QSet<QString> mPresent; // the file's tables and indexes, while some are missing
     bool mSchemaComplete = true;
     bool mSchemaKnown = true; // false until a file first reached after the start is read
+    bool mHadFile = false;    // the run has had its file (opened, made, or first reached later)
+    Remake mRemake;
 
     WaitBudgetClass mBudget;
     bool mQuitDeferred = false;

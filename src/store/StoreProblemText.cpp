@@ -29,7 +29,11 @@ QString StoreProblemText::Cause(const StoreReport& report)
             .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName());
     }
     case StoreReport::Kind::Locked:
+        if (!report.waited)
+            return QStringLiteral("Another program keeps \"%1\" locked.").arg(path);
         return QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(path);
+    case StoreReport::Kind::Removed:
+        return QStringLiteral("The file \"%1\" was removed while Quintell was running.").arg(path);
     case StoreReport::Kind::Full:
         return QStringLiteral("The disk that holds \"%1\" is full.").arg(path);
     case StoreReport::Kind::DiskError:
@@ -57,6 +61,7 @@ QString StoreProblemText::Remedy(const StoreReport& report)
     case StoreReport::Kind::NotADatabase:
     case StoreReport::Kind::CannotCreate:
     case StoreReport::Kind::Damaged:
+    case StoreReport::Kind::Removed:
         break;
     }
     return QString();

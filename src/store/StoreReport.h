@@ -22,6 +22,7 @@ struct StoreReport
         Locked,            // another program held the file past the wait
         Full,              // the disk is full
         DiskError,         // the system failed a read or a write
+        Removed,           // the file was removed while the program ran
     };
 
     enum class Outcome {
@@ -33,6 +34,8 @@ struct StoreReport
         NotRead,      // a read could not reach the file: what the player asked for was not done
         Waited,       // a whole wait for another program's lock ran out: until it lets go, what
                       // cannot be read shows blank and changes are kept
+        MadeAgain,    // the file was made again whole: it holds the settings the run knows and
+                      // its changes from then on, and nothing else of what it held
     };
 
     // Lost: what of the run's changes the file does not hold.
@@ -68,5 +71,8 @@ struct StoreReport
     // says no more): until the other program lets go, what cannot be read
     // shows blank and changes are kept.
     bool heldFromNow = false;
+    // Locked: whether the action waited for the lock before giving up (else
+    // the file was held from an earlier action, and nothing waited).
+    bool waited = false;
     Unwritten unwritten;
 };

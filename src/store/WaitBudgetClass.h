@@ -35,6 +35,8 @@ public:
     void SetActionEndedHandler(std::function<void()> ended) { mActionEnded = std::move(ended); }
     // Counts the actions: 1 for the first, one more for each new one.
     quint64 Action() const { return mAction; }
+    // How long the action under way has waited for another program's lock.
+    qint64 Spent() const { return mSpent; }
 
     // SQLite's busy handler calls this each time a statement finds the file
     // locked (count: how often it called before for this lock, 0 the first

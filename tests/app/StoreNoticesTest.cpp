@@ -25,6 +25,8 @@ StoreReport Report(Kind kind, Outcome outcome, bool atOpening = false)
     report.outcome = outcome;
     report.atOpening = atOpening;
     report.file = kFile;
+    // Another program's lock is told once a whole wait ran out.
+    report.waited = kind == Kind::Locked;
     return report;
 }
 
@@ -39,6 +41,9 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
     // needed.
     StoreReport waitedRead = Report(Kind::Locked, Outcome::NotRead);
     waitedRead.heldFromNow = true;
+    // A read of a later action, while the file is held: nothing waited.
+    StoreReport heldRead = Report(Kind::Locked, Outcome::NotRead);
+    heldRead.waited = false;
     // The quit could not write a game given up (it stays saved) and a
     // preference.
     StoreReport givenUp = Report(Kind::Locked, Outcome::Lost);
@@ -81,9 +86,9 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
         {Report(Kind::FolderUnreachable, Outcome::KeptForLater, true),
          QStringLiteral("Quintell cannot read its preferences now."),
          QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" "
-                        "cannot be opened. This time Quintell starts with its default preferences, and shows your "
-                        "statistics and winnable deals once the folder can be opened again. It keeps your changes "
-                        "and writes them to the file then.")},
+                        "cannot be opened. This time Quintell starts with its default preferences. Games can be "
+                        "started, and your statistics and winnable deals show, once the folder can be opened again. "
+                        "Quintell keeps your changes and writes them to the file then.")},
         {Report(Kind::Locked, Outcome::Waited),
          QStringLiteral("Quintell's preferences file is in use by another program."),
          QStringLiteral("Quintell waited, but another program kept \"%1\" locked. Until it lets go of the file, "
@@ -92,9 +97,10 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
                         "go of it.")},
         {waitedRead, QStringLiteral("Quintell cannot read its preferences file now."),
          QStringLiteral("Quintell waited, but another program kept \"%1\" locked. What you asked for now was not "
-                        "done; try again in a moment. Until it lets go of the file, what Quintell cannot read from "
-                        "it, such as statistics and winnable deals, shows blank, and Quintell keeps your changes and "
-                        "writes them to the file as soon as the other program lets go of it.")},
+                        "done; try again once the other program lets go of it. Until it lets go of the file, what "
+                        "Quintell cannot read from it, such as statistics and winnable deals, shows blank, and "
+                        "Quintell keeps your changes and writes them to the file as soon as the other program lets "
+                        "go of it.")},
         {Report(Kind::Full, Outcome::KeptForLater), QStringLiteral("Quintell cannot save its preferences now."),
          QStringLiteral("The disk that holds \"%1\" is full. Quintell keeps your changes and writes them to the file "
                         "as soon as there is room on the disk.")},
@@ -108,11 +114,22 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
                         "folder can be opened again.")},
         {Report(Kind::Locked, Outcome::NotRead), QStringLiteral("Quintell cannot read its preferences file now."),
          QStringLiteral("Quintell waited, but another program kept \"%1\" locked. Nothing was changed; try again "
-                        "in a moment.")},
+                        "once the other program lets go of it.")},
+        {heldRead, QStringLiteral("Quintell cannot read its preferences file now."),
+         QStringLiteral("Another program keeps \"%1\" locked. Nothing was changed; try again once the other program "
+                        "lets go of it.")},
+        {Report(Kind::FolderUnreachable, Outcome::NotRead),
+         QStringLiteral("Quintell cannot read its preferences file now."),
+         QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" "
+                        "cannot be opened. Nothing was changed; try again once the folder can be opened again.")},
+        {Report(Kind::Removed, Outcome::MadeAgain), QStringLiteral("Quintell's preferences file was removed."),
+         QStringLiteral("The file \"%1\" was removed while Quintell was running. Quintell has made it again with "
+                        "your preferences, and keeps your changes in it from now on. The statistics, saved games "
+                        "and winnable deals that it held are gone.")},
         {keptRead, QStringLiteral("Quintell cannot read its preferences file now."),
          QStringLiteral("Quintell waited, but another program kept \"%1\" locked. What you asked for now was not "
-                        "done; try again in a moment. Your latest changes are kept, and Quintell writes them to the "
-                        "file as soon as the other program lets go of it.")},
+                        "done; try again once the other program lets go of it. Your latest changes are kept, and "
+                        "Quintell writes them to the file then.")},
         {Report(Kind::DiskError, Outcome::Lost), QStringLiteral("Quintell could not save your latest changes."),
          QStringLiteral("The system reported an error while writing \"%1\". Your latest changes are not saved.")},
         {givenUp, QStringLiteral("Quintell could not save your latest changes."),
@@ -211,7 +228,7 @@ TEST(StoreNotices, WhatIsToldFollowsTheStateAndWhatWasToldBefore)
              tell(r, Kind::Locked, Outcome::Waited);
              tell(r, Kind::Locked, Outcome::NotRead);
          },
-         {{cannotRead, QStringLiteral("not done; try again in a moment. Until it lets go of the file")}}},
+         {{cannotRead, QStringLiteral("Quintell waited, but another program kept \"")}}},
         {"a wait ran out, then a read the next action needed",
          [&](FileReachClass& r, WaitBudgetClass& b) {
              tell(r, Kind::Locked, Outcome::Waited);

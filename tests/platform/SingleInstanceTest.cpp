@@ -4,10 +4,12 @@
 // answer yet: a copy that has just taken the lock is in exactly that state.
 
 #include "platform/SingleInstance.h"
+#include "support/FilePermissions.h"
 #include "support/HeldLockFile.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -163,6 +165,40 @@ TEST(SingleInstance, AHolderThatDoesNotListenYetIsWaitedFor)
     start.join();
     EXPECT_EQ(claim, SingleInstance::Claim::HandedOver);
     EXPECT_TRUE(HeldLockFile::SomebodyHolds(path));
+}
+
+// A copy started while its configuration folder could not be opened runs
+// unguarded; once the folder opens it takes the lock, so that a later start
+// brings it forward instead of running a second copy.
+TEST(SingleInstance, ACopyStartedWithItsFolderClosedTakesTheLockOnceItOpens)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/test.prefs.lock");
+    int raised = 0;
+    SingleInstance first(path);
+    {
+        ObeyFilePermissions asPlayer;
+        const Unreachable closed(folder);
+        EXPECT_EQ(first.Take([&raised] { ++raised; }), SingleInstance::Claim::Running);
+        EXPECT_FALSE(first.Holds());
+    }
+    ASSERT_TRUE(WaitUntil([&first] { return first.Holds(); }, 5000)) << "the lock was not taken once the folder opened";
+
+    std::atomic<bool> done{false};
+    SingleInstance::Claim claim = SingleInstance::Claim::Running;
+    std::thread start([&] {
+        SingleInstance second(path);
+        claim = second.Take([] {});
+        done = true;
+    });
+    // The first copy answers from its event loop.
+    EXPECT_TRUE(WaitUntil([&done] { return done.load(); }));
+    start.join();
+    EXPECT_EQ(claim, SingleInstance::Claim::HandedOver);
+    EXPECT_EQ(raised, 1);
 }
 
 } // namespace
