@@ -15,6 +15,7 @@
 #include <vector>
 
 class GameClass;
+class PlayWindowInterface;
 class QMouseEvent;
 
 // The play surface: the play window's control "Table", reachable everywhere
@@ -28,7 +29,10 @@ class QMouseEvent;
 // The table turns mouse input into calls on the rules object (press, drag,
 // release, double and contextual clicks; click lock), slides cards, carries
 // the game commands (undo, restart, automatic play), starts, saves, resumes
-// and wins games, and switches card sizes.
+// and wins games, and switches card sizes. Its source files: TableClass.cpp
+// (set-up, drawing, slides, commands, card size), TableInput.cpp (mouse
+// input, click lock and the drag) and TableSession.cpp (a new game, the
+// win, saving and resuming).
 //
 // What the rules objects use (see GameClass.h for how a rules object is
 // written):
@@ -279,6 +283,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The play window (Globals::gPlayWindow), or null while there is none.
+    static PlayWindowInterface* PlayWindow();
     void InitializePlaceholders();
     // The table is left without a game: the window's title is the
     // program's name, and the buttons that act on a game are off.
