@@ -26,14 +26,18 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 PlayWindowInterface* TableClass::PlayWindow()
 {
     return Globals::gPlayWindow;
 }
+
+TableClass::StillShowing::StillShowing(TableClass* table)
+    : StillShowing(table, table ? table->mCurrentGame.get() : nullptr)
+{}
+
+TableClass::StillShowing::StillShowing(TableClass* table, const GameClass* game) : mTable(table), mGame(game) {}
 
 // =============================================================================
 // Set-up, stacks and drawing
@@ -281,10 +285,10 @@ void TableClass::GameAutoPlay()
 {
     if (!mCurrentGame || mCurrentGame->mWon)
         return;
-    QPointer<TableClass> self(this);
+    const StillShowing still(this);
     const QString name = mCurrentGame->mName;
     mCurrentGame->AutoPlay();
-    if (self && mCurrentGame)
+    if (still.Alive() && mCurrentGame)
         qCInfo(lcGames).noquote() << "auto play done:" << name << "moves" << mCurrentGame->mMoves->mNumMoves;
 }
 
@@ -300,9 +304,9 @@ void TableClass::GameRestart()
     if (!mCurrentGame || !PlayWindow())
         return;
     GameClass* game = mCurrentGame.get();
-    QPointer<TableClass> self(this);
+    const StillShowing still(this, game);
     const bool restart = PlayWindow()->AskToRestart();
-    if (!self || mCurrentGame.get() != game)
+    if (!still.SameGame())
         return;
     if (restart)
         game->Restart();

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -65,6 +66,35 @@ public:
     // table). The window that holds it sizes and places it.
     explicit TableClass(QWidget* parent = nullptr);
     ~TableClass() override;
+
+    // What a caller re-checks after a call that may run the event loop: a
+    // store call that waits for another program's lock on the preferences
+    // file (README, "While the store waits"), a sheet, a slide, a move that
+    // may end in a win. Meanwhile the table may have gone with its window,
+    // or show another game (or none). Made before the call, asked after it:
+    //
+    //     const StillShowing still(this); // the table and the game it shows now
+    //     const GameClass::Winnable winnable = WinnableFromList(name, number);
+    //     if (!still.SameGame())
+    //         return; // touch neither the table nor the game
+    //     game->mWinnable = winnable;
+    //
+    // The play window asks through its table, which lives and dies with it.
+    class StillShowing
+    {
+    public:
+        // The table and the game it shows now, or the game given.
+        explicit StillShowing(TableClass* table);
+        StillShowing(TableClass* table, const GameClass* game);
+        // The table is still there: its members may be used.
+        bool Alive() const { return !mTable.isNull(); }
+        // The table is still there and still shows that game.
+        bool SameGame() const { return mTable && mTable->mCurrentGame.get() == mGame; }
+
+    private:
+        QPointer<TableClass> mTable;
+        const GameClass* mGame;
+    };
 
     // --- Set-up, stacks and drawing -----------------------------------------
 

@@ -15,7 +15,6 @@
 #include "store/StoreGlobals.h"
 
 #include <QMouseEvent>
-#include <QPointer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -72,9 +71,9 @@ bool TableClass::Event_MouseDown(int x, int y, bool contextual)
         return false;
     }
     mMouseClickCycleInProgress = true;
-    QPointer<TableClass> self(this);
+    const StillShowing still(this);
     MouseDown(x, y);
-    if (!self)
+    if (!still.Alive())
         return false;
     mLastMouseDownX = x;
     mLastMouseDownY = y;
@@ -94,9 +93,9 @@ void TableClass::Event_MouseDrag(int x, int y)
 
 void TableClass::Event_MouseUp(int x, int y, bool contextual)
 {
-    QPointer<TableClass> self(this);
+    const StillShowing still(this);
     MouseUp(x, y);
-    if (!self || !mMouseClickCycleInProgress)
+    if (!still.Alive() || !mMouseClickCycleInProgress)
         return;
     mMouseClickCycleInProgress = false;
     if (contextual) {
@@ -107,7 +106,7 @@ void TableClass::Event_MouseUp(int x, int y, bool contextual)
             && std::abs(y - mLastMouseUpY) <= 5)
             MouseDoubleClick(x, y);
     }
-    if (!self)
+    if (!still.Alive())
         return;
     mLastClickTicks = Platform::Ticks();
     mLastMouseUpX = x;
@@ -193,9 +192,9 @@ void TableClass::MouseDown(int x, int y)
             return;
         mClickLockFirstMouseDown = true;
     }
-    QPointer<TableClass> self(this);
+    const StillShowing still(this);
     mCurrentGame->MouseDown(x, y);
-    if (self)
+    if (still.Alive())
         CheckForStackHelpText(x, y);
 }
 
@@ -232,9 +231,9 @@ void TableClass::MouseUp(int x, int y)
         mClickLockFirstMouseDown = false;
         mClickLockFirstMouseUp = false;
     }
-    QPointer<TableClass> self(this);
+    const StillShowing still(this);
     mCurrentGame->MouseUp(x, y);
-    if (!self)
+    if (!still.Alive())
         return;
     if (mDragStack) {
         mDragStack->ReturnToStack();
@@ -246,7 +245,7 @@ void TableClass::MouseUp(int x, int y)
     // announced, and automatic play would start its clock again.
     if (AlwaysAutoPlay() && mCurrentGame && !mCurrentGame->mWon) {
         mCurrentGame->AutoPlay();
-        if (!self)
+        if (!still.Alive())
             return;
     }
     CheckForStackHelpText(x, y);
@@ -260,9 +259,9 @@ void TableClass::MouseDoubleClick(int x, int y)
     // game: a card it plays must count as play (clock, question on closing,
     // statistics), as one played by dragging does.
     mCurrentGame->Start();
-    QPointer<TableClass> self(this);
+    const StillShowing still(this);
     mCurrentGame->MouseDoubleClick(x, y);
-    if (!self)
+    if (!still.Alive())
         return;
     CheckForStackHelpText(x, y);
     if (UseClickLock()) {

@@ -27,7 +27,6 @@
 #include "store/StoreGlobals.h"
 
 #include <QDateTime>
-#include <QPointer>
 
 #include <algorithm>
 #include <climits>
@@ -100,25 +99,26 @@ void TableClass::NewGame(const QString& name, int number)
     if (!DealNumber::IsValid(number))
         number = 0;
 
-    QPointer<TableClass> self(this);
+    const StillShowing still(this);
     // Whether a saved game of that name waits must be known before anything
     // changes. While the store cannot say (the player has been told why),
     // the game in progress stays, and a play window that is not up (made for
     // this game) stays down.
     if (Globals::gPrefsDatabase && !Globals::gPrefsDatabase->GetSaveGame(name).IsRead())
         return;
-    if (!self)
+    if (!still.Alive())
         return;
     Globals::ShowPlayWindow();
-    if (!self)
+    if (!still.Alive())
         return;
 
     // The game in progress is settled first, as the play window decides
     // (it asks, saves or counts it); a game it keeps keeps the table.
     if (GameClass* current = mCurrentGame.get(); current && current->IsInProgress()) {
         PlayWindowInterface* playWindow = PlayWindow();
+        const StillShowing settled(this, current);
         const bool goOn = playWindow ? playWindow->SettleGameForNewGame(name) : (RecordGameAsLost(), true);
-        if (!self || !goOn || mCurrentGame.get() != current)
+        if (!goOn || !settled.SameGame())
             return;
     }
 
@@ -146,7 +146,7 @@ void TableClass::NewGame(const QString& name, int number)
         PlayWindow()->SetRulesText(details.mRules);
 
     const Resume resume = LoadGame(name);
-    if (!self)
+    if (!still.Alive())
         return;
     if (resume == Resume::Unreadable) {
         // Whether a saved game waits cannot be told now (the player has
@@ -167,9 +167,10 @@ void TableClass::NewGame(const QString& name, int number)
             // A typed number is a winnable deal when the winnable list of
             // the game holds it, won before or not: settled now, or once the
             // list can be read.
-            mCurrentGame->mWinnable = WinnableFromList(name, number);
-            if (!self || !mCurrentGame)
+            const GameClass::Winnable winnable = WinnableFromList(name, number);
+            if (!still.Alive() || !mCurrentGame)
                 return;
+            mCurrentGame->mWinnable = winnable;
         } else {
             static Random fallback;
             Random& random = Globals::gRandom ? *Globals::gRandom : fallback;
@@ -219,25 +220,25 @@ void TableClass::SettleWinnable()
     if (mSettlingWinnable)
         return;
     mSettlingWinnable = true;
-    QPointer<TableClass> self(this);
+    const StillShowing still(this);
     if (GameClass* game = mCurrentGame.get()) {
         if (game->mWinnable == GameClass::Winnable::Unsettled) {
             const GameClass::Winnable winnable = WinnableFromList(game->mName, game->mGameNumber);
-            if (!self)
+            if (!still.Alive())
                 return;
-            if (mCurrentGame.get() == game)
+            if (still.SameGame())
                 game->mWinnable = winnable;
         }
-        if (mCurrentGame.get() == game)
+        if (still.SameGame())
             game->FillUnreadStats();
-        if (!self)
+        if (!still.Alive())
             return;
     }
     const QList<std::pair<QString, qint32>> wins = std::exchange(mUnsettledWins, {});
     for (const auto& [name, number] : wins) {
         PrefsDatabaseClass* db = Globals::gPrefsDatabase.get();
         const GameClass::Winnable winnable = WinnableFromList(name, number);
-        if (!self)
+        if (!still.Alive())
             return;
         switch (winnable) {
         case GameClass::Winnable::Yes:
@@ -255,7 +256,7 @@ void TableClass::SettleWinnable()
             mUnsettledWins.append({name, number});
             break;
         }
-        if (!self)
+        if (!still.Alive())
             return;
     }
     mSettlingWinnable = false;
@@ -274,9 +275,9 @@ void TableClass::ShowWin()
         game->mTimer->Pause();
     // Whether the deal is on the winnable list decides how its win counts
     // and where it goes.
-    QPointer<TableClass> self(this);
+    const StillShowing still(this, game);
     SettleWinnable();
-    if (!self || mCurrentGame.get() != game)
+    if (!still.SameGame())
         return;
     game->SaveStats();
     const QString name = game->mName;
@@ -308,7 +309,7 @@ void TableClass::ShowWin()
     Draw(true);
     if (PlayWindow())
         PlayWindow()->AnnounceWin(name, wins);
-    if (!self)
+    if (!still.Alive())
         return;
 
     Globals::ShowGameFinderWindow(-1);
@@ -373,7 +374,6 @@ TableClass::Resume TableClass::LoadGame(const QString& name)
     const SavedGameRow& saved = *read.Value();
     const qint32 number = saved.number;
 
-    QPointer<TableClass> self(this);
     // Everything the bytes say is checked before the game is replaced: the
     // layout, then (once the game has made its stacks) every card and level,
     // each a position the game's rules can reach.
@@ -397,6 +397,7 @@ TableClass::Resume TableClass::LoadGame(const QString& name)
     }
 
     GameClass* game = mCurrentGame.get();
+    const StillShowing still(this, game);
     game->mGameNumber = number;
     // A game saved as not winnable may have been saved before the list
     // could tell, or the list may have taken its deal since: it looks again
@@ -435,18 +436,13 @@ TableClass::Resume TableClass::LoadGame(const QString& name)
 
     if (game->mWinnable == GameClass::Winnable::Unsettled) {
         const GameClass::Winnable winnable = WinnableFromList(name, number);
-        if (!self)
-            return Resume::NotResumed;
-        if (mCurrentGame.get() != game)
+        if (!still.SameGame())
             return Resume::NotResumed;
         game->mWinnable = winnable;
     }
-    if (PlayWindow() && Globals::gPrefs && Globals::gPrefs->GetShowGameLoadedMessage()) {
+    if (PlayWindow() && Globals::gPrefs && Globals::gPrefs->GetShowGameLoadedMessage())
         PlayWindow()->TellSavedGameLoaded(name, game->mWinnable == GameClass::Winnable::Yes, saved.savedAt);
-        if (!self)
-            return Resume::NotResumed;
-    }
-    if (mCurrentGame.get() != game)
+    if (!still.SameGame())
         return Resume::NotResumed;
     // A record of a won game (never written by this program) comes back
     // won, with its clock standing; it is settled already, so it goes from

@@ -502,7 +502,7 @@ bool PlayWindow::_GamePlayGameNumber_Action()
         Platform::Beep();
         return false;
     }
-    QPointer<PlayWindow> self(this);
+    const TableClass::StillShowing still(mTable);
     QPointer<PlayGameNumberWindow> sheet = PlayGameNumberWindow::Instance(this);
     int result = QDialog::Rejected;
     {
@@ -515,7 +515,7 @@ bool PlayWindow::_GamePlayGameNumber_Action()
     }
     const int number = sheet ? sheet->Number() : 0;
     delete sheet.data();
-    if (!self)
+    if (!still.Alive())
         return false;
     // The sheet is closed before the deal starts, so that the table's own
     // sheets show on the window afterwards.

@@ -17,7 +17,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QPointer>
 
 #include <optional>
 
@@ -133,9 +132,9 @@ Platform::MessageAnswer PlayWindow::ShowSheet(const Platform::MessageDialog& dia
 
 std::optional<Platform::MessageAnswer> PlayWindow::AskAboutGame(GameClass* game, const Platform::MessageDialog& dialog)
 {
-    QPointer<PlayWindow> self(this);
+    const TableClass::StillShowing still(mTable, game);
     const Platform::MessageAnswer answer = ShowSheet(dialog);
-    if (!self || CurrentGame() != game)
+    if (!still.SameGame())
         return std::nullopt;
     return answer;
 }
