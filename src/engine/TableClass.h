@@ -88,7 +88,9 @@ public:
         StillShowing(TableClass* table, const GameClass* game);
         // The table is still there: its members may be used.
         bool Alive() const { return !mTable.isNull(); }
-        // The table is still there and still shows that game.
+        // The table is still there and still shows that game. The game is
+        // known by its address: a new game made where a deleted one was
+        // would pass for it.
         bool SameGame() const { return mTable && mTable->mCurrentGame.get() == mGame; }
 
     private:
