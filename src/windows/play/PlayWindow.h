@@ -399,6 +399,9 @@ private:
     Settled SaveOrAsk(GameClass* game, const SettleTexts& texts);
     // The toolbar follows a click-lock move: usable again once it ends.
     void UpdateToolbarForClickLock();
+    // One part of the status line (mMovesText, ...) becomes `shown`; the
+    // line is rebuilt when the part changed.
+    void SetStatusPart(QString& part, const QString& shown);
 
     QWidget* mContent = nullptr;
     std::unique_ptr<RulesSidebarTimerClass> mRulesSidebarTimer;

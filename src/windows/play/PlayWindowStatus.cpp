@@ -44,38 +44,30 @@ void PlayWindow::SetTitle(const QString& title)
 
 void PlayWindow::SetMovesText(const QString& text)
 {
-    const QString part = QStringLiteral("Moves: ") + text;
-    if (part == mMovesText)
-        return;
-    mMovesText = part;
-    ResetStatusText();
+    SetStatusPart(mMovesText, QStringLiteral("Moves: ") + text);
 }
 
 void PlayWindow::SetScoreText(const QString& text)
 {
-    const QString part = QStringLiteral("Score: ") + text;
-    if (part == mScoreText)
-        return;
-    mScoreText = part;
-    ResetStatusText();
+    SetStatusPart(mScoreText, QStringLiteral("Score: ") + text);
 }
 
 void PlayWindow::SetTimerText(const QString& text)
 {
-    const QString part = QStringLiteral("Time: ") + text;
-    if (part == mTimerText)
-        return;
-    mTimerText = part;
-    ResetStatusText();
+    SetStatusPart(mTimerText, QStringLiteral("Time: ") + text);
 }
 
 void PlayWindow::SetStockText(const QString& text)
 {
     // No count, no part: a game without a stock shows no "Stock: ".
-    const QString part = text.isEmpty() ? QString() : QStringLiteral("Stock: ") + text;
-    if (part == mStockText)
+    SetStatusPart(mStockText, text.isEmpty() ? QString() : QStringLiteral("Stock: ") + text);
+}
+
+void PlayWindow::SetStatusPart(QString& part, const QString& shown)
+{
+    if (shown == part)
         return;
-    mStockText = part;
+    part = shown;
     ResetStatusText();
 }
 
