@@ -48,11 +48,7 @@ Platform::MessageDialog Notice(Platform::MessageIcon icon, const QString& messag
 Platform::MessageDialog GameQuestion(const QString& message, const QString& explanation, const QString& actionText,
                                      const QString& alternateText = QString())
 {
-    Platform::MessageDialog dialog;
-    dialog.icon = Platform::MessageIcon::Question;
-    dialog.message = message;
-    dialog.explanation = explanation;
-    dialog.actionText = actionText;
+    Platform::MessageDialog dialog = Notice(Platform::MessageIcon::Question, message, explanation, actionText);
     dialog.alternateText = alternateText;
     dialog.cancelText = kCancelText;
     return dialog;
