@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class GameClass;
+class PlayWindowInterface;
 class QMouseEvent;
 
 // The play surface: the play window's control "Table", reachable everywhere
@@ -28,7 +30,10 @@ class QMouseEvent;
 // The table turns mouse input into calls on the rules object (press, drag,
 // release, double and contextual clicks; click lock), slides cards, carries
 // the game commands (undo, restart, automatic play), starts, saves, resumes
-// and wins games, and switches card sizes.
+// and wins games, and switches card sizes. Its source files: TableClass.cpp
+// (set-up, drawing, slides, commands, card size), TableInput.cpp (mouse
+// input, click lock and the drag) and TableSession.cpp (a new game, the
+// win, saving and resuming).
 //
 // What the rules objects use (see GameClass.h for how a rules object is
 // written):
@@ -61,6 +66,37 @@ public:
     // table). The window that holds it sizes and places it.
     explicit TableClass(QWidget* parent = nullptr);
     ~TableClass() override;
+
+    // What a caller re-checks after a call that may run the event loop: a
+    // store call that waits for another program's lock on the preferences
+    // file (README, "While the store waits"), a sheet, a slide, a move that
+    // may end in a win. Meanwhile the table may have gone with its window,
+    // or show another game (or none). Made before the call, asked after it:
+    //
+    //     const StillShowing still(this); // the table and the game it shows now
+    //     const GameClass::Winnable winnable = WinnableFromList(name, number);
+    //     if (!still.SameGame())
+    //         return; // touch neither the table nor the game
+    //     game->mWinnable = winnable;
+    //
+    // The play window asks through its table, which lives and dies with it.
+    class StillShowing
+    {
+    public:
+        // The table and the game it shows now, or the game given.
+        explicit StillShowing(TableClass* table);
+        StillShowing(TableClass* table, const GameClass* game);
+        // The table is still there: its members may be used.
+        bool Alive() const { return !mTable.isNull(); }
+        // The table is still there and still shows that game. The game is
+        // known by its address: a new game made where a deleted one was
+        // would pass for it.
+        bool SameGame() const { return mTable && mTable->mCurrentGame.get() == mGame; }
+
+    private:
+        QPointer<TableClass> mTable;
+        const GameClass* mGame;
+    };
 
     // --- Set-up, stacks and drawing -----------------------------------------
 
@@ -279,6 +315,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The play window (Globals::gPlayWindow), or null while there is none.
+    static PlayWindowInterface* PlayWindow();
     void InitializePlaceholders();
     // The table is left without a game: the window's title is the
     // program's name, and the buttons that act on a game are off.

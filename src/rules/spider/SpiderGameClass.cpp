@@ -8,8 +8,6 @@
 #include "engine/PlayWindowInterface.h"
 #include "engine/TableClass.h"
 
-#include <QPointer>
-
 #include <algorithm>
 #include <vector>
 
@@ -404,7 +402,7 @@ void SpiderGameClass::MouseDownStock(int, int, const StackRef& stack)
 
     UndoSave();
     // The slides of a row may outlive neither the table nor this game.
-    QPointer<TableClass> alive(table);
+    const TableClass::StillShowing still(table, this);
     for (int k = 1; k <= kColumns; ++k) {
         const StackRef column = Tableau(k);
         const CardRef dealt = stack->mTopCard;
@@ -412,7 +410,7 @@ void SpiderGameClass::MouseDownStock(int, int, const StackRef& stack)
         if (top && top->IsSameSuitAs(dealt) && top->IsKingHigherThan(dealt))
             mScore->AddCard();
         table->MoveCardToStackAnimated(dealt, column, 1);
-        if (!alive || table->mCurrentGame.get() != this)
+        if (!still.SameGame())
             return;
     }
     mMoves->AddMove();

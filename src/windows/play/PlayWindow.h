@@ -60,6 +60,12 @@
 // the preferences show moves), "Score: n" (score), "Time: m:ss" (timer),
 // "Stock: n" (games with a stock), then the help text of the stack under the
 // pointer.
+//
+// Its source files: PlayWindow.cpp (construction, window events, menu
+// commands, preferences, toolbar and sidebar), PlayWindowSizing.cpp (frame
+// and layout), PlayWindowQuestions.cpp (the sheets about the game and the
+// settling of the game in progress) and PlayWindowStatus.cpp (the status
+// interface).
 
 #include "engine/PlayWindowInterface.h"
 #include "platform/MenuTarget.h"
@@ -298,6 +304,14 @@ protected:
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    // Design values of the content area (780 x 520) that the making of the
+    // controls and their layout (PlayWindowSizing.cpp) share.
+    static constexpr int kStatusTextLeft = 20;
+    static constexpr int kStatusTextTop = 498 - 489; // on the status bar
+    static constexpr int kStatusTextHeight = 14;
+    // The content area's minimum while no game is on the table.
+    static constexpr int kSmallestContent = 64;
+
     void Layout();
     void CreateControls();
     void _CreateControls0();
@@ -385,6 +399,9 @@ private:
     Settled SaveOrAsk(GameClass* game, const SettleTexts& texts);
     // The toolbar follows a click-lock move: usable again once it ends.
     void UpdateToolbarForClickLock();
+    // One part of the status line (mMovesText, ...) becomes `shown`; the
+    // line is rebuilt when the part changed.
+    void SetStatusPart(QString& part, const QString& shown);
 
     QWidget* mContent = nullptr;
     std::unique_ptr<RulesSidebarTimerClass> mRulesSidebarTimer;
