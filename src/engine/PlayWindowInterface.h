@@ -23,6 +23,10 @@ public:
 
     // Makes the window visible and brings it to the front.
     virtual void Show() = 0;
+    // A window made for a deal that was refused goes at once, with its
+    // table and its Window-menu entry: no question, and nothing of it is
+    // remembered.
+    virtual void Discard() = 0;
 
     virtual void SetTitle(const QString& text) = 0;
     virtual void SetMovesText(const QString& text) = 0;

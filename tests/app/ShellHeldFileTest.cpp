@@ -16,10 +16,14 @@
 
 #include "engine/GameClass.h"
 #include "engine/TableClass.h"
+#include "platform/MainMenuBar.h"
+#include "platform/MenuItem.h"
+#include "platform/MenuNames.h"
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
 #include "store/StoreTestSupport.h"
 #include "windows/finder/GameFinderWindow.h"
+#include "windows/play/PlayWindow.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -492,6 +496,106 @@ TEST_F(ShellHeldFile, AFolderClosedAtTheStartKeepsTheRunsChangesForTheFile)
     App::Shutdown();
     EXPECT_EQ(Stored(QStringLiteral("ConfirmNewGame")), QStringLiteral("False"));
     EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+}
+
+// Play in the finder while whether the game has a saved game cannot be read
+// (another program holds the file past the wait, or the folder was closed
+// at the start): each Play is refused with its notice and leaves the screen
+// as it was before the key, every time. Without a play window none is left
+// (nor its Window-menu entry); one that was there keeps its game. Only the
+// Play that waited says so.
+TEST_F(ShellHeldFile, ARefusedPlayLeavesTheScreenAsItWas)
+{
+    const StoreTest::LockWait shortWait(300);
+    const QString cannotRead = QStringLiteral("Quintell cannot read its preferences file now.");
+    const auto visibleWindows = [] {
+        QStringList titles;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->isWindow() && window->windowType() != Qt::ToolTip
+                && window->windowType() != Qt::Popup)
+                titles << window->windowTitle();
+        titles.sort();
+        return titles;
+    };
+    const auto windowMenu = [] {
+        QStringList entries;
+        if (MenuItem* menu = MainMenuBar::Instance()->Child(MenuNames::kWindowMenu))
+            for (int i = 0; i < menu->Count(); ++i)
+                entries << menu->Item(i)->Text();
+        return entries;
+    };
+    const auto playTwice = [&](const QString& firstCause, const QString& secondCause) {
+        GameFinderWindow* finder = Globals::GameFinderWindowObject();
+        ASSERT_NE(finder, nullptr);
+        const QStringList windowsBefore = visibleWindows();
+        const QStringList menuBefore = windowMenu();
+        const PlayWindowInterface* playBefore = Globals::gPlayWindow;
+        const QString titleBefore = playBefore ? Globals::PlayWindowObject()->windowTitle() : QString();
+        for (const QString& cause : {firstCause, secondCause}) {
+            SCOPED_TRACE(cause.toStdString());
+            finder->PlayButton_Action();
+            Settle();
+            ASSERT_EQ(MessageTexts(), QStringList{cannotRead});
+            EXPECT_TRUE(mMessages[0].explanation.startsWith(cause)) << mMessages[0].explanation.toStdString();
+            mMessages.clear();
+            EXPECT_EQ(Globals::gPlayWindow, playBefore);
+            EXPECT_EQ(visibleWindows(), windowsBefore);
+            EXPECT_EQ(windowMenu(), menuBefore);
+            if (playBefore) {
+                EXPECT_EQ(Globals::PlayWindowObject()->windowTitle(), titleBefore);
+            }
+            Globals::gPrefsDatabase->NewAction();
+        }
+    };
+
+    // Another program holds the file: the first Play waits, the second not.
+    Prepare({{"RanOnce", "Yes"}, {"CurrentGame", kKlondike}, {"ConfirmNewGame", false}});
+    ASSERT_EQ(Open(), 0);
+    Settle();
+    const QString locked = QStringLiteral("another program kept \"%1\" locked.").arg(DatabasePath());
+    {
+        OtherProgram other(DatabasePath(), 60000, true);
+        playTwice(QStringLiteral("Quintell waited, but ") + locked,
+                  QStringLiteral("Another program keeps \"%1\" locked.").arg(DatabasePath()));
+    }
+    // A play window with a game stays as it was when another game's Play
+    // is refused.
+    Globals::gPrefsDatabase->NewAction();
+    RawDatabase(DatabasePath()).Exec(QStringLiteral("DELETE FROM Prefs WHERE PrefName = 'Other'"));
+    GameFinderWindow* finder = Globals::GameFinderWindowObject();
+    finder->PlayButton_Action();
+    Settle();
+    ASSERT_NE(Globals::gTable, nullptr);
+    ASSERT_NE(Globals::gTable->mCurrentGame, nullptr);
+    const GameClass* game = Globals::gTable->mCurrentGame.get();
+    finder->SelectGame(kFreeCell);
+    Settle();
+    {
+        OtherProgram other(DatabasePath(), 60000, true);
+        Globals::gPrefsDatabase->NewAction();
+        playTwice(QString(), QString());
+    }
+    EXPECT_EQ(Globals::gTable->mCurrentGame.get(), game);
+    CloseEveryWindow();
+    App::Instance()->Quit();
+    App::Shutdown();
+    Settle();
+    mMessages.clear();
+
+    // The folder closed from before the start.
+    ObeyFilePermissions asPlayer;
+    const QFileInfo file(DatabasePath());
+    const QString folderCause = QStringLiteral("The folder \"%1\" that holds the file \"%2\" cannot be opened.")
+                                    .arg(file.absolutePath(), file.fileName());
+    {
+        const Unreachable closed(file.absolutePath());
+        ASSERT_EQ(Open(), 0);
+        Settle();
+        ASSERT_EQ(MessageTexts(), QStringList{QStringLiteral("Quintell cannot read its preferences now.")});
+        mMessages.clear();
+        playTwice(folderCause, folderCause);
+        EXPECT_TRUE(mMessages.empty());
+    }
 }
 
 } // namespace ShellHeldFileTest

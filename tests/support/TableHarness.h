@@ -139,6 +139,7 @@ public:
     ~FakePlayWindow() override;
 
     void Show() override { ++mShowCount; }
+    void Discard() override { ++mDiscardCount; }
     void SetTitle(const QString& text) override { mTitle = text; }
     void SetMovesText(const QString& text) override { mMovesText = text; }
     void SetScoreText(const QString& text) override { mScoreText = text; }
@@ -186,6 +187,7 @@ public:
     bool mAutoPlayEnabled = true; // as the toolbar makes it
     bool mGameButtonsEnabled = true;
     int mShowCount = 0;
+    int mDiscardCount = 0;
     int mCardSizeMarked = 0; // the card size the View menu would mark; 0 for none yet
 
 private:

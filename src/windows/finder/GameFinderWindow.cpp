@@ -4,6 +4,7 @@
 #include "engine/GameClass.h"
 #include "engine/GameDetailsClass.h"
 #include "engine/GameList.h"
+#include "engine/PlayWindowInterface.h"
 #include "engine/TableClass.h"
 #include "platform/ControlLocks.h"
 #include "platform/DesignFont.h"
@@ -33,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -474,12 +476,7 @@ int GameFinderWindow::SelectedTab() const
 
 void GameFinderWindow::PlayButton_Action()
 {
-    // The finder comes back (when the play window closes, say) with the
-    // keyboard in the game list, whatever was clicked to play.
-    FocusGamesList();
-    Globals::ShowPlayWindow();
-    if (Globals::gTable)
-        Globals::gTable->NewGame(mSelectedGame, 0);
+    Play(0);
 }
 
 void GameFinderWindow::PlayWinnableButton_Action()
@@ -492,11 +489,28 @@ void GameFinderWindow::PlayWinnableButton_Action()
     if (deals.isEmpty())
         return;
     const int index = Globals::gRandom ? Globals::gRandom->LessThan(int(deals.size())) : 0;
-    const qint32 number = deals.at(qBound(0, index, int(deals.size()) - 1));
+    Play(deals.at(qBound(0, index, int(deals.size()) - 1)));
+}
+
+void GameFinderWindow::Play(qint32 number)
+{
+    // The finder comes back (when the play window closes, say) with the
+    // keyboard in the game list, whatever was clicked to play.
     FocusGamesList();
-    Globals::ShowPlayWindow();
-    if (Globals::gTable)
-        Globals::gTable->NewGame(mSelectedGame, number);
+    // Without a play window one is made for this Play, hidden: the deal
+    // shows it. A Play that is refused (whether the game has a saved game
+    // to resume cannot be read now) leaves the screen as it was: a window
+    // made for it goes again, and one that was there is not brought
+    // forward, keeping its game.
+    const bool made = !Globals::gPlayWindow;
+    if (made)
+        Globals::ShowPlayWindow();
+    const QPointer<TableClass> table(Globals::gTable);
+    if (!table)
+        return;
+    table->NewGame(mSelectedGame, number);
+    if (made && table && !table->mCurrentGame && Globals::gPlayWindow)
+        Globals::gPlayWindow->Discard();
 }
 
 void GameFinderWindow::SyncButton_Action()

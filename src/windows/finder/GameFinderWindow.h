@@ -87,6 +87,8 @@ public:
     void PlayButton_Action();
     // A random unwon winnable deal of the shown game; nothing when none.
     void PlayWinnableButton_Action();
+    // Deals the chosen game: number, or a random deal for 0.
+    void Play(qint32 number);
     // Opens the exchange sheet on this window.
     void SyncButton_Action();
     // Asks in a sheet, then clears the shown game's statistics.

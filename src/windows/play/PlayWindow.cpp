@@ -261,6 +261,21 @@ void PlayWindow::Show()
     Platform::ShowWindow(this);
 }
 
+void PlayWindow::Discard()
+{
+    hide();
+    if (mWindowMenuItem) {
+        mWindowMenuItem->RemoveFromMenu();
+        mWindowMenuItem.reset();
+    }
+    // Gone from the globals at once: nothing reaches it before it is deleted.
+    if (Globals::gTable && Globals::gTable == mTable)
+        Globals::gTable = nullptr;
+    if (Globals::gPlayWindow == this)
+        Globals::gPlayWindow = nullptr;
+    deleteLater();
+}
+
 void PlayWindow::showEvent(QShowEvent* event)
 {
     mEverShown = true;

@@ -117,6 +117,7 @@ public:
     // --- Status interface (PlayWindowInterface) -------------------------------
 
     void Show() override;
+    void Discard() override;
     // The window title and the text of its Window-menu entry.
     // Also makes room for a game that has just been dealt or resumed.
     void SetTitle(const QString& title) override;
