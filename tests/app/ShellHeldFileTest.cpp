@@ -154,7 +154,7 @@ TEST_F(ShellHeldFile, APointerShowsTheWaitUntilItEnds)
         const QCursor* cursor = QGuiApplication::overrideCursor();
         return cursor ? cursor->shape() : Qt::ArrowCursor;
     };
-    Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& dialog) {
+    const auto answers = AnswerWith([&](QWidget*, const Platform::MessageDialog& dialog) {
         mMessages.push_back(dialog);
         underNotice = pointer();
         return Platform::MessageAnswer::Action;
