@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QTest>
 #include <QWidget>
 #include <QtEndian>
@@ -476,7 +475,7 @@ TEST(HeldWrites, AWriteMadeFromWithinAReportKeepsItsOrder)
     PrefsDatabaseClass db(path);
     auto readOnly = std::make_unique<ReadOnly>(dir.path());
     int reports = 0;
-    PrefsDatabaseClass::SetReportHandler([&](const StoreReport& report) {
+    const ReportsTo handler([&](const StoreReport& report) {
         ++reports;
         EXPECT_EQ(report.outcome, Outcome::KeptForLater);
         // Meanwhile, the folder is writable again and the player changes the
@@ -667,22 +666,17 @@ TEST(HeldWrites, EveryFailedStatementIsLoggedWithWhatBecameOfIt)
     MakeStoredFile(path, 10);
     MessageRecorder messages;
     PrefsDatabaseClass db(path);
-    static QStringList logged;
-    logged.clear();
-    QLoggingCategory::setFilterRules(QStringLiteral("quintell.store.info=true"));
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
-            if (qstrcmp(context.category, "quintell.store") == 0)
-                logged << message;
-        });
     RawDatabase other(path);
     ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
-    db.NewAction();
-    EXPECT_TRUE(db.SetPref("ShowTimer", false));
-    db.NewAction();
-    EXPECT_FALSE(db.GetStats("Free Cell").IsRead());
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
+    QStringList logged;
+    {
+        const StoreLog log;
+        db.NewAction();
+        EXPECT_TRUE(db.SetPref("ShowTimer", false));
+        db.NewAction();
+        EXPECT_FALSE(db.GetStats("Free Cell").IsRead());
+        logged = log.Lines();
+    }
     other.Exec("COMMIT");
     db.Release();
     // The file's row read to judge the change, the change, the view's read.

@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -80,7 +81,7 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
     ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
     ASSERT_TRUE(other.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('Other', 'x')"));
     QList<StoreReport> notices;
-    PrefsDatabaseClass::SetReportHandler([&notices](const StoreReport& report) {
+    const ReportsTo handler([&notices](const StoreReport& report) {
         notices << report;
         AnswerAfterAMoment();
     });
@@ -251,6 +252,7 @@ TEST(OutOfReach, ViewsFillAgainOnceTheFileCanBeRead)
     Fixture f;
     int refills = 0;
     PrefsDatabaseClass::SetReadableAgainHandler([&refills] { ++refills; });
+    const auto handlerGoes = qScopeGuard([] { PrefsDatabaseClass::SetReadableAgainHandler({}); });
     auto other = std::make_unique<RawDatabase>(f.path);
     ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
     ASSERT_FALSE(f.db->GetStats("Free Cell").IsRead());
@@ -270,7 +272,6 @@ TEST(OutOfReach, ViewsFillAgainOnceTheFileCanBeRead)
     EXPECT_TRUE(f.db->GetStats("Free Cell").IsRead());
     ASSERT_TRUE(UntilPostedDelivered());
     EXPECT_EQ(refills, 1);
-    PrefsDatabaseClass::SetReadableAgainHandler({});
     f.db->Release();
 }
 
@@ -406,7 +407,7 @@ TEST(OutOfReach, AQuitPostedDuringAWaitWaitsForTheStore)
     RawDatabase other(f.path);
     ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
     qint64 noticeUp = 0;
-    PrefsDatabaseClass::SetReportHandler([&noticeUp](const StoreReport&) {
+    const ReportsTo handler([&noticeUp](const StoreReport&) {
         QElapsedTimer clock;
         clock.start();
         AnswerAfterAMoment();
