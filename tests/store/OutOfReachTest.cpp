@@ -253,18 +253,22 @@ TEST(OutOfReach, ViewsFillAgainOnceTheFileCanBeRead)
     int refills = 0;
     PrefsDatabaseClass::SetReadableAgainHandler([&refills] { ++refills; });
     const auto handlerGoes = qScopeGuard([] { PrefsDatabaseClass::SetReadableAgainHandler({}); });
-    auto other = std::make_unique<RawDatabase>(f.path);
-    ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+    RawDatabase other(f.path);
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
     ASSERT_FALSE(f.db->GetStats("Free Cell").IsRead());
     f.messages.TakeReports();
-    // The other program lets go a moment later; nothing fills before.
-    int refillsWhileHeld = -1;
-    QTimer::singleShot(300, [&] {
-        refillsWhileHeld = refills;
-        other.reset();
-    });
-    ASSERT_TRUE(WaitUntil([&other] { return !other; }));
-    EXPECT_EQ(refillsWhileHeld, 0);
+    // The store tries the file by itself while it is still held (its log
+    // tells of the read that failed): nothing fills then.
+    {
+        const StoreLog log;
+        ASSERT_TRUE(WaitUntil([&log] { return !log.Lines().isEmpty(); }, 6000)) << "the store never tried the file";
+        EXPECT_TRUE(log.Lines().first().startsWith(QStringLiteral("a read failed: 5 database is locked")))
+            << log.Lines().join(" | ").toStdString();
+    }
+    ASSERT_TRUE(UntilPostedDelivered());
+    EXPECT_EQ(refills, 0) << "a view was asked to fill while the file was held";
+    // The other program lets go: the next try fills the views.
+    other.Exec("ROLLBACK");
     EXPECT_TRUE(WaitUntil([&refills] { return refills == 1; }, 6000));
     // Once only: a read that reaches the file now asks for nothing more, and
     // nothing more is on its way (the views are asked from the event loop,
