@@ -158,7 +158,7 @@ TEST_F(ShellHeldFile, APointerShowsTheWaitUntilItEnds)
         const QCursor* cursor = QGuiApplication::overrideCursor();
         return cursor ? cursor->shape() : Qt::ArrowCursor;
     };
-    Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& dialog) {
+    const auto answers = AnswerWith([&](QWidget*, const Platform::MessageDialog& dialog) {
         mMessages.push_back(dialog);
         underNotice = pointer();
         return Platform::MessageAnswer::Action;
@@ -177,12 +177,19 @@ TEST_F(ShellHeldFile, APointerShowsTheWaitUntilItEnds)
     EXPECT_EQ(underNotice, Qt::ArrowCursor) << "busy under the notice";
 
     // The file is held: the next action waits no more, and shows nothing.
+    // It is given the program's whole wait, which one that waited would
+    // take to its end.
+    StoreTest::LockWait wholeWait(5000);
     duringWait.reset();
     mMessages.clear();
     QTimer::singleShot(0, [&] { duringWait = pointer(); });
+    QElapsedTimer action;
+    action.start();
     Globals::gPrefsDatabase->NewAction();
     Globals::gTable->NewGame(kKlondike, 0);
     Settle();
+    RecordProperty("msForTheHeldAction", int(action.elapsed()));
+    EXPECT_LT(action.elapsed(), 2000) << "the action waited again while the file was held";
     EXPECT_NE(duringWait, Qt::WaitCursor);
     EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
 }

@@ -23,7 +23,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
 
 #include <csignal>
 #include <functional>
@@ -315,10 +314,6 @@ TEST_F(ShellHeldWrites, AnExclusiveLockPastTheWaitLeavesEverythingIntact)
 
     auto other = std::make_unique<RawDatabase>(DatabasePath());
     ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
-    QTimer::singleShot(1600, Qt::PreciseTimer, [&other] {
-        other->Exec(QStringLiteral("COMMIT"));
-        other.reset();
-    });
 
     // One action: a preference changed (kept, and the file held), then Free
     // Cell played: its saved game cannot be read now, so nothing is dealt
@@ -334,10 +329,13 @@ TEST_F(ShellHeldWrites, AnExclusiveLockPastTheWaitLeavesEverythingIntact)
         << mMessages[0].explanation.toStdString();
     EXPECT_EQ(Globals::gPrefs->GetCardBack(), 3);
     EXPECT_FALSE(Globals::gPrefs->GetShowMoves());
+    EXPECT_TRUE(Globals::gPrefsDatabase->HoldsWrites()) << "the change reached the file while it was held";
 
     // The other program lets go, and the store writes what was kept by
     // itself: the next Play brings the saved game back, the statistics
     // read as they are.
+    other->Exec(QStringLiteral("COMMIT"));
+    other.reset();
     EXPECT_TRUE(QTest::qWaitFor([] { return !Globals::gPrefsDatabase->HoldsWrites(); }, 6000));
     EXPECT_EQ(Stored(QStringLiteral("ShowMoves")), QStringLiteral("False"));
     Globals::gPrefsDatabase->NewAction();

@@ -8,6 +8,8 @@
 #include "store/PrefsFileClass.h"
 #include "store/StoreProblemText.h"
 
+#include <QScopeGuard>
+
 #include <functional>
 #include <vector>
 
@@ -295,6 +297,8 @@ TEST(StoreNotices, WhatIsToldFollowsTheStateAndWhatWasToldBefore)
         SCOPED_TRACE(c.what);
         QList<StoreReport> shown;
         FileReachClass::SetReportHandler([&shown](const StoreReport& report) { shown << report; });
+        // The shell's handler again once the case is left, whatever leaves it.
+        const auto shellNotices = qScopeGuard([] { StoreNotices::Install(); });
         {
             PrefsFileClass file;
             FileReachClass reach(file);
@@ -309,7 +313,6 @@ TEST(StoreNotices, WhatIsToldFollowsTheStateAndWhatWasToldBefore)
             EXPECT_TRUE(dialog.explanation.contains(c.shown[i].second)) << dialog.explanation.toStdString();
         }
     }
-    StoreNotices::Install();
 }
 
 } // namespace

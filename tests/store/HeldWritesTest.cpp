@@ -13,9 +13,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <QtEndian>
 
@@ -403,13 +401,6 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
     auto other = std::make_unique<RawDatabase>(path);
     ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
     RawDatabase raw(path);
-    QElapsedTimer held;
-    held.start();
-    // The other program lets go after 1.6 s, whatever the run is doing then.
-    QTimer::singleShot(1600, Qt::PreciseTimer, [&other] {
-        other->Exec("COMMIT");
-        other.reset();
-    });
 
     // A player's action: a preference changed. It waits the action's whole
     // wait, then is kept: the file is held, and the player hears so once.
@@ -425,10 +416,12 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
     EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(cardBack.Value()), 2);
     EXPECT_EQ(db.GetCardSize("Spider"), 3);
 
-    // The next action waits no more. What the run never read fails at
-    // once, never taken for "absent": statistics shown in a view silently,
-    // the saved game the player asked to play told once, with the changes
-    // said to be kept.
+    // The next action waits no more (given the program's whole wait, which
+    // one that waited would take to its end). What the run never read
+    // fails at once, never taken for "absent": statistics shown in a view
+    // silently, the saved game the player asked to play told once, with the
+    // changes said to be kept.
+    LockWait wholeWait(5000);
     db.NewAction();
     QElapsedTimer action;
     action.start();
@@ -445,13 +438,14 @@ TEST(HeldWrites, AnExclusiveLockPastTheWaitLosesNothing)
     // A game counted meanwhile is kept too.
     EXPECT_TRUE(db.UpdateStats("Spider", [](StatClass& s) { ++s.mTotal; }));
     RecordProperty("msForTheHeldAction", int(action.elapsed()));
-    EXPECT_LT(action.elapsed(), 1000) << "an action waited again while the file was held";
-    EXPECT_LT(held.elapsed(), 1600);
+    EXPECT_LT(action.elapsed(), 2000) << "an action waited again while the file was held";
+    EXPECT_TRUE(db.HoldsWrites()) << "what was kept reached the file while it was held";
 
     // The other program lets go: the store by itself writes what was kept,
     // with nobody acting.
+    other->Exec("COMMIT");
+    other.reset();
     EXPECT_TRUE(QTest::qWaitFor([&db] { return !db.HoldsWrites(); }, 6000));
-    EXPECT_GE(held.elapsed(), 1600);
     EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
     db.NewAction();
     const StoreRead<StatClass> stats = db.GetStats("Spider");
@@ -481,7 +475,7 @@ TEST(HeldWrites, AWriteMadeFromWithinAReportKeepsItsOrder)
     PrefsDatabaseClass db(path);
     auto readOnly = std::make_unique<ReadOnly>(dir.path());
     int reports = 0;
-    PrefsDatabaseClass::SetReportHandler([&](const StoreReport& report) {
+    const ReportsTo handler([&](const StoreReport& report) {
         ++reports;
         EXPECT_EQ(report.outcome, Outcome::KeptForLater);
         // Meanwhile, the folder is writable again and the player changes the
@@ -672,22 +666,17 @@ TEST(HeldWrites, EveryFailedStatementIsLoggedWithWhatBecameOfIt)
     MakeStoredFile(path, 10);
     MessageRecorder messages;
     PrefsDatabaseClass db(path);
-    static QStringList logged;
-    logged.clear();
-    QLoggingCategory::setFilterRules(QStringLiteral("quintell.store.info=true"));
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
-            if (qstrcmp(context.category, "quintell.store") == 0)
-                logged << message;
-        });
     RawDatabase other(path);
     ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
-    db.NewAction();
-    EXPECT_TRUE(db.SetPref("ShowTimer", false));
-    db.NewAction();
-    EXPECT_FALSE(db.GetStats("Free Cell").IsRead());
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
+    QStringList logged;
+    {
+        const StoreLog log;
+        db.NewAction();
+        EXPECT_TRUE(db.SetPref("ShowTimer", false));
+        db.NewAction();
+        EXPECT_FALSE(db.GetStats("Free Cell").IsRead());
+        logged = log.Lines();
+    }
     other.Exec("COMMIT");
     db.Release();
     // The file's row read to judge the change, the change, the view's read.

@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -80,7 +81,7 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
     ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
     ASSERT_TRUE(other.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('Other', 'x')"));
     QList<StoreReport> notices;
-    PrefsDatabaseClass::SetReportHandler([&notices](const StoreReport& report) {
+    const ReportsTo handler([&notices](const StoreReport& report) {
         notices << report;
         AnswerAfterAMoment();
     });
@@ -251,18 +252,23 @@ TEST(OutOfReach, ViewsFillAgainOnceTheFileCanBeRead)
     Fixture f;
     int refills = 0;
     PrefsDatabaseClass::SetReadableAgainHandler([&refills] { ++refills; });
-    auto other = std::make_unique<RawDatabase>(f.path);
-    ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
+    const auto handlerGoes = qScopeGuard([] { PrefsDatabaseClass::SetReadableAgainHandler({}); });
+    RawDatabase other(f.path);
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
     ASSERT_FALSE(f.db->GetStats("Free Cell").IsRead());
     f.messages.TakeReports();
-    // The other program lets go a moment later; nothing fills before.
-    int refillsWhileHeld = -1;
-    QTimer::singleShot(300, [&] {
-        refillsWhileHeld = refills;
-        other.reset();
-    });
-    ASSERT_TRUE(WaitUntil([&other] { return !other; }));
-    EXPECT_EQ(refillsWhileHeld, 0);
+    // The store tries the file by itself while it is still held (its log
+    // tells of the read that failed): nothing fills then.
+    {
+        const StoreLog log;
+        ASSERT_TRUE(WaitUntil([&log] { return !log.Lines().isEmpty(); }, 6000)) << "the store never tried the file";
+        EXPECT_TRUE(log.Lines().first().startsWith(QStringLiteral("a read failed: 5 database is locked")))
+            << log.Lines().join(" | ").toStdString();
+    }
+    ASSERT_TRUE(UntilPostedDelivered());
+    EXPECT_EQ(refills, 0) << "a view was asked to fill while the file was held";
+    // The other program lets go: the next try fills the views.
+    other.Exec("ROLLBACK");
     EXPECT_TRUE(WaitUntil([&refills] { return refills == 1; }, 6000));
     // Once only: a read that reaches the file now asks for nothing more, and
     // nothing more is on its way (the views are asked from the event loop,
@@ -270,7 +276,6 @@ TEST(OutOfReach, ViewsFillAgainOnceTheFileCanBeRead)
     EXPECT_TRUE(f.db->GetStats("Free Cell").IsRead());
     ASSERT_TRUE(UntilPostedDelivered());
     EXPECT_EQ(refills, 1);
-    PrefsDatabaseClass::SetReadableAgainHandler({});
     f.db->Release();
 }
 
@@ -406,7 +411,7 @@ TEST(OutOfReach, AQuitPostedDuringAWaitWaitsForTheStore)
     RawDatabase other(f.path);
     ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
     qint64 noticeUp = 0;
-    PrefsDatabaseClass::SetReportHandler([&noticeUp](const StoreReport&) {
+    const ReportsTo handler([&noticeUp](const StoreReport&) {
         QElapsedTimer clock;
         clock.start();
         AnswerAfterAMoment();

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -224,6 +225,58 @@ public:
 
 private:
     int mOld;
+};
+
+// The store's reports go to the test's own handler for as long as this
+// lives, and to none after, whatever leaves the test first (the handler may
+// hold the test's locals).
+class ReportsTo
+{
+public:
+    explicit ReportsTo(PrefsDatabaseClass::ReportHandler handler)
+    {
+        PrefsDatabaseClass::SetReportHandler(std::move(handler));
+    }
+    ~ReportsTo() { PrefsDatabaseClass::SetReportHandler({}); }
+    ReportsTo(const ReportsTo&) = delete;
+    ReportsTo& operator=(const ReportsTo&) = delete;
+};
+
+// The store's log (quintell.store, its information too), line by line, for
+// as long as this lives; the log is as before once it goes, whatever leaves
+// the test first. What other parts log goes on where it went.
+class StoreLog
+{
+public:
+    StoreLog()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("quintell.store.info=true"));
+        sCurrent = this;
+        mPrevious = qInstallMessageHandler(&StoreLog::Take);
+    }
+    ~StoreLog()
+    {
+        qInstallMessageHandler(mPrevious);
+        sCurrent = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+    }
+    StoreLog(const StoreLog&) = delete;
+    StoreLog& operator=(const StoreLog&) = delete;
+
+    const QStringList& Lines() const { return mLines; }
+
+private:
+    static void Take(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (qstrcmp(context.category, "quintell.store") == 0)
+            sCurrent->mLines << message;
+        else if (sCurrent->mPrevious)
+            sCurrent->mPrevious(type, context, message);
+    }
+
+    static inline StoreLog* sCurrent = nullptr;
+    QtMessageHandler mPrevious = nullptr;
+    QStringList mLines;
 };
 
 // Once the other program has let go: writes a preference again and again,

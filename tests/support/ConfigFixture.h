@@ -18,6 +18,7 @@
 #include "platform/Mouse.h"
 
 #include <QByteArray>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ConfigFixture : public ::testing::Test
@@ -73,6 +75,17 @@ public:
             mAnswers.pop_front();
             return answer;
         });
+    }
+
+    // The test's own answerer, until what this returns goes: the fixture's
+    // answers again then, whatever leaves the test first (the test's
+    // answerer may hold its locals, and the fixture's tear-down may ask).
+    //
+    //     const auto answers = AnswerWith([&](QWidget*, const Platform::MessageDialog&) { ... });
+    [[nodiscard]] auto AnswerWith(Platform::MessageAnswerer answerer)
+    {
+        Platform::SetMessageAnswerer(std::move(answerer));
+        return qScopeGuard([this] { AnswerMessages(); });
     }
 
     // The answer for the next message that takes a queued one.

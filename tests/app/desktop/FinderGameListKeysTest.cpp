@@ -11,6 +11,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QSet>
 
 namespace {
 
@@ -28,6 +30,28 @@ public:
         GameFinderWindow* finder = Globals::GameFinderWindowObject();
         return finder && Front(finder) ? finder : nullptr;
     }
+};
+
+// Notes every key the program is given back (released), whichever window
+// has the keyboard then. The X server sends a key's release after its press:
+// once the release has come, the program has handled the whole key stroke.
+class KeyReleases : public QObject
+{
+public:
+    KeyReleases() { qApp->installEventFilter(this); }
+    ~KeyReleases() override { qApp->removeEventFilter(this); }
+    bool Came(int key) const { return mKeys.contains(key); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            mKeys.insert(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+
+private:
+    QSet<int> mKeys;
 };
 
 // Types keys into the window that has the keyboard, as the player does.
@@ -91,17 +115,22 @@ TEST_F(FinderGameListKeys, ReturnInTheOpenListChoosesAndReturnAfterwardsPlays)
     const struct
     {
         const char* key;
+        Qt::Key qtKey;
         const char* chosen;
-    } keys[] = {{"Return", "Klondike Deal 3"}, {"KP_Enter", "Free Cell"}};
+    } keys[] = {{"Return", Qt::Key_Return, "Klondike Deal 3"}, {"KP_Enter", Qt::Key_Enter, "Free Cell"}};
     for (const auto& key : keys) {
         SCOPED_TRACE(key.key);
         list->setFocus();
         list->showPopup();
         QWidget* popup = list->view()->window();
         ASSERT_TRUE(WaitUntil([&] { return popup->isVisible() && list->view()->hasFocus(); }, 3000));
+        const KeyReleases released;
         ASSERT_TRUE(Type({QStringLiteral("Down"), QLatin1String(key.key)}));
         ASSERT_TRUE(WaitUntil([&] { return !popup->isVisible(); }, 3000));
-        X11Properties::Settle(100);
+        // The key stroke is over, and what it posted has run: a deal it made
+        // would be there now.
+        ASSERT_TRUE(WaitUntil([&] { return released.Came(key.qtKey); }, 3000)) << "the key was never let go";
+        ASSERT_TRUE(UntilPostedDelivered());
         EXPECT_EQ(Globals::PlayWindowObject(), nullptr) << "the list's Return dealt a game";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(finder->SelectedGame(), QLatin1String(key.chosen));

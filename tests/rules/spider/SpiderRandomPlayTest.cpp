@@ -331,6 +331,10 @@ void PlayMany(const QString& name, int deals, int actions, int goodActions)
     }
     EXPECT_GT(player.undos, deals);
     EXPECT_GT(player.discards, 0);
+    // At least half the deals prepared to be won (one in ten) are won by the
+    // simple player: a win, and the table after it, are checked in every
+    // game too.
+    EXPECT_GE(wins, deals / 10 / 2) << "the deals prepared to be won were seldom won";
     testing::Test::RecordProperty("steps", player.steps);
     testing::Test::RecordProperty("moves", player.accepted);
     testing::Test::RecordProperty("discards", player.discards);

@@ -132,7 +132,7 @@ TEST_F(PlayDealNumber, TheNewGameQuestionComesAfterTheSheetHasClosed)
     DragTopCard(4, 12);
     ASSERT_TRUE(Game()->IsInProgress());
     bool sheetOpenAtQuestion = true;
-    Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& dialog) {
+    const auto answers = AnswerWith([&](QWidget*, const Platform::MessageDialog& dialog) {
         mSheets.push_back(dialog);
         sheetOpenAtQuestion = PlayGameNumberWindow::Current() && PlayGameNumberWindow::Current()->isVisible();
         return Platform::MessageAnswer::Action;

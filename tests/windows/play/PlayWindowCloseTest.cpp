@@ -3,6 +3,7 @@
 // without a question, a quit, and a save that fails.
 
 #include "PlayWindowFixture.h"
+#include "store/StoreTestSupport.h"
 #include "support/RawDatabase.h"
 
 #include <memory>
@@ -280,15 +281,14 @@ TEST_F(PlayWindowClose, AGameGoneWhileItsSaveQuestionIsUpLetsTheWindowClose)
 // lets the other program go, and tries again; the game is saved.
 TEST_F(PlayWindowClose, ASaveThatMetALockIsTriedAgainOnceTheOtherProgramLetsGo)
 {
-    const int lockWait = PrefsDatabaseClass::LockWait();
-    PrefsDatabaseClass::SetLockWait(100);
+    StoreTest::LockWait wait(100);
     PlayWindow* window = nullptr;
     StartGame(window);
     Prefs().SetSaveGames(0); // Always
     auto other = std::make_unique<RawDatabase>(PrefsDatabaseClass::FilePath());
     ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN IMMEDIATE")));
     std::vector<Platform::MessageDialog> questions;
-    Platform::SetMessageAnswerer([&](QWidget*, const Platform::MessageDialog& dialog) {
+    const auto answers = AnswerWith([&](QWidget*, const Platform::MessageDialog& dialog) {
         questions.push_back(dialog);
         if (questions.size() == 1)
             return Platform::MessageAnswer::Cancel; // not yet: the window stays
@@ -300,7 +300,6 @@ TEST_F(PlayWindowClose, ASaveThatMetALockIsTriedAgainOnceTheOtherProgramLetsGo)
     EXPECT_FALSE(HasSavedGame(kFreeCell));
     EXPECT_TRUE(window->close());
     Settle();
-    PrefsDatabaseClass::SetLockWait(lockWait);
     other.reset();
 
     ASSERT_EQ(questions.size(), 2u);
