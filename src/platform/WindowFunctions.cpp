@@ -1,12 +1,15 @@
 #include "platform/WindowFunctions.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QHoverEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace Platform {
 
@@ -28,7 +31,8 @@ bool Blocks(const QWindow* modal, const QWindow* window)
     return false;
 }
 
-// Watches every window the pointer enters (see KeepHoverWithThePointer).
+// Watches every window the pointer enters and every window that moves or
+// changes its size (see KeepHoverWithThePointer).
 class HoverKeeper : public QObject
 {
 public:
@@ -37,13 +41,39 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Enter && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-            LeaveWidgetsAwayFrom(static_cast<QWidget*>(watched),
-                                 static_cast<QEnterEvent*>(event)->globalPosition().toPoint());
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Enter || type == QEvent::Move || type == QEvent::Resize) && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (type == QEvent::Enter)
+                LeaveWidgetsAwayFrom(window, static_cast<QEnterEvent*>(event)->globalPosition().toPoint());
+            else
+                LeaveLater(window);
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // A window that moved or changed its size under a pointer at rest: Qt
+    // hears of no pointer movement, so the widget the pointer was over keeps
+    // counting it over itself. Once the window has laid itself out anew (a
+    // turn of the event loop later, once for any number of moves and sizes
+    // meanwhile), each widget the pointer no longer lies on is left.
+    void LeaveLater(QWidget* window)
+    {
+        if (!window->testAttribute(Qt::WA_UnderMouse) || mWaiting.contains(window))
+            return;
+        mWaiting.append(window);
+        QTimer::singleShot(0, this, [this] {
+            const QList<QPointer<QWidget>> waiting = std::exchange(mWaiting, {});
+            for (const QPointer<QWidget>& window : waiting)
+                if (window)
+                    LeaveWidgetsAwayFrom(window, QCursor::pos());
+        });
+    }
+
+    QList<QPointer<QWidget>> mWaiting;
+
     // Each widget of the window that counts itself under the pointer though
     // the pointer is elsewhere gets what Qt gives a widget the pointer
     // leaves: the flag cleared, the leave and (for a widget that shows

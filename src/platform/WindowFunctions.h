@@ -28,10 +28,13 @@ void KeepTheKeyboardWithModalWindows();
 // A widget shows hover (a toolbar button its raised frame) only while the
 // pointer is over it. After a popup menu and a modal window have held the
 // pointer, Qt may enter a window again without telling the widget the
-// pointer was last over that it has left: whenever the pointer enters a
-// window, each widget of it that still counts itself under the pointer but
-// no longer has it is given its leave then. Installed once, for the whole
-// run.
+// pointer was last over that it has left; and a window that moves or
+// changes its size under a pointer at rest (a card size that makes it
+// larger, Reset All to Default Positions) tells its widgets nothing. So
+// whenever the pointer enters a window, and once a window the pointer is in
+// has moved or changed its size, each widget of it that still counts itself
+// under the pointer but no longer has it is given its leave. Installed once,
+// for the whole run.
 void KeepHoverWithThePointer();
 
 } // namespace Platform

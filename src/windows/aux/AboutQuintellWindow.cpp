@@ -1,17 +1,18 @@
 #include "windows/aux/AboutQuintellWindow.h"
 
-#include "platform/MainMenuBar.h"
 #include "platform/WebSite.h"
-#include "platform/WindowFunctions.h"
 #include "platform/WindowPlacement.h"
 #include "windows/aux/CanvasControl.h"
 
 #include <QApplication>
-#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <functional>
 
@@ -25,11 +26,13 @@ constexpr int kAboutContentHeight = 450;
 constexpr QRgb kGold = 0xB19972;
 constexpr QRgb kTeal = 0x17485B;
 
-// A static text that reports mouse presses (the link).
+// A static text that reports mouse presses (the link). Tab reaches it, its
+// text then framed as the desktop frames the keyboard's focus, and Return,
+// Enter or Space there is a press in its middle.
 class PressableLabel : public QLabel
 {
 public:
-    using QLabel::QLabel;
+    PressableLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setFocusPolicy(Qt::TabFocus); }
     std::function<bool(int x, int y)> MouseDown;
 
 protected:
@@ -42,6 +45,41 @@ protected:
             return;
         }
         QLabel::mousePressEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (MouseDown && event->modifiers() == Qt::NoModifier
+            && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            // A key held down opens the page once.
+            if (!event->isAutoRepeat())
+                MouseDown(TextRect().center().x(), TextRect().center().y());
+            event->accept();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        // The focus frame under the text: a style that fills its frame
+        // tints the picture, not the letters.
+        if (hasFocus()) {
+            QPainter painter(this);
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = TextRect().adjusted(-2, 0, 2, 0).intersected(rect());
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    // Where the text lies in the label.
+    QRect TextRect() const
+    {
+        return fontMetrics().boundingRect(contentsRect(), int(alignment()) | Qt::TextWordWrap, text());
     }
 };
 
@@ -69,10 +107,17 @@ AboutQuintellWindow* AboutQuintellWindow::Instance()
 }
 
 AboutQuintellWindow::AboutQuintellWindow()
+    // A close box only: no minimise or maximise button.
+    : AuxWindow(QStringLiteral("About Quintell"),
+                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                    | Qt::WindowCloseButtonHint,
+                WindowMenuEntry::None)
 {
     Layout();
     CreateControls();
-    AddMenuHandlers();
+    // The box opens with the keyboard on no control, so that Return does
+    // not open the page unasked; Tab reaches the link.
+    centralWidget()->setFocus(Qt::OtherFocusReason);
     show();
 }
 
@@ -84,12 +129,6 @@ AboutQuintellWindow::~AboutQuintellWindow()
 
 void AboutQuintellWindow::Layout()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    MainMenuBar::Instance()->InstallOn(this);
-    setWindowTitle(QStringLiteral("About Quintell"));
-    // A close box only: no minimise or maximise button.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("AboutContent"));
     setCentralWidget(content);
@@ -152,26 +191,9 @@ bool AboutQuintellWindow::URLStaticText_MouseDown(int, int)
     return false;
 }
 
-void AboutQuintellWindow::AddMenuHandlers()
-{
-    AddMenuHandler(MenuNames::kGameCloseWindow, [this] { return _GameCloseWindow_Action(); });
-}
-
-bool AboutQuintellWindow::_GameCloseWindow_Action()
-{
-    close();
-    return false;
-}
-
-void AboutQuintellWindow::Show()
-{
-    Platform::ShowWindow(this);
-}
-
-void AboutQuintellWindow::closeEvent(QCloseEvent* event)
+void AboutQuintellWindow::Event_Close()
 {
     // The next "About Quintell" makes a new box.
     if (gOpenAbout == this)
         gOpenAbout = nullptr;
-    event->accept();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/MenuTarget.h"
-
-#include <QMainWindow>
+#include "windows/aux/AuxWindow.h"
 
 class CanvasControl;
 class QLabel;
@@ -10,9 +8,10 @@ class QLabel;
 // The about box: the program's picture with three lines over it, the
 // version, the web site's address (a press on it opens the site's front page
 // in the browser) and the copyright line. At most one is open (Instance); it
-// has no Window-menu entry, stores nothing and only closes (its close box or
-// Game › "Close Window").
-class AboutQuintellWindow : public QMainWindow, public MenuTarget
+// has no Window-menu entry, stores nothing and only closes (its close box,
+// Game › "Close Window" or Escape). Tab reaches the link, and Return or Space
+// there opens the page as a press does.
+class AboutQuintellWindow : public AuxWindow
 {
     Q_OBJECT
 
@@ -23,9 +22,6 @@ public:
     AboutQuintellWindow();
     ~AboutQuintellWindow() override;
 
-    // Shows the window and brings it to the front.
-    void Show();
-
     CanvasControl* Canvas1 = nullptr;
     QLabel* CopyrightStaticText = nullptr;
     QLabel* VersionStaticText = nullptr;
@@ -35,7 +31,7 @@ public:
     bool URLStaticText_MouseDown(int x, int y);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void Event_Close() override;
 
 private:
     void Layout();
@@ -43,6 +39,4 @@ private:
     void _CreateControls0();
     void VersionStaticText_Open();
     void URLStaticText_Open();
-    void AddMenuHandlers();
-    bool _GameCloseWindow_Action();
 };

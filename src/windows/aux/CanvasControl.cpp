@@ -2,8 +2,11 @@
 
 #include "resources/Resources.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 CanvasControl::CanvasControl(QWidget* parent) : QWidget(parent)
 {
@@ -29,6 +32,15 @@ void CanvasControl::paintEvent(QPaintEvent*)
     const QImage backdrop = Backdrop();
     if (!backdrop.isNull())
         painter.drawImage(0, 0, backdrop);
+    // The focus frame under what the handler draws: a style that fills its
+    // frame tints nothing drawn there.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        if (FocusArea)
+            focus.rect = FocusArea();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
     if (Paint)
         Paint(painter);
 }
@@ -42,4 +54,13 @@ void CanvasControl::mousePressEvent(QMouseEvent* event)
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void CanvasControl::keyPressEvent(QKeyEvent* event)
+{
+    if (KeyDown && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && KeyDown(event->key())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

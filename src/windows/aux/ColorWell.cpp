@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,7 +43,6 @@ void Frame(QImage& image, int left, int top, int width, int height, const QColor
 
 ColorWell::ColorWell(QWidget* parent) : QPushButton(parent)
 {
-    setFocusPolicy(Qt::NoFocus);
     connect(this, &QPushButton::clicked, this, [this] { Event_Action(); });
 }
 
@@ -109,6 +109,15 @@ void ColorWell::paintEvent(QPaintEvent*)
     option.text.clear();
     option.icon = QIcon();
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    const QRect swatch((width() - mIcon.width()) / 2, (height() - mIcon.height()) / 2, mIcon.width(), mIcon.height());
+    // With the keyboard: the desktop's focus frame just around the swatch,
+    // under it (a style that fills its frame tints no colour).
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = swatch.adjusted(-2, -2, 2, 2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
     if (!mIcon.isNull())
-        painter.drawImage((width() - mIcon.width()) / 2, (height() - mIcon.height()) / 2, mIcon);
+        painter.drawImage(swatch.topLeft(), mIcon);
 }

@@ -7,9 +7,10 @@
 #include <functional>
 #include <optional>
 
-// A button showing a colour as a framed swatch; a click opens the desktop's
-// colour picker on that colour, and a colour the user confirms there becomes
-// the well's colour and is reported by Change.
+// A button showing a colour as a framed swatch; a click (or Space while it
+// has the keyboard, its swatch then inside the desktop's focus frame) opens
+// the desktop's colour picker on that colour, and a colour the user confirms
+// there becomes the well's colour and is reported by Change.
 //
 // The owner places the well, then calls Event_Open once (the swatch is made
 // for the well's size then) and sets its colour with SetColor, which reports

@@ -3,16 +3,14 @@
 #include "platform/ControlLocks.h"
 #include "platform/DefaultWindowFrames.h"
 #include "platform/DesignFont.h"
-#include "platform/MainMenuBar.h"
-#include "platform/WindowMenuItem.h"
 #include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "resources/StyledText.h"
 #include "store/WindowFramePrefs.h"
 #include "windows/aux/AuxGlobals.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPointer>
@@ -160,31 +158,22 @@ void HelpWindow::ShowStyledText(const QString& markup, QTextEdit* area)
 }
 
 HelpWindow::HelpWindow()
+    // Close Window is not held back while the mouse button is down: the
+    // help window closes at once, whatever the button does.
+    : AuxWindow(QStringLiteral("Quintell Help"),
+                Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                    | Qt::WindowCloseButtonHint,
+                WindowMenuEntry::Listed, WhileMouseDown::Run)
 {
-    setWindowTitle(QStringLiteral("Quintell Help"));
-    mWindowMenuItem = std::make_shared<WindowMenuItem>(this);
-    mWindowMenuItem->SetText(windowTitle());
-    MainMenuBar::Instance()->Child(MenuNames::kWindowMenu)->Append(mWindowMenuItem);
-
-    setAttribute(Qt::WA_DeleteOnClose);
-    MainMenuBar::Instance()->InstallOn(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
     setMaximumSize(32000, 32000);
 
     CreateControls();
     // The designed size is the content's, below the menu bar.
     mLocks->Container()->setMinimumSize(400, 320);
     resize(kDesignSize.width(), kDesignSize.height() + WindowPlacement::TopExtra(this));
-    AddMenuHandlers();
     Event_Open();
     show();
-}
-
-HelpWindow::~HelpWindow()
-{
-    if (mWindowMenuItem)
-        mWindowMenuItem->RemoveFromMenu();
+    FocusTopicList();
 }
 
 void HelpWindow::CreateControls()
@@ -224,6 +213,7 @@ void HelpWindow::CreateControls()
     for (int tab = kHowToPlayTab; tab <= kPreferencesTab; ++tab) {
         QListWidget* list = ListOfTab(tab);
         list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
         connect(list, &QListWidget::itemSelectionChanged, this, [this, tab] { ListBox_Change(tab); });
     }
     auto showTab = [this](int current) {
@@ -234,19 +224,6 @@ void HelpWindow::CreateControls()
     };
     connect(HelpTabPanel, &QTabWidget::currentChanged, this, showTab);
     showTab(HelpTabPanel->currentIndex());
-}
-
-void HelpWindow::AddMenuHandlers()
-{
-    // Close Window is not held back while the mouse button is down: the
-    // help window closes at once, whatever the button does.
-    AddMenuHandler(
-        MenuNames::kGameCloseWindow,
-        [this] {
-            close();
-            return false;
-        },
-        WhileMouseDown::Run);
 }
 
 QListWidget* HelpWindow::ListOfTab(int tab) const
@@ -358,12 +335,43 @@ void HelpWindow::SetSelection(int tab, const QString& caption)
         ShowTopic(tab, list->item(chosen)->text()); // shown again, scrolled to the top
     else
         list->setCurrentRow(chosen, QItemSelectionModel::ClearAndSelect);
+    FocusTopicList();
 }
 
-// --- Row backgrounds ---------------------------------------------------------------------------------
+// --- Keyboard ---------------------------------------------------------------------------------
+
+void HelpWindow::FocusTopicList()
+{
+    QListWidget* list = ListOfTab(HelpTabPanel->currentIndex());
+    if (!list)
+        return;
+    // Shown as the keyboard's focus is (the style draws no focus that the
+    // program gave).
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    list->setFocus(Qt::OtherFocusReason);
+}
+
+bool HelpWindow::TopicList_KeyDown(QListWidget* list, int key)
+{
+    if ((key != Qt::Key_Down && key != Qt::Key_Up) || list->count() == 0 || !list->selectedItems().isEmpty())
+        return false;
+    list->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    return true;
+}
+
+// --- The lists' keys and row backgrounds --------------------------------------------------------------
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (int tab = kHowToPlayTab; tab <= kPreferencesTab; ++tab) {
+            QListWidget* list = ListOfTab(tab);
+            if (watched == list && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+                && TopicList_KeyDown(list, key->key()))
+                return true;
+        }
+    }
     if (event->type() == QEvent::Paint) {
         for (int tab = kHowToPlayTab; tab <= kPreferencesTab; ++tab) {
             QListWidget* list = ListOfTab(tab);
@@ -407,27 +415,9 @@ void HelpWindow::Event_Open()
     SetPreferencesTopicList();
 }
 
-void HelpWindow::closeEvent(QCloseEvent* event)
-{
-    if (!mClosed)
-        Event_Close();
-    event->accept();
-}
-
 void HelpWindow::Event_Close()
 {
-    mClosed = true;
     WindowFramePrefs::Store(this, WindowFramePrefs::kHelpWindow);
-    if (mWindowMenuItem) {
-        mWindowMenuItem->RemoveFromMenu();
-        mWindowMenuItem.reset();
-    }
     if (Globals::gHelpWindow == this)
         Globals::gHelpWindow = nullptr;
-}
-
-void HelpWindow::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    WindowMenuItem::FollowWindow(this, event, mWindowMenuItem.get(), mMinimized);
 }

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "platform/MenuTarget.h"
+#include "windows/aux/AuxWindow.h"
 
-#include <QMainWindow>
-
-#include <memory>
 #include <vector>
 
 class ControlLocks;
 class QListWidget;
 class QTabWidget;
 class QTextEdit;
-class WindowMenuItem;
 
 // The help window: the help topics on three tabs, "How to Play",
 // "Definitions" and "Preferences", each a list of topic captions beside a
@@ -22,7 +18,11 @@ class WindowMenuItem;
 // Globals::gHelpWindow until it closes; while it is open it has the entry
 // "Quintell Help" in the Window menu. The game finder's "?" buttons open it
 // on a topic with SetSelection. Its frame is kept in the preferences.
-class HelpWindow : public QMainWindow, public MenuTarget
+//
+// The topic list of the tab shown has the keyboard as the window opens and
+// after SetSelection: Up and Down go to the topic before or after the one
+// shown, the first topic when none is shown yet. Escape closes the window.
+class HelpWindow : public AuxWindow
 {
     Q_OBJECT
 
@@ -49,13 +49,13 @@ public:
     static void ShowStyledText(const QString& markup, QTextEdit* area);
 
     // Adds the Window-menu entry, builds the window, restores its frame,
-    // fills the three lists (no topic selected) and shows it.
+    // fills the three lists (no topic selected) and shows it, the first
+    // list holding the keyboard.
     HelpWindow();
-    ~HelpWindow() override;
 
     // Brings the tab (0, 1 or 2; any other is ignored) to the front and
     // selects the caption in its list, showing its text; a caption the list
-    // does not have selects the first topic.
+    // does not have selects the first topic. The list takes the keyboard.
     void SetSelection(int tab, const QString& caption);
 
     // Show the topic named caption on their tab (the lists' Change events
@@ -68,9 +68,6 @@ public:
     void SetDefinitionsTopicList();
     void SetPreferencesTopicList();
 
-    std::shared_ptr<WindowMenuItem> mWindowMenuItem;
-    bool mMinimized = false;
-
     // Controls, in creation order.
     QTabWidget* HelpTabPanel = nullptr;
     QListWidget* HelpHowListBox = nullptr;
@@ -81,13 +78,11 @@ public:
     QTextEdit* HelpPreferencesEditField = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void Event_Close() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
-    void AddMenuHandlers();
     QListWidget* ListOfTab(int tab) const;
     QTextEdit* TextOfTab(int tab) const;
     void FillTopicList(int tab);
@@ -95,10 +90,14 @@ private:
     // A list's Change event: the selected row's topic, if a row is selected.
     void ListBox_Change(int tab);
     void PaintRowBackgrounds(QListWidget* list);
+    // The list of the tab shown takes the keyboard, its focus shown.
+    void FocusTopicList();
+    // Up or Down in a list where no topic is shown yet: the first topic is
+    // shown (a list with no topic shown still has the keyboard on its first
+    // row, which the key would pass over).
+    bool TopicList_KeyDown(QListWidget* list, int key);
 
     void Event_Open();
-    void Event_Close();
 
     ControlLocks* mLocks = nullptr;
-    bool mClosed = false;
 };

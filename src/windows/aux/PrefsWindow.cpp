@@ -2,7 +2,6 @@
 
 #include "engine/EngineGlobals.h"
 #include "engine/PlayWindowInterface.h"
-#include "platform/MainMenuBar.h"
 #include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "store/GlobalPrefsClass.h"
@@ -14,7 +13,6 @@
 #include "windows/aux/ProgrammableRadioButtonClass.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -122,28 +120,32 @@ void ApplyClickLock()
 } // namespace
 
 PrefsWindow::PrefsWindow()
+    : AuxWindow(QStringLiteral("Quintell Preferences"),
+                Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                    | Qt::WindowCloseButtonHint,
+                WindowMenuEntry::None)
 {
     Layout();
     CreateControls();
-    AddMenuHandlers();
     Event_Open();
     show();
+    // The first control has the keyboard, its focus shown as if the
+    // keyboard had brought it there.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    SaveGamesPopupMenu->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Building ----------------------------------------------------------------
 
 void PrefsWindow::Layout()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    MainMenuBar::Instance()->InstallOn(this);
-    setWindowTitle(QStringLiteral("Quintell Preferences"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
     // The content keeps its designed size and scrolls where a short screen
     // leaves the window less height than that; otherwise the scroller does
-    // not show.
+    // not show. It is no Tab stop of its own: it scrolls the control that
+    // takes the keyboard into view.
     mScroller = new QScrollArea(this);
     mScroller->setObjectName(QStringLiteral("PrefsScroller"));
+    mScroller->setFocusPolicy(Qt::NoFocus);
     mScroller->setFrameShape(QFrame::NoFrame);
     mScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -243,6 +245,11 @@ void PrefsWindow::_CreateControls0()
     Place(CardbackSelectCanvas, CardBackGroupBox, 28, 385, 298, 93);
     CardbackSelectCanvas->Paint = [this](QPainter& painter) { CardbackSelectCanvas_Paint(painter); };
     CardbackSelectCanvas->MouseDown = [this](int x, int y) { return CardbackSelectCanvas_MouseDown(x, y); };
+    CardbackSelectCanvas->setFocusPolicy(Qt::StrongFocus);
+    CardbackSelectCanvas->KeyDown = [this](int key) { return CardbackSelectCanvas_KeyDown(key); };
+    // The focus frame goes around the chosen back's highlight, a pixel
+    // apart from it.
+    CardbackSelectCanvas->FocusArea = [] { return CardbackFocusFrame(Prefs() ? Prefs()->GetCardBack() : 0); };
 
     // Status Bar
     StatusBarGroupBox = makeGroup("StatusBarGroupBox", QStringLiteral("Status Bar"), 20, 164, 314, 83);
@@ -292,17 +299,19 @@ void PrefsWindow::_CreateControls0()
                                        GameGroupBox, 32, 95, 286);
     connect(ConfirmNewGameCheckBox, &ProgrammableCheckboxClass::Action, this,
             &PrefsWindow::ConfirmNewGameCheckBox_Action);
-}
 
-void PrefsWindow::AddMenuHandlers()
-{
-    AddMenuHandler(MenuNames::kGameCloseWindow, [this] { return _GameCloseWindow_Action(); });
-}
-
-bool PrefsWindow::_GameCloseWindow_Action()
-{
-    close();
-    return false;
+    // Tab goes through the controls as they stand, top to bottom and left to
+    // right (they were made group by group, bottom up). Of the radio
+    // buttons only the selected one is a stop.
+    QWidget* order[] = {SaveGamesPopupMenu,     ShowGameLoadedMessageCheckBox,
+                        ConfirmNewGameCheckBox, UseClickLockCheckBox,
+                        ShowScoreCheckBox,      ShowScorePopupMenu,
+                        ShowTimerCheckBox,      ShowMovesCheckBox,
+                        GreenRadioButton,       BlueRadioButton,
+                        RedRadioButton,         CustomRadioButton,
+                        BackgroundColorWell,    CardbackSelectCanvas};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 // --- Opening and closing ---------------------------------------------------------
@@ -344,17 +353,9 @@ void PrefsWindow::Event_Open()
     UseClickLockCheckBox->SetValue(prefs->GetUseClickLock());
 }
 
-void PrefsWindow::closeEvent(QCloseEvent* event)
-{
-    if (!mClosed)
-        Event_Close();
-    event->accept();
-}
-
 void PrefsWindow::Event_Close()
 {
     // Every value was written when it changed: nothing to store here.
-    mClosed = true;
     if (Globals::gPrefsWindow == this)
         Globals::gPrefsWindow = nullptr;
 }
@@ -428,6 +429,11 @@ QRect PrefsWindow::CardbackFrame(int back)
     return QRect(left, 3, 64, 86);
 }
 
+QRect PrefsWindow::CardbackFocusFrame(int back)
+{
+    return CardbackFrame(back).adjusted(-3, -3, 3, 3);
+}
+
 QPoint PrefsWindow::CardbackPictureOrigin(int back)
 {
     return QPoint(5 + 76 * back, 5);
@@ -458,13 +464,38 @@ void PrefsWindow::DrawCardbackSelectCanvas()
     CardbackSelectCanvas->repaint();
 }
 
-bool PrefsWindow::CardbackSelectCanvas_MouseDown(int x, int /*y*/)
+void PrefsWindow::ChooseCardback(int back)
 {
     if (Prefs())
-        Prefs()->SetCardBack(CardbackFromX(x));
+        Prefs()->SetCardBack(back);
     DrawCardbackSelectCanvas();
     ShowTableCardback();
+}
+
+bool PrefsWindow::CardbackSelectCanvas_MouseDown(int x, int /*y*/)
+{
+    ChooseCardback(CardbackFromX(x));
     return false;
+}
+
+bool PrefsWindow::CardbackSelectCanvas_KeyDown(int key)
+{
+    const int chosen = Prefs() ? Prefs()->GetCardBack() : 0;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        ChooseCardback(std::max(0, chosen - 1));
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        ChooseCardback(std::min(3, chosen + 1));
+        return true;
+    case Qt::Key_Space:
+        ChooseCardback(chosen);
+        return true;
+    default:
+        return false;
+    }
 }
 
 // --- Status line ------------------------------------------------------------------------

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/MenuTarget.h"
+#include "windows/aux/AuxWindow.h"
 
 #include <QColor>
-#include <QMainWindow>
 #include <QRect>
 
 class CanvasControl;
@@ -23,14 +22,20 @@ class QScrollArea;
 //
 // At most one, kept in Globals::gPrefsWindow (Globals::ShowPrefsWindow makes
 // it, shown); closing it clears the global. It keeps no frame and has no
-// Window-menu entry; Game › "Close Window" closes it.
+// Window-menu entry; Game › "Close Window" and Escape close it.
+//
+// Tab goes through the controls as they stand, top to bottom and left to
+// right, the window opening on the first ("Save games:"); the radio buttons
+// are one stop, the selected one, and the arrows choose among them. The
+// card-back picker is a stop too: the arrows choose the back before or after
+// the chosen one, Space the back that is framed.
 //
 // The window has a fixed size: its designed size, or, on a screen too short
 // for that, the height there is, the content then scrolling.
 //
 // The controls are public members named as in the window's design, so tests
 // can drive them as a player would.
-class PrefsWindow : public QMainWindow, public MenuTarget
+class PrefsWindow : public AuxWindow
 {
     Q_OBJECT
 
@@ -48,6 +53,9 @@ public:
     // The picker's highlight frame around back n (0-3): left 3 + 76n, top 3,
     // 64 x 86; a number outside 0-3 gives left 0.
     static QRect CardbackFrame(int back);
+    // The keyboard's focus frame around back n while the picker has the
+    // keyboard: three pixels outside its highlight frame, within the picker.
+    static QRect CardbackFocusFrame(int back);
     // The top left corner of back n's picture: 5 + 76n, 5.
     static QPoint CardbackPictureOrigin(int back);
 
@@ -80,6 +88,10 @@ public:
     void CustomRadioButton_Action();
     void CardbackSelectCanvas_Paint(QPainter& painter);
     bool CardbackSelectCanvas_MouseDown(int x, int y);
+    // A key in the picker: Left and Up choose the back before the chosen one,
+    // Right and Down the one after it (no further than the first and the
+    // last), Space the chosen one again. True when the key was the picker's.
+    bool CardbackSelectCanvas_KeyDown(int key);
     void ShowScoreCheckBox_Action();
     void ShowTimerCheckBox_Action();
     void ShowScorePopupMenu_Change();
@@ -90,7 +102,7 @@ public:
     void ConfirmNewGameCheckBox_Action();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void Event_Close() override;
 
 private:
     void Layout();
@@ -98,15 +110,14 @@ private:
     void FitInto(const QSize& room);
     void CreateControls();
     void _CreateControls0();
-    void AddMenuHandlers();
     void Event_Open();
-    void Event_Close();
-    bool _GameCloseWindow_Action();
     // Redraws the card-back picker at once.
     void DrawCardbackSelectCanvas();
 
     // A preset colour chosen: stored and shown on the table.
     void ChoosePresetColor(QRgb color);
+    // Card back 0-3 chosen: stored, drawn in the picker and on the table.
+    void ChooseCardback(int back);
 
     QScrollArea* mScroller = nullptr;
     QWidget* mContent = nullptr;
@@ -117,5 +128,4 @@ private:
     // True while Event_Open shows the stored values: the popups write
     // nothing back then.
     bool mOpening = false;
-    bool mClosed = false;
 };

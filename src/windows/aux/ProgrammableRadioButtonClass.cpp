@@ -24,3 +24,21 @@ void ProgrammableRadioButtonClass::Event_Action()
 {
     emit Action();
 }
+
+void ProgrammableRadioButtonClass::checkStateSet()
+{
+    QRadioButton::checkStateSet();
+    if (!isChecked() || !autoExclusive() || !parentWidget())
+        return;
+    // Qt makes the button that takes the focus the group's Tab stop; a
+    // button selected from elsewhere (a stored value shown, a colour picked)
+    // becomes it here.
+    const auto group = parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    for (QRadioButton* button : group) {
+        if (!button->autoExclusive())
+            continue;
+        const Qt::FocusPolicy policy = button->focusPolicy();
+        button->setFocusPolicy(button == this ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                              : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
+}

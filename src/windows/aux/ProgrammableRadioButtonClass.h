@@ -6,7 +6,9 @@
 // handler the window connected to its Action: SetValue shows a stored value
 // quietly. Buttons that share a parent form one group; only the button that
 // becomes selected raises Action, by a click or by a plain setChecked(true),
-// never the buttons its selection turns off.
+// never the buttons its selection turns off. Tab reaches a group at its
+// selected button, however it became selected (the others are no Tab stop),
+// and the arrow keys select the button beside it.
 class ProgrammableRadioButtonClass : public QRadioButton
 {
     Q_OBJECT
@@ -25,4 +27,6 @@ signals:
 protected:
     // The button's own handler of its becoming selected.
     virtual void Event_Action();
+    // Selected: the group's one Tab stop.
+    void checkStateSet() override;
 };

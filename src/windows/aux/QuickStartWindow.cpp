@@ -1,13 +1,9 @@
 #include "windows/aux/QuickStartWindow.h"
 
-#include "platform/MainMenuBar.h"
-#include "platform/WindowFunctions.h"
-#include "platform/WindowMenuItem.h"
 #include "platform/WindowPlacement.h"
 #include "windows/aux/CanvasControl.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -44,35 +40,24 @@ QuickStartWindow* QuickStartWindow::Instance()
 }
 
 QuickStartWindow::QuickStartWindow()
+    : AuxWindow(QStringLiteral("Quick Start Guide"),
+                Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                    | Qt::WindowCloseButtonHint,
+                WindowMenuEntry::Listed)
 {
-    // The entry stands in the Window menu before the window can first be
-    // activated.
-    mWindowMenuItem = std::make_shared<WindowMenuItem>(this);
-    mWindowMenuItem->SetText(QStringLiteral("Quick Start Guide"));
-    MainMenuBar::Instance()->Child(MenuNames::kWindowMenu)->Append(mWindowMenuItem);
-
     Layout();
     CreateControls();
-    AddMenuHandlers();
     show();
 }
 
 QuickStartWindow::~QuickStartWindow()
 {
-    // A window dropped without closing still leaves the menu clean.
-    if (mWindowMenuItem)
-        mWindowMenuItem->RemoveFromMenu();
     if (gOpenQuickStart == this)
         gOpenQuickStart = nullptr;
 }
 
 void QuickStartWindow::Layout()
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    MainMenuBar::Instance()->InstallOn(this);
-    setWindowTitle(QStringLiteral("Quick Start Guide"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("QuickStartContent"));
     content->setAutoFillBackground(true);
@@ -119,45 +104,9 @@ void QuickStartWindow::_CreateControls0()
     StaticText2->setTextFormat(Qt::PlainText);
 }
 
-void QuickStartWindow::AddMenuHandlers()
-{
-    AddMenuHandler(MenuNames::kGameCloseWindow, [this] { return _GameCloseWindow_Action(); });
-}
-
-bool QuickStartWindow::_GameCloseWindow_Action()
-{
-    close();
-    return false;
-}
-
-void QuickStartWindow::Show()
-{
-    Platform::ShowWindow(this);
-}
-
-void QuickStartWindow::closeEvent(QCloseEvent* event)
-{
-    if (!mClosed)
-        Event_Close();
-    event->accept();
-}
-
 void QuickStartWindow::Event_Close()
 {
-    mClosed = true;
-    if (mWindowMenuItem) {
-        mWindowMenuItem->RemoveFromMenu();
-        mWindowMenuItem.reset();
-    }
     // The next request makes a new window.
     if (gOpenQuickStart == this)
         gOpenQuickStart = nullptr;
-}
-
-void QuickStartWindow::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    // Activate, Deactivate, Minimize and Restore: the Window-menu entry and
-    // mMinimized follow the window.
-    WindowMenuItem::FollowWindow(this, event, mWindowMenuItem.get(), mMinimized);
 }

@@ -67,7 +67,9 @@ QToolButton* MakeHelpButton(QWidget* parent, const char* name)
     button->setObjectName(QLatin1String(name));
     button->setText(QStringLiteral("?"));
     button->setFont(DesignFont::System(0, true));
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space presses it; a click leaves the keyboard
+    // where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
 }
@@ -212,12 +214,13 @@ void GameFinderWindow::CreateControls()
     }
 
     // Tab goes through the controls as they are read, top to bottom and
-    // left to right: the tabs, the page's text or list and its buttons, then
-    // the game list and Play, and round again. The game list, which has the
-    // keyboard, is one Tab away from Play and one Shift+Tab from the page.
-    QWidget* order[] = {GameFinderTabPanel,    RulesEditField,         StatisticsListBox,
-                        StatisticsResetButton, WinnableDealsEditField, SyncButton,
-                        PlayWinnableButton,    GamesListPopupMenu,     PlayButton};
+    // left to right: the tabs, the page's text or list and its buttons (the
+    // "?" at the left first), then the game list and Play, and round again.
+    // The game list, which has the keyboard, is one Tab away from Play and
+    // one Shift+Tab from the page.
+    QWidget* order[] = {GameFinderTabPanel,   RulesEditField,        RulesHelpButton,        StatisticsListBox,
+                        StatisticsHelpButton, StatisticsResetButton, WinnableDealsEditField, WinnableDealsHelpButton,
+                        SyncButton,           PlayWinnableButton,    GamesListPopupMenu,     PlayButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 

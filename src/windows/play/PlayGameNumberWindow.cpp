@@ -20,8 +20,9 @@ namespace {
 constexpr int kSystemPixels = 13;
 constexpr int kDigits = 9;
 
-// Digits only, nine at most. Blanks and line breaks (a number pasted with
-// them around it) are dropped as they come in.
+// Digits only, nine at most. Whatever else comes in, typed or pasted (the
+// blanks and line break around a copied number, the "#" of "Deal #1234"),
+// is dropped as it comes; a text of more than nine digits is refused whole.
 class DealNumberValidator : public QValidator
 {
 public:
@@ -33,10 +34,8 @@ public:
         int kept = 0;
         for (int i = 0; i < input.size(); ++i) {
             const QChar c = input.at(i);
-            if (c.isSpace())
-                continue;
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return Invalid;
+                continue;
             digits.append(c);
             if (i < position)
                 ++kept;
@@ -96,7 +95,7 @@ PlayGameNumberWindow::PlayGameNumberWindow(QWidget* parent)
     GameNumberEditField->setObjectName(QStringLiteral("GameNumberEditField"));
     GameNumberEditField->setGeometry(143, 20, 83, 22);
     // Nine digit places: nothing else can be typed. The field takes a longer
-    // paste, so that the blanks around a number can be dropped.
+    // paste, so that what stands around a number can be dropped.
     GameNumberEditField->setMaxLength(64);
     GameNumberEditField->setValidator(new DealNumberValidator(GameNumberEditField));
 

@@ -8,7 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // The play-deal-number sheet: "Play deal number:" and a field of at most
-// nine digits, with Play (Return) and Cancel (Escape). Shown window-modal
+// nine digits (whatever else is typed or pasted is dropped), with Play
+// (Return) and Cancel (Escape). Shown window-modal
 // on the play window by Game › "Play Deal Number…"; a deal number (1 to
 // DealNumber::kLast) closes it and leaves the number for the play window
 // to deal, anything else beeps and is answered by a message box while the

@@ -2,9 +2,12 @@
 // over them, on a desktop with the pointer moved and clicked through the X
 // server: after the Game menu's "Play Deal Number…", chosen where the menu
 // lies over a button and answered from the keyboard, a button the pointer
-// then leaves shows no hover.
+// then leaves shows no hover; nor does a button the window takes away from
+// under a pointer at rest, by moving or growing.
 
 #include "DesktopProgram.h"
+
+#include "app/App.h"
 
 #include "windows/play/PlayGameNumberWindow.h"
 #include "windows/play/PlayWindowToolbarClass.h"
@@ -13,6 +16,10 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -100,6 +107,93 @@ TEST_F(ToolbarHover, AButtonLeftAfterADealNumberChosenOverItShowsNoHover)
         X11Properties::Settle(200);
         EXPECT_FALSE(button->underMouse()) << "the button still counts the pointer over it";
         EXPECT_TRUE(button->grab().toImage() == resting) << "the button still shows hover";
+    }
+}
+
+// The pointer rests on a button while the window moves or grows: where the
+// button is no longer under the pointer then, it shows no hover; where it
+// still is (a screen wide enough for the larger window where it stood), it
+// keeps it.
+TEST_F(ToolbarHover, AButtonTheWindowTakesFromUnderAPointerAtRestShowsNoHover)
+{
+    Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")}, {QStringLiteral("ShowRulesSidebar"), false}});
+    ASSERT_EQ(Open(), 0);
+    // Spider One Suit at small cards: Large makes the window much wider, and
+    // on a narrow screen moves it to the left.
+    Globals::gPrefsDatabase->SetCardSize(QStringLiteral("Spider One Suit"), 1);
+    Globals::ShowPlayWindow();
+    Globals::gTable->NewGame(QStringLiteral("Spider One Suit"), 1);
+    PlayWindow* play = Globals::PlayWindowObject();
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(Front(play));
+    X11Properties::Settle(200);
+    ASSERT_EQ(Globals::gTable->mCardSize, 1);
+    PlayWindowToolbarClass* toolbar = play->Toolbar();
+    // The window's frame, once it has stopped changing.
+    const auto settledFrame = [play] {
+        QRect frame;
+        WaitUntil(
+            [&] {
+                X11Properties::Settle(100);
+                const QRect now = play->frameGeometry();
+                return std::exchange(frame, now) == now;
+            },
+            3000);
+        return frame;
+    };
+
+    // Seventy pixels to the side where the screen has room for them.
+    const auto aside = [play] {
+        const QRect room = play->screen()->availableGeometry();
+        const QRect frame = play->frameGeometry();
+        play->move(play->pos() + QPoint(frame.right() + 70 <= room.right() ? 70 : -70, 0));
+    };
+    const struct
+    {
+        const char* what;
+        QAction* item;
+        std::function<void()> before; // with the pointer away
+        std::function<void()> move;   // with the pointer on the button
+    } cases[] = {
+        {"moved by the program", toolbar->UndoToolItem, [] {}, aside},
+        {"Reset All to Default Positions", toolbar->CardsMediumToolItem,
+         [aside] {
+             App::Instance()->_WindowResetAlltoDefaultPositions_Action();
+             aside();
+         },
+         [] { App::Instance()->_WindowResetAlltoDefaultPositions_Action(); }},
+        {"Large clicked", toolbar->CardsLargeToolItem, [] {},
+         [] {
+             Click();
+             WaitUntil([] { return Globals::gTable->mCardSize == 3; }, 3000);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* button = toolbar->widgetForAction(c.item);
+        ASSERT_NE(button, nullptr);
+        // The pointer low on the table, where no pile lies.
+        ASSERT_TRUE(MoveMouse(play->Table()->mapToGlobal(QPoint(20, play->Table()->height() - 20))));
+        c.before();
+        const QRect before = settledFrame();
+        ASSERT_FALSE(button->underMouse());
+        const QImage resting = button->grab().toImage();
+
+        const QPoint pointer = button->mapToGlobal(button->rect().center());
+        ASSERT_TRUE(MoveMouse(pointer));
+        ASSERT_TRUE(WaitUntil([button] { return button->underMouse(); }, 3000));
+        c.move();
+        ASSERT_NE(settledFrame(), before) << "the window neither moved nor changed its size";
+        ASSERT_EQ(QCursor::pos(), pointer);
+        ASSERT_TRUE(play->frameGeometry().contains(pointer)) << "the pointer is outside the window";
+
+        if (button->rect().contains(button->mapFromGlobal(pointer))) {
+            EXPECT_TRUE(button->underMouse()) << "the button under the pointer lost its hover";
+        } else {
+            EXPECT_TRUE(WaitUntil([button] { return !button->underMouse(); }, 3000))
+                << "the button still counts the pointer over it";
+            EXPECT_TRUE(button->grab().toImage() == resting) << "the button still shows hover";
+        }
     }
 }
 

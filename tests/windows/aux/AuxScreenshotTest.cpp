@@ -74,4 +74,38 @@ TEST_F(AuxScreenshots, PreferencesQuickStartAndAbout)
     }
 }
 
+// The keyboard's focus as it shows: on the first control as the window
+// opens, on the colour well and on the card backs, and on the about box's
+// link.
+TEST_F(AuxScreenshots, KeyboardFocus)
+{
+    if (!Screenshots::Wanted())
+        GTEST_SKIP() << "QUINTELL_SCREENSHOT_DIR is not set";
+
+    PrefsWindow* prefs = OpenPrefs();
+    Drawn(prefs);
+    prefs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prefs));
+    Save(prefs, QStringLiteral("prefs-focus-first"));
+    const struct
+    {
+        QWidget* control;
+        const char* name;
+    } stops[] = {{prefs->BackgroundColorWell, "prefs-focus-well"}, {prefs->CardbackSelectCanvas, "prefs-focus-backs"}};
+    for (const auto& stop : stops) {
+        for (int i = 0; i < 16 && QApplication::focusWidget() != stop.control; ++i)
+            QTest::keyClick(prefs->windowHandle(), Qt::Key_Tab);
+        Settle();
+        Save(prefs, QLatin1String(stop.name));
+    }
+
+    AboutQuintellWindow* about = AboutQuintellWindow::Instance();
+    about->Show();
+    Drawn(about);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about->windowHandle(), Qt::Key_Tab);
+    Settle();
+    Save(about, QStringLiteral("about-focus-link"));
+}
+
 } // namespace

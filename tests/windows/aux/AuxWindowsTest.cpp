@@ -1,6 +1,7 @@
 // The quick-start window and the about box: at most one of each, closed by
-// Game › "Close Window"; the guide lists itself in the Window menu while it
-// is open, the about box does not.
+// Game › "Close Window" and Escape; the guide lists itself in the Window menu
+// while it is open, the about box does not; Tab reaches the about box's
+// link, and Return or Space opens it.
 
 #include "windows/aux/AboutQuintellWindow.h"
 #include "windows/aux/CanvasControl.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -214,6 +216,63 @@ TEST_F(AuxWindows, PressOnTheLinkOpensTheSiteOncePerPress)
     EXPECT_EQ(mUrls.size(), 1u);
     QTest::mouseClick(about->URLStaticText, Qt::LeftButton, {}, QPoint(150, 8));
     EXPECT_EQ(mUrls.size(), 2u);
+}
+
+TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBox)
+{
+    const struct
+    {
+        const char* what;
+        std::function<QWidget*()> open;
+    } windows[] = {
+        {"quick start", [] { return QuickStartWindow::Instance(); }},
+        {"about", [] { return AboutQuintellWindow::Instance(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        QPointer<QWidget> window = w.open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        Settle();
+        EXPECT_FALSE(window);
+        EXPECT_EQ(WindowMenuTexts(), kFixedWindowMenu);
+        // The next request makes a new window.
+        QPointer<QWidget> again = w.open();
+        EXPECT_TRUE(again && again != window);
+        CloseEveryWindow();
+    }
+}
+
+// The about box opens with the keyboard on no control, so Return opens
+// nothing unasked; Tab reaches the link, framed as the keyboard's focus is,
+// and Return, Enter or Space there opens the site as a press does.
+TEST_F(AuxWindows, TabReachesTheLinkAndReturnOrSpaceOpensTheSite)
+{
+    AboutQuintellWindow* about = AboutQuintellWindow::Instance();
+    about->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QLabel* link = about->URLStaticText;
+    EXPECT_NE(QApplication::focusWidget(), link);
+    QTest::keyClick(about->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(mUrls.empty());
+
+    const QImage unfocused = link->grab().toImage();
+    QTest::keyClick(about->windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    const QImage focused = link->grab().toImage();
+    EXPECT_NE(focused, unfocused) << "the link shows no focus";
+    // The frame stands around the text, not across the whole line.
+    EXPECT_EQ(focused.copy(0, 0, 40, link->height()), unfocused.copy(0, 0, 40, link->height()));
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(about->windowHandle(), key);
+    ASSERT_EQ(mUrls.size(), 3u);
+    for (const QUrl& url : mUrls)
+        EXPECT_EQ(url, QUrl(QStringLiteral("https://quintell.example/")));
+    // Tab again: the link is the only stop.
+    QTest::keyClick(about->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), link);
 }
 
 } // namespace

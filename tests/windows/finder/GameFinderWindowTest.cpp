@@ -106,7 +106,7 @@ TEST_F(GameFinder, ControlsHaveTheirDesignedTextsAndPlaces)
     EXPECT_EQ(finder->GameLabelStaticText->text(), "Game:");
     for (QToolButton* help : {finder->RulesHelpButton, finder->StatisticsHelpButton, finder->WinnableDealsHelpButton}) {
         EXPECT_EQ(help->text(), "?");
-        EXPECT_EQ(help->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(help->focusPolicy(), Qt::TabFocus); // Tab reaches it, a click does not give it the keyboard
     }
     EXPECT_TRUE(finder->PlayButton->isDefault());
     EXPECT_EQ(finder->GroupBox1->title(), "");
@@ -652,34 +652,46 @@ TEST_F(GameFinder, HelpButtonsOpenTheHelpOnTheirTopic)
     const struct
     {
         int tab;
+        QWidget* text;
         QToolButton* button;
         const char* topic;
         const char* item;
     } cases[] = {
-        {0, finder->RulesHelpButton, "Rules", "HelpRules"},
-        {1, finder->StatisticsHelpButton, "Statistics", "HelpStatistics"},
-        {2, finder->WinnableDealsHelpButton, "Winnable Deals", "HelpWinnableDeals"},
+        {0, finder->RulesEditField, finder->RulesHelpButton, "Rules", "HelpRules"},
+        {1, finder->StatisticsListBox, finder->StatisticsHelpButton, "Statistics", "HelpStatistics"},
+        {2, finder->WinnableDealsEditField, finder->WinnableDealsHelpButton, "Winnable Deals", "HelpWinnableDeals"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.topic);
-        finder->SetTab(c.tab);
-        if (Help())
-            Help()->SetSelection(1, QStringLiteral("Stock")); // the help on another tab
-        QTest::mouseClick(c.button, Qt::LeftButton);
-        HelpWindow* help = Help();
-        ASSERT_NE(help, nullptr);
-        EXPECT_TRUE(help->isVisible());
-        EXPECT_EQ(help->HelpTabPanel->currentIndex(), 0);
-        ASSERT_EQ(help->HelpHowListBox->selectedItems().size(), 1);
-        EXPECT_EQ(help->HelpHowListBox->selectedItems().first()->text(), c.topic);
-        EXPECT_EQ(help->HelpHowEditField->toPlainText(), PlainText(Resources::Text(c.item)));
+        for (const bool keyboard : {false, true}) {
+            SCOPED_TRACE(c.topic);
+            SCOPED_TRACE(keyboard ? "Tab from the page's text, then Space" : "a click");
+            finder->SetTab(c.tab);
+            if (Help())
+                Help()->SetSelection(1, QStringLiteral("Stock")); // the help on another tab
+            if (keyboard) {
+                QApplication::setActiveWindow(finder);
+                c.text->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(finder->windowHandle(), Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), c.button);
+                QTest::keyClick(finder->windowHandle(), Qt::Key_Space);
+            } else {
+                QTest::mouseClick(c.button, Qt::LeftButton);
+            }
+            HelpWindow* help = Help();
+            ASSERT_NE(help, nullptr);
+            EXPECT_TRUE(help->isVisible());
+            EXPECT_EQ(help->HelpTabPanel->currentIndex(), 0);
+            ASSERT_EQ(help->HelpHowListBox->selectedItems().size(), 1);
+            EXPECT_EQ(help->HelpHowListBox->selectedItems().first()->text(), c.topic);
+            EXPECT_EQ(help->HelpHowEditField->toPlainText(), PlainText(Resources::Text(c.item)));
+        }
     }
 }
 
 // Tab from the game list, which has the keyboard as the window opens,
 // goes to Play, then up to the tabs and through the page shown, its text
-// or list and then its buttons from left to right, and back to the list;
-// Shift+Tab goes the same way back. The help buttons take no keyboard.
+// or list and then its buttons from left to right ("?" first), and back to
+// the list; Shift+Tab goes the same way back.
 TEST_F(GameFinder, TabGoesFromTheGameListToPlayAndThroughThePageShown)
 {
     ASSERT_TRUE(Start());
@@ -693,12 +705,14 @@ TEST_F(GameFinder, TabGoesFromTheGameListToPlayAndThroughThePageShown)
         int tab;
         QStringList visited;
     } pages[] = {
-        {GameFinderWindow::kRulesTab, {"PlayButton", "qt_tabwidget_tabbar", "RulesEditField", "GamesListPopupMenu"}},
+        {GameFinderWindow::kRulesTab,
+         {"PlayButton", "qt_tabwidget_tabbar", "RulesEditField", "RulesHelpButton", "GamesListPopupMenu"}},
         {GameFinderWindow::kStatisticsTab,
-         {"PlayButton", "qt_tabwidget_tabbar", "StatisticsListBox", "StatisticsResetButton", "GamesListPopupMenu"}},
-        {GameFinderWindow::kWinnableDealsTab,
-         {"PlayButton", "qt_tabwidget_tabbar", "WinnableDealsEditField", "SyncButton", "PlayWinnableButton",
+         {"PlayButton", "qt_tabwidget_tabbar", "StatisticsListBox", "StatisticsHelpButton", "StatisticsResetButton",
           "GamesListPopupMenu"}},
+        {GameFinderWindow::kWinnableDealsTab,
+         {"PlayButton", "qt_tabwidget_tabbar", "WinnableDealsEditField", "WinnableDealsHelpButton", "SyncButton",
+          "PlayWinnableButton", "GamesListPopupMenu"}},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.tab);

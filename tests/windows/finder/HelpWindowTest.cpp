@@ -1,6 +1,6 @@
 // The help window in the running program: its three topic lists, the text
-// of every topic, selection from the finder, row colours, frame and Window
-// menu entry.
+// of every topic, selection from the finder, row colours, frame, Window
+// menu entry and keys.
 #include "FinderTestSupport.h"
 #include "platform/WindowPlacement.h"
 
@@ -9,8 +9,10 @@
 
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -290,6 +292,60 @@ TEST_F(Help, TheWindowEntryIsCheckedOnlyWhileTheWindowIsActive)
     help->showNormal();
     Settle();
     EXPECT_FALSE(help->mMinimized);
+}
+
+// The topic list of the tab shown has the keyboard, its focus shown, as the
+// window opens and after a topic is shown from the game finder: Down and Up
+// go to the next and the previous topic, the first topic when none is shown
+// yet. Escape closes the window, its frame kept as Close Window keeps it.
+TEST_F(Help, TheTopicListHasTheKeyboardAndDownGoesToTheNextTopic)
+{
+    QPointer<HelpWindow> help = Open();
+    ASSERT_NE(help, nullptr);
+    help->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+    const auto key = [&help](Qt::Key k) {
+        QTest::keyClick(help->windowHandle(), k);
+        Settle();
+    };
+    const auto shown = [](QListWidget* list) {
+        return list->selectedItems().size() == 1 ? list->selectedItems().first()->text() : QString();
+    };
+    EXPECT_EQ(QApplication::focusWidget(), help->HelpHowListBox);
+    EXPECT_TRUE(help->testAttribute(Qt::WA_KeyboardFocusChange)); // the focus shows
+    EXPECT_TRUE(help->HelpHowListBox->selectedItems().isEmpty());
+
+    // Opened with no topic: Down shows the first, then the next.
+    key(Qt::Key_Down);
+    EXPECT_EQ(shown(help->HelpHowListBox), "Auto Play");
+    EXPECT_EQ(help->HelpHowEditField->toPlainText(), PlainText(Resources::Text("HelpAutoPlay")));
+    key(Qt::Key_Down);
+    EXPECT_EQ(shown(help->HelpHowListBox), "Card Size");
+    key(Qt::Key_Up);
+    EXPECT_EQ(shown(help->HelpHowListBox), "Auto Play");
+
+    // A topic shown from elsewhere: its list has the keyboard on it.
+    help->SetSelection(HelpWindow::kDefinitionsTab, QStringLiteral("Rank"));
+    EXPECT_EQ(QApplication::focusWidget(), help->HelpDefinitionsListBox);
+    key(Qt::Key_Down);
+    EXPECT_EQ(shown(help->HelpDefinitionsListBox), "Redeal");
+    EXPECT_EQ(help->HelpDefinitionsEditField->toPlainText(), PlainText(Resources::Text("HelpRedeal")));
+
+    // A tab with no topic shown yet, reached by the keyboard: Up shows its
+    // first topic too.
+    help->HelpTabPanel->setCurrentIndex(HelpWindow::kPreferencesTab);
+    help->HelpTabPanel->tabBar()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), help->HelpPreferencesListBox);
+    key(Qt::Key_Up);
+    EXPECT_EQ(shown(help->HelpPreferencesListBox), "Background color");
+
+    WindowPlacement::SetContentFrame(help, QRect(150, 150, 620, 410));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(help);
+    EXPECT_EQ(Globals::gHelpWindow, nullptr);
+    EXPECT_FALSE(WindowMenuTexts().contains("Quintell Help"));
+    EXPECT_EQ(Store()->GetPref(QLatin1String(PrefKeys::kHelpWindowPosX)).Value().toString(), "150");
 }
 
 } // namespace

@@ -1,10 +1,13 @@
-// Game › "Play Deal Number…": the sheet, its field, numbers in and out of
-// range, Cancel and Escape, and the deal that follows once it has closed.
+// Game › "Play Deal Number…": the sheet, its field (typed and pasted),
+// numbers in and out of range, Cancel and Escape, and the deal that follows
+// once it has closed.
 
 #include "PlayWindowFixture.h"
 
 #include "windows/play/PlayGameNumberWindow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,6 +160,44 @@ TEST(PlayDealNumberText, TheLeadingNumber)
     for (const auto& c : cases)
         EXPECT_EQ(PlayGameNumberWindow::LeadingNumber(QString::fromLatin1(c.text)), c.number) << c.text;
     EXPECT_GT(PlayGameNumberWindow::LeadingNumber(QStringLiteral("99999999999999999999")), 999999999);
+}
+
+// A paste keeps its digits as typing does, whatever stands around them (a
+// title's "Deal #1234" copied with its blanks). Nine digits at most: a paste
+// that would make more is refused whole, the field left as it was, where
+// typing stops at the ninth digit.
+TEST(PlayDealNumberText, APasteKeepsItsDigitsAsTypingDoes)
+{
+    const struct
+    {
+        const char* before;
+        const char* text;
+        const char* pasted;
+        const char* typed;
+    } cases[] = {
+        {"", " #1234 ", "1234", "1234"},
+        {"", "Deal #1234\n", "1234", "1234"},
+        {"", "abc-1.5", "15", "15"},
+        {"", "abc", "", ""},
+        {"", "#12 345 678 9", "123456789", "123456789"},
+        {"12", " 345", "12345", "12345"},
+        {"", "1234567890", "", "123456789"},
+        {"1234", "#567890", "1234", "123456789"},
+    };
+    PlayGameNumberWindow sheet;
+    QLineEdit* field = sheet.GameNumberEditField;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " + " + c.text);
+        const QString text = QString::fromLatin1(c.text);
+        field->setText(QString::fromLatin1(c.before));
+        QGuiApplication::clipboard()->setText(text);
+        field->paste();
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.pasted));
+
+        field->setText(QString::fromLatin1(c.before));
+        QTest::keyClicks(field, QString(text).remove(QLatin1Char('\n')));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+    }
 }
 
 } // namespace
