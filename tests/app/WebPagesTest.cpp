@@ -105,12 +105,12 @@ public:
 
     // Puts a stand-in xdg-open on the PATH that writes down the address it
     // is given and ends as a real one does: 0 when the page opened, 3 when
-    // no browser could be found. The slow one takes two and a half seconds
-    // to find none, as a real one with no browser does on a desktop. The one
-    // that waits writes down its process id, and ends with 3 only once the
-    // test lets it go (Release), as a browser it started and waits for may
-    // end at any time. The slow one and the one that waits mark their end
-    // (OpenerEnded).
+    // no browser could be found. The slow one takes seconds to find none, as
+    // a real one with no browser does on a desktop: until the test lets it
+    // go (Release), eight seconds at most. The one that waits writes down its
+    // process id, and ends with 3 only once the test lets it go, as a
+    // browser it started and waits for may end at any time. The slow one
+    // and the one that waits mark their end (OpenerEnded).
     void SetDesktop(Desktop desktop)
     {
         const QString path = mBin.filePath(QStringLiteral("xdg-open"));
@@ -128,7 +128,10 @@ public:
                         .arg(PidFile(), GoFile(), EndedFile());
         }
         if (desktop == Desktop::OpenerFailsSlowly)
-            text += QStringLiteral("sleep 2.5\necho ended > '%1'\n").arg(EndedFile());
+            text += QStringLiteral("i=0\n"
+                                   "while [ ! -e '%1' ] && [ $i -lt 160 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                                   "echo ended > '%2'\n")
+                        .arg(GoFile(), EndedFile());
         text += desktop == Desktop::OpenerOpens ? QStringLiteral("exit 0\n") : QStringLiteral("exit 3\n");
         QFile script(path);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
@@ -292,7 +295,10 @@ TEST_F(WebPages, AnOpenerThatFailsAfterSecondsIsReportedWhileTheProgramGoesOn)
         EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
         Globals::gPrefsWindow->close();
         Settle();
+        EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
 
+        // The opener finds no browser.
+        Release();
         ASSERT_TRUE(WaitUntil([this] { return !mMessages.empty(); }, 30000)) << "the failure was not reported";
         EXPECT_TRUE(OpenerEnded());
         ASSERT_TRUE(WaitUntil(OpenersDone, 30000));
