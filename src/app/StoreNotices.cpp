@@ -2,7 +2,7 @@
 
 #include "platform/Termination.h"
 #include "store/PrefsDatabaseClass.h"
-#include "store/StoreProblemText.h"
+#include "windows/play/StoreProblemText.h"
 
 #include <QDir>
 

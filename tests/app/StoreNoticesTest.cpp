@@ -6,7 +6,7 @@
 #include "app/StoreNotices.h"
 #include "store/FileReachClass.h"
 #include "store/PrefsFileClass.h"
-#include "store/StoreProblemText.h"
+#include "windows/play/StoreProblemText.h"
 
 #include <QScopeGuard>
 

@@ -13,7 +13,7 @@
 #include "platform/Termination.h"
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
-#include "store/StoreProblemText.h"
+#include "windows/play/StoreProblemText.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -5,8 +5,11 @@
 #include <QString>
 
 // How the program words a problem of its preferences file for the player:
-// the sentence that says why, and what can be done about it (shared by the
-// shell's notices and the play window's questions about saving a game).
+// the sentence that says why, and what can be done about it. The store
+// reports causes (StoreReport) and words nothing; these words belong to the
+// play window's questions about a game that could not be saved, and the
+// shell's notices of the store's reports (app/StoreNotices) say their
+// causes in the same words.
 class StoreProblemText
 {
 public:

@@ -1,4 +1,4 @@
-#include "store/StoreProblemText.h"
+#include "windows/play/StoreProblemText.h"
 
 #include <QDir>
 #include <QFileInfo>
