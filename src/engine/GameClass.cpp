@@ -11,6 +11,12 @@
 
 #include <algorithm>
 
+quint64 GameClass::NextSerial()
+{
+    static quint64 made = 0;
+    return ++made;
+}
+
 GameClass::~GameClass()
 {
     // A released game's clock never fires again.

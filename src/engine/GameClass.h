@@ -188,6 +188,10 @@ public:
     // so that a second win report changes nothing.
     bool mWinRecorded = false;
 
+    // Tells this game from every other of the run, also one made later at
+    // the same address.
+    const quint64 mSerial = NextSerial();
+
 protected:
     // For CheckPosition: sets *error (when given) and returns false.
     static bool Refuse(QString* error, const QString& why);
@@ -206,6 +210,7 @@ protected:
     static const std::vector<UndoCardClass>& PileOf(const StackPiles& piles, const StackRef& stack);
 
 private:
+    static quint64 NextSerial();
     // Applies an undo level that has been checked against the table.
     void ApplySnapshot(const UndoSnapshot& snapshot);
 };

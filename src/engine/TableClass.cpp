@@ -37,7 +37,15 @@ TableClass::StillShowing::StillShowing(TableClass* table)
     : StillShowing(table, table ? table->mCurrentGame.get() : nullptr)
 {}
 
-TableClass::StillShowing::StillShowing(TableClass* table, const GameClass* game) : mTable(table), mGame(game) {}
+TableClass::StillShowing::StillShowing(TableClass* table, const GameClass* game)
+    : mTable(table), mGame(game ? game->mSerial : 0)
+{}
+
+bool TableClass::StillShowing::SameGame() const
+{
+    const GameClass* game = mTable ? mTable->mCurrentGame.get() : nullptr;
+    return game ? game->mSerial == mGame : mTable && mGame == 0;
+}
 
 // =============================================================================
 // Set-up, stacks and drawing

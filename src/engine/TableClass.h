@@ -88,14 +88,13 @@ public:
         StillShowing(TableClass* table, const GameClass* game);
         // The table is still there: its members may be used.
         bool Alive() const { return !mTable.isNull(); }
-        // The table is still there and still shows that game. The game is
-        // known by its address: a new game made where a deleted one was
-        // would pass for it.
-        bool SameGame() const { return mTable && mTable->mCurrentGame.get() == mGame; }
+        // The table is still there and still shows that game (known by its
+        // serial: a new game made where a deleted one was is another game).
+        bool SameGame() const;
 
     private:
         QPointer<TableClass> mTable;
-        const GameClass* mGame;
+        quint64 mGame; // the game's serial, 0 for none
     };
 
     // --- Set-up, stacks and drawing -----------------------------------------

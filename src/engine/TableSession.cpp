@@ -68,8 +68,9 @@ void TableClass::RecordGameAsLost()
     if (!game)
         return;
     // Counted once, and its saved game (if it was resumed) goes with it.
+    const QString name = game->mName;
     game->SaveStats();
-    if (Globals::gGameFinderWindow && Globals::gGameFinderWindow->SelectedGame() == game->mName)
+    if (Globals::gGameFinderWindow && Globals::gGameFinderWindow->SelectedGame() == name)
         Globals::gGameFinderWindow->SetStatistics();
 }
 
@@ -140,6 +141,8 @@ void TableClass::NewGame(const QString& name, int number)
     details.SetGameDetails(name);
     // A size that cannot be read now is the game's own.
     const int stored = Globals::gPrefsDatabase ? Globals::gPrefsDatabase->GetCardSize(name).ValueOr(0) : 0;
+    if (!still.Alive())
+        return;
     SetCardSize(CardSizes::IsValid(stored) ? stored : details.mDefaultCardSize);
     ResizePictures(mCardSize);
     if (PlayWindow())
@@ -279,28 +282,35 @@ void TableClass::ShowWin()
     SettleWinnable();
     if (!still.SameGame())
         return;
-    game->SaveStats();
     const QString name = game->mName;
+    const qint32 number = game->mGameNumber;
+    const GameClass::Winnable winnable = game->mWinnable;
+    game->SaveStats();
+    if (!still.SameGame())
+        return;
     if (Globals::gGameFinderWindow && Globals::gGameFinderWindow->SelectedGame() == name)
         Globals::gGameFinderWindow->SetStatistics();
 
     if (Globals::gPrefsDatabase) {
-        switch (game->mWinnable) {
+        switch (winnable) {
         case GameClass::Winnable::Yes:
-            Globals::gPrefsDatabase->MarkWinnableGameAsWon(name, game->mGameNumber);
+            Globals::gPrefsDatabase->MarkWinnableGameAsWon(name, number);
             break;
         case GameClass::Winnable::No:
-            Globals::gPrefsDatabase->AddUnsyncedWinnableGame(name, game->mGameNumber);
+            Globals::gPrefsDatabase->AddUnsyncedWinnableGame(name, number);
             break;
         case GameClass::Winnable::Unsettled:
             // The list cannot tell now: marked won should the list hold it
             // (a mark of a deal it does not hold changes nothing), and
             // counted as a winnable win or queued for upload once it can.
-            Globals::gPrefsDatabase->MarkWinnableGameAsWon(name, game->mGameNumber);
-            mUnsettledWins.append({name, game->mGameNumber});
+            Globals::gPrefsDatabase->MarkWinnableGameAsWon(name, number);
+            if (still.Alive())
+                mUnsettledWins.append({name, number});
             break;
         }
     }
+    if (!still.SameGame())
+        return;
     game->UndoClear();
     SetAutoPlayButton();
 

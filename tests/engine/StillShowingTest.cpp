@@ -20,14 +20,19 @@ TEST(StillShowing, TellsTheSameGameFromAnotherOneOnTheSameTable)
     EXPECT_TRUE(now.SameGame());
     EXPECT_TRUE(given.SameGame());
 
-    // Another game in its place; the first is kept, so that the new one
-    // cannot be made at its address.
-    const std::unique_ptr<GameClass> kept = std::move(h.Table().mCurrentGame);
-    ASSERT_NE(h.NewGame("Klondike Deal 1", 8), nullptr);
-    EXPECT_TRUE(now.Alive());
-    EXPECT_FALSE(now.SameGame());
-    EXPECT_FALSE(given.SameGame());
-    EXPECT_TRUE(TableClass::StillShowing(&h.Table(), h.Game()).SameGame());
+    // Another game in its place, whether or not it is made where the first
+    // one was.
+    for (const bool keepFirst : {true, false}) {
+        SCOPED_TRACE(keepFirst ? "the first game kept" : "the first game deleted");
+        std::unique_ptr<GameClass> kept = std::move(h.Table().mCurrentGame);
+        if (!keepFirst)
+            kept.reset();
+        ASSERT_NE(h.NewGame("Klondike Deal 1", 8), nullptr);
+        EXPECT_TRUE(now.Alive());
+        EXPECT_FALSE(now.SameGame());
+        EXPECT_FALSE(given.SameGame());
+        EXPECT_TRUE(TableClass::StillShowing(&h.Table(), h.Game()).SameGame());
+    }
 
     // No game at all is another game too.
     h.Table().mCurrentGame.reset();

@@ -223,7 +223,14 @@ PlayWindow::Settled PlayWindow::SettleAsSaveGamesSays(GameClass* game, const Set
 PlayWindow::Settled PlayWindow::SaveOrAsk(GameClass* game, const SettleTexts& texts)
 {
     StoreReport why;
-    while (!mTable->SaveGame(&why)) {
+    const TableClass::StillShowing still(mTable, game);
+    for (;;) {
+        const bool saved = mTable->SaveGame(&why);
+        // The store may have run the event loop meanwhile.
+        if (!still.SameGame())
+            return Settled::Gone;
+        if (saved)
+            break;
         // Not in the file: the player hears why and chooses; the game is
         // never dropped unasked.
         const std::optional<Platform::MessageAnswer> answer =
