@@ -16,21 +16,8 @@ using namespace StoreTest;
 
 namespace {
 
-class OutOfRangeNumbers : public StoreFixture
-{
-protected:
-    void SetUp() override
-    {
-        StoreFixture::SetUp();
-        Globals::gPrefsDatabase = std::move(mDb);
-    }
-    void TearDown() override
-    {
-        mDb = std::move(Globals::gPrefsDatabase);
-        StoreFixture::TearDown();
-    }
-    PrefsDatabaseClass& Db() { return *Globals::gPrefsDatabase; }
-};
+class OutOfRangeNumbers : public GlobalStoreFixture
+{};
 
 // One reader of an integer the file holds: where the stored value goes, and
 // what the program reads from it (nullopt: the row is not taken at all).

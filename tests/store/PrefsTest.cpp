@@ -182,20 +182,9 @@ TEST_F(Prefs, WinnableDealServerHasItsDefault)
 
 // ---- typed preferences -----------------------------------------------------
 
-class TypedPrefs : public StoreFixture
+class TypedPrefs : public GlobalStoreFixture
 {
 protected:
-    void SetUp() override
-    {
-        StoreFixture::SetUp();
-        Globals::gPrefsDatabase = std::move(mDb);
-    }
-    void TearDown() override
-    {
-        mDb = std::move(Globals::gPrefsDatabase);
-        StoreFixture::TearDown();
-    }
-    PrefsDatabaseClass& Db() { return *Globals::gPrefsDatabase; }
     // Ends the run abruptly (no shut-down writes) and starts a new one.
     void RestartWithoutShutDown()
     {

@@ -7,6 +7,7 @@
 
 #include "platform/MessageDialog.h"
 #include "store/PrefsDatabaseClass.h"
+#include "store/StoreGlobals.h"
 #include "store/StoredFile.h"
 #include "support/QStringPrinter.h"
 #include "support/RawDatabase.h"
@@ -360,6 +361,25 @@ protected:
     QTemporaryDir mDir;
     MessageRecorder mMessages;
     std::unique_ptr<PrefsDatabaseClass> mDb;
+};
+
+// The same, with the store as the program's own (Globals::gPrefsDatabase),
+// for the code that reaches it there: the typed preferences, the windows'
+// places.
+class GlobalStoreFixture : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        Globals::gPrefsDatabase = std::move(mDb);
+    }
+    void TearDown() override
+    {
+        mDb = std::move(Globals::gPrefsDatabase);
+        StoreFixture::TearDown();
+    }
+    PrefsDatabaseClass& Db() { return *Globals::gPrefsDatabase; }
 };
 
 } // namespace StoreTest

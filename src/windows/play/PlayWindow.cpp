@@ -97,9 +97,16 @@ PlayWindow::~PlayWindow()
 {
     // A window dropped without closing (a hidden one at quit) still leaves
     // the menu and the globals clean.
-    if (mWindowMenuItem)
-        mWindowMenuItem->RemoveFromMenu();
     mRulesSidebarTimer.reset();
+    LeaveMenuAndGlobals();
+}
+
+void PlayWindow::LeaveMenuAndGlobals()
+{
+    if (mWindowMenuItem) {
+        mWindowMenuItem->RemoveFromMenu();
+        mWindowMenuItem.reset();
+    }
     if (Globals::gTable && Globals::gTable == mTable)
         Globals::gTable = nullptr;
     if (Globals::gPlayWindow == this)
@@ -264,15 +271,9 @@ void PlayWindow::Show()
 void PlayWindow::Discard()
 {
     hide();
-    if (mWindowMenuItem) {
-        mWindowMenuItem->RemoveFromMenu();
-        mWindowMenuItem.reset();
-    }
-    // Gone from the globals at once: nothing reaches it before it is deleted.
-    if (Globals::gTable && Globals::gTable == mTable)
-        Globals::gTable = nullptr;
-    if (Globals::gPlayWindow == this)
-        Globals::gPlayWindow = nullptr;
+    // Gone from the menu and the globals at once: nothing reaches it before
+    // it is deleted.
+    LeaveMenuAndGlobals();
     deleteLater();
 }
 

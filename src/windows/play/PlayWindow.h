@@ -305,6 +305,9 @@ protected:
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    // Takes the window's entry out of the Window menu, and the window and
+    // its table out of the globals.
+    void LeaveMenuAndGlobals();
     // Design values of the content area (780 x 520) that the making of the
     // controls and their layout (PlayWindowSizing.cpp) share.
     static constexpr int kStatusTextLeft = 20;
