@@ -7,12 +7,21 @@
 
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 namespace {
 
 using Call = FileReachClass::Call;
+// A game's winnable list, deal number to won.
+using Deals = std::map<qint32, bool>;
+
+// How many deals of the list are won, or how many not.
+qint32 CountWon(const Deals& deals, bool won)
+{
+    return qint32(std::count_if(deals.begin(), deals.end(), [won](const auto& deal) { return deal.second == won; }));
+}
 
 // The last value given for each key, each key once.
 std::map<QString, QVariant> LastValues(const QList<std::pair<QString, QVariant>>& prefs)
@@ -240,11 +249,10 @@ StoreRead<QVariant> PrefsDatabaseClass::GetPref(const QString& key)
 
 StoreRead<QString> PrefsDatabaseClass::GetWinnableDealServer()
 {
-    const StoreRead<QVariant> stored = GetPref(QLatin1String(PrefKeys::kWinnableDealServer));
-    if (!stored.IsRead())
-        return StoreRead<QString>::Unread();
-    const QString server = PrefToText(stored.Value()).trimmed();
-    return server.isEmpty() ? QString::fromLatin1(PrefKeys::kWinnableDealServerDefault) : server;
+    return GetPref(QLatin1String(PrefKeys::kWinnableDealServer)).Map([](const QVariant& stored) {
+        const QString server = PrefToText(stored).trimmed();
+        return server.isEmpty() ? QString::fromLatin1(PrefKeys::kWinnableDealServerDefault) : server;
+    });
 }
 
 // ---- statistics, saved games, card sizes --------------------------------------
@@ -344,7 +352,6 @@ bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data
         mKnown.SetSaveGame(game, row);
         return true;
     case KeptLandingClass::Landing::NotNow:
-        return failed(mReach.Why(), error);
     case KeptLandingClass::Landing::LeftFile:
         return failed(mReach.Why(), error);
     case KeptLandingClass::Landing::Refused:
@@ -473,28 +480,19 @@ bool PrefsDatabaseClass::DeleteUnsyncedWinnableGamesForGame(const QString& game)
 StoreRead<qint32> PrefsDatabaseClass::GetWinnableGameTotalCount(const QString& game)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<qint32>::Unread();
-    return qint32(deals.Value().size());
+    return mReads.Deals(game).Map([](const Deals& deals) { return qint32(deals.size()); });
 }
 
 StoreRead<qint32> PrefsDatabaseClass::GetWinnableGameWonCount(const QString& game)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<qint32>::Unread();
-    return qint32(std::count_if(deals.Value().begin(), deals.Value().end(), [](const auto& d) { return d.second; }));
+    return mReads.Deals(game).Map([](const Deals& deals) { return CountWon(deals, true); });
 }
 
 StoreRead<qint32> PrefsDatabaseClass::GetWinnableGameUnwonCount(const QString& game)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<qint32>::Unread();
-    return qint32(std::count_if(deals.Value().begin(), deals.Value().end(), [](const auto& d) { return !d.second; }));
+    return mReads.Deals(game).Map([](const Deals& deals) { return CountWon(deals, false); });
 }
 
 bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qint32 won)
@@ -508,23 +506,19 @@ bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qin
 StoreRead<QList<qint32>> PrefsDatabaseClass::GetWinnableGames(const QString& game)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<QList<qint32>>::Unread();
-    QList<qint32> numbers;
-    for (const auto& [number, won] : deals.Value())
-        if (!won)
-            numbers << number;
-    return numbers;
+    return mReads.Deals(game).Map([](const Deals& deals) {
+        QList<qint32> numbers;
+        for (const auto& [number, won] : deals)
+            if (!won)
+                numbers << number;
+        return numbers;
+    });
 }
 
 StoreRead<bool> PrefsDatabaseClass::IsWinnableGame(const QString& game, qint32 number)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<bool>::Unread();
-    return deals.Value().count(number) > 0;
+    return mReads.Deals(game).Map([number](const Deals& deals) { return deals.count(number) > 0; });
 }
 
 bool PrefsDatabaseClass::MarkWinnableGameAsWon(const QString& game, qint32 number)
@@ -546,8 +540,5 @@ bool PrefsDatabaseClass::ClearWinnableGamesWon(const QString& game)
 StoreRead<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGameCount(const QString& game)
 {
     // Counts what an upload would send: the deals that hold a valid number.
-    const StoreRead<QList<qint32>> queue = GetUnsyncedWinnableGames(game);
-    if (!queue.IsRead())
-        return StoreRead<qint32>::Unread();
-    return qint32(queue.Value().size());
+    return GetUnsyncedWinnableGames(game).Map([](const QList<qint32>& queue) { return qint32(queue.size()); });
 }

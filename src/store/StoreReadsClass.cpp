@@ -146,10 +146,9 @@ StoreRead<StatClass> StoreReadsClass::Stats(const QString& game)
 {
     if (mLanding.Pending().StatsWhole(game))
         return mLanding.Pending().StatsOver(game, StatClass());
-    const StoreRead<StatClass> stored = Answer(kStatsRow, game);
-    if (!stored.IsRead())
-        return stored;
-    return mLanding.Pending().StatsOver(game, stored.Value());
+    return Answer(kStatsRow, game).Map([this, &game](const StatClass& stored) {
+        return mLanding.Pending().StatsOver(game, stored);
+    });
 }
 
 StoreRead<std::optional<SavedGameRow>> StoreReadsClass::SaveGame(const QString& game)
@@ -165,9 +164,7 @@ StoreRead<qint32> StoreReadsClass::CardSize(const QString& game)
 {
     const std::optional<qint32> kept = mLanding.Pending().CardSize(game);
     const StoreRead<qint32> size = kept ? StoreRead<qint32>(*kept) : Answer(kCardSizeRow, game);
-    if (!size.IsRead())
-        return size;
-    return CardSizes::IsValid(size.Value()) ? size.Value() : 0;
+    return size.Map([](qint32 code) { return CardSizes::IsValid(code) ? code : 0; });
 }
 
 StoreRead<QList<qint32>> StoreReadsClass::Queue(const QString& game)
@@ -189,12 +186,10 @@ StoreRead<QList<qint32>> StoreReadsClass::Queue(const QString& game)
 
 StoreRead<std::map<qint32, bool>> StoreReadsClass::Deals(const QString& game)
 {
-    const StoreRead<std::map<qint32, bool>> stored = Answer(kDealsRow, game);
-    if (!stored.IsRead())
-        return stored;
-    std::map<qint32, bool> deals = stored.Value();
-    mLanding.Pending().DealsOver(game, deals);
-    return deals;
+    return Answer(kDealsRow, game).Map([this, &game](std::map<qint32, bool> deals) {
+        mLanding.Pending().DealsOver(game, deals);
+        return deals;
+    });
 }
 
 // ---- the file's own rows ------------------------------------------------------------
