@@ -2,6 +2,7 @@
 
 #include "store/FileReachClass.h"
 #include "store/KeptWritesClass.h"
+#include "store/PendingWritesClass.h"
 #include "store/PrefsFileClass.h"
 
 #include <QSqlError>
@@ -9,7 +10,7 @@
 #include <map>
 #include <optional>
 
-class KnownRowsClass;
+class StoreReadsClass;
 
 // The store's writes, and the writes it keeps for the file while the file
 // cannot take them (KeptWritesClass), until they land.
@@ -46,7 +47,9 @@ public:
         bool reportRefusal = true; // a refusal of `also` for a reason of its own is reported
     };
 
-    KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, KnownRowsClass& known);
+    // Hands the reads what is pending over the file, and the leaving of a
+    // file they find damaged (StoreReadsClass::FollowWrites).
+    KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, StoreReadsClass& reads);
     KeptLandingClass(const KeptLandingClass&) = delete;
     KeptLandingClass& operator=(const KeptLandingClass&) = delete;
 
@@ -94,10 +97,10 @@ public:
     KeptWritesClass& Kept() { return mKept; }
     // Whether writes are on their way to the file just now (a statement of
     // a landing waits, and this runs meanwhile).
-    bool OnTheWay() const { return mOnTheWay.has_value(); }
+    bool OnTheWay() const { return mPending.OnTheWay(); }
     // What the run holds over the file: what is on its way to it, and over
     // that what is kept. Valid until the next write.
-    const KeptWritesClass& Pending() const;
+    const KeptWritesClass& Pending() const { return mPending.Pending(); }
 
 private:
     // Write and Remember.
@@ -115,12 +118,14 @@ private:
 
     PrefsFileClass& mFile;
     FileReachClass& mReach;
-    KnownRowsClass& mKnown;
+    // The reads, and what the run knows of the file: what the file holds
+    // judges a change, and the reads learn what the writes made of it.
+    StoreReadsClass& mReads;
     // Writes the file has not taken.
     KeptWritesClass mKept;
     // Writes on their way to the file while a transaction of Land runs (a
     // statement may wait meanwhile).
     std::optional<KeptWritesClass> mOnTheWay;
-    // Pending() while writes are on their way: both, in one.
-    mutable KeptWritesClass mPending;
+    // Both, as the reads see them.
+    PendingWritesClass mPending{mKept, mOnTheWay};
 };

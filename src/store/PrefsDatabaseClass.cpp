@@ -206,7 +206,7 @@ bool PrefsDatabaseClass::RestatePrefs(const QList<std::pair<QString, QVariant>>&
     const Call call(mReach);
     KeptWritesClass write;
     for (const auto& [key, value] : prefs) {
-        const QVariant* known = mFile.OnFile() && !mLanding.OnTheWay() ? mKnown.Pref(key) : nullptr;
+        const QVariant* known = mFile.OnFile() && !mLanding.OnTheWay() ? mReads.Known().Pref(key) : nullptr;
         if (known && PrefValues::SameAsRead(value, *known) && known->toString() == PrefValues::TextForm(value))
             continue;
         if (mLanding.Pending().Pref(key))
@@ -225,10 +225,7 @@ bool PrefsDatabaseClass::RememberPrefs(const QList<std::pair<QString, QVariant>>
     for (const auto& [key, value] : LastValues(prefs)) {
         // Judged against the file's row, or what the run knows of it when
         // it cannot be read now.
-        std::optional<QVariant> stored = mReads.FilePref(key);
-        if (!stored && !mLanding.OnTheWay())
-            if (const QVariant* known = mKnown.Pref(key))
-                stored = *known;
+        const std::optional<QVariant> stored = mReads.FileOrKnownPref(key);
         if (stored && PrefValues::SameAsRead(value, *stored)) {
             if (mLanding.Kept().IsRemembered(key))
                 mLanding.Kept().ForgetPref(key);
@@ -349,7 +346,7 @@ bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data
     QSqlError error;
     switch (mLanding.Land(nullptr, &save, {.wait = FileReachClass::WaitFor::Action, .reportRefusal = false}, &error)) {
     case KeptLandingClass::Landing::Landed:
-        mKnown.SetSaveGame(game, row);
+        mReads.SaveGameWritten(game, row);
         return true;
     case KeptLandingClass::Landing::NotNow:
     case KeptLandingClass::Landing::LeftFile:
@@ -395,10 +392,7 @@ bool PrefsDatabaseClass::RestateCardSize(const QString& game, qint32 size, qint3
     const Call call(mReach);
     if (mLanding.Pending().CardSize(game))
         return true; // a change of the player's waits for the file: it stays
-    std::optional<qint32> stored = mReads.FileCardSize(game);
-    if (!stored && !mLanding.OnTheWay())
-        if (const qint32* known = mKnown.CardSize(game))
-            stored = *known;
+    const std::optional<qint32> stored = mReads.FileOrKnownCardSize(game);
     // Not known at all: nothing the player would miss.
     if (!stored)
         return true;

@@ -2,7 +2,6 @@
 
 #include "store/FileReachClass.h"
 #include "store/KeptLandingClass.h"
-#include "store/KnownRowsClass.h"
 #include "store/PrefValues.h"
 #include "store/PrefsFileClass.h"
 #include "store/SavedGameRow.h"
@@ -300,10 +299,9 @@ private:
     PrefsFileClass mFile;
     // Whether the file can be reached, and what the player hears of it.
     FileReachClass mReach{mFile};
-    // What this run last read from or wrote to the file.
-    KnownRowsClass mKnown;
-    // The writes, and those kept for the file.
-    KeptLandingClass mLanding{mFile, mReach, mKnown};
-    // The reads.
-    StoreReadsClass mReads{mFile, mReach, mKnown, mLanding};
+    // The reads, with what the run knows of the file.
+    StoreReadsClass mReads{mFile, mReach};
+    // The writes, and those kept for the file; they hand the reads what is
+    // pending over the file.
+    KeptLandingClass mLanding{mFile, mReach, mReads};
 };
