@@ -1,3 +1,8 @@
+// The landing: writes made on the file (with what is kept) or on the copy
+// in memory, kept while the file cannot take them, and landed later by
+// themselves or at the quit. Whether a write changes anything is judged
+// before it gets here (KeptLandingChanges.cpp).
+
 #include "store/KeptLandingClass.h"
 
 #include "store/CardSizesTable.h"
@@ -27,6 +32,7 @@ KeptLandingClass::KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, 
     : mFile(file), mReach(reach), mReads(reads)
 {
     mReads.FollowWrites(mPending, [this](const QSqlError& error) { LeaveFile(error); });
+    mFile.SetRemake({[this](QSqlDatabase& db) { return WriteSettings(db); }, [this] { FileMadeAgain(); }});
 }
 
 bool KeptLandingClass::HoldsWrites() const
