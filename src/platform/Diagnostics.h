@@ -20,7 +20,7 @@
 //                     ("auto play done: <game> moves <n>")
 //   quintell.store    every statement on the preferences file that failed,
 //                     with SQLite's code and text and what the store did
-//                     with it ("write not taken: 5 database is locked -
+//                     with it ("a write failed: 5 database is locked -
 //                     kept for the file")
 Q_DECLARE_LOGGING_CATEGORY(lcSheets)
 Q_DECLARE_LOGGING_CATEGORY(lcGames)

@@ -45,9 +45,9 @@ class QTimer;
 // Nothing is told of a view that cannot be read now (it shows nothing and
 // fills in by itself once the file can be read) once the file is held, nor
 // of a file that cannot take writes while nothing has changed, nor of the
-// program's own memory (KeptLandingClass::Remember). A notice still to be
-// shown that would no longer be true (the file took what was kept, the run
-// ended) is not shown. An action hears one notice at most. A notice only
+// program's own memory (PrefsDatabaseClass::RememberPrefs). A notice still
+// to be shown that would no longer be true (the file took what was kept, the
+// run ended) is not shown. An action hears one notice at most. A notice only
 // informs, so it is shown once the action has ended,
 // from the program's own loop (posted to it; a question's loop or a wait
 // leaves it for the next time the loop is idle): no caller of the store

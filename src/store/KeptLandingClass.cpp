@@ -1,3 +1,8 @@
+// The landing: writes made on the file (with what is kept) or on the copy
+// in memory, kept while the file cannot take them, and landed later by
+// themselves or at the quit. Whether a write changes anything is judged
+// before it gets here (KeptLandingChanges.cpp).
+
 #include "store/KeptLandingClass.h"
 
 #include "store/CardSizesTable.h"
@@ -5,6 +10,7 @@
 #include "store/PrefsTable.h"
 #include "store/SaveGameTable.h"
 #include "store/StatsTable.h"
+#include "store/StoreReadsClass.h"
 #include "store/StoreSchema.h"
 #include "store/UnsyncedWinnableGamesTable.h"
 #include "store/WinnableGamesTable.h"
@@ -22,22 +28,16 @@ constexpr int kLandingsAtQuit = 3;
 
 } // namespace
 
-KeptLandingClass::KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, KnownRowsClass& known)
-    : mFile(file), mReach(reach), mKnown(known)
-{}
+KeptLandingClass::KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, StoreReadsClass& reads)
+    : mFile(file), mReach(reach), mReads(reads)
+{
+    mReads.FollowWrites(mPending, [this](const QSqlError& error) { LeaveFile(error); });
+    mFile.SetRemake({[this](QSqlDatabase& db) { return WriteSettings(db); }, [this] { FileMadeAgain(); }});
+}
 
 bool KeptLandingClass::HoldsWrites() const
 {
     return mFile.OnFile() && (mReach.IsHeld() || !mKept.IsEmpty() || !mFile.Connected());
-}
-
-const KeptWritesClass& KeptLandingClass::Pending() const
-{
-    if (!mOnTheWay)
-        return mKept;
-    mPending = *mOnTheWay;
-    mPending.Merge(mKept);
-    return mPending;
 }
 
 void KeptLandingClass::Clear()
@@ -168,7 +168,7 @@ KeptLandingClass::Landing KeptLandingClass::LandOnce(const KeptWritesClass* writ
     }
     KeptWritesClass meanwhile = std::exchange(mKept, KeptWritesClass());
     if (!failure.isValid()) {
-        mKnown.Landed(landing, stats);
+        mReads.Landed(landing, stats);
         mKept = std::move(meanwhile);
         mReach.Reached();
         if (!mKept.IsEmpty())
@@ -260,12 +260,12 @@ QSqlError KeptLandingClass::WriteKept(QSqlDatabase& db, const KeptWritesClass& k
 
 QSqlError KeptLandingClass::WriteSettings(QSqlDatabase& db)
 {
-    return WriteKept(db, mKnown.Settings(), nullptr);
+    return WriteKept(db, mReads.Known().Settings(), nullptr);
 }
 
 void KeptLandingClass::FileMadeAgain()
 {
-    mKnown.MadeAgain();
+    mReads.FileMadeAgain();
     mReach.MadeAgain();
 }
 
@@ -301,7 +301,7 @@ void KeptLandingClass::LeaveFile(const QSqlError& error)
 {
     const KeptWritesClass kept = std::exchange(mKept, KeptWritesClass());
     mReach.Lose(StoreReport::Kind::Damaged);
-    mKnown.Clear();
+    mReads.FileLeft();
     const bool made = mFile.MoveToMemoryCopy();
     mReach.Tell(mReach.Report(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
     // The run goes on with what it holds, its kept changes included.
@@ -313,47 +313,48 @@ StoreReport::Unwritten KeptLandingClass::Unwritten() const
 {
     // Judged against what this run last read from or wrote to the file:
     // the file itself may be out of reach just now.
+    const KnownRowsClass& known = mReads.Known();
     StoreReport::Unwritten unwritten;
     for (const auto& [key, text] : mKept.Prefs()) {
         if (mKept.IsRemembered(key))
             continue; // the program's memory: nothing of the player's
-        const QVariant* known = mKnown.Pref(key);
-        if (!known || !known->isValid() || known->toString() != text)
+        const QVariant* knownText = known.Pref(key);
+        if (!knownText || !knownText->isValid() || knownText->toString() != text)
             unwritten.preferences = true;
     }
     for (const auto& [game, size] : mKept.CardSizes()) {
-        const qint32* known = mKnown.CardSize(game);
-        if (!known || *known != size)
+        const qint32* knownSize = known.CardSize(game);
+        if (!knownSize || *knownSize != size)
             unwritten.preferences = true;
     }
     for (const QString& game : mKept.ClearedSaveGames()) {
-        const std::optional<SavedGameRow>* known = mKnown.SaveGame(game);
-        if (!known || known->has_value())
+        const std::optional<SavedGameRow>* knownGame = known.SaveGame(game);
+        if (!knownGame || knownGame->has_value())
             unwritten.savedGamesKept << game;
     }
     for (const auto& [game, stats] : mKept.AllStats()) {
         if (unwritten.savedGamesKept.contains(game))
             continue; // not counted, as its saved game says
-        const StatClass* known = mKnown.Stats(game);
-        if (!known || mKept.StatsOver(game, *known) != *known)
+        const StatClass* knownStats = known.Stats(game);
+        if (!knownStats || mKept.StatsOver(game, *knownStats) != *knownStats)
             unwritten.statistics << game;
     }
     for (const auto& [game, deals] : mKept.AllDeals()) {
-        const std::map<qint32, bool>* known = mKnown.Deals(game);
-        if (!known) {
+        const std::map<qint32, bool>* knownDeals = known.Deals(game);
+        if (!knownDeals) {
             unwritten.winnableDeals = true;
             continue;
         }
-        std::map<qint32, bool> changed = *known;
+        std::map<qint32, bool> changed = *knownDeals;
         KeptWritesClass::Apply(deals, changed);
-        if (changed != *known)
+        if (changed != *knownDeals)
             unwritten.winnableDeals = true;
     }
     if (mKept.AllQueuesEmptied())
         unwritten.winnableDeals = true;
     for (const auto& [game, queue] : mKept.Queues()) {
-        const QList<qint32>* known = mKnown.Queue(game);
-        if (!known || mKept.QueueOver(game, *known) != *known)
+        const QList<qint32>* knownQueue = known.Queue(game);
+        if (!knownQueue || mKept.QueueOver(game, *knownQueue) != *knownQueue)
             unwritten.winnableDeals = true;
     }
     return unwritten;

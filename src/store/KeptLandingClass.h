@@ -2,31 +2,95 @@
 
 #include "store/FileReachClass.h"
 #include "store/KeptWritesClass.h"
+#include "store/PendingWritesClass.h"
 #include "store/PrefsFileClass.h"
+#include "store/StatClass.h"
+#include "store/StoreReport.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QSqlError>
+#include <QString>
+#include <QVariant>
 
 #include <map>
 #include <optional>
+#include <utility>
 
-class KnownRowsClass;
+class StoreReadsClass;
 
 // The store's writes, and the writes it keeps for the file while the file
-// cannot take them (KeptWritesClass), until they land.
+// cannot take them (KeptWritesClass), until they land: the one owner of
+// whether a write changes anything, and of what is kept.
 //
-// Every write is one transaction, committed (and so in the file) when the
-// call returns, or rolled back whole on failure; on the copy in memory of a
-// run that left its file, it is made there. When the file cannot take a
-// write for a while (FileReachClass holds it), the write is kept under what
-// it writes, and everything kept goes to the file in one transaction
-// together with the next write that reaches it, by itself every couple of
-// seconds (Try), and at the quit, which waits once more (LandAtQuit). A
-// statement of a landing may wait for another program's lock; what is
-// written meanwhile is kept apart and stays kept, whatever becomes of the
-// landing.
+// Its changes (KeptLandingChanges.cpp) are what the store's callers ask to
+// write (PrefsDatabaseClass says what each does). Each is judged against the
+// file's own row, read at once, or what the run knows of it (both from the
+// reads, StoreReadsClass): a change of the player's that gives a thing the
+// value the file holds forgets what was kept of it, and neither waits for
+// the file nor is kept; the program's own restatements and its memory of
+// where things were are written only as the file takes them.
+//
+// Its landing (KeptLandingClass.cpp): every write is one transaction,
+// committed (and so in the file) when the call returns, or rolled back whole
+// on failure; on the copy in memory of a run that left its file, it is made
+// there. When the file cannot take a write for a while (FileReachClass holds
+// it), the write is kept under what it writes, and everything kept goes to
+// the file in one transaction together with the next write that reaches it,
+// by itself every couple of seconds (Try), and at the quit, which waits once
+// more (LandAtQuit). A statement of a landing may wait for another program's
+// lock; what is written meanwhile is kept apart and stays kept, whatever
+// becomes of the landing. The reads learn from here what the file took, and
+// see what is kept through a read-only view (PendingWritesClass).
 class KeptLandingClass
 {
 public:
+    // Hands the reads what is pending over the file and the leaving of a
+    // file they find damaged (StoreReadsClass::FollowWrites), and the file
+    // what a file removed from under the run is made again with.
+    KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, StoreReadsClass& reads);
+    KeptLandingClass(const KeptLandingClass&) = delete;
+    KeptLandingClass& operator=(const KeptLandingClass&) = delete;
+
+    // ---- the changes (PrefsDatabaseClass's writes of the same names) -------
+    // A key named twice stores its last value (not for RestatePrefs).
+    bool SetPrefs(const QList<std::pair<QString, QVariant>>& prefs);
+    bool RestatePrefs(const QList<std::pair<QString, QVariant>>& prefs);
+    bool RememberPrefs(const QList<std::pair<QString, QVariant>>& prefs);
+    bool SetStats(const QString& game, const StatClass& stat);
+    // UpdateStats, and SettleGame when settle (the game's saved game is
+    // deleted with it).
+    bool ChangeStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle, StatClass* stored);
+    bool SetSaveGame(const QString& game, const QByteArray& data, qint32 number, bool winnable, StoreReport* why);
+    // size is a valid code (CardSizes::IsValid).
+    bool SetCardSize(const QString& game, qint32 size);
+    bool RestateCardSize(const QString& game, qint32 size, qint32 defaultSize);
+
+    // A whole write: on the file (with what is kept) or on the copy in
+    // memory; kept for the file when the file cannot take it now, and the
+    // player told so (once a run). A failure is reported before the call
+    // returns. True when the change is made for the run.
+    bool Write(const KeptWritesClass& write);
+
+    // ---- trying, the quit --------------------------------------------------
+    // Tries to write what is kept, without waiting: true while something is
+    // still kept.
+    bool Try();
+    // The quit: writes what is kept, waiting once more for another
+    // program's lock, then reports what the file still does not hold.
+    void LandAtQuit();
+    // Nothing is kept any more (the run ended).
+    void Clear();
+
+    // True while the file is held (it does not take writes, or did not
+    // answer within a whole wait) or writes are kept for it.
+    bool HoldsWrites() const;
+    // Whether writes are kept for the file.
+    bool AnyKept() const { return mPending.AnyKept(); }
+    // How many things the run holds over the file (kept, or on their way).
+    int PendingCount() const { return mPending.Pending().Count(); }
+
+private:
     using Statements = PrefsFileClass::Statements;
     using WaitFor = FileReachClass::WaitFor;
 
@@ -46,81 +110,53 @@ public:
         bool reportRefusal = true; // a refusal of `also` for a reason of its own is reported
     };
 
-    KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, KnownRowsClass& known);
-    KeptLandingClass(const KeptLandingClass&) = delete;
-    KeptLandingClass& operator=(const KeptLandingClass&) = delete;
-
-    // A whole write: on the file (with what is kept) or on the copy in
-    // memory; kept for the file when the file cannot take it now, and the
-    // player told so (once a run). A failure is reported before the call
-    // returns. True when the change is made for the run.
-    bool Write(const KeptWritesClass& write);
-    // The same for a write that changes nothing as the program reads it:
-    // made only when the file takes it at once; dropped otherwise.
+    // The same as Write for a write that changes nothing as the program
+    // reads it: made only when the file takes it at once; dropped otherwise.
     bool WriteIfTakenAtOnce(const KeptWritesClass& write);
     // The same for the program's memory of where things were
     // (KeptWritesClass::RememberPref): made when the file takes it at once,
     // else kept without a word and written with the next landing; never
     // waited for.
     bool Remember(const KeptWritesClass& write);
+    // Write and Remember.
+    bool Make(const KeptWritesClass& write, bool remembered);
+    // On the copy in memory.
+    bool WriteInMemory(const KeptWritesClass& write);
+
     // Writes what is kept, then the write and the statements also (either
     // may be absent), to the file in one transaction; when the write or
     // also is refused for a reason of its own, what is kept is tried alone.
     // *error (when given) is the failure.
     Landing Land(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
                  QSqlError* error = nullptr);
-    // Tries to write what is kept, without waiting: true while something is
-    // still kept.
-    bool Try();
-    // The quit: writes what is kept, waiting once more for another
-    // program's lock, then reports what the file still does not hold.
-    void LandAtQuit();
-    // The file is damaged: the run goes on with a copy, holding what was
-    // kept; reported once.
-    void LeaveFile(const QSqlError& error);
-    // Nothing is kept any more (the run ended).
-    void Clear();
-    // The file was removed from under the run and is made again whole
-    // (PrefsFileClass::Remake): it is made with the settings the run knows,
-    // and the player is told once it is.
-    QSqlError WriteSettings(QSqlDatabase& db);
-    void FileMadeAgain();
-
-    // True while the file is held (it does not take writes, or did not
-    // answer within a whole wait) or writes are kept for it.
-    bool HoldsWrites() const;
-    // What is kept; the store forgets what of it a later write gave back
-    // the value the file holds.
-    KeptWritesClass& Kept() { return mKept; }
-    // Whether writes are on their way to the file just now (a statement of
-    // a landing waits, and this runs meanwhile).
-    bool OnTheWay() const { return mOnTheWay.has_value(); }
-    // What the run holds over the file: what is on its way to it, and over
-    // that what is kept. Valid until the next write.
-    const KeptWritesClass& Pending() const;
-
-private:
-    // Write and Remember.
-    bool Make(const KeptWritesClass& write, bool remembered);
     // One transaction of Land.
     Landing LandOnce(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
                      QSqlError& failure);
     // Every kept write, on db, inside the caller's transaction; the rows the
     // statistics changes made go to *stats.
     QSqlError WriteKept(QSqlDatabase& db, const KeptWritesClass& kept, std::map<QString, StatClass>* stats);
-    // On the copy in memory.
-    bool WriteInMemory(const KeptWritesClass& write);
+
+    // The file is damaged: the run goes on with a copy, holding what was
+    // kept; reported once.
+    void LeaveFile(const QSqlError& error);
+    // The file was removed from under the run and is made again whole
+    // (PrefsFileClass::Remake): it is made with the settings the run knows,
+    // and the player is told once it is.
+    QSqlError WriteSettings(QSqlDatabase& db);
+    void FileMadeAgain();
     // What is kept that differs from what this run knows the file holds.
     StoreReport::Unwritten Unwritten() const;
 
     PrefsFileClass& mFile;
     FileReachClass& mReach;
-    KnownRowsClass& mKnown;
+    // The reads, and what the run knows of the file: what the file holds
+    // judges a change, and the reads learn what the writes made of it.
+    StoreReadsClass& mReads;
     // Writes the file has not taken.
     KeptWritesClass mKept;
     // Writes on their way to the file while a transaction of Land runs (a
     // statement may wait meanwhile).
     std::optional<KeptWritesClass> mOnTheWay;
-    // Pending() while writes are on their way: both, in one.
-    mutable KeptWritesClass mPending;
+    // Both, as the reads see them.
+    PendingWritesClass mPending{mKept, mOnTheWay};
 };

@@ -16,6 +16,10 @@
 // answer now (another program holds it) where the run knows the answer, and
 // it tells a write that changes nothing from one that does.
 //
+// The reads (StoreReadsClass) hold it and alone change it: a read remembers
+// what it found, and the writes (KeptLandingClass) tell the reads what the
+// file took; everyone else looks it up.
+//
 // Every lookup returns null for a thing the run has not read or written.
 class KnownRowsClass
 {

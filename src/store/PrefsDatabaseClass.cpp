@@ -2,25 +2,23 @@
 
 #include "platform/CardSizes.h"
 #include "store/PrefKeys.h"
-#include "store/SaveGameTable.h"
-#include "store/StoreSchema.h"
 
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 namespace {
 
 using Call = FileReachClass::Call;
+// A game's winnable list, deal number to won.
+using Deals = std::map<qint32, bool>;
 
-// The last value given for each key, each key once.
-std::map<QString, QVariant> LastValues(const QList<std::pair<QString, QVariant>>& prefs)
+// How many deals of the list are won, or how many not.
+qint32 CountWon(const Deals& deals, bool won)
 {
-    std::map<QString, QVariant> values;
-    for (const auto& [key, value] : prefs)
-        values[key] = value;
-    return values;
+    return qint32(std::count_if(deals.begin(), deals.end(), [won](const auto& deal) { return deal.second == won; }));
 }
 
 } // namespace
@@ -47,8 +45,6 @@ void PrefsDatabaseClass::Construct(const QString& filePath)
 {
     mReach.SetTry([this] { return TryFile(); });
     mReach.SetAfterNotices([this] { mFile.PassOnDeferredQuit(); });
-    mFile.SetRemake(
-        {[this](QSqlDatabase& db) { return mLanding.WriteSettings(db); }, [this] { mLanding.FileMadeAgain(); }});
     {
         const Call call(mReach);
         TellOpening(mFile.Open(filePath));
@@ -163,7 +159,7 @@ bool PrefsDatabaseClass::TryFile()
     // A file held for another reason than a lock is tried by the next
     // write; one held by a lock is looked at until it lets go.
     const bool locked = mReach.IsHeld() && mReach.Why() == StoreReport::Kind::Locked;
-    return mFile.OnFile() && (!mLanding.Kept().IsEmpty() || locked || mReach.ReadsUnanswered());
+    return mFile.OnFile() && (mLanding.AnyKept() || locked || mReach.ReadsUnanswered());
 }
 
 // ---- preferences -------------------------------------------------------------
@@ -176,60 +172,19 @@ bool PrefsDatabaseClass::SetPref(const QString& key, const QVariant& value)
 bool PrefsDatabaseClass::SetPrefs(const QList<std::pair<QString, QVariant>>& prefs)
 {
     const Call call(mReach);
-    KeptWritesClass write;
-    for (const auto& [key, value] : LastValues(prefs)) {
-        // A value the file's row holds already is no change: whatever was
-        // kept of it is forgotten, and nothing waits for the file.
-        if (const std::optional<QVariant> stored = mReads.FilePref(key);
-            stored && PrefValues::SameAsRead(value, *stored)) {
-            mLanding.Kept().ForgetPref(key);
-            continue;
-        }
-        write.SetPref(key, PrefValues::TextForm(value));
-    }
-    if (write.IsEmpty())
-        return IsOpen();
-    return mLanding.Write(write);
+    return mLanding.SetPrefs(prefs);
 }
 
 bool PrefsDatabaseClass::RestatePrefs(const QList<std::pair<QString, QVariant>>& prefs)
 {
     const Call call(mReach);
-    KeptWritesClass write;
-    for (const auto& [key, value] : prefs) {
-        const QVariant* known = mFile.OnFile() && !mLanding.OnTheWay() ? mKnown.Pref(key) : nullptr;
-        if (known && PrefValues::SameAsRead(value, *known) && known->toString() == PrefValues::TextForm(value))
-            continue;
-        if (mLanding.Pending().Pref(key))
-            continue; // a change of the run's is waiting for the file: it stays
-        write.SetPref(key, PrefValues::TextForm(value));
-    }
-    if (write.IsEmpty())
-        return IsOpen();
-    return mLanding.WriteIfTakenAtOnce(write);
+    return mLanding.RestatePrefs(prefs);
 }
 
 bool PrefsDatabaseClass::RememberPrefs(const QList<std::pair<QString, QVariant>>& prefs)
 {
     const Call call(mReach);
-    KeptWritesClass write;
-    for (const auto& [key, value] : LastValues(prefs)) {
-        // Judged against the file's row, or what the run knows of it when
-        // it cannot be read now.
-        std::optional<QVariant> stored = mReads.FilePref(key);
-        if (!stored && !mLanding.OnTheWay())
-            if (const QVariant* known = mKnown.Pref(key))
-                stored = *known;
-        if (stored && PrefValues::SameAsRead(value, *stored)) {
-            if (mLanding.Kept().IsRemembered(key))
-                mLanding.Kept().ForgetPref(key);
-            continue;
-        }
-        write.RememberPref(key, PrefValues::TextForm(value));
-    }
-    if (write.IsEmpty())
-        return IsOpen();
-    return mLanding.Remember(write);
+    return mLanding.RememberPrefs(prefs);
 }
 
 StoreRead<QVariant> PrefsDatabaseClass::GetPref(const QString& key)
@@ -240,11 +195,10 @@ StoreRead<QVariant> PrefsDatabaseClass::GetPref(const QString& key)
 
 StoreRead<QString> PrefsDatabaseClass::GetWinnableDealServer()
 {
-    const StoreRead<QVariant> stored = GetPref(QLatin1String(PrefKeys::kWinnableDealServer));
-    if (!stored.IsRead())
-        return StoreRead<QString>::Unread();
-    const QString server = PrefToText(stored.Value()).trimmed();
-    return server.isEmpty() ? QString::fromLatin1(PrefKeys::kWinnableDealServerDefault) : server;
+    return GetPref(QLatin1String(PrefKeys::kWinnableDealServer)).Map([](const QVariant& stored) {
+        const QString server = PrefToText(stored).trimmed();
+        return server.isEmpty() ? QString::fromLatin1(PrefKeys::kWinnableDealServerDefault) : server;
+    });
 }
 
 // ---- statistics, saved games, card sizes --------------------------------------
@@ -252,47 +206,21 @@ StoreRead<QString> PrefsDatabaseClass::GetWinnableDealServer()
 bool PrefsDatabaseClass::SetStats(const QString& game, const StatClass& stat)
 {
     const Call call(mReach);
-    if (const std::optional<StatClass> stored = mReads.FileStats(game); stored && *stored == stat) {
-        mLanding.Kept().ForgetStats(game);
-        return true;
-    }
-    KeptWritesClass write;
-    write.SetStats(game, stat);
-    return mLanding.Write(write);
+    return mLanding.SetStats(game, stat);
 }
 
 bool PrefsDatabaseClass::UpdateStats(const QString& game, const std::function<void(StatClass&)>& change,
                                      StatClass* stored)
 {
-    return ChangeGameStats(game, change, false, stored);
+    const Call call(mReach);
+    return mLanding.ChangeStats(game, change, false, stored);
 }
 
 bool PrefsDatabaseClass::SettleGame(const QString& game, const std::function<void(StatClass&)>& change,
                                     StatClass* stored)
 {
-    return ChangeGameStats(game, change, true, stored);
-}
-
-bool PrefsDatabaseClass::ChangeGameStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
-                                         StatClass* stored)
-{
     const Call call(mReach);
-    KeptWritesClass write;
-    write.UpdateStats(game, change);
-    if (settle)
-        write.ClearSaveGame(game);
-    const bool made = mLanding.Write(write);
-    if (made && stored) {
-        // The row as the run now holds it; one out of reach for now is
-        // counted into what the caller had.
-        const auto quiet = mReach.QuietReads(HoldsWrites());
-        const StoreRead<StatClass> now = mReads.Stats(game);
-        if (now.IsRead())
-            *stored = now.Value();
-        else
-            change(*stored);
-    }
-    return made;
+    return mLanding.ChangeStats(game, change, true, stored);
 }
 
 StoreRead<StatClass> PrefsDatabaseClass::GetStats(const QString& game)
@@ -310,47 +238,7 @@ bool PrefsDatabaseClass::SetSaveGame(const QString& game, const QByteArray& data
                                      StoreReport* why)
 {
     const Call call(mReach);
-    if (data.isNull())
-        return false;
-    const auto failed = [this, why](StoreReport::Kind kind, const QSqlError& error) {
-        if (why)
-            *why = mReach.Report(kind, StoreReport::Outcome::NotMade, false, error);
-        return false;
-    };
-    // Only the file keeps a game: a copy in memory goes with the run.
-    switch (mFile.Status()) {
-    case OpenStatus::Opened:
-    case OpenStatus::Created:
-        break;
-    case OpenStatus::InMemory:
-    case OpenStatus::InMemoryCopy:
-        return failed(mReach.Why(), QSqlError());
-    case OpenStatus::OpenFailed:
-    case OpenStatus::Unopened:
-        return failed(StoreReport::Kind::NotADatabase, QSqlError());
-    }
-    if (mFile.InWait())
-        return failed(StoreReport::Kind::Locked, QSqlError());
-    const QString now = StoreSchema::NowText();
-    const SavedGameRow row{data, SaveGameTable::FromTimestamp(now), number, winnable};
-    const KeptLandingClass::Statements save = [this, game, row, now](QSqlDatabase& db) {
-        return SaveGameTable::Write(mFile, db, game, row, now);
-    };
-    // What is kept goes to the file with it, in one transaction. Whoever
-    // saves asks the player about a refusal.
-    QSqlError error;
-    switch (mLanding.Land(nullptr, &save, {.wait = FileReachClass::WaitFor::Action, .reportRefusal = false}, &error)) {
-    case KeptLandingClass::Landing::Landed:
-        mKnown.SetSaveGame(game, row);
-        return true;
-    case KeptLandingClass::Landing::NotNow:
-        return failed(mReach.Why(), error);
-    case KeptLandingClass::Landing::LeftFile:
-        return failed(mReach.Why(), error);
-    case KeptLandingClass::Landing::Refused:
-        break;
-    }
-    return failed(StoreReport::Kind::Statement, error);
+    return mLanding.SetSaveGame(game, data, number, winnable, why);
 }
 
 StoreRead<std::optional<SavedGameRow>> PrefsDatabaseClass::GetSaveGame(const QString& game)
@@ -372,13 +260,7 @@ bool PrefsDatabaseClass::SetCardSize(const QString& game, qint32 size)
     if (!CardSizes::IsValid(size))
         return false;
     const Call call(mReach);
-    if (const std::optional<qint32> stored = mReads.FileCardSize(game); stored && *stored == size) {
-        mLanding.Kept().ForgetCardSize(game);
-        return true;
-    }
-    KeptWritesClass write;
-    write.SetCardSize(game, size);
-    return mLanding.Write(write);
+    return mLanding.SetCardSize(game, size);
 }
 
 bool PrefsDatabaseClass::RestateCardSize(const QString& game, qint32 size, qint32 defaultSize)
@@ -386,21 +268,7 @@ bool PrefsDatabaseClass::RestateCardSize(const QString& game, qint32 size, qint3
     if (!CardSizes::IsValid(size))
         return false;
     const Call call(mReach);
-    if (mLanding.Pending().CardSize(game))
-        return true; // a change of the player's waits for the file: it stays
-    std::optional<qint32> stored = mReads.FileCardSize(game);
-    if (!stored && !mLanding.OnTheWay())
-        if (const qint32* known = mKnown.CardSize(game))
-            stored = *known;
-    // Not known at all: nothing the player would miss.
-    if (!stored)
-        return true;
-    // A game with no row (or one of no size) is played at its default.
-    if ((CardSizes::IsValid(*stored) ? *stored : defaultSize) == size)
-        return true;
-    KeptWritesClass write;
-    write.SetCardSize(game, size);
-    return mLanding.WriteIfTakenAtOnce(write);
+    return mLanding.RestateCardSize(game, size, defaultSize);
 }
 
 StoreRead<qint32> PrefsDatabaseClass::GetCardSize(const QString& game)
@@ -473,28 +341,19 @@ bool PrefsDatabaseClass::DeleteUnsyncedWinnableGamesForGame(const QString& game)
 StoreRead<qint32> PrefsDatabaseClass::GetWinnableGameTotalCount(const QString& game)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<qint32>::Unread();
-    return qint32(deals.Value().size());
+    return mReads.Deals(game).Map([](const Deals& deals) { return qint32(deals.size()); });
 }
 
 StoreRead<qint32> PrefsDatabaseClass::GetWinnableGameWonCount(const QString& game)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<qint32>::Unread();
-    return qint32(std::count_if(deals.Value().begin(), deals.Value().end(), [](const auto& d) { return d.second; }));
+    return mReads.Deals(game).Map([](const Deals& deals) { return CountWon(deals, true); });
 }
 
 StoreRead<qint32> PrefsDatabaseClass::GetWinnableGameUnwonCount(const QString& game)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<qint32>::Unread();
-    return qint32(std::count_if(deals.Value().begin(), deals.Value().end(), [](const auto& d) { return !d.second; }));
+    return mReads.Deals(game).Map([](const Deals& deals) { return CountWon(deals, false); });
 }
 
 bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qint32 won)
@@ -508,23 +367,19 @@ bool PrefsDatabaseClass::AddWinnableGame(const QString& game, qint32 number, qin
 StoreRead<QList<qint32>> PrefsDatabaseClass::GetWinnableGames(const QString& game)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<QList<qint32>>::Unread();
-    QList<qint32> numbers;
-    for (const auto& [number, won] : deals.Value())
-        if (!won)
-            numbers << number;
-    return numbers;
+    return mReads.Deals(game).Map([](const Deals& deals) {
+        QList<qint32> numbers;
+        for (const auto& [number, won] : deals)
+            if (!won)
+                numbers << number;
+        return numbers;
+    });
 }
 
 StoreRead<bool> PrefsDatabaseClass::IsWinnableGame(const QString& game, qint32 number)
 {
     const Call call(mReach);
-    const StoreRead<std::map<qint32, bool>> deals = mReads.Deals(game);
-    if (!deals.IsRead())
-        return StoreRead<bool>::Unread();
-    return deals.Value().count(number) > 0;
+    return mReads.Deals(game).Map([number](const Deals& deals) { return deals.count(number) > 0; });
 }
 
 bool PrefsDatabaseClass::MarkWinnableGameAsWon(const QString& game, qint32 number)
@@ -546,8 +401,5 @@ bool PrefsDatabaseClass::ClearWinnableGamesWon(const QString& game)
 StoreRead<qint32> PrefsDatabaseClass::GetUnsyncedWinnableGameCount(const QString& game)
 {
     // Counts what an upload would send: the deals that hold a valid number.
-    const StoreRead<QList<qint32>> queue = GetUnsyncedWinnableGames(game);
-    if (!queue.IsRead())
-        return StoreRead<qint32>::Unread();
-    return qint32(queue.Value().size());
+    return GetUnsyncedWinnableGames(game).Map([](const QList<qint32>& queue) { return qint32(queue.size()); });
 }

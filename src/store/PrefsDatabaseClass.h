@@ -2,7 +2,6 @@
 
 #include "store/FileReachClass.h"
 #include "store/KeptLandingClass.h"
-#include "store/KnownRowsClass.h"
 #include "store/PrefValues.h"
 #include "store/PrefsFileClass.h"
 #include "store/SavedGameRow.h"
@@ -26,13 +25,15 @@
 // lists and the upload queue. The only code of the program that issues SQL.
 // Every value reaches SQL as a bound parameter.
 //
-// The front of the store's parts, which its callers use: the file
-// (PrefsFileClass: opening, checking, the rescue of a damaged file, the
-// waits for another program's lock), whether it can be reached and what the
-// player hears of it (FileReachClass), the writes and those kept for the
-// file (KeptLandingClass), the reads (StoreReadsClass), and one unit a
-// table holding its statements (PrefsTable, StatsTable, SaveGameTable,
-// CardSizesTable, WinnableGamesTable, UnsyncedWinnableGamesTable).
+// The front of the store's parts, which its callers use; it only hands each
+// call to the part that owns it: the file (PrefsFileClass: opening,
+// checking, the rescue of a damaged file, the waits for another program's
+// lock), whether it can be reached and what the player hears of it
+// (FileReachClass), the writes, whether each changes anything, and those
+// kept for the file (KeptLandingClass), the reads with what the run knows of
+// the file (StoreReadsClass, KnownRowsClass), and one unit a table holding
+// its statements (PrefsTable, StatsTable, SaveGameTable, CardSizesTable,
+// WinnableGamesTable, UnsyncedWinnableGamesTable).
 //
 // Every write is one transaction, committed (and so in the file) when the
 // call returns, or rolled back whole on failure. A write returns true when
@@ -54,13 +55,12 @@
 // as lost, with what they were.
 //
 // The store remembers what this run last read from or wrote to the file
-// (KnownRowsClass). A change of the player's that gives a thing the value
-// its row in the file holds, as the program reads it ("#0e1c2a" and the
-// colour 0x0E1C2A, "true" and True), changes nothing: it neither waits for
-// the file nor is kept. That row is read without waiting; when it cannot be
-// read now, the change is made (kept for the file): what the run last read
-// may no longer be what the file holds. The program's own writes (a value
-// restated as it was read, its memory of where windows were) are judged
+// (KnownRowsClass, held by the reads). A change of the player's that gives
+// a thing the value its row in the file holds, as the program reads it
+// ("#0e1c2a" and the colour 0x0E1C2A, "true" and True), changes nothing
+// (KeptLandingClass judges it): it neither waits for the file nor is kept. That row is read without waiting; when it
+// cannot be read now, the change is made (kept for the file): what the run last read may no longer be what the file
+// holds. The program's own writes (a value restated as it was read, its memory of where windows were) are judged
 // against that memory too, and never waited for nor told.
 //
 // Every read answers as a StoreRead: the value found, or that the file could
@@ -119,7 +119,7 @@ public:
     // answer within a whole wait) or writes are kept for it.
     bool HoldsWrites() const { return mLanding.HoldsWrites(); }
     // How many things are kept for the file.
-    int KeptCount() const { return mLanding.Pending().Count(); }
+    int KeptCount() const { return mLanding.PendingCount(); }
 
     // Where reports go; the shell installs its handler before the store is
     // made. Without one a report is only written to the log. A report is
@@ -293,17 +293,13 @@ private:
     // Tries the file while it is held, while writes are kept or while views
     // wait for it (FileReachClass runs it): true while there is more to try.
     bool TryFile();
-    // The statistics change of UpdateStats and SettleGame.
-    bool ChangeGameStats(const QString& game, const KeptWritesClass::StatsChange& change, bool settle,
-                         StatClass* stored);
 
     PrefsFileClass mFile;
     // Whether the file can be reached, and what the player hears of it.
     FileReachClass mReach{mFile};
-    // What this run last read from or wrote to the file.
-    KnownRowsClass mKnown;
-    // The writes, and those kept for the file.
-    KeptLandingClass mLanding{mFile, mReach, mKnown};
-    // The reads.
-    StoreReadsClass mReads{mFile, mReach, mKnown, mLanding};
+    // The reads, with what the run knows of the file.
+    StoreReadsClass mReads{mFile, mReach};
+    // The writes, and those kept for the file; they hand the reads what is
+    // pending over the file.
+    KeptLandingClass mLanding{mFile, mReach, mReads};
 };

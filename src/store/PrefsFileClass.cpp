@@ -210,17 +210,16 @@ PrefsFileClass::Made PrefsFileClass::MakeFile(const Statements& fill, QSqlError*
     // makes meanwhile is opened as it is, and only the empty file this run
     // made is removed again when its tables cannot be made.
     bool made = false;
-    if (!QDir().mkpath(QFileInfo(mFilePath).absolutePath())) {
-        *error = NotConnected();
-    } else if (QFile empty(mFilePath); empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        made = true;
-    } else if (QFileInfo::exists(mFilePath)) {
-        return Made::Exists;
-    } else {
-        *error = NotConnected();
+    if (QDir().mkpath(QFileInfo(mFilePath).absolutePath())) {
+        QFile empty(mFilePath);
+        made = empty.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (!made && QFileInfo::exists(mFilePath))
+            return Made::Exists;
     }
-    if (made && !(*error = Connect(mDB, mConnectionName, mFilePath)).isValid()
-        && !(*error = CreateSchema(mDB, fill)).isValid()) {
+    if (!made) {
+        *error = NotConnected(); // no folder, or no file made in it
+    } else if (!(*error = Connect(mDB, mConnectionName, mFilePath)).isValid()
+               && !(*error = CreateSchema(mDB, fill)).isValid()) {
         mHadFile = true;
         return Made::Made;
     }

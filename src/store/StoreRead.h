@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <type_traits>
 #include <utility>
 
 // What one read of the preferences file gave: the value it found, or that
@@ -18,7 +19,7 @@
 // without a saved game, zeros for statistics never counted.
 //
 // On purpose it does not convert to bool or to T: every caller says what an
-// unread value means to it (IsRead, Value, ValueOr).
+// unread value means to it (IsRead, Value, ValueOr, Map).
 template <typename T>
 class StoreRead
 {
@@ -45,6 +46,23 @@ public:
     // What the read found, or fallback when it could not be made.
     T ValueOr(T fallback) const& { return mRead ? mValue : std::move(fallback); }
     T ValueOr(T fallback) && { return mRead ? std::move(mValue) : std::move(fallback); }
+
+    // What f makes of the value found; a read that could not be made stays
+    // one (f does not run). A temporary read hands f its value to keep.
+    template <typename F, typename R = std::decay_t<std::invoke_result_t<F&, const T&>>>
+    StoreRead<R> Map(F&& f) const&
+    {
+        if (!mRead)
+            return StoreRead<R>::Unread();
+        return StoreRead<R>(f(mValue));
+    }
+    template <typename F, typename R = std::decay_t<std::invoke_result_t<F&, T&&>>>
+    StoreRead<R> Map(F&& f) &&
+    {
+        if (!mRead)
+            return StoreRead<R>::Unread();
+        return StoreRead<R>(f(std::move(mValue)));
+    }
 
     // A read that was made and found value. A read that could not be made
     // equals nothing.

@@ -2,7 +2,7 @@
 
 #include "platform/CardSizes.h"
 #include "store/CardSizesTable.h"
-#include "store/KeptLandingClass.h"
+#include "store/PendingWritesClass.h"
 #include "store/PrefsTable.h"
 #include "store/SaveGameTable.h"
 #include "store/StatsTable.h"
@@ -11,6 +11,8 @@
 #include "store/WinnableGamesTable.h"
 
 #include <QSqlQuery>
+
+#include <utility>
 
 namespace {
 
@@ -32,10 +34,13 @@ const StoreReadsClass::Row<QList<qint32>> kQueueRow = {
 
 } // namespace
 
-StoreReadsClass::StoreReadsClass(PrefsFileClass& file, FileReachClass& reach, KnownRowsClass& known,
-                                 KeptLandingClass& landing)
-    : mFile(file), mReach(reach), mKnown(known), mLanding(landing)
-{}
+StoreReadsClass::StoreReadsClass(PrefsFileClass& file, FileReachClass& reach) : mFile(file), mReach(reach) {}
+
+void StoreReadsClass::FollowWrites(const PendingWritesClass& pending, LeaveFile leaveFile)
+{
+    mPending = &pending;
+    mLeaveFile = std::move(leaveFile);
+}
 
 // ---- reading the file ------------------------------------------------------------
 
@@ -73,7 +78,7 @@ StoreReadsClass::Reach StoreReadsClass::ReadFile(const std::function<QSqlError()
     if (problem == FileReachClass::Problem::Damaged) {
         // Read again from the copy the run goes on with.
         FileReachClass::Log("a read", error, "the file is damaged: read again from a copy");
-        mLanding.LeaveFile(error);
+        mLeaveFile(error);
         return mFile.HasDatabase() && !read().isValid() ? Reach::Read : Reach::Refused;
     }
     if (problem != FileReachClass::Problem::None) {
@@ -122,7 +127,7 @@ void StoreReadsClass::Unanswered(Reach reach, Need need)
     // A read met while another statement waits meets that statement's lock.
     StoreReport report =
         mReach.Report(mReach.IsHeld() ? mReach.Why() : StoreReport::Kind::Locked, StoreReport::Outcome::NotRead);
-    report.changesKept = !mLanding.Kept().IsEmpty();
+    report.changesKept = mPending->AnyKept();
     mReach.Tell(report);
 }
 
@@ -137,24 +142,23 @@ void StoreReadsClass::TryUnanswered()
 
 StoreRead<QVariant> StoreReadsClass::Pref(const QString& key)
 {
-    if (const std::optional<QString> kept = mLanding.Pending().Pref(key))
+    if (const std::optional<QString> kept = mPending->Pending().Pref(key))
         return QVariant(*kept);
     return Answer(kPrefRow, key);
 }
 
 StoreRead<StatClass> StoreReadsClass::Stats(const QString& game)
 {
-    if (mLanding.Pending().StatsWhole(game))
-        return mLanding.Pending().StatsOver(game, StatClass());
-    const StoreRead<StatClass> stored = Answer(kStatsRow, game);
-    if (!stored.IsRead())
-        return stored;
-    return mLanding.Pending().StatsOver(game, stored.Value());
+    if (mPending->Pending().StatsWhole(game))
+        return mPending->Pending().StatsOver(game, StatClass());
+    return Answer(kStatsRow, game).Map([this, &game](const StatClass& stored) {
+        return mPending->Pending().StatsOver(game, stored);
+    });
 }
 
 StoreRead<std::optional<SavedGameRow>> StoreReadsClass::SaveGame(const QString& game)
 {
-    if (mLanding.Pending().SaveGameCleared(game))
+    if (mPending->Pending().SaveGameCleared(game))
         return std::optional<SavedGameRow>();
     // Whether there is a game to resume cannot be told while the file
     // cannot be read: what the player asked for cannot be done.
@@ -163,11 +167,9 @@ StoreRead<std::optional<SavedGameRow>> StoreReadsClass::SaveGame(const QString& 
 
 StoreRead<qint32> StoreReadsClass::CardSize(const QString& game)
 {
-    const std::optional<qint32> kept = mLanding.Pending().CardSize(game);
+    const std::optional<qint32> kept = mPending->Pending().CardSize(game);
     const StoreRead<qint32> size = kept ? StoreRead<qint32>(*kept) : Answer(kCardSizeRow, game);
-    if (!size.IsRead())
-        return size;
-    return CardSizes::IsValid(size.Value()) ? size.Value() : 0;
+    return size.Map([](qint32 code) { return CardSizes::IsValid(code) ? code : 0; });
 }
 
 StoreRead<QList<qint32>> StoreReadsClass::Queue(const QString& game)
@@ -177,31 +179,29 @@ StoreRead<QList<qint32>> StoreReadsClass::Queue(const QString& game)
     if (!stored) {
         if (const QList<qint32>* known = mKnown.Queue(game))
             stored = *known;
-        else if (mLanding.Pending().AllQueuesEmptied())
+        else if (mPending->Pending().AllQueuesEmptied())
             stored = QList<qint32>(); // whatever the file holds goes
         else {
             Unanswered(reach, Need::View);
             return StoreRead<QList<qint32>>::Unread();
         }
     }
-    return mLanding.Pending().QueueOver(game, *stored);
+    return mPending->Pending().QueueOver(game, *stored);
 }
 
 StoreRead<std::map<qint32, bool>> StoreReadsClass::Deals(const QString& game)
 {
-    const StoreRead<std::map<qint32, bool>> stored = Answer(kDealsRow, game);
-    if (!stored.IsRead())
-        return stored;
-    std::map<qint32, bool> deals = stored.Value();
-    mLanding.Pending().DealsOver(game, deals);
-    return deals;
+    return Answer(kDealsRow, game).Map([this, &game](std::map<qint32, bool> deals) {
+        mPending->Pending().DealsOver(game, deals);
+        return deals;
+    });
 }
 
 // ---- the file's own rows ------------------------------------------------------------
 
 bool StoreReadsClass::RowCanShowNow() const
 {
-    return mFile.OnFile() && !mLanding.OnTheWay() && !mFile.InWait();
+    return mFile.OnFile() && !mPending->OnTheWay() && !mFile.InWait();
 }
 
 template <typename T>
@@ -236,4 +236,28 @@ std::optional<StatClass> StoreReadsClass::FileStats(const QString& game)
 std::optional<qint32> StoreReadsClass::FileCardSize(const QString& game)
 {
     return FileRow(kCardSizeRow, game);
+}
+
+template <typename T>
+std::optional<T> StoreReadsClass::FileOrKnownRow(const Row<T>& row, const QString& name)
+{
+    if (std::optional<T> stored = FileRow(row, name))
+        return stored;
+    // While writes are on their way, what the run knows of the file may be
+    // about to change.
+    if (mPending->OnTheWay())
+        return std::nullopt;
+    if (const T* known = (mKnown.*row.recall)(name))
+        return *known;
+    return std::nullopt;
+}
+
+std::optional<QVariant> StoreReadsClass::FileOrKnownPref(const QString& key)
+{
+    return FileOrKnownRow(kPrefRow, key);
+}
+
+std::optional<qint32> StoreReadsClass::FileOrKnownCardSize(const QString& game)
+{
+    return FileOrKnownRow(kCardSizeRow, game);
 }

@@ -15,22 +15,33 @@
 #include <map>
 #include <optional>
 
-class KeptLandingClass;
+class PendingWritesClass;
 class PrefsFileClass;
 
-// The store's reads: each answers what the run holds, that is what the file
-// holds (or the run last read from it or wrote to it, KnownRowsClass, when
-// the file cannot be read now) with what is kept for the file over it
-// (KeptLandingClass::Pending). A read neither the file nor that memory can
-// answer is not made: it answers Unread, never an empty result taken for
-// the file's, and the views that could not read are filled again once the
-// file can be read (FileReachClass).
+// The store's reads, with what the run knows of the file: each answers what
+// the run holds, that is what the file holds (or the run last read from it
+// or wrote to it, KnownRowsClass, when the file cannot be read now) with
+// what is kept for the file over it (PendingWritesClass). A read neither the
+// file nor that memory can answer is not made: it answers Unread, never an
+// empty result taken for the file's, and the views that could not read are
+// filled again once the file can be read (FileReachClass).
+//
+// The one owner of what the run knows of the file: a read remembers what it
+// found, and the writes (KeptLandingClass) say here what they made of the
+// file.
 class StoreReadsClass
 {
 public:
-    StoreReadsClass(PrefsFileClass& file, FileReachClass& reach, KnownRowsClass& known, KeptLandingClass& landing);
+    StoreReadsClass(PrefsFileClass& file, FileReachClass& reach);
     StoreReadsClass(const StoreReadsClass&) = delete;
     StoreReadsClass& operator=(const StoreReadsClass&) = delete;
+
+    // What the reads take of the writes, which the landing (KeptLandingClass)
+    // hands over as it is made: what the run holds over the file, and what
+    // becomes of a file a read finds damaged (the run leaves it for a copy
+    // in memory).
+    using LeaveFile = std::function<void(const QSqlError&)>;
+    void FollowWrites(const PendingWritesClass& pending, LeaveFile leaveFile);
 
     // The key's value as the run holds it; an invalid QVariant for no row.
     StoreRead<QVariant> Pref(const QString& key);
@@ -54,6 +65,26 @@ public:
     std::optional<QVariant> FilePref(const QString& key);
     std::optional<StatClass> FileStats(const QString& game);
     std::optional<qint32> FileCardSize(const QString& game);
+    // The same, or when it cannot be read now, what the run knows of it
+    // (unless writes are on their way to it); nullopt when neither.
+    std::optional<QVariant> FileOrKnownPref(const QString& key);
+    std::optional<qint32> FileOrKnownCardSize(const QString& game);
+
+    // ---- what the run knows of the file ------------------------------------
+    const KnownRowsClass& Known() const { return mKnown; }
+    // The file took these writes; `stats` are the rows the statistics
+    // changes left (KnownRowsClass::Landed).
+    void Landed(const KeptWritesClass& writes, const std::map<QString, StatClass>& stats)
+    {
+        mKnown.Landed(writes, stats);
+    }
+    // The file holds this saved game now.
+    void SaveGameWritten(const QString& game, const SavedGameRow& row) { mKnown.SetSaveGame(game, row); }
+    // The run left the file: nothing more is known of it.
+    void FileLeft() { mKnown.Clear(); }
+    // The file was made again whole: it holds the settings the run knew
+    // (KnownRowsClass::MadeAgain).
+    void FileMadeAgain() { mKnown.MadeAgain(); }
 
     // Reads the file once, without waiting, while views wait for it: they
     // fill again once it answers.
@@ -103,6 +134,8 @@ private:
     // be read now.
     template <typename T>
     std::optional<T> FileRow(const Row<T>& row, const QString& name);
+    template <typename T>
+    std::optional<T> FileOrKnownRow(const Row<T>& row, const QString& name);
     // A read that went so reached neither the file nor what the run knows
     // of it: a view fills again once the file can be read; a read the
     // player's action needs is told.
@@ -110,6 +143,9 @@ private:
 
     PrefsFileClass& mFile;
     FileReachClass& mReach;
-    KnownRowsClass& mKnown;
-    KeptLandingClass& mLanding;
+    // What this run last read from or wrote to the file.
+    KnownRowsClass mKnown;
+    // The landing's, from FollowWrites on.
+    const PendingWritesClass* mPending = nullptr;
+    LeaveFile mLeaveFile;
 };

@@ -12,8 +12,9 @@
 // The preferences file's schema, in one place: the names of its tables and
 // indexes, the statements that make them, and the seventeen statistics
 // columns. Whoever opens, makes, repairs or copies the file (PrefsFileClass)
-// and whoever reads and writes its rows (PrefsDatabaseClass) take them from
-// here; only these constant names are ever text of a statement.
+// and whoever reads and writes its rows (the table units: PrefsTable,
+// StatsTable, ...) take them from here; only these constant names are ever
+// text of a statement.
 namespace StoreSchema {
 
 // Tables.
