@@ -442,7 +442,7 @@ TEST_F(PlayFromFinder, APlayWhoseSavedGameCannotBeReadChangesNothing)
     ASSERT_NE(Game(), nullptr);
     ASSERT_TRUE(Play()->isVisible());
     Game()->Start(); // in progress
-    const GameClass* inProgress = Game();
+    const quint64 inProgress = Game()->mSerial;
     const QString title = Play()->windowTitle();
 
     // Another game, whose saved game the run has not read either.
@@ -452,7 +452,8 @@ TEST_F(PlayFromFinder, APlayWhoseSavedGameCannotBeReadChangesNothing)
     ChooseGame(QStringLiteral("Spider"));
     QTest::mouseClick(Finder()->PlayButton, Qt::LeftButton);
     Settle();
-    EXPECT_EQ(Game(), inProgress);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->mSerial, inProgress);
     EXPECT_TRUE(Game()->IsInProgress());
     EXPECT_TRUE(Play()->isVisible());
     EXPECT_EQ(Play()->windowTitle(), title);
@@ -586,9 +587,11 @@ public:
     // statistics with its charge, and the next deal is charged in its turn.
     void NewAndCheckTheDealWasCharged(const Case& c)
     {
-        const GameClass* before = Game();
+        ASSERT_NE(Game(), nullptr);
+        const quint64 before = Game()->mSerial; // a new game may be made where the old one was
         Choose("GameMenu", "GameNew");
-        ASSERT_NE(Game(), before);
+        ASSERT_NE(Game(), nullptr);
+        ASSERT_NE(Game()->mSerial, before);
         EXPECT_EQ(Statistic("Games Played"), "1");
         EXPECT_EQ(Statistic("Games Lost"), "1");
         EXPECT_EQ(Statistic("Current Streak"), "1 loss");
