@@ -46,8 +46,8 @@ QRect BufferedCanvasClass::DeviceCover(int x, int y, int width, int height) cons
     // later than (right × ratio) + ½: within ceil(right × ratio).
     const int left = ToDevice(x);
     const int top = ToDevice(y);
-    const int right = int(std::ceil((qint64(x) + width) * mPixelRatio));
-    const int bottom = int(std::ceil((qint64(y) + height) * mPixelRatio));
+    const int right = int(std::ceil(qreal(qint64(x) + width) * mPixelRatio));
+    const int bottom = int(std::ceil(qreal(qint64(y) + height) * mPixelRatio));
     return QRect(left, top, right - left, bottom - top);
 }
 
@@ -159,7 +159,7 @@ void BufferedCanvasClass::DrawPictureRect(const QImage& picture, int x, int y, c
             // within a pixel (a fractional ratio), that pixel is drawn too,
             // so that nothing of what lies below shows through a seam.
             const auto outwards = [pictureRatio](qint64 edge, bool up) {
-                const qreal device = edge * pictureRatio;
+                const qreal device = qreal(edge) * pictureRatio;
                 return int(up ? std::ceil(device - 1e-6) : std::floor(device + 1e-6));
             };
             const int left = outwards(source.mPosX, false);

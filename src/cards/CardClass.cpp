@@ -44,9 +44,9 @@ bool CardClass::SetPicture(int rank, int suit, int size)
     if (picture.isNull())
         return false;
     mPicture = picture;
-    const QSize size = Resources::LogicalSize(picture);
-    mWidth = size.width();
-    mHeight = size.height();
+    const QSize logicalSize = Resources::LogicalSize(picture);
+    mWidth = logicalSize.width();
+    mHeight = logicalSize.height();
     return true;
 }
 

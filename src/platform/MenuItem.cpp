@@ -40,8 +40,8 @@ QList<QKeySequence> MenuItem::KeySequences(const QString& shortcut)
         return {};
 
     // The key is what follows the last "+" or blank; the modifiers precede it.
-    int split = -1;
-    for (int i = text.size() - 2; i >= 0; --i) {
+    qsizetype split = -1;
+    for (qsizetype i = text.size() - 2; i >= 0; --i) {
         if (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char(' ')) {
             split = i;
             break;

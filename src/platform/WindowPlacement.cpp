@@ -43,8 +43,8 @@ public:
             // Queued: Qt takes in the same event before the window moves.
             connect(
                 watch, &WindowFrameWatch::FrameChanged, this,
-                [this](QWidget* window) {
-                    if (window == parent())
+                [this](QWidget* framed) {
+                    if (framed == parent())
                         Place();
                 },
                 Qt::QueuedConnection);

@@ -42,18 +42,18 @@ QVariant GlobalPrefsClass::Value(const Key& key) const
 void GlobalPrefsClass::Load(const Key& key, const QVariant& stored)
 {
     using DB = PrefsDatabaseClass;
-    if (auto* field = std::get_if<bool GlobalPrefsClass::*>(&key.field)) {
-        this->*(*field) = DB::PrefToBoolean(stored, this->*(*field));
-    } else if (auto* field = std::get_if<QColor GlobalPrefsClass::*>(&key.field)) {
-        this->*(*field) = DB::PrefToColor(stored, this->*(*field));
-    } else if (auto* field = std::get_if<std::int32_t GlobalPrefsClass::*>(&key.field)) {
-        const std::int32_t value = DB::PrefToInteger(stored, this->*(*field));
+    if (auto* flag = std::get_if<bool GlobalPrefsClass::*>(&key.field)) {
+        this->*(*flag) = DB::PrefToBoolean(stored, this->*(*flag));
+    } else if (auto* color = std::get_if<QColor GlobalPrefsClass::*>(&key.field)) {
+        this->*(*color) = DB::PrefToColor(stored, this->*(*color));
+    } else if (auto* number = std::get_if<std::int32_t GlobalPrefsClass::*>(&key.field)) {
+        const std::int32_t value = DB::PrefToInteger(stored, this->*(*number));
         if (!key.valid || key.valid(value))
-            this->*(*field) = value;
-    } else if (auto* field = std::get_if<SaveGames GlobalPrefsClass::*>(&key.field)) {
-        const std::int32_t code = DB::PrefToInteger(stored, std::int32_t(this->*(*field)));
+            this->*(*number) = value;
+    } else if (auto* choice = std::get_if<SaveGames GlobalPrefsClass::*>(&key.field)) {
+        const std::int32_t code = DB::PrefToInteger(stored, std::int32_t(this->*(*choice)));
         if (!key.valid || key.valid(code))
-            this->*(*field) = SaveGames(code);
+            this->*(*choice) = SaveGames(code);
     }
 }
 

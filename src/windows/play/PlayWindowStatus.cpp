@@ -76,7 +76,7 @@ void PlayWindow::SetStackText(const QString& text)
     if (text == mStackText)
         return;
     QString shown = text;
-    if (const int at = shown.indexOf(kRedealToken); at >= 0) {
+    if (const qsizetype at = shown.indexOf(kRedealToken); at >= 0) {
         GameClass* game = CurrentGame();
         shown.replace(at, kRedealToken.size(), QString::number(game ? game->GetNumRedealsLeft() : 0));
     }
