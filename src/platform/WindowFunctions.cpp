@@ -66,9 +66,9 @@ private:
         mWaiting.append(window);
         QTimer::singleShot(0, this, [this] {
             const QList<QPointer<QWidget>> waiting = std::exchange(mWaiting, {});
-            for (const QPointer<QWidget>& window : waiting)
-                if (window)
-                    LeaveWidgetsAwayFrom(window, QCursor::pos());
+            for (const QPointer<QWidget>& moved : waiting)
+                if (moved)
+                    LeaveWidgetsAwayFrom(moved, QCursor::pos());
         });
     }
 
