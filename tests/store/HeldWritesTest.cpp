@@ -658,6 +658,35 @@ TEST(HeldWrites, AQuitWaitsOnlyForThePlayersChanges)
 
 // Every statement that fails is written to the log (quintell.store), with
 // SQLite's code and what the store did with it.
+// A start with the folder closed, a change, the quit: what could not be
+// written at the quit is logged with SQLite's own code and text for why the
+// file could not be reached, never with none.
+TEST(HeldWrites, TheQuitLogsWhyTheFolderClosedAtTheStartKeptTheChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(path, 10);
+    MessageRecorder messages;
+    ObeyFilePermissions asPlayer;
+    const Unreachable closed(dir.path());
+    QStringList logged;
+    {
+        PrefsDatabaseClass db(path);
+        const StoreLog log;
+        db.NewAction();
+        EXPECT_TRUE(db.SetPref("ShowTimer", false));
+        db.Release();
+        logged = log.Lines();
+    }
+    ASSERT_FALSE(logged.isEmpty());
+    for (const QString& line : logged)
+        EXPECT_TRUE(line.contains(QStringLiteral(" failed: 14 unable to open database file - "))) << line.toStdString();
+    EXPECT_EQ(logged.last(),
+              QStringLiteral("writing what was kept at the quit failed: 14 unable to open database file - not written: "
+                             "lost"));
+    messages.TakeReports();
+}
+
 TEST(HeldWrites, EveryFailedStatementIsLoggedWithWhatBecameOfIt)
 {
     LockWait wait(100);
