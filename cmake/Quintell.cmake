@@ -71,6 +71,9 @@ function(quintell_clang_flags target rsp)
   set(q_implicit "^${q_implicit}/*$")
   string(TOUPPER "${CMAKE_BUILD_TYPE}" q_config)
   separate_arguments(q_config_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${q_config}}")
+  # A comma would end an argument of the generator expressions below
+  # (-fsanitize=address,undefined).
+  string(REPLACE "," "$<COMMA>" q_config_flags "${q_config_flags}")
   # The include folders hold the moc output's folder of the target.
   set(q_includes "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>>")
   set(q_includes "$<FILTER:${q_includes},EXCLUDE,${q_implicit}>")
