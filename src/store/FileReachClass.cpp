@@ -1,6 +1,7 @@
 #include "store/FileReachClass.h"
 
-#include "platform/Diagnostics.h"
+#include "store/StoreLog.h"
+
 #include "store/WaitBudgetClass.h"
 
 #include <QCoreApplication>
@@ -140,7 +141,7 @@ FileReachClass::Problem FileReachClass::Reach(bool forWriting, QSqlError* failur
         *failure = error;
     if (!error.isValid())
         return Problem::None;
-    Log("opening the connection again", error, "tried again later");
+    StoreLog::Failed("opening the connection again", error, "tried again later");
     const Problem problem = PrefsFileClass::ProblemOf(error);
     return problem == Problem::None ? Problem::DiskError : problem;
 }
@@ -352,14 +353,6 @@ void FileReachClass::CallDone()
 void FileReachClass::DeliverNow()
 {
     Deliver();
-}
-
-void FileReachClass::Log(const char* statement, const QSqlError& error, const char* done)
-{
-    qCInfo(lcStore).noquote() << statement << "failed:"
-                              << (error.nativeErrorCode().isEmpty() ? QStringLiteral("0") : error.nativeErrorCode())
-                              << (error.databaseText().isEmpty() ? error.driverText() : error.databaseText()) << "-"
-                              << done;
 }
 
 void FileReachClass::PostDelivery()

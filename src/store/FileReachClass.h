@@ -164,10 +164,6 @@ public:
     // the end: the quit's notice is answered before the program ends).
     void DeliverNow();
 
-    // Writes to the log (quintell.store) what became of a statement that
-    // failed: what it was, SQLite's code and text, and what the store did.
-    static void Log(const char* statement, const QSqlError& error, const char* done);
-
 private:
     // What the player has been told that the file does not hold.
     enum class Heard { Nothing, Kept, Lost };

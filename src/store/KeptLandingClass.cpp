@@ -10,6 +10,7 @@
 #include "store/PrefsTable.h"
 #include "store/SaveGameTable.h"
 #include "store/StatsTable.h"
+#include "store/StoreLog.h"
 #include "store/StoreReadsClass.h"
 #include "store/StoreSchema.h"
 #include "store/UnsyncedWinnableGamesTable.h"
@@ -119,11 +120,11 @@ KeptLandingClass::Landing KeptLandingClass::Land(const KeptWritesClass* write, c
         // The file refuses what was kept (its tables changed behind the
         // program's back): that is lost, and the run goes back to the file
         // as it is.
-        FileReachClass::Log("writing what was kept", failure, "refused: lost");
+        StoreLog::Failed("writing what was kept", failure, "refused: lost");
         mReach.Tell(mReach.Report(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, failure));
         return Landing::Refused;
     }
-    FileReachClass::Log("a write", failure, "refused: not made");
+    StoreLog::Failed("a write", failure, "refused: not made");
     if (options.reportRefusal || write)
         mReach.Tell(mReach.Report(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, failure));
     // What was kept may still land without the refused write.
@@ -132,7 +133,7 @@ KeptLandingClass::Landing KeptLandingClass::Land(const KeptWritesClass* write, c
     QSqlError keptFailure;
     const Landing kept = LandOnce(nullptr, nullptr, options, keptFailure);
     if (kept == Landing::Refused) {
-        FileReachClass::Log("writing what was kept", keptFailure, "refused: lost");
+        StoreLog::Failed("writing what was kept", keptFailure, "refused: lost");
         mReach.Tell(mReach.Report(StoreReport::Kind::Statement, StoreReport::Outcome::Lost, false, keptFailure));
     }
     return kept == Landing::LeftFile ? Landing::LeftFile : Landing::Refused;
@@ -177,14 +178,14 @@ KeptLandingClass::Landing KeptLandingClass::LandOnce(const KeptWritesClass* writ
     }
     const FileReachClass::Problem problem = PrefsFileClass::ProblemOf(failure);
     if (problem == FileReachClass::Problem::Damaged) {
-        FileReachClass::Log("a write", failure, "the file is damaged: the run goes on with a copy");
+        StoreLog::Failed("a write", failure, "the file is damaged: the run goes on with a copy");
         mKept = std::move(landing);
         mKept.Merge(meanwhile);
         LeaveFile(failure);
         return Landing::LeftFile;
     }
     if (problem != FileReachClass::Problem::None) {
-        FileReachClass::Log("a write", failure, kept);
+        StoreLog::Failed("a write", failure, kept);
         mReach.HoldFor(problem, options.wait);
         mKept = options.keepWrite ? std::move(landing) : std::move(before);
         mKept.Merge(meanwhile);
@@ -286,11 +287,17 @@ void KeptLandingClass::LandAtQuit()
     // file takes each landing.
     // The program's memory alone is not waited for.
     QSqlError error;
+    // A file removed from under the run is made again with what the run
+    // holds, also when nothing is kept, rather than left for the next start
+    // to take for a first run.
+    if (mFile.Removed())
+        if (const QSqlError made = mFile.Reconnect(); made.isValid())
+            StoreLog::Failed("making the removed file again at the quit", made, "not made");
     Landing landing = Landing::Landed;
     for (int landings = 0; landings < kLandingsAtQuit && landing == Landing::Landed && !mKept.IsEmpty(); ++landings)
         landing = Land(nullptr, nullptr, {.wait = mKept.OnlyRemembered() ? WaitFor::Nothing : WaitFor::Quit}, &error);
     if (StoreReport::Unwritten unwritten = Unwritten(); !unwritten.IsEmpty()) {
-        FileReachClass::Log("writing what was kept at the quit", error, "not written: lost");
+        StoreLog::Failed("writing what was kept at the quit", error, "not written: lost");
         StoreReport report = mReach.Report(mReach.Why(), StoreReport::Outcome::Lost, false, error);
         report.unwritten = std::move(unwritten);
         mReach.Tell(report);

@@ -76,8 +76,9 @@ public:
     // Tries to write what is kept, without waiting: true while something is
     // still kept.
     bool Try();
-    // The quit: writes what is kept, waiting once more for another
-    // program's lock, then reports what the file still does not hold.
+    // The quit: makes a file removed from under the run again, writes what
+    // is kept, waiting once more for another program's lock, then reports
+    // what the file still does not hold.
     void LandAtQuit();
     // Nothing is kept any more (the run ended).
     void Clear();

@@ -44,10 +44,7 @@ KeptWritesClass KnownRowsClass::Settings() const
 
 void KnownRowsClass::MadeAgain()
 {
-    KnownRowsClass made;
-    for (const auto& [key, text] : mPrefs)
-        made.mPrefs[key] = IsListPosition(key) ? QVariant() : text;
-    for (const auto& [game, size] : mCardSizes)
-        made.mCardSizes[game] = CardSizes::IsValid(size) ? size : 0;
-    *this = std::move(made);
+    const KeptWritesClass settings = Settings();
+    *this = KnownRowsClass();
+    Landed(settings, {});
 }

@@ -128,15 +128,8 @@ void PrefsDatabaseClass::Release()
         const Call call(mReach);
         if (!IsOpen())
             return;
-        if (mFile.OnFile() && !mFile.InWait()) {
-            // A file removed from under the run is made again with what
-            // the run holds, rather than left for the next start to take
-            // for a first run.
-            if (mFile.Removed())
-                if (const QSqlError error = mFile.Reconnect(); error.isValid())
-                    FileReachClass::Log("making the removed file again at the quit", error, "not made");
+        if (mFile.OnFile() && !mFile.InWait())
             mLanding.LandAtQuit();
-        }
         mReach.Lose();
         mLanding.Clear();
         mFile.Close();

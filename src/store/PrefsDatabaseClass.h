@@ -58,10 +58,12 @@
 // (KnownRowsClass, held by the reads). A change of the player's that gives
 // a thing the value its row in the file holds, as the program reads it
 // ("#0e1c2a" and the colour 0x0E1C2A, "true" and True), changes nothing
-// (KeptLandingClass judges it): it neither waits for the file nor is kept. That row is read without waiting; when it
-// cannot be read now, the change is made (kept for the file): what the run last read may no longer be what the file
-// holds. The program's own writes (a value restated as it was read, its memory of where windows were) are judged
-// against that memory too, and never waited for nor told.
+// (KeptLandingClass judges it): it neither waits for the file nor is kept.
+// That row is read without waiting; when it cannot be read now, the change
+// is made (kept for the file): what the run last read may no longer be what
+// the file holds. The program's own writes (a value restated as it was
+// read, its memory of where windows were) are judged against that memory
+// too, and never waited for nor told.
 //
 // Every read answers as a StoreRead: the value found, or that the file could
 // not be read now. A read the file cannot answer now is answered from that

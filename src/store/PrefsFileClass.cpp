@@ -1,8 +1,8 @@
 #include "store/PrefsFileClass.h"
 
-#include "platform/Diagnostics.h"
 #include "platform/Termination.h"
 #include "store/SalvagedFileClass.h"
+#include "store/StoreLog.h"
 #include "store/StoreSchema.h"
 #include "store/StoreTransaction.h"
 
@@ -397,8 +397,7 @@ QSqlError PrefsFileClass::OnWhatIsThere(const std::function<QSqlError()>& write)
     // The file was replaced or removed since the connection opened it, and
     // SQLite writes nothing to it then: the write goes to what is at the
     // path now, a file removed being made again whole.
-    qCInfo(lcStore).noquote() << "a write failed:" << error.nativeErrorCode() << error.databaseText()
-                              << "- the file was replaced or removed: written to what is at its path now";
+    StoreLog::Failed("a write", error, "the file was replaced or removed: written to what is at its path now");
     mSchemaKnown = false;
     if (QSqlError reconnected = Reconnect(); reconnected.isValid())
         return reconnected;

@@ -6,6 +6,7 @@
 #include "store/PrefsTable.h"
 #include "store/SaveGameTable.h"
 #include "store/StatsTable.h"
+#include "store/StoreLog.h"
 #include "store/StoreSchema.h"
 #include "store/UnsyncedWinnableGamesTable.h"
 #include "store/WinnableGamesTable.h"
@@ -71,22 +72,22 @@ StoreReadsClass::Reach StoreReadsClass::ReadFile(const std::function<QSqlError()
         return Reach::Read;
     }
     if (!mFile.OnFile()) {
-        FileReachClass::Log("a read of the copy", error, "refused");
+        StoreLog::Failed("a read of the copy", error, "refused");
         return Reach::Refused;
     }
     const FileReachClass::Problem problem = PrefsFileClass::ProblemOf(error);
     if (problem == FileReachClass::Problem::Damaged) {
         // Read again from the copy the run goes on with.
-        FileReachClass::Log("a read", error, "the file is damaged: read again from a copy");
+        StoreLog::Failed("a read", error, "the file is damaged: read again from a copy");
         mLeaveFile(error);
         return mFile.HasDatabase() && !read().isValid() ? Reach::Read : Reach::Refused;
     }
     if (problem != FileReachClass::Problem::None) {
-        FileReachClass::Log("a read", error, "out of reach: answered from what the run knows, or tried again later");
+        StoreLog::Failed("a read", error, "out of reach: answered from what the run knows, or tried again later");
         mReach.HoldFor(problem, wait);
         return Reach::OutOfReach;
     }
-    FileReachClass::Log("a read", error, "refused: reported");
+    StoreLog::Failed("a read", error, "refused: reported");
     mReach.Tell(mReach.Report(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
     return Reach::Refused;
 }

@@ -1,0 +1,16 @@
+#include "store/StoreLog.h"
+
+#include "platform/Diagnostics.h"
+
+namespace StoreLog {
+
+void Failed(const char* statement, const QSqlError& error, const char* done)
+{
+    // The driver's own failures have no code.
+    qCInfo(lcStore).noquote() << statement << "failed:"
+                              << (error.nativeErrorCode().isEmpty() ? QStringLiteral("0") : error.nativeErrorCode())
+                              << (error.databaseText().isEmpty() ? error.driverText() : error.databaseText()) << "-"
+                              << done;
+}
+
+} // namespace StoreLog
