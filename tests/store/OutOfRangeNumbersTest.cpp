@@ -39,6 +39,14 @@ std::optional<qint64> PrefAsInteger(PrefsDatabaseClass& db, const char* key)
     return number;
 }
 
+// A field of Spider's saved game as read; nullopt for none.
+template <typename Field>
+std::optional<qint64> SavedGameField(PrefsDatabaseClass& db, Field SavedGameRow::*field)
+{
+    const std::optional<SavedGameRow> saved = db.GetSaveGame("Spider").Value();
+    return saved ? std::optional<qint64>((*saved).*field) : std::nullopt;
+}
+
 TEST_F(OutOfRangeNumbers, EveryReaderOfAnIntegerTakesOneOutOfRangeForABadValue)
 {
     const QList<Reader> readers = {
@@ -66,18 +74,10 @@ TEST_F(OutOfRangeNumbers, EveryReaderOfAnIntegerTakesOneOutOfRangeForABadValue)
          [](PrefsDatabaseClass& db) -> std::optional<qint64> { return db.GetCardSize("Spider").Value(); }, 0},
         {"a saved game's number",
          "INSERT INTO SaveGame (GameName, GameData, GameNumber, IsWinnable) VALUES ('Spider', 'AAEC', ?, 0)",
-         [](PrefsDatabaseClass& db) -> std::optional<qint64> {
-             const std::optional<SavedGameRow> saved = db.GetSaveGame("Spider").Value();
-             return saved ? std::optional<qint64>(saved->number) : std::nullopt;
-         },
-         0},
+         [](PrefsDatabaseClass& db) { return SavedGameField(db, &SavedGameRow::number); }, 0},
         {"whether a saved game is winnable",
          "INSERT INTO SaveGame (GameName, GameData, GameNumber, IsWinnable) VALUES ('Spider', 'AAEC', 5, ?)",
-         [](PrefsDatabaseClass& db) -> std::optional<qint64> {
-             const std::optional<SavedGameRow> saved = db.GetSaveGame("Spider").Value();
-             return saved ? std::optional<qint64>(saved->winnable) : std::nullopt;
-         },
-         0},
+         [](PrefsDatabaseClass& db) { return SavedGameField(db, &SavedGameRow::winnable); }, 0},
         {"a winnable deal's number", "INSERT INTO WinnableGames (GameName, GameNumber, IsWon) VALUES ('Spider', ?, 0)",
          [](PrefsDatabaseClass& db) -> std::optional<qint64> {
              const QList<qint32> deals = db.GetWinnableGames("Spider").Value();
