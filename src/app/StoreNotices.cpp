@@ -26,6 +26,8 @@ QString WhenItCanWrite(Kind kind)
         return QStringLiteral("the folder can be written again");
     case Kind::FolderUnreachable:
         return QStringLiteral("the folder can be opened again");
+    case Kind::BrokenLink:
+        return QStringLiteral("the link leads to a place that exists");
     default:
         return QStringLiteral("it can write there again");
     }
@@ -78,6 +80,36 @@ QString NotWritten(const StoreReport::Unwritten& unwritten)
     return parts.join(QLatin1Char(' '));
 }
 
+// What happened to a file that was made whole again.
+QString WhatWasLost(Kind kind)
+{
+    switch (kind) {
+    case Kind::Emptied:
+        return QStringLiteral("Quintell's preferences file was emptied.");
+    case Kind::PartRemoved:
+        return QStringLiteral("Part of Quintell's preferences file was removed.");
+    default:
+        break;
+    }
+    return QStringLiteral("Quintell's preferences file was removed.");
+}
+
+// What a file made whole again no longer holds, in the player's words;
+// empty when it lost nothing of theirs for good.
+QString GoneWith(const StoreReport::Gone& gone)
+{
+    QStringList things;
+    if (gone.statistics)
+        things << QStringLiteral("statistics");
+    if (gone.savedGames)
+        things << QStringLiteral("saved games");
+    if (gone.winnableDeals)
+        things << QStringLiteral("winnable deals");
+    if (things.isEmpty())
+        return QString();
+    return QStringLiteral(" The ") + Listed(things) + QStringLiteral(" that it held are gone.");
+}
+
 } // namespace
 
 void StoreNotices::Install()
@@ -91,6 +123,8 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
     dialog.icon = Platform::MessageIcon::Caution;
     const QString path = QDir::toNativeSeparators(report.file);
     const QString cause = StoreProblemText::Cause(report);
+    // The cause as the first of several sentences.
+    const QString sentence = StoreProblemText::Sentence(report);
     switch (report.outcome) {
     case Outcome::Quit:
         if (report.kind == Kind::Locked) {
@@ -115,14 +149,14 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
         dialog.explanation += QStringLiteral(" It is left as it is. Quintell will quit now.");
         return dialog;
     case Outcome::NotKept:
-        if (report.kind == Kind::CannotCreate) {
+        if (report.kind == Kind::CannotCreate || report.kind == Kind::BrokenLink) {
             dialog.message = QStringLiteral("Error creating preferences.");
-            dialog.explanation = cause + QStringLiteral(" This time nothing you change will be saved.");
+            dialog.explanation = sentence + QStringLiteral(" This time nothing you change will be saved.");
             return dialog;
         }
         dialog.message = report.kind == Kind::Damaged ? QStringLiteral("Quintell's preferences file is damaged.")
                                                       : QStringLiteral("Quintell cannot save its preferences.");
-        dialog.explanation = cause
+        dialog.explanation = sentence
                              + (report.atOpening ? QStringLiteral(" This time Quintell works on a copy of what it "
                                                                   "could read, and nothing you change will be saved.")
                                                  : QStringLiteral(" Quintell goes on with a copy of what it could "
@@ -137,7 +171,7 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
             // Not even read at the start: a game cannot be started, since
             // whether it has a saved game to resume cannot be told.
             dialog.message = QStringLiteral("Quintell cannot read its preferences now.");
-            dialog.explanation = cause
+            dialog.explanation = sentence
                                  + QStringLiteral(" This time Quintell starts with its default preferences. Games "
                                                   "can be started, and your statistics and winnable deals show, "
                                                   "once ")
@@ -147,26 +181,27 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
         }
         dialog.message =
             report.kind == Kind::Locked ? kInUseMessage : QStringLiteral("Quintell cannot save its preferences now.");
-        dialog.explanation = cause
+        dialog.explanation = sentence
                              + QStringLiteral(" Quintell keeps your changes and writes them to the file as "
                                               "soon as ")
                              + WhenItCanWrite(report.kind) + QLatin1Char('.');
         return dialog;
     case Outcome::Waited:
         dialog.message = kInUseMessage;
-        dialog.explanation = cause + QLatin1Char(' ') + UntilItLetsGo();
+        dialog.explanation = sentence + QLatin1Char(' ') + UntilItLetsGo();
         return dialog;
     case Outcome::Lost:
         dialog.message = QStringLiteral("Quintell could not save your latest changes.");
-        dialog.explanation = cause + QLatin1Char(' ') + NotWritten(report.unwritten);
+        dialog.explanation = sentence + QLatin1Char(' ') + NotWritten(report.unwritten);
         return dialog;
     case Outcome::NotRead:
         dialog.message = QStringLiteral("Quintell cannot read its preferences file now.");
         if (!report.changesKept && !report.heldFromNow) {
-            dialog.explanation = cause + QStringLiteral(" Nothing was changed; ") + TryAgain(report.kind);
+            dialog.explanation = sentence + QStringLiteral(" Nothing was changed; ") + TryAgain(report.kind);
             return dialog;
         }
-        dialog.explanation = cause + QStringLiteral(" What you asked for now was not done; ") + TryAgain(report.kind);
+        dialog.explanation =
+            sentence + QStringLiteral(" What you asked for now was not done; ") + TryAgain(report.kind);
         if (report.changesKept)
             dialog.explanation +=
                 QStringLiteral(" Your latest changes are kept, and Quintell writes them to the file then.");
@@ -177,11 +212,12 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
                                       : QLatin1Char(' ') + UntilItLetsGo();
         return dialog;
     case Outcome::MadeAgain:
-        dialog.message = QStringLiteral("Quintell's preferences file was removed.");
-        dialog.explanation = cause
-                             + QStringLiteral(" Quintell has made it again with your preferences, and keeps your "
-                                              "changes in it from now on. The statistics, saved games and winnable "
-                                              "deals that it held are gone.");
+        dialog.message = WhatWasLost(report.kind);
+        dialog.explanation = sentence
+                             + (report.kind == Kind::Removed ? QStringLiteral(" Quintell has made it again")
+                                                             : QStringLiteral(" Quintell has made it whole again"))
+                             + (report.gone.preferences ? QStringLiteral(" with your preferences") : QString())
+                             + QStringLiteral(", and keeps your changes in it from now on.") + GoneWith(report.gone);
         return dialog;
     case Outcome::NotMade:
         break;

@@ -1,6 +1,7 @@
 #include "store/FileReachClass.h"
 
 #include "store/StoreLog.h"
+#include "store/StoreSchema.h"
 
 #include "store/WaitBudgetClass.h"
 
@@ -41,12 +42,15 @@ bool Passes(StoreReport::Kind kind)
     case StoreReport::Kind::ReadOnlyFolder:
     case StoreReport::Kind::FolderUnreachable:
     case StoreReport::Kind::DiskError:
+    case StoreReport::Kind::BrokenLink:
         return true;
     case StoreReport::Kind::Statement:
     case StoreReport::Kind::NotADatabase:
     case StoreReport::Kind::CannotCreate:
     case StoreReport::Kind::Damaged:
     case StoreReport::Kind::Removed:
+    case StoreReport::Kind::Emptied:
+    case StoreReport::Kind::PartRemoved:
         break;
     }
     return false;
@@ -207,9 +211,15 @@ void FileReachClass::Answered()
         FillViewsAgain();
 }
 
-void FileReachClass::MadeAgain()
+void FileReachClass::MadeAgain(const PrefsFileClass::Loss& loss)
 {
-    Tell(Report(StoreReport::Kind::Removed, StoreReport::Outcome::MadeAgain));
+    StoreReport report = Report(loss.kind, StoreReport::Outcome::MadeAgain);
+    const auto lost = [&loss](const char* table) { return loss.tables.contains(QLatin1String(table)); };
+    report.gone.preferences = lost(StoreSchema::kPrefs) || lost(StoreSchema::kCardSizes);
+    report.gone.statistics = lost(StoreSchema::kStats);
+    report.gone.savedGames = lost(StoreSchema::kSaveGame);
+    report.gone.winnableDeals = lost(StoreSchema::kWinnableGames) || lost(StoreSchema::kUnsyncedWinnableGames);
+    Tell(report);
     // What the views show came from the file that is gone.
     FillViewsAgain();
 }

@@ -143,9 +143,10 @@ public:
     // store is done with what it does now).
     void Answered();
     static void SetReadableAgainHandler(std::function<void()> handler);
-    // The file was removed from under the run and made again: the player is
-    // told, and the views fill again from the new file.
-    void MadeAgain();
+    // The file was removed from under the run, or lost the player's tables,
+    // and was made whole again: the player is told what it lost, and the
+    // views fill again from it.
+    void MadeAgain(const PrefsFileClass::Loss& loss);
 
     // ---- what the player hears ---------------------------------------------
     static void SetReportHandler(ReportHandler handler);

@@ -7,6 +7,7 @@
 
 #include "store/CardSizesTable.h"
 #include "store/KnownRowsClass.h"
+#include "store/PrefKeys.h"
 #include "store/PrefsTable.h"
 #include "store/SaveGameTable.h"
 #include "store/StatsTable.h"
@@ -33,7 +34,8 @@ KeptLandingClass::KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, 
     : mFile(file), mReach(reach), mReads(reads)
 {
     mReads.FollowWrites(mPending, [this](const QSqlError& error) { LeaveFile(error); });
-    mFile.SetRemake({[this](QSqlDatabase& db) { return WriteSettings(db); }, [this] { FileMadeAgain(); }});
+    mFile.SetRemake({[this](QSqlDatabase& db, const QSet<QString>& lost) { return WriteSettings(db, lost); },
+                     [this](const PrefsFileClass::Loss& loss) { FileMadeAgain(loss); }});
 }
 
 bool KeptLandingClass::HoldsWrites() const
@@ -259,15 +261,21 @@ QSqlError KeptLandingClass::WriteKept(QSqlDatabase& db, const KeptWritesClass& k
     return QSqlError();
 }
 
-QSqlError KeptLandingClass::WriteSettings(QSqlDatabase& db)
+QSqlError KeptLandingClass::WriteSettings(QSqlDatabase& db, const QSet<QString>& lost)
 {
-    return WriteKept(db, mReads.Known().Settings(), nullptr);
+    // How far each winnable list was fetched goes with the lists, so that
+    // the next exchange fetches them again from the start.
+    if (lost.contains(QLatin1String(StoreSchema::kWinnableGames)) && !lost.contains(QLatin1String(StoreSchema::kPrefs)))
+        if (QSqlError error = PrefsTable::DeleteWithPrefix(mFile, db, QLatin1String(PrefKeys::kHighestServerIDPrefix));
+            error.isValid())
+            return error;
+    return WriteKept(db, mReads.Known().Settings(lost), nullptr);
 }
 
-void KeptLandingClass::FileMadeAgain()
+void KeptLandingClass::FileMadeAgain(const PrefsFileClass::Loss& loss)
 {
-    mReads.FileMadeAgain();
-    mReach.MadeAgain();
+    mReads.FileLost(loss.tables);
+    mReach.MadeAgain(loss);
 }
 
 // ---- trying, leaving, the quit ------------------------------------------------------
@@ -287,12 +295,11 @@ void KeptLandingClass::LandAtQuit()
     // file takes each landing.
     // The program's memory alone is not waited for.
     QSqlError error;
-    // A file removed from under the run is made again with what the run
-    // holds, also when nothing is kept, rather than left for the next start
-    // to take for a first run.
-    if (mFile.Removed())
-        if (const QSqlError made = mFile.Reconnect(); made.isValid())
-            StoreLog::Failed("making the removed file again at the quit", made, "not made");
+    // A file removed from under the run, or emptied, is made again with
+    // what the run holds, also when nothing is kept, rather than left for
+    // the next start to take for a first run.
+    if (const QSqlError made = mFile.MakeWholeIfLost(); made.isValid())
+        StoreLog::Failed("making a removed or emptied file whole again at the quit", made, "not made");
     Landing landing = Landing::Landed;
     for (int landings = 0; landings < kLandingsAtQuit && landing == Landing::Landed && !mKept.IsEmpty(); ++landings)
         landing = Land(nullptr, nullptr, {.wait = mKept.OnlyRemembered() ? WaitFor::Nothing : WaitFor::Quit}, &error);

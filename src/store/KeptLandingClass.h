@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
@@ -140,11 +141,12 @@ private:
     // The file is damaged: the run goes on with a copy, holding what was
     // kept; reported once.
     void LeaveFile(const QSqlError& error);
-    // The file was removed from under the run and is made again whole
-    // (PrefsFileClass::Remake): it is made with the settings the run knows,
-    // and the player is told once it is.
-    QSqlError WriteSettings(QSqlDatabase& db);
-    void FileMadeAgain();
+    // The file was removed from under the run, or lost the player's tables,
+    // and is made whole again (PrefsFileClass::Remake): the tables it lost
+    // are made with the settings the run knows of them, and the player is
+    // told once they are.
+    QSqlError WriteSettings(QSqlDatabase& db, const QSet<QString>& lost);
+    void FileMadeAgain(const PrefsFileClass::Loss& loss);
     // What is kept that differs from what this run knows the file holds.
     StoreReport::Unwritten Unwritten() const;
 

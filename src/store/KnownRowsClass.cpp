@@ -2,6 +2,7 @@
 
 #include "platform/CardSizes.h"
 #include "store/PrefKeys.h"
+#include "store/StoreSchema.h"
 
 void KnownRowsClass::Landed(const KeptWritesClass& writes, const std::map<QString, StatClass>& stats)
 {
@@ -30,21 +31,40 @@ bool IsListPosition(const QString& key)
 
 } // namespace
 
-KeptWritesClass KnownRowsClass::Settings() const
+KeptWritesClass KnownRowsClass::Settings(const QSet<QString>& tables) const
 {
     KeptWritesClass settings;
-    for (const auto& [key, text] : mPrefs)
-        if (text.isValid() && !IsListPosition(key))
-            settings.SetPref(key, text.toString());
-    for (const auto& [game, size] : mCardSizes)
-        if (CardSizes::IsValid(size))
-            settings.SetCardSize(game, size);
+    if (tables.contains(QLatin1String(StoreSchema::kPrefs)))
+        for (const auto& [key, text] : mPrefs)
+            if (text.isValid() && !IsListPosition(key))
+                settings.SetPref(key, text.toString());
+    if (tables.contains(QLatin1String(StoreSchema::kCardSizes)))
+        for (const auto& [game, size] : mCardSizes)
+            if (CardSizes::IsValid(size))
+                settings.SetCardSize(game, size);
     return settings;
 }
 
-void KnownRowsClass::MadeAgain()
+void KnownRowsClass::Lost(const QSet<QString>& tables)
 {
-    const KeptWritesClass settings = Settings();
-    *this = KnownRowsClass();
+    const KeptWritesClass settings = Settings(tables);
+    const auto lost = [&tables](const char* table) { return tables.contains(QLatin1String(table)); };
+    if (lost(StoreSchema::kPrefs))
+        mPrefs.clear();
+    if (lost(StoreSchema::kCardSizes))
+        mCardSizes.clear();
+    if (lost(StoreSchema::kStats))
+        mStats.clear();
+    if (lost(StoreSchema::kSaveGame))
+        mSaveGames.clear();
+    if (lost(StoreSchema::kWinnableGames)) {
+        mDeals.clear();
+        // How far each list was fetched went with the lists.
+        for (auto& [key, text] : mPrefs)
+            if (IsListPosition(key))
+                text = QVariant();
+    }
+    if (lost(StoreSchema::kUnsyncedWinnableGames))
+        mQueues.clear();
     Landed(settings, {});
 }

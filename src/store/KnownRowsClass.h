@@ -5,6 +5,7 @@
 #include "store/StatClass.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -49,13 +50,14 @@ public:
     // The run left the file: nothing more is known of it.
     void Clear() { *this = KnownRowsClass(); }
 
-    // What a file removed from under the run is made again with: the
-    // preferences and card sizes the run knows (the settings the player
-    // had), written by WriteSettings, but for the winnable lists' last
-    // server IDs, which go with the lists. MadeAgain: that is all the new
-    // file holds.
-    KeptWritesClass Settings() const;
-    void MadeAgain();
+    // What a file that lost these tables (removed from under the run, or
+    // emptied: all of the player's tables) is made whole again with: of
+    // those tables, the preferences and card sizes the run knows (the
+    // settings the player had), written by WriteSettings, but for the
+    // winnable lists' last server IDs, which go with the lists. Lost: that
+    // is all those tables hold now.
+    KeptWritesClass Settings(const QSet<QString>& tables) const;
+    void Lost(const QSet<QString>& tables);
 
 private:
     template <typename Map>

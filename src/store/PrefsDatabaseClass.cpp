@@ -73,7 +73,11 @@ void PrefsDatabaseClass::TellOpening(const PrefsFileClass::Opening& opening)
         return;
     case OpenStatus::InMemory:
     case OpenStatus::Unopened: {
-        const Kind why = opening.problem == Problem::Damaged ? Kind::Damaged : Kind::CannotCreate;
+        // No file could be made: a symbolic link at the path that leads to
+        // no place is told for what it is.
+        const Kind why = opening.problem == Problem::Damaged ? Kind::Damaged
+                         : mFile.IsBrokenLink()              ? Kind::BrokenLink
+                                                             : Kind::CannotCreate;
         mReach.Lose(why);
         mReach.Tell(mReach.Report(why, Outcome::NotKept, true, opening.error));
         return;

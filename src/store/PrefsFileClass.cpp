@@ -187,7 +187,7 @@ PrefsFileClass::Opening PrefsFileClass::OpenUnreachable()
 PrefsFileClass::Opening PrefsFileClass::Create()
 {
     QSqlError error;
-    switch (MakeFile({}, &error)) {
+    switch (MakeFile(&error)) {
     case Made::Made:
         return {OpenStatus::Created, Problem::None, QSqlError()};
     case Made::Exists:
@@ -197,40 +197,50 @@ PrefsFileClass::Opening PrefsFileClass::Create()
     }
     // This run keeps its records in memory: everything works, nothing is kept.
     if (!Connect(mDB, mConnectionName + QStringLiteral("-memory"), QStringLiteral(":memory:")).isValid()
-        && !CreateSchema(mDB).isValid())
+        && !MakeTables(mDB, {}, false).isValid())
         return {OpenStatus::InMemory, ProblemOf(error), error};
     Close(mDB);
     return {OpenStatus::Unopened, ProblemOf(error), error};
 }
 
-PrefsFileClass::Made PrefsFileClass::MakeFile(const Statements& fill, QSqlError* error)
+PrefsFileClass::Made PrefsFileClass::MakeFile(QSqlError* error)
 {
     // The file is made here, empty (SQLite takes an empty file for a new
     // database), and never over one that is there: one another program
     // makes meanwhile is opened as it is, and only the empty file this run
-    // made is removed again when its tables cannot be made.
+    // made is removed again when its tables cannot be made. A symbolic link
+    // at the path has the file made where it leads, in a folder that is
+    // there: no folder is made through a link.
+    const QString at = MadeAt();
+    const bool linked = at != mFilePath;
     bool made = false;
-    if (QDir().mkpath(QFileInfo(mFilePath).absolutePath())) {
-        QFile empty(mFilePath);
+    if (linked ? QFileInfo(QFileInfo(at).absolutePath()).isDir() : QDir().mkpath(QFileInfo(at).absolutePath())) {
+        QFile empty(at);
         made = empty.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-        if (!made && QFileInfo::exists(mFilePath))
+        if (!made && QFileInfo::exists(at))
             return Made::Exists;
     }
     if (!made) {
         *error = NotConnected(); // no folder, or no file made in it
     } else if (!(*error = Connect(mDB, mConnectionName, mFilePath)).isValid()
-               && !(*error = CreateSchema(mDB, fill)).isValid()) {
+               && !(*error = MakeTables(mDB, {}, true)).isValid()) {
         mHadFile = true;
         return Made::Made;
     }
     // Leave no half-made file behind, so that the next start tries again;
     // a file with something in it is no longer only this run's.
     Close(mDB);
-    if (made && QFileInfo(mFilePath).size() == 0) {
-        QFile::remove(mFilePath);
-        QFile::remove(mFilePath + QStringLiteral("-journal"));
+    if (made && QFileInfo(at).size() == 0) {
+        QFile::remove(at);
+        QFile::remove(at + QStringLiteral("-journal"));
     }
     return Made::Failed;
+}
+
+QString PrefsFileClass::MadeAt() const
+{
+    const QFileInfo path(mFilePath);
+    return path.isSymLink() ? path.symLinkTarget() : mFilePath;
 }
 
 QSqlError PrefsFileClass::Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
@@ -259,7 +269,13 @@ void PrefsFileClass::Close(QSqlDatabase& db)
 bool PrefsFileClass::Removed() const
 {
     // A folder that is gone took the file with it.
-    return mHadFile && OnFile() && !FolderHidesFile() && !QFileInfo::exists(mFilePath);
+    return mHadFile && OnFile() && !FolderHidesFile() && !QFileInfo::exists(mFilePath) && !IsBrokenLink();
+}
+
+bool PrefsFileClass::IsBrokenLink() const
+{
+    const QFileInfo path(mFilePath);
+    return path.isSymLink() && !path.exists() && !QFileInfo(QFileInfo(path.symLinkTarget()).absolutePath()).isDir();
 }
 
 bool PrefsFileClass::FolderHidesFile() const
@@ -277,13 +293,13 @@ QSqlError PrefsFileClass::Reconnect()
         // Made again whole, never left for SQLite to make empty: a file
         // without its tables would refuse every write.
         QSqlError error;
-        switch (MakeFile(mRemake.refill, &error)) {
+        switch (MakeFile(&error)) {
         case Made::Made:
             mPresent.clear();
             mSchemaComplete = true;
             mSchemaKnown = true;
             if (mRemake.made)
-                mRemake.made();
+                mRemake.made({StoreReport::Kind::Removed, StoreSchema::PlayerTablesMissing({})});
             return QSqlError();
         case Made::Failed:
             return error;
@@ -304,32 +320,78 @@ QSqlError PrefsFileClass::Reconnect()
 QSqlError PrefsFileClass::ReadSchemaLate()
 {
     // The file is open for the first time (its folder could not be opened
-    // at the start): which tables it has, and those it lacks made at once
-    // when it takes them (all of them in a file made just now); else they
-    // come with the next write.
+    // at the start), or it is another file put in place of the run's: which
+    // tables it has, and those it lacks made at once when it takes them
+    // (all of them in a file made just now); else they come with the next
+    // write.
     QSet<QString> present;
     if (QSqlError error = ReadSchema(present); error.isValid())
         return error;
+    const bool hadFile = std::exchange(mHadFile, true);
+    mSchemaKnown = true;
+    const auto atOnce = mBudget.AtMost(0);
+    if (hadFile && !StoreSchema::PlayerTablesMissing(present).isEmpty()) {
+        // Put in place of the run's file without the player's tables (an
+        // empty database, say): made whole as an emptied file is, and told.
+        // When it cannot be now, the first statement that meets a missing
+        // table makes it so.
+        mPresent.clear();
+        mSchemaComplete = true;
+        bool restored = false;
+        Restore(present, &restored);
+        return QSqlError();
+    }
     mPresent = present;
     mSchemaComplete = StoreSchema::Complete(present);
-    mSchemaKnown = true;
-    mHadFile = true;
-    if (!mSchemaComplete) {
-        const auto atOnce = mBudget.AtMost(0);
+    if (!mSchemaComplete)
         InTransaction([](QSqlDatabase&) { return QSqlError(); });
-    }
     return QSqlError();
 }
 
-QSqlError PrefsFileClass::CreateSchema(QSqlDatabase& db, const Statements& fill)
+QSqlError PrefsFileClass::Restore(const QSet<QString>& present, bool* restored)
 {
+    *restored = false;
+    const QSet<QString> lost = StoreSchema::PlayerTablesMissing(present);
+    if (lost.isEmpty())
+        return QSqlError();
+    if (QSqlError error = MakeTables(mDB, present, true); error.isValid())
+        return error;
+    mPresent.clear();
+    mSchemaComplete = true;
+    *restored = true;
+    const bool emptied = lost.size() == qsizetype(StoreSchema::PlayerTables().size());
+    if (mRemake.made)
+        mRemake.made({emptied ? StoreReport::Kind::Emptied : StoreReport::Kind::PartRemoved, lost});
+    return QSqlError();
+}
+
+QSqlError PrefsFileClass::MakeWholeIfLost()
+{
+    if (!OnFile())
+        return QSqlError();
+    if (Removed())
+        return Reconnect();
+    if (!Connected() || FolderHidesFile())
+        return QSqlError();
+    const auto atOnce = mBudget.AtMost(0);
+    QSet<QString> present;
+    if (QSqlError error = ReadSchema(present); error.isValid())
+        return error;
+    bool restored = false;
+    return Restore(present, &restored);
+}
+
+QSqlError PrefsFileClass::MakeTables(QSqlDatabase& db, const QSet<QString>& present, bool refill)
+{
+    // One transaction: a kill or a failure anywhere in it leaves the file as
+    // it was (absent, or without these tables), never made but not filled.
     StoreTransaction transaction(db);
     if (!transaction.Begun())
         return transaction.Error();
-    if (QSqlError error = RunSchema(db, {}); error.isValid())
+    if (QSqlError error = RunSchema(db, present); error.isValid())
         return error;
-    if (fill)
-        if (QSqlError error = fill(db); error.isValid())
+    if (refill && mRemake.refill)
+        if (QSqlError error = mRemake.refill(db, StoreSchema::PlayerTablesMissing(present)); error.isValid())
             return error;
     return transaction.Commit();
 }
@@ -387,12 +449,27 @@ PrefsFileClass::Problem PrefsFileClass::CheckWritable()
     }));
 }
 
-QSqlError PrefsFileClass::OnWhatIsThere(const std::function<QSqlError()>& write)
+QSqlError PrefsFileClass::OnWhatIsThere(const std::function<QSqlError()>& statement)
 {
-    const QSqlError error = write();
+    const QSqlError error = statement();
+    if (!OnFile())
+        return error;
+    if (IsMissingTable(error)) {
+        // Another program took tables away, or emptied the file (cut to 0
+        // bytes, SQLite reads an empty database): they are made again, filled
+        // with what the run knows, before the statement runs again.
+        StoreLog::Failed("a statement", error, "the file lost tables: made whole again");
+        QSet<QString> present;
+        bool restored = false;
+        if (QSqlError failed = ReadSchema(present); failed.isValid())
+            return failed;
+        if (QSqlError failed = Restore(present, &restored); failed.isValid())
+            return failed;
+        return restored ? statement() : error;
+    }
     // SQLite says the same of a file whose folder cannot be searched now:
     // that is no file gone, and the connection it has still reads it.
-    if (!OnFile() || !IsMoved(error) || FolderHidesFile())
+    if (!IsMoved(error) || FolderHidesFile())
         return error;
     // The file was replaced or removed since the connection opened it, and
     // SQLite writes nothing to it then: the write goes to what is at the
@@ -401,12 +478,18 @@ QSqlError PrefsFileClass::OnWhatIsThere(const std::function<QSqlError()>& write)
     mSchemaKnown = false;
     if (QSqlError reconnected = Reconnect(); reconnected.isValid())
         return reconnected;
-    return write();
+    return statement();
 }
 
 bool PrefsFileClass::IsMoved(const QSqlError& error)
 {
     return error.nativeErrorCode() == QString::number(SQLITE_READONLY_DBMOVED);
+}
+
+bool PrefsFileClass::IsMissingTable(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QString::number(SQLITE_ERROR)
+           && error.databaseText().startsWith(QLatin1String("no such table"));
 }
 
 // ---- waiting for a lock ------------------------------------------------------------
@@ -613,6 +696,8 @@ StoreReport::Kind PrefsFileClass::KindOf(Problem problem) const
         // file, for its folder when it cannot make its journal there, and
         // for a folder that cannot be opened at all: what is in the way is
         // asked of the file system.
+        if (IsBrokenLink())
+            return StoreReport::Kind::BrokenLink;
         const QString folder = QFileInfo(mFilePath).absolutePath();
         if (!Permits(folder, X_OK))
             return StoreReport::Kind::FolderUnreachable;

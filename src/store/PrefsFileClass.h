@@ -88,27 +88,50 @@ public:
     // keeps it so: one made writable again needs a new connection. Closes
     // the connection and opens it again on what is at the path now (a file
     // removed from under the run is made again whole, with the schema and
-    // what the store refills, as at a first start); the error when
-    // it cannot be opened (the connection then stays closed until the next
-    // try).
+    // what the store refills, as at a first start; one put in its place
+    // without the player's tables is made whole as an emptied one is); the
+    // error when it cannot be opened (the connection then stays closed until
+    // the next try).
     QSqlError Reconnect();
 
-    // ---- a file removed from under the run -------------------------------------
-    // What a file made again holds besides the schema (written in the
-    // transaction that makes it), and what runs once it is made: the store
-    // installs both.
+    // ---- a file that lost its tables while the run had it ---------------------
+    // What the file lost: it was removed from under the run (Removed: made
+    // again whole at its path), emptied (Emptied: none of the player's tables
+    // is left, as in a file cut to 0 bytes or another empty database put in
+    // its place), or some of the player's tables were taken out of it
+    // (PartRemoved); and which of the player's tables
+    // (StoreSchema::PlayerTables) are gone with what they held.
+    struct Loss
+    {
+        StoreReport::Kind kind = StoreReport::Kind::Removed;
+        QSet<QString> tables;
+    };
+    // What the player's tables a file lost are filled with again (the
+    // settings the run knows), written in the one transaction that makes
+    // them, and what runs once they are made: the store installs both.
     struct Remake
     {
-        Statements refill;
-        std::function<void()> made;
+        std::function<QSqlError(QSqlDatabase&, const QSet<QString>& lost)> refill;
+        std::function<void(const Loss&)> made;
     };
     void SetRemake(Remake remake) { mRemake = std::move(remake); }
     // Whether the file the run had is gone from its path (removed while the
-    // run had it): its folder can be searched and no file is there.
+    // run had it): its folder can be searched and no file is there (or the
+    // path is a symbolic link to a file that is not there, in a folder that
+    // is).
     bool Removed() const;
+    // Whether the path is a symbolic link to a place that does not exist: a
+    // file that is not there in a folder that is not there either. Nothing is
+    // made through it.
+    bool IsBrokenLink() const;
     // Whether the file's folder is there but cannot be searched now: it
     // hides whether the file is there.
     bool FolderHidesFile() const;
+    // The quit: a file removed from under the run, or one that lost the
+    // player's tables, is made whole again now, rather than left for the
+    // next start to take for a first run. Never waits for another program's
+    // lock.
+    QSqlError MakeWholeIfLost();
 
     // ---- waiting for another program's lock ---------------------------------
     WaitBudgetClass& Budget() { return mBudget; }
@@ -139,6 +162,15 @@ public:
     QSqlError ReadRows(const QString& sql, const QVariantList& values,
                        const std::function<void(const QSqlQuery&)>& read);
 
+    // Runs statement (a read, or a write's transaction); when it meets a
+    // file that lost tables while the run had it (SQLite finds no such
+    // table), the file is made whole again (Loss), and when it meets a file
+    // that was replaced or removed since the connection opened it (SQLite
+    // refuses to write to it then), the connection is opened again on what
+    // is at the path now; either way it runs once more there.
+    QSqlError OnWhatIsThere(const std::function<QSqlError()>& statement);
+    static bool IsMissingTable(const QSqlError& error);
+
     static Problem ProblemOf(const QSqlError& error);
     // The kind of report a problem makes: what is in the way of a file
     // that is read-only or cannot be opened (the file, or its folder that
@@ -165,24 +197,32 @@ private:
     QSqlError ReadSchemaLate();
     // What making a new file at the path came to.
     enum class Made { Made, Exists, Failed };
-    // Makes the file at the path, empty and exclusively (never over one
-    // another program made meanwhile: Exists), connects to it and writes
-    // the schema and fill in one transaction. A file this run made empty
-    // and could not fill is removed again. *error is why it Failed.
-    Made MakeFile(const Statements& fill, QSqlError* error);
-    // Runs write; when it meets a file that was replaced or removed since
-    // the connection opened it (SQLite refuses to write to it then), opens
-    // the connection again on what is at the path now and runs it once
-    // more there.
-    QSqlError OnWhatIsThere(const std::function<QSqlError()>& write);
+    // Makes the file at the path (or where a symbolic link there leads),
+    // empty and exclusively (never over one another program made meanwhile:
+    // Exists), connects to it and writes the schema and the refill in one
+    // transaction (MakeTables). A file this run made empty and could not
+    // fill is removed again. *error is why it Failed.
+    Made MakeFile(QSqlError* error);
+    // Where a file made at the path goes: the path, or the place a symbolic
+    // link there leads to.
+    QString MadeAt() const;
+    // The file lost some of the player's tables (the names of what it has
+    // are present): those and whatever else of the schema it lacks are made
+    // again, filled with what the run knows, in one transaction; then the
+    // store hears of it (Remake::made). *restored tells whether anything was
+    // made; nothing is when none of the player's tables is missing.
+    QSqlError Restore(const QSet<QString>& present, bool* restored);
     static bool IsMoved(const QSqlError& error);
     // One try of InTransaction.
     QSqlError TransactionOnce(const Statements& statements);
     QSqlError Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
                       const QString& options = QString());
     static void Close(QSqlDatabase& db);
-    // The schema, then fill (when given), in one transaction.
-    QSqlError CreateSchema(QSqlDatabase& db, const Statements& fill = {});
+    // The schema's tables and indexes that are not in present, then, when
+    // refill, the refill of the player's tables among them (Remake::refill,
+    // when the store installed one), in one transaction: all of it or, on a
+    // failure, nothing.
+    QSqlError MakeTables(QSqlDatabase& db, const QSet<QString>& present, bool refill);
     // Makes the schema's tables and indexes, in order, except those named
     // in present.
     QSqlError RunSchema(QSqlDatabase& db, const QSet<QString>& present);

@@ -35,7 +35,7 @@ bool PrefsFileClass::MakeMemoryCopy(bool* readable)
 {
     Close(mDB);
     mConnectionName += QStringLiteral("-copy");
-    if (Connect(mDB, mConnectionName, QStringLiteral(":memory:")).isValid() || CreateSchema(mDB).isValid()) {
+    if (Connect(mDB, mConnectionName, QStringLiteral(":memory:")).isValid() || MakeTables(mDB, {}, false).isValid()) {
         Close(mDB);
         return false;
     }

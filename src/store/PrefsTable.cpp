@@ -18,6 +18,13 @@ QSqlError Write(PrefsFileClass& file, QSqlDatabase& db, const QString& key, cons
                     {key, now, text});
 }
 
+QSqlError DeleteWithPrefix(PrefsFileClass& file, QSqlDatabase& db, const QString& prefix)
+{
+    QSqlQuery query(db);
+    return file.Run(query, StoreSchema::Of(StoreSchema::kPrefs, "DELETE FROM %1 WHERE substr(PrefName, 1, ?) = ?"),
+                    {prefix.size(), prefix});
+}
+
 QSqlError Read(PrefsFileClass& file, const QString& key, QVariant& value)
 {
     value = QVariant();

@@ -14,6 +14,8 @@ namespace PrefsTable {
 
 // Stores text under key, inserting or updating its row.
 QSqlError Write(PrefsFileClass& file, QSqlDatabase& db, const QString& key, const QString& text, const QString& now);
+// Deletes the rows of every key that begins with prefix.
+QSqlError DeleteWithPrefix(PrefsFileClass& file, QSqlDatabase& db, const QString& prefix);
 // The key's stored value; an invalid QVariant when it has no row (or holds
 // NULL).
 QSqlError Read(PrefsFileClass& file, const QString& key, QVariant& value);

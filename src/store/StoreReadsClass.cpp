@@ -65,7 +65,8 @@ StoreReadsClass::Reach StoreReadsClass::ReadFile(const std::function<QSqlError()
             return Reach::OutOfReach;
         }
     }
-    const QSqlError error = read();
+    // A file that lost tables is made whole again first.
+    const QSqlError error = mFile.OnWhatIsThere(read);
     if (!error.isValid()) {
         if (mFile.OnFile())
             mReach.Answered();

@@ -7,6 +7,7 @@
 #include "store/StoreRead.h"
 
 #include <QList>
+#include <QSet>
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
@@ -82,9 +83,9 @@ public:
     void SaveGameWritten(const QString& game, const SavedGameRow& row) { mKnown.SetSaveGame(game, row); }
     // The run left the file: nothing more is known of it.
     void FileLeft() { mKnown.Clear(); }
-    // The file was made again whole: it holds the settings the run knew
-    // (KnownRowsClass::MadeAgain).
-    void FileMadeAgain() { mKnown.MadeAgain(); }
+    // The file lost these tables and was made whole again: they hold the
+    // settings the run knew (KnownRowsClass::Lost).
+    void FileLost(const QSet<QString>& tables) { mKnown.Lost(tables); }
 
     // Reads the file once, without waiting, while views wait for it: they
     // fill again once it answers.

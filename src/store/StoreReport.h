@@ -23,6 +23,9 @@ struct StoreReport
         Full,              // the disk is full
         DiskError,         // the system failed a read or a write
         Removed,           // the file was removed while the program ran
+        Emptied,           // the file lost every table while the program ran (cut to 0 bytes, say)
+        PartRemoved,       // the file lost some of its tables while the program ran
+        BrokenLink,        // the file's path is a symbolic link to a place that does not exist
     };
 
     enum class Outcome {
@@ -36,6 +39,17 @@ struct StoreReport
                       // cannot be read shows blank and changes are kept
         MadeAgain,    // the file was made again whole: it holds the settings the run knows and
                       // its changes from then on, and nothing else of what it held
+    };
+
+    // MadeAgain: what the file held that is gone with it. The preferences
+    // (and card sizes) are made again from what the run knows; the rest is
+    // gone for good.
+    struct Gone
+    {
+        bool preferences = false;
+        bool statistics = false;
+        bool savedGames = false;
+        bool winnableDeals = false;
     };
 
     // Lost: what of the run's changes the file does not hold.
@@ -75,4 +89,5 @@ struct StoreReport
     // the file was held from an earlier action, and nothing waited).
     bool waited = false;
     Unwritten unwritten;
+    Gone gone;
 };

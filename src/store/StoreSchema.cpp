@@ -92,6 +92,15 @@ std::span<const char* const> PlayerTables()
     return kPlayerTables;
 }
 
+QSet<QString> PlayerTablesMissing(const QSet<QString>& present)
+{
+    QSet<QString> missing;
+    for (const char* table : kPlayerTables)
+        if (!present.contains(QLatin1String(table)))
+            missing.insert(QLatin1String(table));
+    return missing;
+}
+
 QString InsertOrIgnoreStatement(const QString& table, const QStringList& columns)
 {
     return QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")

@@ -61,6 +61,8 @@ bool Complete(const QSet<QString>& present);
 // The tables whose rows are the player's (every table but Version): what a
 // copy in memory of a damaged file takes over.
 std::span<const char* const> PlayerTables();
+// Those the names do not hold.
+QSet<QString> PlayerTablesMissing(const QSet<QString>& present);
 // Copies a row into table, in these columns, unless the table has it
 // already (by a unique column): one bound value for each column.
 QString InsertOrIgnoreStatement(const QString& table, const QStringList& columns);

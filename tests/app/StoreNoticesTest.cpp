@@ -8,7 +8,9 @@
 #include "store/PrefsFileClass.h"
 #include "windows/play/StoreProblemText.h"
 
+#include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -29,6 +31,14 @@ StoreReport Report(Kind kind, Outcome outcome, bool atOpening = false)
     report.file = kFile;
     // Another program's lock is told once a whole wait ran out.
     report.waited = kind == Kind::Locked;
+    return report;
+}
+
+// A file made whole again that lost these of the player's things.
+StoreReport MadeAgain(Kind kind, const StoreReport::Gone& gone)
+{
+    StoreReport report = Report(kind, Outcome::MadeAgain);
+    report.gone = gone;
     return report;
 }
 
@@ -55,6 +65,10 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
     several.unwritten.savedGamesKept = {QStringLiteral("Spider"), QStringLiteral("Free Cell")};
     several.unwritten.statistics = {QStringLiteral("Golf"), QStringLiteral("Canfield"), QStringLiteral("Yukon")};
     several.unwritten.winnableDeals = true;
+    // A failed statement's message, followed by more, ends as a sentence.
+    StoreReport failedAtQuit = Report(Kind::Statement, Outcome::Lost);
+    failedAtQuit.code = QStringLiteral("1");
+    failedAtQuit.text = QStringLiteral("table Prefs has no column named PrefValue");
     const struct Case
     {
         StoreReport report;
@@ -124,10 +138,26 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
          QStringLiteral("Quintell cannot read its preferences file now."),
          QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" "
                         "cannot be opened. Nothing was changed; try again once the folder can be opened again.")},
-        {Report(Kind::Removed, Outcome::MadeAgain), QStringLiteral("Quintell's preferences file was removed."),
+        {MadeAgain(Kind::Removed, {true, true, true, true}), QStringLiteral("Quintell's preferences file was removed."),
          QStringLiteral("The file \"%1\" was removed while Quintell was running. Quintell has made it again with "
                         "your preferences, and keeps your changes in it from now on. The statistics, saved games "
                         "and winnable deals that it held are gone.")},
+        {MadeAgain(Kind::Emptied, {true, true, true, true}), QStringLiteral("Quintell's preferences file was emptied."),
+         QStringLiteral("The file \"%1\" was emptied while Quintell was running. Quintell has made it whole again "
+                        "with your preferences, and keeps your changes in it from now on. The statistics, saved "
+                        "games and winnable deals that it held are gone.")},
+        {MadeAgain(Kind::PartRemoved, {false, true, false, true}),
+         QStringLiteral("Part of Quintell's preferences file was removed."),
+         QStringLiteral("Some of the records in the file \"%1\" were removed while Quintell was running. Quintell "
+                        "has made it whole again, and keeps your changes in it from now on. The statistics and "
+                        "winnable deals that it held are gone.")},
+        {MadeAgain(Kind::PartRemoved, {true, false, false, false}),
+         QStringLiteral("Part of Quintell's preferences file was removed."),
+         QStringLiteral("Some of the records in the file \"%1\" were removed while Quintell was running. Quintell "
+                        "has made it whole again with your preferences, and keeps your changes in it from now on.")},
+        {failedAtQuit, QStringLiteral("Quintell could not save your latest changes."),
+         QStringLiteral("Database Error 1: table Prefs has no column named PrefValue. Your latest changes are not "
+                        "saved.")},
         {keptRead, QStringLiteral("Quintell cannot read its preferences file now."),
          QStringLiteral("Quintell waited, but another program kept \"%1\" locked. What you asked for now was not "
                         "done; try again once the other program lets go of it. Your latest changes are kept, and "
@@ -153,6 +183,31 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
         EXPECT_EQ(dialog.icon, Platform::MessageIcon::Caution);
         EXPECT_TRUE(dialog.cancelText.isEmpty());
     }
+}
+
+// A symbolic link that leads nowhere is named with where it leads.
+TEST(StoreNotices, ALinkThatLeadsNowhereIsNamedWithWhereItLeads)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("com.corvane.quintell.prefs"));
+    const QString target = dir.filePath(QStringLiteral("gone/quintell.prefs"));
+    ASSERT_TRUE(QFile::link(target, link));
+    StoreReport report = Report(Kind::BrokenLink, Outcome::NotKept, true);
+    report.file = link;
+    const QString cause =
+        QStringLiteral("The file \"%1\" is a link to \"%2\", a place that does not exist.").arg(link, target);
+    Platform::MessageDialog dialog = StoreNotices::Dialog(report);
+    EXPECT_EQ(dialog.message, QStringLiteral("Error creating preferences."));
+    EXPECT_EQ(dialog.explanation, cause + QStringLiteral(" This time nothing you change will be saved."));
+    report.outcome = Outcome::KeptForLater;
+    report.atOpening = false;
+    dialog = StoreNotices::Dialog(report);
+    EXPECT_EQ(dialog.message, QStringLiteral("Quintell cannot save its preferences now."));
+    EXPECT_EQ(dialog.explanation, cause
+                                      + QStringLiteral(" Quintell keeps your changes and writes them to the file as "
+                                                       "soon as the link leads to a place that exists."));
+    EXPECT_EQ(StoreProblemText::Remedy(report),
+              QStringLiteral("Make the link lead to a folder that exists, or remove it, then try again."));
 }
 
 // What stands in the way, and what the player can do about it, as the

@@ -246,14 +246,17 @@ TEST(SaveResume, AStoreThatCannotBeReadKeepsTheSavedGameForLater)
     ASSERT_TRUE(h.Table().SaveGame());
     h.Table().mCurrentGame.reset();
 
-    // Another connection hides the table: the read fails, the row stays.
+    // Another connection hides the table behind one the read cannot use:
+    // the read fails, the row stays.
     {
         RawDatabase other(h.DatabasePath());
         ASSERT_TRUE(other.Exec(QStringLiteral("ALTER TABLE SaveGame RENAME TO Hidden")));
+        ASSERT_TRUE(other.Exec(QStringLiteral("CREATE TABLE SaveGame (GameName TEXT UNIQUE)")));
         h.NewGame(kKlondike, 0);
         EXPECT_EQ(h.Game(), nullptr) << "a game was dealt over the saved one";
         for (const GameSheet& sheet : h.Sheets())
             EXPECT_NE(sheet.kind, GameSheet::Kind::SavedGameUnrestorable) << testing::PrintToString(sheet);
+        ASSERT_TRUE(other.Exec(QStringLiteral("DROP TABLE SaveGame")));
         ASSERT_TRUE(other.Exec(QStringLiteral("ALTER TABLE Hidden RENAME TO SaveGame")));
     }
 

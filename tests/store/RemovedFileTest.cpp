@@ -1,13 +1,18 @@
-// The preferences file removed (or replaced) while the program runs: the
-// run's connection still has the old file, which SQLite no longer writes to.
-// A removed file is made again whole, with the schema and the settings the
-// run knows, and what the run writes lands in it; the player hears once of
-// it, and never of a table that is missing.
+// The preferences file removed, emptied (cut to 0 bytes) or robbed of some
+// of its tables while the program runs. A removed file's connection still
+// has the old file, which SQLite no longer writes to; an emptied one reads
+// as a database without tables. Either way the file is made whole again,
+// with the schema and the settings the run knows, in one transaction, and
+// what the run writes (or reads) lands in it; the player hears once of each
+// loss, and never of a table that is missing.
 #include "StoreTestSupport.h"
 
+#include "store/PrefsFileClass.h"
 #include "store/SaveGameTable.h"
 
+#include <QDir>
 #include <QSet>
+#include <QSqlQuery>
 
 #include <cstdio>
 
@@ -15,7 +20,10 @@ using namespace StoreTest;
 
 namespace {
 
-class RemovedFile : public StoreFixture
+// How the file was lost, and what the player is told of it.
+enum class HowLost { Removed, Emptied };
+
+class LostFile : public StoreFixture
 {
 protected:
     void SetUp() override
@@ -32,6 +40,12 @@ protected:
     }
 
     void Remove() { ASSERT_TRUE(QFile::remove(Path())); }
+    // As `: > file` does.
+    void Empty()
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
 
     // The file is whole (every table of a new file), and holds these
     // preferences and no other rows but those named.
@@ -51,17 +65,48 @@ protected:
         EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM WinnableGames").toInt(), 0);
     }
 
-    void ExpectToldOnce()
+    void ExpectToldOnce(StoreReport::Kind kind)
     {
-        ExpectOneReport(mMessages, StoreReport::Kind::Removed, StoreReport::Outcome::MadeAgain, false, Path());
+        const QList<StoreReport> reports = mMessages.Reports();
+        ExpectOneReport(mMessages, kind, StoreReport::Outcome::MadeAgain, false, Path());
+        // Everything of the player's went with it; the settings are made again.
+        if (reports.size() == 1) {
+            EXPECT_TRUE(reports[0].gone.preferences);
+            EXPECT_TRUE(reports[0].gone.statistics);
+            EXPECT_TRUE(reports[0].gone.savedGames);
+            EXPECT_TRUE(reports[0].gone.winnableDeals);
+        }
     }
 
     const QMap<QString, QString> kSettings = {{"CardBack", "2"}, {"RanOnce", "Yes"}};
 };
 
-TEST_F(RemovedFile, TheChangeThatFindsItGoneLandsInAFileMadeAgainWhole)
+// Removed or emptied: told apart, made whole alike.
+class RemovedFile : public LostFile, public ::testing::WithParamInterface<HowLost>
 {
-    Remove();
+protected:
+    void Lose()
+    {
+        if (GetParam() == HowLost::Removed)
+            Remove();
+        else
+            Empty();
+    }
+    void ExpectToldOnce()
+    {
+        LostFile::ExpectToldOnce(GetParam() == HowLost::Removed ? StoreReport::Kind::Removed
+                                                                : StoreReport::Kind::Emptied);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Lost, RemovedFile, ::testing::Values(HowLost::Removed, HowLost::Emptied),
+                         [](const ::testing::TestParamInfo<HowLost>& info) {
+                             return info.param == HowLost::Removed ? "Removed" : "Emptied";
+                         });
+
+TEST_P(RemovedFile, TheChangeThatFindsItGoneLandsInAFileMadeAgainWhole)
+{
+    Lose();
     ASSERT_TRUE(mDb->SetPref("ShowMoves", false));
     EXPECT_FALSE(mDb->HoldsWrites());
     QMap<QString, QString> expected = kSettings;
@@ -93,7 +138,7 @@ TEST_F(RemovedFile, TheChangeThatFindsItGoneLandsInAFileMadeAgainWhole)
 
 // Each kind of write that can find the file gone first: the change lands,
 // the player hears of the removal once, and of nothing else.
-TEST_F(RemovedFile, EveryKindOfWriteMakesItAgainAndLands)
+TEST_P(RemovedFile, EveryKindOfWriteMakesItAgainAndLands)
 {
     struct Case
     {
@@ -122,9 +167,10 @@ TEST_F(RemovedFile, EveryKindOfWriteMakesItAgainAndLands)
         {"a winnable deal won", [](PrefsDatabaseClass& db) { return db.AddWinnableGame("Spider", 5, 1); },
          [](RawDatabase& raw) { EXPECT_EQ(raw.Value("SELECT IsWon FROM WinnableGames").toInt(), 1); }},
     };
+    // Each time the file is lost again, and told again.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Remove();
+        Lose();
         ASSERT_TRUE(c.write(*mDb));
         EXPECT_FALSE(mDb->HoldsWrites());
         {
@@ -136,9 +182,9 @@ TEST_F(RemovedFile, EveryKindOfWriteMakesItAgainAndLands)
     }
 }
 
-TEST_F(RemovedFile, AQuitAfterItWasRemovedMakesItAgainWithTheSettings)
+TEST_P(RemovedFile, AQuitAfterItWasLostMakesItAgainWithTheSettings)
 {
-    Remove();
+    Lose();
     mDb->Release();
     ExpectMadeAgainWith(kSettings);
     ExpectToldOnce();
@@ -148,7 +194,7 @@ TEST_F(RemovedFile, AQuitAfterItWasRemovedMakesItAgainWithTheSettings)
     EXPECT_EQ(mDb->GetPref("RanOnce").Value().toString(), "Yes");
 }
 
-TEST_F(RemovedFile, AFileReplacedByAnotherTakesTheChangeSilently)
+TEST_F(LostFile, AFileReplacedByAnotherTakesTheChangeSilently)
 {
     // Another program writes a new file and renames it over the old one.
     const QString replacement = mDir.filePath("replacement.prefs");
@@ -166,6 +212,207 @@ TEST_F(RemovedFile, AFileReplacedByAnotherTakesTheChangeSilently)
     EXPECT_EQ(raw.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 8);
     EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "3");
     EXPECT_TRUE(mMessages.TakeReports().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A read that finds the file emptied answers from the file made whole: the
+// settings the run knew, nothing else. One table of reads, each after the
+// file was emptied again.
+TEST_F(LostFile, AReadThatFindsItEmptiedAnswersFromTheFileMadeWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PrefsDatabaseClass&)> read;
+    };
+    const QList<Case> cases = {
+        {"a preference", [](PrefsDatabaseClass& db) { EXPECT_EQ(db.GetPref("CardBack").Value().toString(), "2"); }},
+        {"statistics", [](PrefsDatabaseClass& db) { EXPECT_EQ(db.GetStats("Spider").Value(), StatClass()); }},
+        {"a saved game",
+         [](PrefsDatabaseClass& db) { EXPECT_EQ(db.GetSaveGame("Free Cell"), std::optional<SavedGameRow>()); }},
+        {"a card size", [](PrefsDatabaseClass& db) { EXPECT_EQ(db.GetCardSize("Spider"), 3); }},
+        {"the winnable deals",
+         [](PrefsDatabaseClass& db) { EXPECT_EQ(db.GetWinnableGames("Spider"), QList<qint32>()); }},
+        {"the upload queue",
+         [](PrefsDatabaseClass& db) { EXPECT_EQ(db.GetUnsyncedWinnableGames("Spider"), QList<qint32>()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Empty();
+        mDb->NewAction();
+        c.read(*mDb);
+        ExpectMadeAgainWith(kSettings);
+        ExpectToldOnce(StoreReport::Kind::Emptied);
+    }
+}
+
+// Another program takes some tables away: those are made again, the rest
+// of the file is left as it was, and the player hears of what went.
+TEST_F(LostFile, TablesTakenAwayAreMadeAgainAndTheirLossIsTold)
+{
+    {
+        RawDatabase raw(Path());
+        ASSERT_TRUE(raw.Exec("DROP TABLE Stats"));
+        ASSERT_TRUE(raw.Exec("DROP TABLE WinnableGames"));
+    }
+    StatClass counted;
+    ASSERT_TRUE(mDb->UpdateStats(
+        "Spider", [](StatClass& s) { ++s.mTotal; }, &counted));
+    EXPECT_EQ(counted.mTotal, 1);
+    EXPECT_FALSE(mDb->HoldsWrites());
+
+    const QList<StoreReport> reports = mMessages.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].kind, StoreReport::Kind::PartRemoved);
+    EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::MadeAgain);
+    EXPECT_FALSE(reports[0].gone.preferences);
+    EXPECT_TRUE(reports[0].gone.statistics);
+    EXPECT_FALSE(reports[0].gone.savedGames);
+    EXPECT_TRUE(reports[0].gone.winnableDeals);
+
+    // What was not taken is as it was; the lists start again from nothing,
+    // fetched again from the start.
+    EXPECT_EQ(mDb->GetSaveGame("Free Cell").Value()->data, "an older game");
+    EXPECT_EQ(mDb->GetCardSize("Spider"), 3);
+    EXPECT_EQ(mDb->GetWinnableGameTotalCount("Spider"), 0);
+    EXPECT_FALSE(mDb->GetPref("HighestServerID-Spider").Value().isValid());
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM sqlite_master").toInt(), 13);
+    EXPECT_EQ(raw.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 1);
+    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM Prefs WHERE PrefName LIKE 'HighestServerID-%'").toInt(), 0);
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
+}
+
+// Another program puts an empty database in place of the file: the run's
+// next write finds no tables of the player's in it, and it is made whole
+// as an emptied file is.
+TEST_F(LostFile, AnEmptyDatabaseRenamedOverItIsMadeWholeAndTold)
+{
+    const QString other = mDir.filePath("empty.prefs");
+    {
+        RawDatabase raw(other);
+        ASSERT_TRUE(raw.Exec("CREATE TABLE Unrelated (Anything TEXT)"));
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(Path()).constData()), 0);
+    ASSERT_TRUE(mDb->SetPref("ShowMoves", false));
+    EXPECT_FALSE(mDb->HoldsWrites());
+    ExpectToldOnce(StoreReport::Kind::Emptied);
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
+    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM Version").toInt(), 1);
+}
+
+// The file replaced by a symbolic link into a folder that does not exist:
+// told once for what it is, the changes kept; once the folder is there the
+// file is made where the link leads, with the settings and the changes.
+TEST_F(LostFile, ALinkThatLeadsNowhereIsToldForWhatItIsOnce)
+{
+    const QString target = mDir.filePath("gone/quintell.prefs");
+    Remove();
+    ASSERT_TRUE(QFile::link(target, Path()));
+
+    ASSERT_TRUE(mDb->SetPref("ShowMoves", false));
+    EXPECT_TRUE(mDb->HoldsWrites());
+    ExpectOneReport(mMessages, StoreReport::Kind::BrokenLink, StoreReport::Outcome::KeptForLater, false, Path());
+    for (int i = 0; i < 3; ++i) {
+        mDb->NewAction();
+        ASSERT_TRUE(mDb->SetCardSize("Free Cell", 1 + i));
+    }
+    EXPECT_TRUE(mMessages.TakeReports().isEmpty());
+
+    ASSERT_TRUE(QDir(mDir.path()).mkdir("gone"));
+    mDb->NewAction();
+    ASSERT_TRUE(WriteUntilNothingIsKept(*mDb));
+    ExpectOneReport(mMessages, StoreReport::Kind::Removed, StoreReport::Outcome::MadeAgain, false, Path());
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    RawDatabase raw(target);
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
+    EXPECT_EQ(raw.Value("SELECT CardSize FROM CardSizes WHERE GameName='Free Cell'").toInt(), 3);
+}
+
+// The quit with the link still leading nowhere says for what the changes
+// could not be saved.
+TEST_F(LostFile, AQuitWithTheLinkLeadingNowhereSaysWhy)
+{
+    Remove();
+    ASSERT_TRUE(QFile::link(mDir.filePath("gone/quintell.prefs"), Path()));
+    ASSERT_TRUE(mDb->SetPref("ShowMoves", false));
+    ExpectOneReport(mMessages, StoreReport::Kind::BrokenLink, StoreReport::Outcome::KeptForLater, false, Path());
+    mDb->NewAction();
+    mDb->Release();
+    mDb.reset();
+    const QList<StoreReport> reports = mMessages.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].kind, StoreReport::Kind::BrokenLink);
+    EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::Lost);
+    EXPECT_TRUE(reports[0].unwritten.preferences);
+}
+
+// A start on a link that leads nowhere: nothing can be made through it, and
+// the player hears why.
+TEST(LinkedFile, AStartOnALinkThatLeadsNowhereSaysWhy)
+{
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    ASSERT_TRUE(QFile::link(dir.filePath("gone/quintell.prefs"), path));
+    PrefsDatabaseClass db(path);
+    EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::InMemory);
+    ExpectOneReport(messages, StoreReport::Kind::BrokenLink, StoreReport::Outcome::NotKept, true, path);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+    db.Release();
+}
+
+} // namespace
+
+namespace {
+
+// The remake is one transaction: a failure after its tables are made and
+// before its settings are all in (injected into the refill) leaves no table
+// made, so that no start ever takes tables without the settings for a
+// first run.
+TEST(RemakeInOneStep, AFailureBetweenTheTablesAndTheSettingsLeavesNoTableMade)
+{
+    for (const HowLost how : {HowLost::Removed, HowLost::Emptied}) {
+        SCOPED_TRACE(how == HowLost::Removed ? "removed" : "emptied");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+        PrefsFileClass file;
+        ASSERT_EQ(file.Open(path).status, PrefsFileClass::OpenStatus::Created);
+        int made = 0;
+        file.SetRemake({[](QSqlDatabase& db, const QSet<QString>&) {
+                            QSqlQuery query(db);
+                            EXPECT_TRUE(query.exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('CardBack', '2')"));
+                            return QSqlError(QString(), QStringLiteral("injected"), QSqlError::StatementError,
+                                             QStringLiteral("1811"));
+                        },
+                        [&made](const PrefsFileClass::Loss&) { ++made; }});
+        if (how == HowLost::Removed) {
+            ASSERT_TRUE(QFile::remove(path));
+        } else {
+            QFile emptied(path);
+            ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+
+        const QSqlError error = file.InTransaction([](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            return query.exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('ShowMoves', 'False')")
+                       ? QSqlError()
+                       : query.lastError();
+        });
+        EXPECT_EQ(error.databaseText(), "injected");
+        EXPECT_EQ(made, 0);
+        if (QFileInfo::exists(path)) {
+            RawDatabase raw(path);
+            EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM sqlite_master").toInt(), 0) << "tables made without settings";
+        }
+        file.Close();
+    }
 }
 
 } // namespace

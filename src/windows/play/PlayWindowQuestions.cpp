@@ -65,7 +65,7 @@ Platform::MessageDialog SaveFailedSheet(const QString& game, const StoreReport& 
     Platform::MessageDialog dialog;
     dialog.icon = Platform::MessageIcon::Caution;
     dialog.message = QStringLiteral("Your game of ") + game + QStringLiteral(" could not be saved.");
-    QStringList parts = {StoreProblemText::Cause(why)};
+    QStringList parts = {StoreProblemText::Sentence(why)};
     if (const QString remedy = StoreProblemText::Remedy(why); !remedy.isEmpty())
         parts << remedy;
     parts << consequence;

@@ -34,12 +34,30 @@ QString StoreProblemText::Cause(const StoreReport& report)
         return QStringLiteral("Quintell waited, but another program kept \"%1\" locked.").arg(path);
     case StoreReport::Kind::Removed:
         return QStringLiteral("The file \"%1\" was removed while Quintell was running.").arg(path);
+    case StoreReport::Kind::Emptied:
+        return QStringLiteral("The file \"%1\" was emptied while Quintell was running.").arg(path);
+    case StoreReport::Kind::PartRemoved:
+        return QStringLiteral("Some of the records in the file \"%1\" were removed while Quintell was running.")
+            .arg(path);
+    case StoreReport::Kind::BrokenLink: {
+        const QFileInfo link(report.file);
+        return QStringLiteral("The file \"%1\" is a link to \"%2\", a place that does not exist.")
+            .arg(path, QDir::toNativeSeparators(link.symLinkTarget()));
+    }
     case StoreReport::Kind::Full:
         return QStringLiteral("The disk that holds \"%1\" is full.").arg(path);
     case StoreReport::Kind::DiskError:
         break;
     }
     return QStringLiteral("The system reported an error while writing \"%1\".").arg(path);
+}
+
+QString StoreProblemText::Sentence(const StoreReport& report)
+{
+    QString cause = Cause(report);
+    if (!cause.endsWith(QLatin1Char('.')) && !cause.endsWith(QLatin1Char('!')) && !cause.endsWith(QLatin1Char('?')))
+        cause += QLatin1Char('.');
+    return cause;
 }
 
 QString StoreProblemText::Remedy(const StoreReport& report)
@@ -57,11 +75,15 @@ QString StoreProblemText::Remedy(const StoreReport& report)
         return QStringLiteral("Give Quintell access to the folder again, then try again.");
     case StoreReport::Kind::DiskError:
         return QStringLiteral("Check the disk, then try again.");
+    case StoreReport::Kind::BrokenLink:
+        return QStringLiteral("Make the link lead to a folder that exists, or remove it, then try again.");
     case StoreReport::Kind::Statement:
     case StoreReport::Kind::NotADatabase:
     case StoreReport::Kind::CannotCreate:
     case StoreReport::Kind::Damaged:
     case StoreReport::Kind::Removed:
+    case StoreReport::Kind::Emptied:
+    case StoreReport::Kind::PartRemoved:
         break;
     }
     return QString();

@@ -16,6 +16,9 @@ public:
     // Why, in one sentence naming the file: "The disk that holds "…" is
     // full.", or "Database Error <code>: <message>" for a failed statement.
     static QString Cause(const StoreReport& report);
+    // The same, ended by a full stop where it has none ("Database Error
+    // <code>: <message>."), for a cause that more sentences follow.
+    static QString Sentence(const StoreReport& report);
 
     // What the player can do about it before trying again; empty when
     // there is nothing to do (a damaged file, a failed statement).

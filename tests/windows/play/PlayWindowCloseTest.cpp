@@ -208,11 +208,14 @@ TEST_F(PlayWindowClose, NoCloseWhileASheetWaitsOnTheWindow)
     EXPECT_FALSE(window->SheetIsUp());
 }
 
-// The saved-game table taken away behind the store's back: every save
-// fails, for a reason no retry mends.
+// The saved-game table made over behind the store's back without the
+// columns a save writes: every save fails, for a reason no retry mends.
+// (A table taken away is made again: the store's RemovedFileTest.)
 void BreakSavedGames()
 {
-    ASSERT_TRUE(RawDatabase(PrefsDatabaseClass::FilePath()).Exec(QStringLiteral("DROP TABLE SaveGame")));
+    RawDatabase raw(PrefsDatabaseClass::FilePath());
+    ASSERT_TRUE(raw.Exec(QStringLiteral("DROP TABLE SaveGame")));
+    ASSERT_TRUE(raw.Exec(QStringLiteral("CREATE TABLE SaveGame (GameName TEXT UNIQUE)")));
 }
 
 const QString kNotSaved = QStringLiteral("Your game of Free Cell could not be saved.");
@@ -233,9 +236,11 @@ TEST_F(PlayWindowClose, ASaveThatFailsSaysWhyAndKeepsTheWindowOpenOrLosesTheGame
     ASSERT_EQ(mSheets.size(), 2u) << SheetMessages().join(" | ").toStdString();
     EXPECT_EQ(mSheets[0].message, kPrompt);
     EXPECT_EQ(mSheets[1].message, kNotSaved);
-    EXPECT_TRUE(mSheets[1].explanation.startsWith(QStringLiteral("Database Error 1: no such table: SaveGame")))
+    EXPECT_TRUE(mSheets[1].explanation.startsWith(QStringLiteral("Database Error 1: table SaveGame has no column")))
         << mSheets[1].explanation.toStdString();
-    EXPECT_TRUE(mSheets[1].explanation.endsWith(kLostOnClose)) << mSheets[1].explanation.toStdString();
+    // SQLite's message is a sentence of its own before what follows.
+    EXPECT_TRUE(mSheets[1].explanation.endsWith(QStringLiteral(". ") + kLostOnClose))
+        << mSheets[1].explanation.toStdString();
     // Trying again cannot mend it: the choice is to lose the game or keep it.
     EXPECT_EQ(mSheets[1].actionText, QStringLiteral("Lose"));
     EXPECT_TRUE(mSheets[1].alternateText.isEmpty());
