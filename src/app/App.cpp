@@ -229,6 +229,12 @@ int App::TakeConfiguration()
     return kOtherCopyDoesNotAnswer;
 }
 
+void App::EnsureConfigurationHeld()
+{
+    if (mInstance)
+        mInstance->EnsureHeld();
+}
+
 void App::BringFrontWindowForward()
 {
     if (!gApp || !gApp->mOpened || gApp->mClosed || Platform::SessionEnding())

@@ -97,6 +97,11 @@ public:
     // configuration folder that does not answer.
     static constexpr int kOtherCopyDoesNotAnswer = 2;
 
+    // Makes sure this copy still holds its configuration folder, for when
+    // the folder may have been emptied under it (the store made its file
+    // again): the lock may have gone with it (SingleInstance::EnsureHeld).
+    void EnsureConfigurationHeld();
+
     // What a second start on this configuration asks: the front window (a
     // sheet waiting for its answer first) comes forward, restored when
     // minimised.

@@ -1,5 +1,6 @@
 #include "app/StoreNotices.h"
 
+#include "app/App.h"
 #include "platform/Termination.h"
 #include "store/PrefsDatabaseClass.h"
 #include "windows/play/StoreProblemText.h"
@@ -228,6 +229,9 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
 
 void StoreNotices::Show(const StoreReport& report)
 {
+    // A file made again may have gone with its folder, and the lock with it.
+    if (App* app = App::Instance(); app && report.outcome == Outcome::MadeAgain)
+        app->EnsureConfigurationHeld();
     const Platform::MessageDialog dialog = Dialog(report);
     // At a logout nobody can read it: the log keeps it.
     if (Platform::SessionEnding())

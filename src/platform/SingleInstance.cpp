@@ -9,15 +9,19 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -40,8 +44,11 @@ constexpr qint64 kStartUpMs = 10000;
 // (the holder quitting) is opened again; a path that names a new file at
 // every look (a folder that cannot keep one) is given up after this many.
 constexpr int kReopenTries = 20;
-// How often a copy that runs unguarded tries the lock again.
-constexpr int kRetryMs = 1000;
+// How often a running copy looks whether it still holds its folder (and a
+// copy that runs unguarded tries the lock again).
+constexpr int kWatchMs = 1000;
+// The connections the server keeps waiting at once.
+constexpr int kBacklog = 50;
 
 // How long ago the holder took the lock (wrote the file), as far as can be
 // told.
@@ -64,6 +71,20 @@ bool NamesOpenFile(const QByteArray& path, int descriptor)
     struct stat named = {};
     return ::fstat(descriptor, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
            && open.st_ino == named.st_ino;
+}
+
+// The socket file a local socket name stands for, as QLocalSocket finds it.
+QString SocketPath(const QString& serverName)
+{
+    return QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + serverName;
+}
+
+// True while path names the socket file that was made as id (device, inode).
+bool NamesSocket(const QString& path, const quint64 (&id)[2])
+{
+    struct stat named = {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &named) == 0 && quint64(named.st_dev) == id[0]
+           && quint64(named.st_ino) == id[1];
 }
 
 enum class Reply { Answered, NotListening, Silent };
@@ -115,7 +136,12 @@ bool SingleInstance::AskToComeForward(const QString& lockFilePath, int connectMs
 
 bool SingleInstance::Holds() const
 {
-    return mLockFile >= 0;
+    return mLockFile >= 0 && NamesOpenFile(QFile::encodeName(mLockFilePath), mLockFile);
+}
+
+bool SingleInstance::Reachable() const
+{
+    return mServer && mSocketPath == SocketPath(ServerName(mLockFilePath)) && NamesSocket(mSocketPath, mSocketId);
 }
 
 SingleInstance::Lock SingleInstance::TryLock()
@@ -157,7 +183,7 @@ SingleInstance::Lock SingleInstance::TryLock()
 
 SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
 {
-    if (Holds())
+    if (mGuarding)
         return Claim::Running;
     mOnRaise = std::move(onRaise);
     QDir().mkpath(QFileInfo(mLockFilePath).absolutePath());
@@ -169,6 +195,8 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
         switch (TryLock()) {
         case Lock::Taken:
             Listen();
+            mGuarding = true;
+            WatchLock();
             return Claim::Running;
         case Lock::Unusable:
             // A folder that cannot hold the lock file now (read-only with
@@ -176,7 +204,8 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
             // system without locks): the program runs unguarded, since a
             // player is better served by a program that runs than by one
             // that refuses to, and takes the lock once it can.
-            TakeWhenUsable();
+            mGuarding = true;
+            WatchLock();
             return Claim::Running;
         case Lock::Held:
             break;
@@ -202,19 +231,44 @@ SingleInstance::Claim SingleInstance::Take(std::function<void()> onRaise)
 
 void SingleInstance::Listen()
 {
-    const QString name = ServerName(mLockFilePath);
-    mServer = std::make_unique<QLocalServer>();
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!mServer->listen(name)) {
-        // A socket file left by a killed copy: this copy holds the lock, so
-        // nobody else uses that name.
-        QLocalServer::removeServer(name);
-        if (!mServer->listen(name)) {
-            // Runs on without answering; a later start says it got no answer.
-            mServer.reset();
-            return;
-        }
+    StopListening();
+    const QString socketPath = SocketPath(ServerName(mLockFilePath));
+    const QByteArray named = QFile::encodeName(socketPath);
+    // The socket is made in a folder of this copy's own, then moved under
+    // its name: a start never finds it half made, and a socket a killed copy
+    // left under the name is replaced at once. The server knows it by the
+    // place it was made in, so closing it never removes what has the name
+    // by then (another copy's socket, once that copy holds the folder): this
+    // copy removes its name itself, while the name is its own.
+    const QTemporaryDir own(QFileInfo(socketPath).absolutePath() + QStringLiteral("/quintell-XXXXXX"));
+    const QByteArray made = QFile::encodeName(own.filePath(QStringLiteral("s")));
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (!own.isValid() || std::size_t(made.size()) >= sizeof address.sun_path
+        || std::size_t(named.size()) >= sizeof address.sun_path)
+        return; // runs on without answering; a later start says it got no answer
+    std::memcpy(address.sun_path, made.constData(), std::size_t(made.size()) + 1);
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return;
+    struct stat socketFile = {};
+    if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::listen(descriptor, kBacklog) != 0 || ::chmod(made.constData(), S_IRWXU) != 0
+        || ::stat(made.constData(), &socketFile) != 0) {
+        ::close(descriptor);
+        return;
     }
+    auto listening = std::make_unique<QLocalServer>();
+    if (!listening->listen(qintptr(descriptor))) {
+        ::close(descriptor);
+        return;
+    }
+    if (::rename(made.constData(), named.constData()) != 0)
+        return;
+    mServer = std::move(listening);
+    mSocketPath = socketPath;
+    mSocketId[0] = quint64(socketFile.st_dev);
+    mSocketId[1] = quint64(socketFile.st_ino);
     QLocalServer* server = mServer.get();
     QObject::connect(server, &QLocalServer::newConnection, server, [this, server] {
         while (QLocalSocket* socket = server->nextPendingConnection()) {
@@ -243,36 +297,70 @@ void SingleInstance::Listen()
     });
 }
 
-void SingleInstance::TakeWhenUsable()
+void SingleInstance::StopListening()
+{
+    if (!mServer)
+        return;
+    if (Holds() && NamesSocket(mSocketPath, mSocketId))
+        ::unlink(QFile::encodeName(mSocketPath).constData());
+    mServer->close();
+    mServer.reset();
+    mSocketPath.clear();
+}
+
+void SingleInstance::WatchLock()
 {
     if (!QCoreApplication::instance())
         return;
-    mRetry = std::make_unique<QTimer>();
-    mRetry->setInterval(kRetryMs);
-    QObject::connect(mRetry.get(), &QTimer::timeout, mRetry.get(), [this] {
-        switch (TryLock()) {
-        case Lock::Taken:
+    mWatch = std::make_unique<QTimer>();
+    mWatch->setInterval(kWatchMs);
+    QObject::connect(mWatch.get(), &QTimer::timeout, mWatch.get(), [this] { EnsureHeld(); });
+    mWatch->start();
+}
+
+void SingleInstance::EnsureHeld()
+{
+    if (!mGuarding)
+        return;
+    if (Holds()) {
+        // Its socket file may have gone (the temporary folder cleaned), or
+        // the folder's name changed (a link in its path replaced).
+        if (mServer && !Reachable())
             Listen();
-            break;
-        case Lock::Held:
-            // Another copy started while this one ran unguarded, and holds
-            // the folder now: it stays the one a later start finds.
-            break;
-        case Lock::Unusable:
-            return;
-        }
-        mRetry->stop();
-    });
-    mRetry->start();
+        return;
+    }
+    // The file this copy held locked is no longer at the path (removed, with
+    // its folder or not, or replaced): its lock guards nothing any more. (Or
+    // the folder could not hold a lock file since the start.) A copy that
+    // held the folder meanwhile may have taken the name and gone since.
+    if (mLockFile >= 0) {
+        ::close(mLockFile);
+        mLockFile = -1;
+    }
+    QDir().mkpath(QFileInfo(mLockFilePath).absolutePath());
+    switch (TryLock()) {
+    case Lock::Taken:
+        if (!Reachable())
+            Listen();
+        return;
+    case Lock::Held:
+        // Another copy started meanwhile and holds the folder now: it stays
+        // the one a later start finds, and this copy runs on unguarded.
+        mGuarding = false;
+        StopListening();
+        if (mWatch)
+            mWatch->stop();
+        return;
+    case Lock::Unusable:
+        return; // tried again in a moment
+    }
 }
 
 void SingleInstance::Release()
 {
-    mRetry.reset();
-    if (mServer) {
-        mServer->close();
-        mServer.reset();
-    }
+    mWatch.reset();
+    mGuarding = false;
+    StopListening();
     if (mLockFile >= 0) {
         // Removed while still held, so that no start takes a file that is on
         // its way out; a start that opened it already finds it gone once it

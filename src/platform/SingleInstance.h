@@ -23,6 +23,12 @@ class QTimer;
 // A live holder keeps its lock however old it is, also while it does not
 // answer yet (it has just taken the lock and is about to listen).
 //
+// The running copy looks about every second whether it still holds its
+// folder: a lock file removed under it (alone or with its folder) or
+// replaced is taken again, and a name that no longer leads to its server is
+// listened under again. A copy that took the lock meanwhile keeps it, and
+// its name: this copy runs on unguarded, and removes neither.
+//
 // The request is the line "raise\n", the answer "ok\n"; anything else from
 // either side ends the connection.
 class SingleInstance
@@ -52,9 +58,21 @@ public:
     Claim Take(std::function<void()> onRaise);
     // Stops listening, then gives the lock back (in this order, so that the
     // next copy's socket is never removed by this one): the lock file is
-    // removed while still held, then closed. Safe to call twice.
+    // removed while still held, then closed. A lock file or socket that is
+    // not this copy's by then (another copy took the folder) stays. Safe to
+    // call twice.
     void Release();
+    // True while this copy holds the lock file its path names.
     bool Holds() const;
+    // Makes sure this copy, once Take has answered Running, still holds its
+    // folder and can be reached under its name: a lock file that is gone
+    // from its path is taken again (the folder made again if need be), and
+    // a copy whose name no longer leads to it listens again. Another copy
+    // that took the lock meanwhile keeps it, and this copy runs on
+    // unguarded from then on. Runs by itself about every second; for when
+    // the folder is known to have been emptied (the preferences file in it
+    // had to be made again).
+    void EnsureHeld();
 
     // Asks the copy that listens for this lock file to come forward: true
     // once it has answered. Connecting waits at most connectMs, the answer
@@ -68,15 +86,25 @@ private:
     enum class Lock { Taken, Held, Unusable };
     // One try to take the lock file, without waiting.
     Lock TryLock();
+    // Listens under the folder's name, in place of whatever socket has that
+    // name now (only ever called while this copy holds the lock).
     void Listen();
-    // Tries the lock about every second while the folder cannot hold it
-    // (a folder that cannot be opened now, say), and takes it, listening,
-    // once it can. Another copy that took it meanwhile keeps it.
-    void TakeWhenUsable();
+    // True while the folder's name leads to this copy's server.
+    bool Reachable() const;
+    // Stops listening; removes the name while it is this copy's own and
+    // this copy holds the lock (nobody else may take the name meanwhile).
+    void StopListening();
+    // Looks at the lock about every second (EnsureHeld) for as long as this
+    // copy runs guarded or waits for its folder to hold the lock (a folder
+    // that cannot be opened now, say).
+    void WatchLock();
 
     QString mLockFilePath;
-    int mLockFile = -1; // the open lock file, locked, while this copy holds it
+    int mLockFile = -1;     // the open lock file, locked (until the next look, maybe one gone from the path)
+    bool mGuarding = false; // Take answered Running, and no other copy took the folder since
     std::unique_ptr<QLocalServer> mServer;
-    std::unique_ptr<QTimer> mRetry; // while the folder cannot hold the lock
+    QString mSocketPath;       // the name mServer is reached under: its socket file
+    quint64 mSocketId[2] = {}; // that socket file's device and inode
+    std::unique_ptr<QTimer> mWatch;
     std::function<void()> mOnRaise;
 };

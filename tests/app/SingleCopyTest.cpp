@@ -2,7 +2,9 @@
 // running copy forward and ends; a copy that was killed leaves nothing that
 // blocks the next start, whatever process its lock file names by then (in a
 // sandbox the next start has the killed copy's very process id); a copy that
-// hangs is reported once.
+// hangs is reported once; a copy whose lock file is removed under it (alone,
+// or with the whole configuration folder) takes it again and still takes the
+// later starts.
 
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
@@ -223,6 +225,73 @@ TEST_F(ShellSingleCopy, TwoCopiesStartedAtOnceLeaveExactlyOneRunning)
             return;
     }
     RecordProperty("ms", int(whole.elapsed()));
+}
+
+// The configuration folder removed under a running copy (or only the lock
+// file in it): the copy takes its lock again, so that each later start is
+// handed over to it and ends, as after an ordinary start.
+TEST_F(ShellSingleCopy, LaterStartsHandOverAfterTheLockFileIsRemovedUnderTheRunningCopy)
+{
+    struct Removal
+    {
+        const char* what;
+        bool wholeFolder;
+    };
+    const Removal removals[] = {{"the whole configuration folder removed", true}, {"the lock file removed", false}};
+    for (const Removal& removal : removals) {
+        SCOPED_TRACE(removal.what);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString folder = root.filePath(QStringLiteral("config"));
+        ProgramProcess first(folder);
+        ASSERT_TRUE(first.Start());
+        ASSERT_TRUE(first.WaitUntilACopyAnswers(kStartMs));
+        const QString lockFile = first.LockFile();
+        ASSERT_TRUE(removal.wholeFolder ? QDir(folder).removeRecursively() : QFile::remove(lockFile));
+
+        // Within about a second the copy holds its folder again.
+        EXPECT_TRUE(WaitUntil([&lockFile] { return HeldLockFile::SomebodyHolds(lockFile); }, kStartMs))
+            << "the lock was not taken again";
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE("later start " + std::to_string(start));
+            ProgramProcess later(folder);
+            ASSERT_TRUE(later.Start());
+            const bool ended = later.WaitForEnd(kStartMs);
+            EXPECT_TRUE(ended) << "a second copy runs: " + LockHolders(first, later);
+            if (!ended)
+                continue;
+            EXPECT_EQ(later.Process().exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(later.Process().exitCode(), 0); // the running copy answered
+        }
+        EXPECT_TRUE(first.Running());
+        EXPECT_EQ(NamedProcess(lockFile), QByteArray::number(first.ProgramPid()));
+        first.Signal(SIGTERM);
+        ASSERT_TRUE(first.WaitForEnd(kStartMs));
+        EXPECT_EQ(first.Process().exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(lockFile));
+    }
+}
+
+// The store makes its file again after the folder was removed: by the time
+// the player is told, the lock is taken again too.
+TEST_F(ShellSingleCopy, TheLockIsTakenAgainWhenTheStoreMakesItsFileAgain)
+{
+    ASSERT_EQ(Open(), 0);
+    const QString lockFile = DatabasePath() + QStringLiteral(".lock");
+    ASSERT_TRUE(HeldLockFile::SomebodyHolds(lockFile));
+    bool heldWhenTold = false;
+    const auto answers = AnswerWith([&](QWidget*, const Platform::MessageDialog& dialog) {
+        mMessages.push_back(dialog);
+        heldWhenTold = HeldLockFile::SomebodyHolds(lockFile);
+        return Platform::MessageAnswer::Action;
+    });
+
+    ASSERT_TRUE(QDir(mConfig->path()).removeRecursively());
+    ASSERT_TRUE(Globals::gPrefsDatabase->SetPref(QStringLiteral("ShowMoves"), false));
+    ASSERT_TRUE(WaitUntil([this] { return !mMessages.empty(); }));
+    EXPECT_EQ(MessageTexts(), QStringList{"Quintell's preferences file was removed."});
+    EXPECT_TRUE(QFile::exists(DatabasePath()));
+    EXPECT_TRUE(heldWhenTold);
 }
 
 // The running copy is stopped (as a hung program is): the second start waits

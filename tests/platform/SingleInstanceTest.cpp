@@ -2,6 +2,8 @@
 // whatever process it names (this very process, a live one, one long gone)
 // and whatever else it says. A holder keeps its lock, also while it does not
 // answer yet: a copy that has just taken the lock is in exactly that state.
+// A running copy whose lock file goes from under it takes it again, unless
+// another copy took it meanwhile.
 
 #include "platform/SingleInstance.h"
 #include "support/FilePermissions.h"
@@ -19,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include <sys/inotify.h>
@@ -199,6 +204,106 @@ TEST(SingleInstance, ACopyStartedWithItsFolderClosedTakesTheLockOnceItOpens)
     start.join();
     EXPECT_EQ(claim, SingleInstance::Claim::HandedOver);
     EXPECT_EQ(raised, 1);
+}
+
+// What becomes of a running copy's lock file under it.
+struct LossCase
+{
+    const char* what;
+    std::function<bool(const QString& folder, const QString& lockFile)> lose;
+};
+
+const LossCase kLosses[] = {
+    {"the lock file removed", [](const QString&, const QString& lockFile) { return QFile::remove(lockFile); }},
+    {"its folder removed", [](const QString& folder, const QString&) { return QDir(folder).removeRecursively(); }},
+    {"the lock file replaced by another",
+     [](const QString&, const QString& lockFile) {
+         const QString other = lockFile + QStringLiteral(".new");
+         QFile file(other);
+         return file.open(QIODevice::WriteOnly) && file.write("other\n") == 6 && file.flush()
+                && std::rename(QFile::encodeName(other).constData(), QFile::encodeName(lockFile).constData()) == 0;
+     }},
+};
+
+// The copy takes its lock again: by itself within about a second, and at
+// once when asked (nothing else runs meanwhile: no event loop turns). A
+// later start then hands over to it.
+TEST(SingleInstance, ACopyWhoseLockFileIsGoneTakesItAgain)
+{
+    for (const LossCase& c : kLosses) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString folder = root.filePath(QStringLiteral("config"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/test.prefs.lock");
+        int raised = 0;
+        SingleInstance first(path);
+        ASSERT_EQ(first.Take([&raised] { ++raised; }), SingleInstance::Claim::Running);
+        ASSERT_TRUE(first.Holds());
+
+        ASSERT_TRUE(c.lose(folder, path));
+        ASSERT_FALSE(HeldLockFile::SomebodyHolds(path));
+        EXPECT_FALSE(first.Holds());
+        EXPECT_TRUE(WaitUntil([&path] { return HeldLockFile::SomebodyHolds(path); })) << "not taken again by itself";
+        EXPECT_TRUE(first.Holds());
+
+        ASSERT_TRUE(c.lose(folder, path));
+        first.EnsureHeld();
+        EXPECT_TRUE(HeldLockFile::SomebodyHolds(path)) << "not taken again when asked";
+        EXPECT_TRUE(first.Holds());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+
+        std::atomic<bool> done{false};
+        SingleInstance::Claim claim = SingleInstance::Claim::Running;
+        std::thread start([&] {
+            SingleInstance second(path);
+            claim = second.Take([] {});
+            done = true;
+        });
+        EXPECT_TRUE(WaitUntil([&done] { return done.load(); }));
+        start.join();
+        EXPECT_EQ(claim, SingleInstance::Claim::HandedOver);
+        EXPECT_EQ(raised, 1);
+
+        first.Release();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+// Another copy took the lock while this one had lost it (and listens under
+// the folder's name in place of this copy): it keeps both, also once this
+// copy, running on unguarded, ends.
+TEST(SingleInstance, AnotherCopyThatTookTheLockMeanwhileKeepsItAndItsName)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("test.prefs.lock"));
+    const QString name = SingleInstance::ServerName(path);
+    auto first = std::make_unique<SingleInstance>(path);
+    ASSERT_EQ(first->Take([] {}), SingleInstance::Claim::Running);
+
+    ASSERT_TRUE(QFile::remove(path));
+    HeldLockFile other(path, QByteArrayLiteral("other\n"));
+    ASSERT_TRUE(other.Held());
+    QLocalServer otherServer;
+    QLocalServer::removeServer(name);
+    ASSERT_TRUE(otherServer.listen(name));
+
+    first->EnsureHeld();
+    EXPECT_FALSE(first->Holds());
+    first.reset();
+
+    EXPECT_TRUE(HeldLockFile::SomebodyHolds(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the other copy's lock file was removed";
+    EXPECT_EQ(file.readAll(), "other\n");
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    EXPECT_TRUE(socket.waitForConnected(2000)) << "the other copy's name was removed";
+    EXPECT_TRUE(otherServer.waitForNewConnection(2000));
 }
 
 } // namespace
