@@ -57,8 +57,7 @@ void ExpectTheNextStartRight(const QString& path, Left left)
 }
 
 class RemakeKill : public ::testing::TestWithParam<const char*>
-{
-};
+{};
 
 TEST_P(RemakeKill, AKillAtAnyStatementLeavesAFileTheNextStartTakesRight)
 {
