@@ -71,6 +71,23 @@ private:
     int mCount = 0;
 };
 
+// A later start on the lock file, on a thread of its own while this thread's
+// event loop answers it (a running copy answers from its loop): what it
+// claimed.
+SingleInstance::Claim StartAnotherCopy(const QString& path)
+{
+    std::atomic<bool> done{false};
+    SingleInstance::Claim claim = SingleInstance::Claim::Running;
+    std::thread start([&] {
+        SingleInstance second(path);
+        claim = second.Take([] {});
+        done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&done] { return done.load(); }));
+    start.join();
+    return claim;
+}
+
 // The lines an older copy wrote: process id, program name, host name.
 QByteArray Names(qint64 pid)
 {
@@ -192,17 +209,7 @@ TEST(SingleInstance, ACopyStartedWithItsFolderClosedTakesTheLockOnceItOpens)
     }
     ASSERT_TRUE(WaitUntil([&first] { return first.Holds(); }, 5000)) << "the lock was not taken once the folder opened";
 
-    std::atomic<bool> done{false};
-    SingleInstance::Claim claim = SingleInstance::Claim::Running;
-    std::thread start([&] {
-        SingleInstance second(path);
-        claim = second.Take([] {});
-        done = true;
-    });
-    // The first copy answers from its event loop.
-    EXPECT_TRUE(WaitUntil([&done] { return done.load(); }));
-    start.join();
-    EXPECT_EQ(claim, SingleInstance::Claim::HandedOver);
+    EXPECT_EQ(StartAnotherCopy(path), SingleInstance::Claim::HandedOver);
     EXPECT_EQ(raised, 1);
 }
 
@@ -256,16 +263,7 @@ TEST(SingleInstance, ACopyWhoseLockFileIsGoneTakesItAgain)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
 
-        std::atomic<bool> done{false};
-        SingleInstance::Claim claim = SingleInstance::Claim::Running;
-        std::thread start([&] {
-            SingleInstance second(path);
-            claim = second.Take([] {});
-            done = true;
-        });
-        EXPECT_TRUE(WaitUntil([&done] { return done.load(); }));
-        start.join();
-        EXPECT_EQ(claim, SingleInstance::Claim::HandedOver);
+        EXPECT_EQ(StartAnotherCopy(path), SingleInstance::Claim::HandedOver);
         EXPECT_EQ(raised, 1);
 
         first.Release();
