@@ -16,10 +16,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -53,6 +55,39 @@ TEST_F(ShellStartUp, FirstRunStoresItsRowsAndOpensTheFinderWithTheGuideInFront)
     EXPECT_EQ(WindowMenuTexts().constLast(), QStringLiteral("Quick Start Guide"));
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
     EXPECT_TRUE(mMessages.empty());
+}
+
+// A kill while the file was being made leaves it empty (0 bytes, or a
+// database without tables once SQLite has played its journal back): the
+// next start makes it whole without a word, as a first run.
+TEST_F(ShellStartUp, AFileLeftEmptyIsMadeWholeAsAFirstRun)
+{
+    const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
+        {"0 bytes",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         }},
+        {"a database without tables",
+         [](const QString& path) {
+             RawDatabase raw(path);
+             ASSERT_TRUE(raw.Exec(QStringLiteral("CREATE TABLE Made (Half TEXT)")));
+             ASSERT_TRUE(raw.Exec(QStringLiteral("DROP TABLE Made")));
+         }},
+    };
+    for (const auto& [what, leave] : cases) {
+        SCOPED_TRACE(what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(DatabasePath()).absolutePath()));
+        leave(DatabasePath());
+        ASSERT_EQ(Open(), 0);
+        Settle();
+        EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(" | ").toStdString();
+        EXPECT_TRUE(QuickStartIsOpen());
+        EXPECT_EQ(Stored(QStringLiteral("RanOnce")), QStringLiteral("Yes"));
+        EXPECT_EQ(RawDatabase(DatabasePath()).Value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 13);
+    }
 }
 
 TEST_F(ShellStartUp, LaterRunOpensTheFinderAloneAndKeepsTheCurrentGame)
