@@ -50,7 +50,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int key = event->key();
-        if (MouseDown && event->modifiers() == Qt::NoModifier
+        // The keypad's Enter comes with the keypad's modifier.
+        if (MouseDown && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
             && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
             // A key held down opens the page once.
             if (!event->isAutoRepeat())
