@@ -4,6 +4,7 @@
 #include "app/StoreNotices.h"
 #include "engine/TableClass.h"
 #include "platform/DefaultWindowFrames.h"
+#include "platform/FocusMarks.h"
 #include "platform/MainMenuBar.h"
 #include "platform/MessageDialog.h"
 #include "platform/Random.h"
@@ -77,6 +78,8 @@ App* App::Startup()
         Platform::KeepTheKeyboardWithModalWindows();
         // A button the pointer has left shows no hover.
         Platform::KeepHoverWithThePointer();
+        // The control that has the keyboard shows it plainly.
+        Platform::ShowTheFocusPlainly();
         // The store's problems are told by the shell, from the first on.
         StoreNotices::Install();
         // What the table and the game finder could not read while another

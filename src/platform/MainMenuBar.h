@@ -31,9 +31,11 @@ public:
     void BuildHelpMenu();
 
 private:
-    void AddMenu(QLatin1StringView name, const QString& text);
+    // A menu or an item, with its access letter (see MenuItem::SetAccessKey);
+    // a letter is the only one of its menu (of the bar, for a menu).
+    void AddMenu(QLatin1StringView name, const QString& text, QChar accessKey);
     void AddItem(std::shared_ptr<MenuItem> item, const MenuItemName& name, bool autoEnable, const QString& text,
-                 const QString& shortcut = QString());
+                 QChar accessKey, const QString& shortcut = QString());
     // A separator; its name is looked up by nobody.
     void AddSeparator(QLatin1StringView menu, const QString& name, std::shared_ptr<MenuItem> item = nullptr);
 };

@@ -18,13 +18,55 @@ MenuItem::~MenuItem()
         child->mParent = nullptr;
 }
 
+namespace {
+
+// Whether a menu text marks a mnemonic itself: an "&" before anything but a
+// second "&" (which shows one "&").
+bool MarksMnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+} // namespace
+
 void MenuItem::SetText(const QString& text)
 {
     mText = text;
     mAction->setSeparator(IsSeparator());
-    mAction->setText(IsSeparator() ? QString() : text);
+    ShowText();
+}
+
+void MenuItem::SetAccessKey(QChar letter)
+{
+    mAccessKey = letter;
+    ShowText();
+}
+
+QString MenuItem::ShownText() const
+{
+    if (IsSeparator())
+        return QString();
+    if (mAccessKey.isNull() || MarksMnemonic(mText))
+        return mText;
+    const qsizetype at = mText.indexOf(mAccessKey);
+    if (at < 0)
+        return mText;
+    return mText.left(at) + QLatin1Char('&') + mText.mid(at);
+}
+
+void MenuItem::ShowText()
+{
+    const QString shown = ShownText();
+    mAction->setText(shown);
     if (mMenu)
-        mMenu->setTitle(text);
+        mMenu->setTitle(shown);
 }
 
 void MenuItem::SetKeyboardShortcut(const QString& shortcut)
@@ -157,7 +199,7 @@ void MenuItem::MakeMenu()
     if (mMenu)
         return;
     mMenu = std::make_unique<QMenu>();
-    mMenu->setTitle(mText);
+    mMenu->setTitle(ShownText());
     mMenu->setSeparatorsCollapsible(true);
     // The enabled states are worked out again each time a menu opens.
     QObject::connect(mMenu.get(), &QMenu::aboutToShow, [this] {

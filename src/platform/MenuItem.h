@@ -38,6 +38,17 @@ public:
     void SetText(const QString& text);
     bool IsSeparator() const { return mText == QStringLiteral("-"); }
 
+    // The item's access letter, as the desktop's menus have them: the
+    // letter of the text that chooses the item in its open menu (Alt and
+    // the letter opens a menu of the bar), underlined there. It marks the
+    // letter's first place in the text; a text that marks its mnemonic
+    // itself keeps that one. Null for none.
+    QChar AccessKey() const { return mAccessKey; }
+    void SetAccessKey(QChar letter);
+    // The text as the menu shows it, with its access letter marked: what Qt
+    // is given.
+    virtual QString ShownText() const;
+
     // The shortcut as written in the menu table: "Cmd+N", "Cmd+,", "Cmd+?",
     // "Cmd+Option ?". Cmd is Ctrl here and Option is Alt; "?" with Cmd also
     // answers to F1 (and with Option, Shift+F1), the usual help keys.
@@ -91,10 +102,13 @@ protected:
 private:
     friend class MenuBar;
     void Triggered(bool checkedAfterToggle);
+    // Gives Qt the shown text (after a change of what it is made of).
+    void ShowText();
 
     QString mName;
     QString mText;
     QString mShortcut;
+    QChar mAccessKey;
     bool mAutoEnable = true;
     bool mMarkOnlyWhenChecked = false;
     MenuItem* mParent = nullptr;

@@ -17,6 +17,12 @@ bool WindowMenuItem::Event_Action()
     return false;
 }
 
+QString WindowMenuItem::ShownText() const
+{
+    QString shown = Text();
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void WindowMenuItem::RemoveFromMenu()
 {
     mWindow = nullptr;

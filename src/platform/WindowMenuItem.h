@@ -18,7 +18,8 @@ class QEvent;
 //     mWindowMenuItem->RemoveFromMenu();  // in the window's Close event
 //     mWindowMenuItem.reset();
 //
-// The entry has no name, so no handler is ever registered for it; having an
+// The entry has no name, so no handler is ever registered for it, and no
+// access letter (its text is a title, which may hold an "&"); having an
 // action of its own it is enabled at every refresh. Choosing it shows its
 // window and brings it to the front. The window keeps the check mark in step
 // with FollowWindow.
@@ -29,6 +30,9 @@ public:
 
     bool HasOwnAction() const override { return true; }
     bool Event_Action() override;
+    // The window's title as it is: no access letter, and an "&" of the
+    // title shows as itself.
+    QString ShownText() const override;
 
     // Forgets the window, then takes the entry out of its menu.
     void RemoveFromMenu();

@@ -7,6 +7,7 @@
 #include "platform/MenuTarget.h"
 #include "platform/PrefsMenuItem.h"
 #include "platform/QuitMenuItem.h"
+#include "platform/WindowMenuItem.h"
 #include "windows/aux/AboutQuintellWindow.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/PrefsWindow.h"
@@ -18,6 +19,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -30,6 +33,7 @@ struct ItemRow
     const char* name;
     Kind kind;
     QString text;
+    QString shown; // as Qt is given it, the access letter marked
     const char* shortcut;
     bool autoEnable;
     QList<QKeySequence> keys; // what Qt binds
@@ -39,6 +43,7 @@ struct MenuRow
 {
     const char* name;
     const char* text;
+    const char* shown;
     std::vector<ItemRow> items;
 };
 
@@ -51,46 +56,46 @@ const std::vector<MenuRow>& Table()
 {
     // clang-format off
     static const std::vector<MenuRow> table = {
-        {"GameMenu", "Game",
-         {{"GameNew", Kind::Plain, "New", "Cmd+N", true, {K("Ctrl+N")}},
-          {"GameRestart", Kind::Plain, "Restart", "Cmd+R", true, {K("Ctrl+R")}},
-          {"GamePlayGameNumber", Kind::Plain, QString::fromUtf8("Play Deal Number\u2026"), "", true, {}},
-          {"UntitledItem", Kind::Plain, "-", "", true, {}},
-          {"GameCloseWindow", Kind::Plain, "Close Window", "Cmd+W", true, {K("Ctrl+W")}},
-          {"ApplePreferences", Kind::Prefs, QString::fromUtf8("Preferences\u2026"), "Cmd+,", true, {K("Ctrl+,")}},
-          {"FileQuit", Kind::Quit, "Quit", "Cmd+Q", true, {K("Ctrl+Q")}}}},
-        {"EditMenu", "Edit",
-         {{"EditUndo", Kind::Plain, "&Undo", "Cmd+Z", false, {K("Ctrl+Z")}},
-          {"UntitledMenu6", Kind::Plain, "-", "", true, {}},
-          {"EditAutoPlay", Kind::Plain, "Auto Play", "Cmd+A", false, {K("Ctrl+A")}}}},
-        {"ViewMenu", "View",
-         {{"ViewStatistics", Kind::Plain, "Statistics", "", true, {}},
-          {"UntitledMenu4", Kind::Plain, "-", "", true, {}},
-          {"ViewSmallCards", Kind::Plain, "Small Cards", "Cmd+1", true, {K("Ctrl+1")}},
-          {"ViewMediumCards", Kind::Plain, "Medium Cards", "Cmd+2", true, {K("Ctrl+2")}},
-          {"ViewLargeCards", Kind::Plain, "Large Cards", "Cmd+3", true, {K("Ctrl+3")}}}},
-        {"OnlineMenu", "Online",
-         {{"OnlineVisitQuintell", Kind::Plain, "Visit quintell.example", "", true, {}},
-          {"OnlineCheckforUpdate", Kind::Plain, QString::fromUtf8("Check for Update\u2026"), "", true, {}},
-          {"UntitledItem", Kind::Plain, "-", "", true, {}},
-          {"OnlineGetUpgradeNotices", Kind::Plain, QString::fromUtf8("Get Upgrade Notices\u2026"), "", true, {}},
-          {"OnlineTellFriends", Kind::Plain, QString::fromUtf8("Tell Friends about Quintell\u2026"), "", true, {}}}},
-        {"WindowMenu", "Window",
-         {{"WindowMinimize", Kind::Plain, "Minimize", "Cmd+M", false, {K("Ctrl+M")}},
-          {"UntitledMenu3", Kind::Plain, "-", "", true, {}},
-          {"WindowBringAlltoFront", Kind::Plain, "Bring All to Front", "", false, {}},
-          {"WindowResetAlltoDefaultPositions", Kind::Plain, "Reset All to Default Positions", "", true, {}},
-          {"UntitledMenu2", Kind::Plain, "-", "", true, {}},
-          {"WindowGameFinder", Kind::Plain, "Game Finder", "Cmd+F", true, {K("Ctrl+F")}}}},
-        {"HelpMenu", "Help",
-         {{"HelpQuintellHelp", Kind::Plain, "Quintell Help", "Cmd+?", true, {K("Ctrl+?"), K("F1")}},
-          {"HelpGameRules", Kind::Plain, "Game Rules", "Cmd+Option ?", false, {K("Ctrl+Alt+?"), K("Shift+F1")}},
-          {"HelpQuickStartGuide", Kind::Plain, "Quick Start Guide", "", true, {}},
-          {"UntitledMenu1", Kind::Plain, "-", "", true, {}},
-          {"HelpContactCorvane", Kind::Plain, QString::fromUtf8("Contact Corvane Support\u2026"), "", true, {}},
-          {"UntitledItem", Kind::Plain, "-", "", true, {}},
-          {"AppleAboutQuintell", Kind::AppleMenu, "About Quintell", "", true, {}},
-          {"UntitledMenu0", Kind::AppleMenu, "-", "", true, {}}}},
+        {"GameMenu", "Game", "&Game",
+         {{"GameNew", Kind::Plain, "New", "&New", "Cmd+N", true, {K("Ctrl+N")}},
+          {"GameRestart", Kind::Plain, "Restart", "&Restart", "Cmd+R", true, {K("Ctrl+R")}},
+          {"GamePlayGameNumber", Kind::Plain, QString::fromUtf8("Play Deal Number\u2026"), QString::fromUtf8("Play &Deal Number\u2026"), "", true, {}},
+          {"UntitledItem", Kind::Plain, "-", "", "", true, {}},
+          {"GameCloseWindow", Kind::Plain, "Close Window", "&Close Window", "Cmd+W", true, {K("Ctrl+W")}},
+          {"ApplePreferences", Kind::Prefs, QString::fromUtf8("Preferences\u2026"), QString::fromUtf8("Pr&eferences\u2026"), "Cmd+,", true, {K("Ctrl+,")}},
+          {"FileQuit", Kind::Quit, "Quit", "&Quit", "Cmd+Q", true, {K("Ctrl+Q")}}}},
+        {"EditMenu", "Edit", "&Edit",
+         {{"EditUndo", Kind::Plain, "&Undo", "&Undo", "Cmd+Z", false, {K("Ctrl+Z")}},
+          {"UntitledMenu6", Kind::Plain, "-", "", "", true, {}},
+          {"EditAutoPlay", Kind::Plain, "Auto Play", "&Auto Play", "Cmd+A", false, {K("Ctrl+A")}}}},
+        {"ViewMenu", "View", "&View",
+         {{"ViewStatistics", Kind::Plain, "Statistics", "S&tatistics", "", true, {}},
+          {"UntitledMenu4", Kind::Plain, "-", "", "", true, {}},
+          {"ViewSmallCards", Kind::Plain, "Small Cards", "&Small Cards", "Cmd+1", true, {K("Ctrl+1")}},
+          {"ViewMediumCards", Kind::Plain, "Medium Cards", "&Medium Cards", "Cmd+2", true, {K("Ctrl+2")}},
+          {"ViewLargeCards", Kind::Plain, "Large Cards", "&Large Cards", "Cmd+3", true, {K("Ctrl+3")}}}},
+        {"OnlineMenu", "Online", "&Online",
+         {{"OnlineVisitQuintell", Kind::Plain, "Visit quintell.example", "&Visit quintell.example", "", true, {}},
+          {"OnlineCheckforUpdate", Kind::Plain, QString::fromUtf8("Check for Update\u2026"), QString::fromUtf8("&Check for Update\u2026"), "", true, {}},
+          {"UntitledItem", Kind::Plain, "-", "", "", true, {}},
+          {"OnlineGetUpgradeNotices", Kind::Plain, QString::fromUtf8("Get Upgrade Notices\u2026"), QString::fromUtf8("&Get Upgrade Notices\u2026"), "", true, {}},
+          {"OnlineTellFriends", Kind::Plain, QString::fromUtf8("Tell Friends about Quintell\u2026"), QString::fromUtf8("&Tell Friends about Quintell\u2026"), "", true, {}}}},
+        {"WindowMenu", "Window", "&Window",
+         {{"WindowMinimize", Kind::Plain, "Minimize", "Mi&nimize", "Cmd+M", false, {K("Ctrl+M")}},
+          {"UntitledMenu3", Kind::Plain, "-", "", "", true, {}},
+          {"WindowBringAlltoFront", Kind::Plain, "Bring All to Front", "&Bring All to Front", "", false, {}},
+          {"WindowResetAlltoDefaultPositions", Kind::Plain, "Reset All to Default Positions", "&Reset All to Default Positions", "", true, {}},
+          {"UntitledMenu2", Kind::Plain, "-", "", "", true, {}},
+          {"WindowGameFinder", Kind::Plain, "Game Finder", "&Game Finder", "Cmd+F", true, {K("Ctrl+F")}}}},
+        {"HelpMenu", "Help", "&Help",
+         {{"HelpQuintellHelp", Kind::Plain, "Quintell Help", "Quintell &Help", "Cmd+?", true, {K("Ctrl+?"), K("F1")}},
+          {"HelpGameRules", Kind::Plain, "Game Rules", "&Game Rules", "Cmd+Option ?", false, {K("Ctrl+Alt+?"), K("Shift+F1")}},
+          {"HelpQuickStartGuide", Kind::Plain, "Quick Start Guide", "&Quick Start Guide", "", true, {}},
+          {"UntitledMenu1", Kind::Plain, "-", "", "", true, {}},
+          {"HelpContactCorvane", Kind::Plain, QString::fromUtf8("Contact Corvane Support\u2026"), QString::fromUtf8("&Contact Corvane Support\u2026"), "", true, {}},
+          {"UntitledItem", Kind::Plain, "-", "", "", true, {}},
+          {"AppleAboutQuintell", Kind::AppleMenu, "About Quintell", "&About Quintell", "", true, {}},
+          {"UntitledMenu0", Kind::AppleMenu, "-", "", "", true, {}}}},
     };
     // clang-format on
     return table;
@@ -123,7 +128,8 @@ TEST_F(ShellMenuBar, MatchesItsTable)
         EXPECT_TRUE(menu->KeyboardShortcut().isEmpty());
         EXPECT_EQ(bar->Child(QLatin1String(expected.name)), menu);
         ASSERT_NE(menu->Menu(), nullptr);
-        EXPECT_EQ(menu->Menu()->title(), QLatin1String(expected.text));
+        EXPECT_EQ(menu->Menu()->title(), QLatin1String(expected.shown));
+        EXPECT_EQ(menu->Action()->text(), QLatin1String(expected.shown));
 
         ASSERT_EQ(menu->Count(), int(expected.items.size()));
         for (int i = 0; i < menu->Count(); ++i) {
@@ -132,6 +138,7 @@ TEST_F(ShellMenuBar, MatchesItsTable)
             SCOPED_TRACE(row.name);
             EXPECT_EQ(item->Name(), QLatin1String(row.name));
             EXPECT_EQ(item->Text(), row.text);
+            EXPECT_EQ(item->Action()->text(), row.shown);
             EXPECT_EQ(item->KeyboardShortcut(), QLatin1String(row.shortcut));
             EXPECT_EQ(item->AutoEnable(), row.autoEnable);
             EXPECT_EQ(KindOf(item), row.kind);
@@ -413,6 +420,123 @@ TEST_F(ShellMenuBar, CheckMarksAreTheProgramsAlone)
     medium->SetChecked(false);
     medium->Action()->trigger();
     EXPECT_FALSE(medium->Checked());
+}
+
+// Each menu and item has an access letter, as the desktop's menus have:
+// the menus' letters are the bar's own, and each item's is its menu's own.
+// The texts read the same: only a letter is underlined.
+TEST_F(ShellMenuBar, EveryMenuAndItemHasAnAccessLetterOfItsOwn)
+{
+    const auto unmarked = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("&(?!&)"))); };
+    MainMenuBar* bar = MainMenuBar::Instance();
+    QSet<QKeySequence> menuLetters;
+    for (int m = 0; m < bar->Count(); ++m) {
+        MenuItem* menu = bar->Item(m);
+        SCOPED_TRACE(menu->Text().toStdString());
+        const QKeySequence letter = QKeySequence::mnemonic(menu->Action()->text());
+        EXPECT_FALSE(letter.isEmpty()) << "no access letter";
+        EXPECT_FALSE(menuLetters.contains(letter)) << "the letter of another menu";
+        menuLetters.insert(letter);
+        EXPECT_EQ(unmarked(menu->Action()->text()), unmarked(menu->Text()));
+
+        QSet<QKeySequence> itemLetters;
+        for (int i = 0; i < menu->Count(); ++i) {
+            MenuItem* item = menu->Item(i);
+            if (item->IsSeparator())
+                continue;
+            SCOPED_TRACE(item->Text().toStdString());
+            const QKeySequence itemLetter = QKeySequence::mnemonic(item->Action()->text());
+            EXPECT_FALSE(itemLetter.isEmpty()) << "no access letter";
+            EXPECT_FALSE(itemLetters.contains(itemLetter)) << "the letter of another item of the menu";
+            itemLetters.insert(itemLetter);
+            EXPECT_EQ(unmarked(item->Action()->text()), unmarked(item->Text()));
+        }
+    }
+    EXPECT_EQ(menuLetters.size(), 6);
+}
+
+// A window's entry in the Window menu shows its title as it is: no access
+// letter, and an "&" of the title an "&".
+TEST_F(ShellMenuBar, AWindowEntryShowsItsTitleWithoutAnAccessLetter)
+{
+    QMainWindow window;
+    for (const QString& title :
+         {QStringLiteral("Fish & Chips"), QStringLiteral("Spider - Deal #123"), QStringLiteral("R&D && more")}) {
+        SCOPED_TRACE(title.toStdString());
+        WindowMenuItem entry(&window);
+        entry.SetText(title);
+        EXPECT_EQ(entry.Text(), title);
+        EXPECT_TRUE(QKeySequence::mnemonic(entry.Action()->text()).isEmpty());
+        EXPECT_EQ(entry.Action()->text(), QString(title).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    }
+}
+
+// Alt and a menu's letter opens that menu on every window's bar; in the open
+// menu an item's letter chooses it.
+TEST_F(ShellMenuBar, AltAndALetterOpenTheMenusOnEveryWindow)
+{
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPlayWindow();
+    Globals::gTable->NewGame(QStringLiteral("Klondike Deal 1"), 4);
+    Globals::ShowHelpWindow();
+    Globals::ShowPrefsWindow();
+    MainMenuBar* bar = MainMenuBar::Instance();
+    const std::vector<std::pair<const char*, QWidget*>> windows = {
+        {"game finder", Globals::GameFinderWindowObject()}, {"play window", Globals::PlayWindowObject()},
+        {"help window", Globals::gHelpWindow.data()},       {"preferences window", Globals::gPrefsWindow.data()},
+        {"about window", AboutQuintellWindow::Instance()},  {"quick start window", QuickStartWindow::Instance()},
+    };
+    const std::pair<Qt::Key, QLatin1StringView> menus[] = {
+        {Qt::Key_G, MenuNames::kGameMenu},   {Qt::Key_E, MenuNames::kEditMenu},   {Qt::Key_V, MenuNames::kViewMenu},
+        {Qt::Key_O, MenuNames::kOnlineMenu}, {Qt::Key_W, MenuNames::kWindowMenu}, {Qt::Key_H, MenuNames::kHelpMenu},
+    };
+    for (const auto& [what, window] : windows) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(window, nullptr);
+        ShowAndActivate(window);
+        for (const auto& [key, menu] : menus) {
+            SCOPED_TRACE(QString(menu).toStdString());
+            QTest::keyClick(window->windowHandle(), key, Qt::AltModifier);
+            Settle();
+            QWidget* open = QApplication::activePopupWidget();
+            EXPECT_EQ(open, bar->Child(menu)->Menu());
+            if (open) {
+                QTest::keyClick(open->windowHandle(), Qt::Key_Escape);
+                Settle();
+            }
+            // Escape leaves the bar; a second one its highlight.
+            if (QApplication::activePopupWidget() == nullptr && QApplication::focusWidget()
+                && QApplication::focusWidget()->inherits("QMenuBar"))
+                QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+            Settle();
+        }
+    }
+
+    // In the finder: Alt+V, then T, shows the statistics.
+    GameFinderWindow* finder = Globals::GameFinderWindowObject();
+    ShowAndActivate(finder);
+    finder->SetTab(0);
+    QTest::keyClick(finder->windowHandle(), Qt::Key_V, Qt::AltModifier);
+    Settle();
+    ASSERT_EQ(QApplication::activePopupWidget(), bar->Child(MenuNames::kViewMenu)->Menu());
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_T);
+    Settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(finder->SelectedTab(), 1);
+
+    // And Alt+H, then A, shows the about box.
+    AboutQuintellWindow::Instance()->close();
+    Settle();
+    QTest::keyClick(finder->windowHandle(), Qt::Key_H, Qt::AltModifier);
+    Settle();
+    ASSERT_EQ(QApplication::activePopupWidget(), bar->Child(MenuNames::kHelpMenu)->Menu());
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_A);
+    Settle();
+    QWidget* about = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<AboutQuintellWindow*>(top) && top->isVisible())
+            about = top;
+    EXPECT_NE(about, nullptr);
 }
 
 TEST_F(ShellMenuBar, ShortcutTextsBecomeKeys)

@@ -27,7 +27,7 @@ constexpr QRgb kGold = 0xB19972;
 constexpr QRgb kTeal = 0x17485B;
 
 // A static text that reports mouse presses (the link). Tab reaches it, its
-// text then framed as the desktop frames the keyboard's focus, and Return,
+// text then framed as the style frames the keyboard's focus, and Return,
 // Enter or Space there is a press in its middle.
 class PressableLabel : public QLabel
 {
@@ -50,7 +50,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int key = event->key();
-        if (MouseDown && event->modifiers() == Qt::NoModifier
+        // The keypad's Enter comes with the keypad's modifier.
+        if (MouseDown && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
             && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
             // A key held down opens the page once.
             if (!event->isAutoRepeat())
@@ -171,6 +172,20 @@ void AboutQuintellWindow::_CreateControls0()
     StyleLine(link, "URLStaticText", 417, 16, kGold, linkFont);
     link->setWordWrap(true);
     link->MouseDown = [this](int x, int y) { return URLStaticText_MouseDown(x, y); };
+    {
+        // The keyboard's focus mark stands out from the picture behind the
+        // address (the program's mark follows the label's background and
+        // highlight): gold, as the address is, on the picture's dark band.
+        const QImage backdrop = Canvas1->Backdrop();
+        const qreal ratio = backdrop.devicePixelRatio();
+        const QPoint behind(int(4 * ratio), int((link->y() + link->height() / 2) * ratio));
+        if (backdrop.valid(behind)) {
+            QPalette palette = link->palette();
+            palette.setColor(QPalette::Window, backdrop.pixelColor(behind));
+            palette.setColor(QPalette::Highlight, QColor(kGold));
+            link->setPalette(palette);
+        }
+    }
     URLStaticText = link;
     URLStaticText_Open();
 }

@@ -16,7 +16,7 @@ class QPainter;
 // it does not cover shows the parent's background.
 //
 // The canvas takes no focus unless its owner gives it a focus policy; one
-// that has the keyboard shows the desktop's focus frame around its
+// that has the keyboard shows the style's focus frame around its
 // FocusArea (the whole canvas without one) and hands each key to KeyDown.
 class CanvasControl : public QWidget
 {

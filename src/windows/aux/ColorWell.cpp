@@ -110,7 +110,7 @@ void ColorWell::paintEvent(QPaintEvent*)
     option.icon = QIcon();
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
     const QRect swatch((width() - mIcon.width()) / 2, (height() - mIcon.height()) / 2, mIcon.width(), mIcon.height());
-    // With the keyboard: the desktop's focus frame just around the swatch,
+    // With the keyboard: the style's focus frame just around the swatch,
     // under it (a style that fills its frame tints no colour).
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

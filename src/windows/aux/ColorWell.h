@@ -8,7 +8,7 @@
 #include <optional>
 
 // A button showing a colour as a framed swatch; a click (or Space while it
-// has the keyboard, its swatch then inside the desktop's focus frame) opens
+// has the keyboard, its swatch then inside the style's focus frame) opens
 // the desktop's colour picker on that colour, and a colour the user confirms
 // there becomes the well's colour and is reported by Change.
 //

@@ -8,7 +8,9 @@
 // becomes selected raises Action, by a click or by a plain setChecked(true),
 // never the buttons its selection turns off. Tab reaches a group at its
 // selected button, however it became selected (the others are no Tab stop),
-// and the arrow keys select the button beside it.
+// and an arrow key selects, and gives the keyboard to, the nearest button
+// of the group that stands that way on the screen, in the same row (Left,
+// Right) or column (Up, Down); with none there, the key does nothing.
 class ProgrammableRadioButtonClass : public QRadioButton
 {
     Q_OBJECT
@@ -29,4 +31,10 @@ protected:
     virtual void Event_Action();
     // Selected: the group's one Tab stop.
     void checkStateSet() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The button of the group an arrow key goes to from this one; null for
+    // none.
+    QRadioButton* NeighbourTowards(int key) const;
 };

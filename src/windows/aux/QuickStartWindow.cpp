@@ -47,6 +47,10 @@ QuickStartWindow::QuickStartWindow()
 {
     Layout();
     CreateControls();
+    // The guide has no control: the keyboard is on its content, so that the
+    // menu bar, once a menu opened from the keyboard is left, gives it back
+    // there (and Escape closes the guide again).
+    centralWidget()->setFocus(Qt::OtherFocusReason);
     show();
 }
 

@@ -423,9 +423,9 @@ private:
     QTimer mUnmaximizeSettling;
     bool mCloseAllowed = false;
     bool mClosed = false;
-    bool mEverShown = false;                 // a window never shown has no frame to keep
-    std::optional<QRect> mFrameTakenUnread;  // the frame it opened with when the stored one could not be read
-    int mSheetsUp = 0;                       // the SheetUp guards alive
-    const GameClass* mRoomMadeFor = nullptr; // the game the window last made room for
+    bool mEverShown = false;                // a window never shown has no frame to keep
+    std::optional<QRect> mFrameTakenUnread; // the frame it opened with when the stored one could not be read
+    int mSheetsUp = 0;                      // the SheetUp guards alive
+    quint64 mRoomMadeFor = 0;               // the serial of the game the window last made room for (0: none)
     QString mRoomMadeForDeal;
 };

@@ -32,11 +32,12 @@ void PlayWindow::SetTitle(const QString& title)
     if (mWindowMenuItem)
         mWindowMenuItem->SetText(title);
     // The table titles the window once a new game is laid out (and again
-    // after every undo, which must not resize the window).
+    // after every undo, which must not resize the window). A game is known
+    // by its serial: a new one made where the last one was is another game.
     GameClass* game = CurrentGame();
     const QString dealt = game ? game->mName + QLatin1Char('#') + QString::number(game->mGameNumber) : QString();
-    if (game && (game != mRoomMadeFor || dealt != mRoomMadeForDeal)) {
-        mRoomMadeFor = game;
+    if (game && (game->mSerial != mRoomMadeFor || dealt != mRoomMadeForDeal)) {
+        mRoomMadeFor = game->mSerial;
         mRoomMadeForDeal = dealt;
         FitWindowToGame();
     }

@@ -52,10 +52,10 @@ TEST_F(ToolbarHover, AButtonLeftAfterADealNumberChosenOverItShowsNoHover)
     PlayWindowToolbarClass* toolbar = play->Toolbar();
     QAction* gameMenu = play->menuBar()->actions().value(0);
     ASSERT_NE(gameMenu, nullptr);
-    ASSERT_EQ(gameMenu->text(), QStringLiteral("Game"));
+    ASSERT_EQ(gameMenu->text(), QStringLiteral("&Game"));
     QAction* dealNumber = nullptr;
     for (QAction* item : gameMenu->menu()->actions())
-        if (item->text().startsWith(QStringLiteral("Play Deal Number")))
+        if (item->text().startsWith(QStringLiteral("Play &Deal Number")))
             dealNumber = item;
     ASSERT_NE(dealNumber, nullptr);
     // Low on the table, where no pile lies.

@@ -244,6 +244,43 @@ TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBox)
     }
 }
 
+// A menu opened from the keyboard (Alt and its letter) gives the keyboard
+// back to the window once it is left: Escape closes the menu, a second
+// Escape leaves the menu bar, and a third closes the window.
+TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBoxAfterAMenuFromTheKeyboard)
+{
+    const struct
+    {
+        const char* what;
+        std::function<QWidget*()> open;
+    } windows[] = {
+        {"quick start", [] { return QuickStartWindow::Instance(); }},
+        {"about", [] { return AboutQuintellWindow::Instance(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        QPointer<QWidget> window = w.open();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_H, Qt::AltModifier);
+        Settle();
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << "Alt+H opened no menu";
+        QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+        Settle();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        Settle();
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(QApplication::focusWidget() && QApplication::focusWidget()->inherits("QMenuBar"))
+            << "the menu bar kept the keyboard";
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        Settle();
+        EXPECT_FALSE(window) << "Escape did not close the window";
+        CloseEveryWindow();
+    }
+}
+
 // The about box opens with the keyboard on no control, so Return opens
 // nothing unasked; Tab reaches the link, framed as the keyboard's focus is,
 // and Return, Enter or Space there opens the site as a press does.

@@ -145,6 +145,50 @@ TEST_F(PrefsKeys, ArrowsChooseAmongTheColourButtons)
     EXPECT_EQ(FocusName(), QStringLiteral("BackgroundColorWell"));
 }
 
+// Each arrow goes to the colour button that stands that way on the screen,
+// in the same row or column, and selects it; where none stands that way the
+// key does nothing. The buttons stand two by two: Basic Green and Basic
+// Blue above, Basic Red and Custom below them. The keypad's arrows do the
+// same.
+TEST_F(PrefsKeys, EachArrowGoesToTheColourButtonThatStandsThatWay)
+{
+    PrefsWindow* prefs = OpenInFront();
+    ASSERT_NE(prefs, nullptr);
+    // clang-format off
+    const struct
+    {
+        const char* from;
+        Qt::Key key;
+        const char* to;
+    } moves[] = {
+        {"GreenRadioButton", Qt::Key_Up, "GreenRadioButton"},   {"GreenRadioButton", Qt::Key_Down, "RedRadioButton"},
+        {"GreenRadioButton", Qt::Key_Left, "GreenRadioButton"}, {"GreenRadioButton", Qt::Key_Right, "BlueRadioButton"},
+        {"RedRadioButton", Qt::Key_Up, "GreenRadioButton"},     {"RedRadioButton", Qt::Key_Down, "RedRadioButton"},
+        {"RedRadioButton", Qt::Key_Left, "RedRadioButton"},     {"RedRadioButton", Qt::Key_Right, "CustomRadioButton"},
+        {"BlueRadioButton", Qt::Key_Up, "BlueRadioButton"},     {"BlueRadioButton", Qt::Key_Down, "CustomRadioButton"},
+        {"BlueRadioButton", Qt::Key_Left, "GreenRadioButton"},  {"BlueRadioButton", Qt::Key_Right, "BlueRadioButton"},
+        {"CustomRadioButton", Qt::Key_Up, "BlueRadioButton"},   {"CustomRadioButton", Qt::Key_Down, "CustomRadioButton"},
+        {"CustomRadioButton", Qt::Key_Left, "RedRadioButton"},  {"CustomRadioButton", Qt::Key_Right, "CustomRadioButton"},
+    };
+    // clang-format on
+    for (const Qt::KeyboardModifiers pad :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+        for (const auto& move : moves) {
+            SCOPED_TRACE(std::string(move.from) + " " + QKeySequence(move.key).toString().toStdString()
+                         + (pad ? " (keypad)" : ""));
+            auto* from = prefs->findChild<ProgrammableRadioButtonClass*>(QString::fromLatin1(move.from));
+            ASSERT_NE(from, nullptr);
+            from->click();
+            ASSERT_TRUE(TabTo(prefs, QString::fromLatin1(move.from)));
+            Key(prefs, move.key, pad);
+            EXPECT_EQ(FocusName(), QString::fromLatin1(move.to));
+            const auto* to = prefs->findChild<ProgrammableRadioButtonClass*>(QString::fromLatin1(move.to));
+            ASSERT_NE(to, nullptr);
+            EXPECT_TRUE(to->isChecked());
+        }
+    }
+}
+
 // Space on the colour well opens the picker, as a click does; a colour
 // picked selects "Custom:". The well shows its focus around its swatch.
 TEST_F(PrefsKeys, SpaceOnTheColourWellOpensThePicker)

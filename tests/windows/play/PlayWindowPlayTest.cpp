@@ -269,7 +269,7 @@ TEST_F(PlayWindowPlay, TheViewMenuMarksTheCardSizeChosenByKeyboard)
     Settle();
     QMenu* view = nullptr;
     for (QAction* menu : window->menuBar()->actions())
-        if (menu->text() == QLatin1String("View"))
+        if (menu->text() == QLatin1String("&View"))
             view = menu->menu();
     ASSERT_NE(view, nullptr);
     // The items with a mark; and those with an empty box, which the card
@@ -290,10 +290,10 @@ TEST_F(PlayWindowPlay, TheViewMenuMarksTheCardSizeChosenByKeyboard)
         int size;
         const char* item;
     } keys[] = {
-        {Qt::Key_1, 1, "Small Cards"},
-        {Qt::Key_3, 3, "Large Cards"},
-        {Qt::Key_2, 2, "Medium Cards"},
-        {Qt::Key_1, 1, "Small Cards"},
+        {Qt::Key_1, 1, "&Small Cards"},
+        {Qt::Key_3, 3, "&Large Cards"},
+        {Qt::Key_2, 2, "&Medium Cards"},
+        {Qt::Key_1, 1, "&Small Cards"},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.item);
@@ -307,7 +307,7 @@ TEST_F(PlayWindowPlay, TheViewMenuMarksTheCardSizeChosenByKeyboard)
     Table()->NewGame(QStringLiteral("Spider"), 4);
     Settle();
     EXPECT_EQ(Table()->mCardSize, 2);
-    EXPECT_EQ(marked(), QStringList{QStringLiteral("Medium Cards")});
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("&Medium Cards")});
 }
 
 TEST_F(PlayWindowPlay, NewGameStartsARandomDealOfTheSameGame)
