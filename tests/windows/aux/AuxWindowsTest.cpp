@@ -218,17 +218,20 @@ TEST_F(AuxWindows, PressOnTheLinkOpensTheSiteOncePerPress)
     EXPECT_EQ(mUrls.size(), 2u);
 }
 
+// The small windows that Escape closes, each opened (made when it is not
+// there).
+const struct
+{
+    const char* what;
+    std::function<QWidget*()> open;
+} kEscapedWindows[] = {
+    {"quick start", [] { return QuickStartWindow::Instance(); }},
+    {"about", [] { return AboutQuintellWindow::Instance(); }},
+};
+
 TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBox)
 {
-    const struct
-    {
-        const char* what;
-        std::function<QWidget*()> open;
-    } windows[] = {
-        {"quick start", [] { return QuickStartWindow::Instance(); }},
-        {"about", [] { return AboutQuintellWindow::Instance(); }},
-    };
-    for (const auto& w : windows) {
+    for (const auto& w : kEscapedWindows) {
         SCOPED_TRACE(w.what);
         QPointer<QWidget> window = w.open();
         window->activateWindow();
@@ -249,15 +252,7 @@ TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBox)
 // Escape leaves the menu bar, and a third closes the window.
 TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBoxAfterAMenuFromTheKeyboard)
 {
-    const struct
-    {
-        const char* what;
-        std::function<QWidget*()> open;
-    } windows[] = {
-        {"quick start", [] { return QuickStartWindow::Instance(); }},
-        {"about", [] { return AboutQuintellWindow::Instance(); }},
-    };
-    for (const auto& w : windows) {
+    for (const auto& w : kEscapedWindows) {
         SCOPED_TRACE(w.what);
         QPointer<QWidget> window = w.open();
         window->activateWindow();
