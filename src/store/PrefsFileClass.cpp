@@ -337,8 +337,7 @@ QSqlError PrefsFileClass::ReadSchemaLate()
         // table makes it so.
         mPresent.clear();
         mSchemaComplete = true;
-        bool restored = false;
-        Restore(present, &restored);
+        Restore(present);
         return QSqlError();
     }
     mPresent = present;
@@ -350,7 +349,8 @@ QSqlError PrefsFileClass::ReadSchemaLate()
 
 QSqlError PrefsFileClass::Restore(const QSet<QString>& present, bool* restored)
 {
-    *restored = false;
+    if (restored)
+        *restored = false;
     const QSet<QString> lost = StoreSchema::PlayerTablesMissing(present);
     if (lost.isEmpty())
         return QSqlError();
@@ -358,7 +358,8 @@ QSqlError PrefsFileClass::Restore(const QSet<QString>& present, bool* restored)
         return error;
     mPresent.clear();
     mSchemaComplete = true;
-    *restored = true;
+    if (restored)
+        *restored = true;
     const bool emptied = lost.size() == qsizetype(StoreSchema::PlayerTables().size());
     if (mRemake.made)
         mRemake.made({emptied ? StoreReport::Kind::Emptied : StoreReport::Kind::PartRemoved, lost});
@@ -374,11 +375,15 @@ QSqlError PrefsFileClass::MakeWholeIfLost()
     if (!Connected() || FolderHidesFile())
         return QSqlError();
     const auto atOnce = mBudget.AtMost(0);
+    return RestoreLostTables();
+}
+
+QSqlError PrefsFileClass::RestoreLostTables(bool* restored)
+{
     QSet<QString> present;
     if (QSqlError error = ReadSchema(present); error.isValid())
         return error;
-    bool restored = false;
-    return Restore(present, &restored);
+    return Restore(present, restored);
 }
 
 QSqlError PrefsFileClass::MakeTables(QSqlDatabase& db, const QSet<QString>& present, bool refill)
@@ -459,11 +464,8 @@ QSqlError PrefsFileClass::OnWhatIsThere(const std::function<QSqlError()>& statem
         // bytes, SQLite reads an empty database): they are made again, filled
         // with what the run knows, before the statement runs again.
         StoreLog::Failed("a statement", error, "the file lost tables: made whole again");
-        QSet<QString> present;
         bool restored = false;
-        if (QSqlError failed = ReadSchema(present); failed.isValid())
-            return failed;
-        if (QSqlError failed = Restore(present, &restored); failed.isValid())
+        if (QSqlError failed = RestoreLostTables(&restored); failed.isValid())
             return failed;
         return restored ? statement() : error;
     }

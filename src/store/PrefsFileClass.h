@@ -209,9 +209,12 @@ private:
     // The file lost some of the player's tables (the names of what it has
     // are present): those and whatever else of the schema it lacks are made
     // again, filled with what the run knows, in one transaction; then the
-    // store hears of it (Remake::made). *restored tells whether anything was
-    // made; nothing is when none of the player's tables is missing.
-    QSqlError Restore(const QSet<QString>& present, bool* restored);
+    // store hears of it (Remake::made). *restored (when given) tells whether
+    // anything was made; nothing is when none of the player's tables is
+    // missing.
+    QSqlError Restore(const QSet<QString>& present, bool* restored = nullptr);
+    // The same, with the file's tables read first.
+    QSqlError RestoreLostTables(bool* restored = nullptr);
     static bool IsMoved(const QSqlError& error);
     // One try of InTransaction.
     QSqlError TransactionOnce(const Statements& statements);
