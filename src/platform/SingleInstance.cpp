@@ -45,7 +45,7 @@ constexpr qint64 kStartUpMs = 10000;
 // every look (a folder that cannot keep one) is given up after this many.
 constexpr int kReopenTries = 20;
 // How often a running copy looks whether it still holds its folder (and a
-// copy that runs unguarded tries the lock again).
+// copy that runs without its lock tries to take it again).
 constexpr int kWatchMs = 1000;
 // The connections the server keeps waiting at once.
 constexpr int kBacklog = 50;
@@ -344,12 +344,14 @@ void SingleInstance::EnsureHeld()
             Listen();
         return;
     case Lock::Held:
-        // Another copy started meanwhile and holds the folder now: it stays
-        // the one a later start finds, and this copy runs on unguarded.
-        mGuarding = false;
+        // Another copy started meanwhile and holds the folder now: it is the
+        // one a later start finds for as long as it holds it. This copy stops
+        // answering and leaves that copy's lock file and name alone (it does
+        // not hold the lock, so StopListening removes nothing), and goes on
+        // looking: once that copy lets go (it quits, removing its lock file
+        // and name, or ends and leaves them), this copy takes the lock and
+        // listens under the name again.
         StopListening();
-        if (mWatch)
-            mWatch->stop();
         return;
     case Lock::Unusable:
         return; // tried again in a moment

@@ -27,7 +27,9 @@ class QTimer;
 // folder: a lock file removed under it (alone or with its folder) or
 // replaced is taken again, and a name that no longer leads to its server is
 // listened under again. A copy that took the lock meanwhile keeps it, and
-// its name: this copy runs on unguarded, and removes neither.
+// its name, for as long as it holds it: this copy runs on without the lock,
+// removes neither, and takes the lock (and the name) as soon as that copy
+// lets go of it.
 //
 // The request is the line "raise\n", the answer "ok\n"; anything else from
 // either side ends the connection.
@@ -68,10 +70,11 @@ public:
     // folder and can be reached under its name: a lock file that is gone
     // from its path is taken again (the folder made again if need be), and
     // a copy whose name no longer leads to it listens again. Another copy
-    // that took the lock meanwhile keeps it, and this copy runs on
-    // unguarded from then on. Runs by itself about every second; for when
-    // the folder is known to have been emptied (the preferences file in it
-    // had to be made again).
+    // that took the lock meanwhile keeps it while it holds it: this copy
+    // stops listening and takes the lock at the first look after that copy
+    // lets go. Runs by itself about every second; for when the folder is
+    // known to have been emptied (the preferences file in it had to be made
+    // again).
     void EnsureHeld();
 
     // Asks the copy that listens for this lock file to come forward: true
@@ -94,14 +97,14 @@ private:
     // Stops listening; removes the name while it is this copy's own and
     // this copy holds the lock (nobody else may take the name meanwhile).
     void StopListening();
-    // Looks at the lock about every second (EnsureHeld) for as long as this
-    // copy runs guarded or waits for its folder to hold the lock (a folder
-    // that cannot be opened now, say).
+    // Looks at the lock about every second (EnsureHeld) from Take's Running
+    // on until Release: while this copy holds it, and while it waits for it
+    // (a folder that cannot be opened now, say, or another copy holds it).
     void WatchLock();
 
     QString mLockFilePath;
     int mLockFile = -1;     // the open lock file, locked (until the next look, maybe one gone from the path)
-    bool mGuarding = false; // Take answered Running, and no other copy took the folder since
+    bool mGuarding = false; // Take answered Running: the lock is held, or taken as soon as it is free
     std::unique_ptr<QLocalServer> mServer;
     QString mSocketPath;       // the name mServer is reached under: its socket file
     quint64 mSocketId[2] = {}; // that socket file's device and inode

@@ -4,7 +4,8 @@
 // sandbox the next start has the killed copy's very process id); a copy that
 // hangs is reported once; a copy whose lock file is removed under it (alone,
 // or with the whole configuration folder) takes it again and still takes the
-// later starts.
+// later starts, or, when a start took the folder first, takes it back once
+// that copy ends.
 
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
@@ -262,6 +263,80 @@ TEST_F(ShellSingleCopy, LaterStartsHandOverAfterTheLockFileIsRemovedUnderTheRunn
                 continue;
             EXPECT_EQ(later.Process().exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(later.Process().exitCode(), 0); // the running copy answered
+        }
+        EXPECT_TRUE(first.Running());
+        EXPECT_EQ(NamedProcess(lockFile), QByteArray::number(first.ProgramPid()));
+        first.Signal(SIGTERM);
+        ASSERT_TRUE(first.WaitForEnd(kStartMs));
+        EXPECT_EQ(first.Process().exitCode(), 0);
+        EXPECT_FALSE(QFile::exists(lockFile));
+    }
+}
+
+// The configuration folder removed under a running copy and a second start
+// at once, before the first looks: the second takes the folder and runs
+// beside the first. Once the second ends (it quits, or is killed and leaves
+// its lock file), the first takes the folder back, so that a later start is
+// handed over to it and ends, and only the first runs on.
+TEST_F(ShellSingleCopy, ACopyWhoseFolderARacedStartTookTakesItBackWhenThatCopyEnds)
+{
+    struct Ending
+    {
+        const char* what;
+        int signal;
+    };
+    const Ending endings[] = {{"the second copy quits", SIGTERM}, {"the second copy is killed", SIGKILL}};
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString folder = root.filePath(QStringLiteral("config"));
+        ProgramProcess first(folder);
+        ASSERT_TRUE(first.Start());
+        ASSERT_TRUE(first.WaitUntilACopyAnswers(kStartMs));
+        const QString lockFile = first.LockFile();
+
+        // The second start wins the race: the first is held still until the
+        // second holds the folder and answers in its place.
+        first.Signal(SIGSTOP);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ProgramProcess second(folder);
+        ASSERT_TRUE(second.Start());
+        const bool secondRuns = second.WaitUntilACopyAnswers(kStartMs);
+        first.Signal(SIGCONT);
+        ASSERT_TRUE(secondRuns);
+        ASSERT_TRUE(second.Running());
+        ASSERT_EQ(NamedProcess(lockFile), QByteArray::number(second.ProgramPid()));
+
+        // While the second runs, it keeps the folder: a later start is
+        // handed over to it.
+        {
+            ProgramProcess later(folder);
+            ASSERT_TRUE(later.Start());
+            ASSERT_TRUE(later.WaitForEnd(kStartMs)) << "a third copy runs: " + LockHolders(first, second);
+            EXPECT_EQ(later.Process().exitCode(), 0);
+            EXPECT_TRUE(first.Running());
+            EXPECT_TRUE(second.Running());
+            EXPECT_EQ(NamedProcess(lockFile), QByteArray::number(second.ProgramPid()));
+        }
+
+        second.Signal(ending.signal);
+        ASSERT_TRUE(second.WaitForEnd(kStartMs));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return HeldLockFile::SomebodyHolds(lockFile)
+                       && NamedProcess(lockFile) == QByteArray::number(first.ProgramPid());
+            },
+            kStartMs))
+            << "the first copy did not take its folder back";
+
+        ProgramProcess later(folder);
+        ASSERT_TRUE(later.Start());
+        const bool ended = later.WaitForEnd(kStartMs);
+        EXPECT_TRUE(ended) << "a second copy runs beside the first: " + LockHolders(first, later);
+        if (ended) {
+            EXPECT_EQ(later.Process().exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(later.Process().exitCode(), 0); // the first copy answered
         }
         EXPECT_TRUE(first.Running());
         EXPECT_EQ(NamedProcess(lockFile), QByteArray::number(first.ProgramPid()));

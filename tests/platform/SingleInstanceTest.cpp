@@ -2,8 +2,9 @@
 // whatever process it names (this very process, a live one, one long gone)
 // and whatever else it says. A holder keeps its lock, also while it does not
 // answer yet: a copy that has just taken the lock is in exactly that state.
-// A running copy whose lock file goes from under it takes it again, unless
-// another copy took it meanwhile.
+// A running copy whose lock file goes from under it takes it again; should
+// another copy have taken it meanwhile, that copy keeps it for as long as it
+// holds it, and the first takes it back once it lets go.
 
 #include "platform/SingleInstance.h"
 #include "support/FilePermissions.h"
@@ -273,7 +274,7 @@ TEST(SingleInstance, ACopyWhoseLockFileIsGoneTakesItAgain)
 
 // Another copy took the lock while this one had lost it (and listens under
 // the folder's name in place of this copy): it keeps both, also once this
-// copy, running on unguarded, ends.
+// copy, waiting for the lock, ends.
 TEST(SingleInstance, AnotherCopyThatTookTheLockMeanwhileKeepsItAndItsName)
 {
     QTemporaryDir folder;
@@ -302,6 +303,69 @@ TEST(SingleInstance, AnotherCopyThatTookTheLockMeanwhileKeepsItAndItsName)
     socket.connectToServer(name);
     EXPECT_TRUE(socket.waitForConnected(2000)) << "the other copy's name was removed";
     EXPECT_TRUE(otherServer.waitForNewConnection(2000));
+}
+
+// How a copy that lost its folder to another copy takes it back once that
+// copy has quit: by itself, within about a second, or at once when asked
+// (no event loop turns meanwhile).
+struct TakeBackCase
+{
+    const char* what;
+    bool asked;
+};
+
+// The lock file removed under a running copy and taken by another copy
+// before the first looked: while the other copy holds it, that copy keeps
+// its lock file and its name, and a later start brings it forward. Once it
+// quits, the first copy takes the folder back, and a later start brings the
+// first forward.
+TEST(SingleInstance, ACopyThatLostItsFolderToAnotherTakesItBackOnceTheOtherQuits)
+{
+    const TakeBackCase cases[] = {{"by itself", false}, {"when asked", true}};
+    for (const TakeBackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("test.prefs.lock"));
+        int raisedFirst = 0;
+        int raisedOther = 0;
+        SingleInstance first(path);
+        ASSERT_EQ(first.Take([&raisedFirst] { ++raisedFirst; }), SingleInstance::Claim::Running);
+
+        ASSERT_TRUE(QFile::remove(path));
+        auto other = std::make_unique<SingleInstance>(path);
+        ASSERT_EQ(other->Take([&raisedOther] { ++raisedOther; }), SingleInstance::Claim::Running);
+        ASSERT_TRUE(other->Holds());
+
+        // The first finds the lock held, and leaves it alone however often
+        // it looks (its own look runs during the later start too).
+        first.EnsureHeld();
+        first.EnsureHeld();
+        EXPECT_FALSE(first.Holds());
+        EXPECT_TRUE(other->Holds());
+        EXPECT_EQ(StartAnotherCopy(path), SingleInstance::Claim::HandedOver);
+        EXPECT_EQ(raisedOther, 1);
+        EXPECT_EQ(raisedFirst, 0);
+        EXPECT_TRUE(other->Holds()) << "the first copy took the other's lock";
+        EXPECT_FALSE(first.Holds());
+
+        other.reset(); // the other copy quits
+        if (c.asked)
+            first.EnsureHeld();
+        else
+            EXPECT_TRUE(WaitUntil([&first] { return first.Holds(); }, 5000)) << "not taken back by itself";
+        EXPECT_TRUE(first.Holds()) << "not taken back";
+        if (!first.Holds())
+            continue; // a later start would take the folder itself
+        EXPECT_TRUE(HeldLockFile::SomebodyHolds(path));
+
+        EXPECT_EQ(StartAnotherCopy(path), SingleInstance::Claim::HandedOver);
+        EXPECT_EQ(raisedFirst, 1);
+        EXPECT_EQ(raisedOther, 1);
+
+        first.Release();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
 }
 
 } // namespace
