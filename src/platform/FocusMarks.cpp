@@ -109,6 +109,17 @@ public:
                 return;
             }
         }
+        // A list's or a table's row: the list is framed as a whole, and its
+        // rows mark no focus of their own (a framed row would look chosen,
+        // and the two frames would run together at the list's edges).
+        if (element == CE_ItemViewItem && option && (option->state & State_HasFocus)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+                QStyleOptionViewItem unmarked = *item;
+                unmarked.state &= ~State_HasFocus;
+                QProxyStyle::drawControl(element, &unmarked, painter, widget);
+                return;
+            }
+        }
         // A tab's label: the style marks the focus there without going
         // through the program's style.
         if (element == CE_PushButton || element == CE_TabBarTabLabel) {

@@ -12,7 +12,8 @@ class QPalette;
 // made dark enough to stand out from the window (at least 4.5:1), drawn
 // wherever the style would mark the focus (around a check box's or a tab's
 // text, a chosen card back, a colour swatch) and around the whole of a
-// button, a popup, an edit field, a list or a text. As the desktop does, the
+// button, a popup, an edit field, a list or a text (whose rows show none of
+// their own: one frame, around the list). As the desktop does, the
 // mark shows once the keyboard has moved the focus in that window (Tab, or
 // a window that gives the keyboard to a control as it opens), not after a
 // click.

@@ -8,7 +8,73 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopedValueRollback>
+
+namespace {
+
+// A window's menu bar that never keeps the keyboard once its menus are left.
+//
+// Qt's bar takes the keyboard when a menu opens from the keyboard (Alt and
+// its letter): Escape closes the menu and leaves the bar holding the
+// keyboard, its title highlighted, and a second Escape hands the keyboard
+// back to the control the bar took it from. A menu opened by its letter
+// while the bar already holds the keyboard (Alt+G, Escape, Alt+E) makes the
+// bar take itself for that control: once left, it keeps the keyboard with
+// nothing highlighted, takes every Escape (the window never closes by it)
+// and shows the focus nowhere. An item chosen from such a menu leaves it
+// the same way.
+//
+// This bar remembers the window's control that had the keyboard last and,
+// whenever it is left holding the keyboard with no title highlighted and no
+// menu open, gives the keyboard back to that control (to none when no
+// control had it).
+class KeyboardMenuBar : public QMenuBar
+{
+public:
+    explicit KeyboardMenuBar(QWidget* parent) : QMenuBar(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now != this && now->window() == window())
+                mHadKeyboard = now;
+        });
+    }
+
+    // Gives the keyboard back when the bar has been left holding it.
+    void GiveTheKeyboardBackOnceLeft()
+    {
+        QWidget* top = window();
+        if (top->focusWidget() != this || activeAction() || QApplication::activePopupWidget())
+            return;
+        QWidget* control = mHadKeyboard;
+        if (control && control->window() == top && control->isVisible() && control->isEnabled())
+            control->setFocus(Qt::MenuBarFocusReason);
+        else
+            clearFocus();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMenuBar::event(event);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            GiveTheKeyboardBackOnceLeft();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    QPointer<QWidget> mHadKeyboard;
+};
+
+} // namespace
 
 // Brings the enabled states up to date before Qt matches a keyboard
 // shortcut: Qt sends ShortcutOverride to the focus window right before it
@@ -47,7 +113,7 @@ void MenuBar::InstallOn(QMainWindow* window)
 
 QMenuBar* MenuBar::CreateQMenuBar(QWidget* parent)
 {
-    auto* bar = new QMenuBar(parent);
+    auto* bar = new KeyboardMenuBar(parent);
     // The menus are shared by every window; a platform (global) menu bar
     // would take them over one window at a time.
     bar->setNativeMenuBar(false);
@@ -162,6 +228,13 @@ void MenuBar::Dispatch(MenuItem* item)
 {
     if (!item)
         return;
+    // An item chosen from a menu opened from the keyboard may leave its
+    // menu bar holding the keyboard: the window has it back before the
+    // command runs.
+    for (const QPointer<QMenuBar>& bar : mQMenuBars) {
+        if (auto* keyboardBar = dynamic_cast<KeyboardMenuBar*>(bar.data()))
+            keyboardBar->GiveTheKeyboardBackOnceLeft();
+    }
     if (item->Event_Action())
         return;
     const QString name = item->Name();

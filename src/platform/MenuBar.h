@@ -39,6 +39,8 @@ public:
     // bar from now on).
     void InstallOn(QMainWindow* window);
     // A new QMenuBar with the menus, for a window that places it itself.
+    // Once the menus opened from the keyboard are left, however many, the
+    // bar gives the keyboard back to the window's control that had it.
     QMenuBar* CreateQMenuBar(QWidget* parent);
 
     // The item `itemName` of the menu `menuName`, or null.

@@ -1,7 +1,9 @@
 // Every control that takes the keyboard shows it plainly, in every window
 // and sheet: the control as drawn without the focus and as drawn once Tab
 // has brought the focus there differ by a frame of real contrast (3:1 at
-// least, pixel for pixel), not a tint, a caret or nothing.
+// least, pixel for pixel), not a tint, a caret or nothing. A list or a table
+// shows one frame, around the whole of it: none of its rows is framed
+// inside it as well.
 
 #include "ShellTestSupport.h"
 
@@ -15,6 +17,7 @@
 #include "windows/play/PlayWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QPushButton>
 #include <QTimer>
 
@@ -63,6 +66,18 @@ public:
         return mark;
     }
 
+    // The pixels of the mark that lie inside its frame: more than the
+    // frame's width (the mark and the line within it) away from each side.
+    static int InsideTheFrame(const Mark& mark)
+    {
+        const QRect inside = mark.bounds.adjusted(4, 4, -4, -4);
+        int count = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                count += mark.changed.pixelIndex(x, y) != 0 ? 1 : 0;
+        return count;
+    }
+
     // How much of each side of the mark's rectangle it draws (a changed
     // pixel within three of the side), in hundredths of the side's length;
     // the least of the four sides.
@@ -90,6 +105,7 @@ public:
     struct Pictures
     {
         QImage without, with;
+        bool list = false; // a list or a table
     };
     static std::map<QString, Pictures> TabRound(QWidget* window)
     {
@@ -109,7 +125,8 @@ public:
             QWidget* focus = QApplication::focusWidget();
             if (!focus || focus == window || focus->window() != window || controls.count(ControlName(focus)))
                 continue;
-            controls[ControlName(focus)] = {without[ControlName(focus)], focus->grab().toImage()};
+            controls[ControlName(focus)] = {without[ControlName(focus)], focus->grab().toImage(),
+                                            qobject_cast<QAbstractItemView*>(focus) != nullptr};
         }
         return controls;
     }
@@ -135,6 +152,10 @@ public:
             // the line within it stands 3:1 from them).
             EXPECT_GE(FramedPercent(mark), 75)
                 << "the mark within " << mark.bounds.width() << "x" << mark.bounds.height() << " is no frame";
+            // A list's one frame: no row of it is marked as well.
+            if (pictures.list) {
+                EXPECT_EQ(InsideTheFrame(mark), 0) << "the list marks more than its frame";
+            }
         }
     }
 

@@ -1,8 +1,16 @@
 // The colour of the keyboard's focus mark: the desktop's highlight, made to
-// stand out from the window behind it.
+// stand out from the window behind it; and a list's rows, which mark no
+// focus of their own.
 #include "platform/FocusMarks.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +45,45 @@ TEST(FocusMarkColor, StandsOutFromTheWindow)
         const double a = luminance(mark), b = luminance(colours.window);
         EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << mark.name().toStdString();
     }
+}
+
+// A list is framed as a whole where it has the keyboard: its current row,
+// chosen or not, is drawn the same with the keyboard's focus as without, so
+// that no row looks chosen and no second frame runs inside the list's.
+TEST(FocusMarkColor, AListsRowMarksNoFocusOfItsOwn)
+{
+    const QString desktopStyle = QApplication::style()->name();
+    Platform::ShowTheFocusPlainly();
+    QListWidget list;
+    list.resize(200, 120);
+    const struct
+    {
+        const char* what;
+        QStyle::State state;
+    } rows[] = {
+        {"a row not chosen", QStyle::State_None},
+        {"the chosen row", QStyle::State_Selected},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        option.rect = QRect(0, 0, 180, 18);
+        option.text = QStringLiteral("Auto Play");
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        option.state = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_KeyboardFocusChange | row.state;
+        const auto drawn = [&](QStyle::State focus) {
+            QImage image(option.rect.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QStyleOptionViewItem drawnOption = option;
+            drawnOption.state |= focus;
+            QPainter painter(&image);
+            QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &drawnOption, &painter, &list);
+            return image;
+        };
+        EXPECT_EQ(drawn(QStyle::State_HasFocus), drawn(QStyle::State_None)) << "the row marks the focus";
+    }
+    QApplication::setStyle(QStyleFactory::create(desktopStyle));
 }
 
 } // namespace

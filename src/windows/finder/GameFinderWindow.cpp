@@ -514,6 +514,10 @@ void GameFinderWindow::Play(qint32 number)
     table->NewGame(mSelectedGame, number);
     if (made && table && !table->mCurrentGame && Globals::gPlayWindow)
         Globals::gPlayWindow->Discard();
+    // Once the play window dealt to closes, the finder comes up with the
+    // keyboard in the game list, wherever it was moved in the finder since.
+    if (auto* dealtTo = dynamic_cast<QObject*>(Globals::gPlayWindow))
+        connect(dealtTo, &QObject::destroyed, this, &GameFinderWindow::FocusGamesList, Qt::UniqueConnection);
 }
 
 void GameFinderWindow::SyncButton_Action()

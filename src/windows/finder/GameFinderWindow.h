@@ -64,7 +64,7 @@ public:
     void Show();
     // The game list takes the keyboard, its focus shown: Up and Down choose
     // the game, Return plays it. So the window opens, comes forward and
-    // comes back after a deal it started.
+    // comes back once the play window it dealt to has closed.
     void FocusGamesList();
 
     // Shows the game: name, rules from the top, statistics, winnable deals,

@@ -110,8 +110,10 @@ PlayGameNumberWindow::PlayGameNumberWindow(QWidget* parent)
     CancelPushButton->setGeometry(54, 54, 80, 20);
     CancelPushButton->setAutoDefault(false);
 
-    setTabOrder(GameNumberEditField, PlayPushButton);
-    setTabOrder(PlayPushButton, CancelPushButton);
+    // Tab goes as the sheet stands: the field, then Cancel, then Play on its
+    // right.
+    setTabOrder(GameNumberEditField, CancelPushButton);
+    setTabOrder(CancelPushButton, PlayPushButton);
     GameNumberEditField->setFocus();
 
     connect(PlayPushButton, &QPushButton::clicked, this, [this] { PlayPushButton_Action(); });

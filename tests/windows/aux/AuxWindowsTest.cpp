@@ -1,10 +1,13 @@
 // The quick-start window and the about box: at most one of each, closed by
 // Game › "Close Window" and Escape; the guide lists itself in the Window menu
 // while it is open, the about box does not; Tab reaches the about box's
-// link, and Return or Space opens it.
+// link, and Return or Space opens it. Escape closes the preferences and help
+// windows too, also once menus opened from the keyboard have been left.
 
 #include "windows/aux/AboutQuintellWindow.h"
 #include "windows/aux/CanvasControl.h"
+#include "windows/aux/HelpWindow.h"
+#include "windows/aux/PrefsWindow.h"
 #include "windows/aux/QuickStartWindow.h"
 
 #include "platform/MainMenuBar.h"
@@ -23,6 +26,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -218,6 +222,14 @@ TEST_F(AuxWindows, PressOnTheLinkOpensTheSiteOncePerPress)
     EXPECT_EQ(mUrls.size(), 2u);
 }
 
+// The preferences window, on a store made for it.
+QWidget* OpenPrefs()
+{
+    if (!Globals::gPrefsDatabase)
+        Globals::CreateStore();
+    return new PrefsWindow();
+}
+
 // The small windows that Escape closes, each opened (made when it is not
 // there).
 const struct
@@ -227,6 +239,8 @@ const struct
 } kEscapedWindows[] = {
     {"quick start", [] { return QuickStartWindow::Instance(); }},
     {"about", [] { return AboutQuintellWindow::Instance(); }},
+    {"preferences", OpenPrefs},
+    {"help", [] { return new HelpWindow(); }},
 };
 
 TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBox)
@@ -247,33 +261,77 @@ TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBox)
     }
 }
 
-// A menu opened from the keyboard (Alt and its letter) gives the keyboard
-// back to the window once it is left: Escape closes the menu, a second
-// Escape leaves the menu bar, and a third closes the window.
-TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBoxAfterAMenuFromTheKeyboard)
+// Menus opened from the keyboard (Alt and a menu's letter, one after the
+// other) give the keyboard back to the window once they are left: Escape
+// closes each menu, one more leaves the menu bar, the keyboard is back on
+// the control that had it, and the next Escape closes the window.
+TEST_F(AuxWindows, EscapeClosesTheSmallWindowsAfterMenusFromTheKeyboard)
 {
+    const struct
+    {
+        const char* what;
+        std::vector<Qt::Key> menus;
+    } openings[] = {
+        {"Help", {Qt::Key_H}},
+        {"Game, then Edit", {Qt::Key_G, Qt::Key_E}},
+        {"Game, Edit, then View", {Qt::Key_G, Qt::Key_E, Qt::Key_V}},
+        {"Game, then Game again", {Qt::Key_G, Qt::Key_G}},
+    };
     for (const auto& w : kEscapedWindows) {
-        SCOPED_TRACE(w.what);
-        QPointer<QWidget> window = w.open();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window->windowHandle(), Qt::Key_H, Qt::AltModifier);
-        Settle();
-        QWidget* menu = QApplication::activePopupWidget();
-        ASSERT_NE(menu, nullptr) << "Alt+H opened no menu";
-        QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
-        Settle();
-        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
-        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-        Settle();
-        ASSERT_TRUE(window);
-        EXPECT_FALSE(QApplication::focusWidget() && QApplication::focusWidget()->inherits("QMenuBar"))
-            << "the menu bar kept the keyboard";
-        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-        Settle();
-        EXPECT_FALSE(window) << "Escape did not close the window";
-        CloseEveryWindow();
+        for (const auto& opening : openings) {
+            SCOPED_TRACE(std::string(w.what) + ": " + opening.what);
+            QPointer<QWidget> window = w.open();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            const QPointer<QWidget> had = QApplication::focusWidget();
+            ASSERT_TRUE(had && had->window() == window);
+            for (const Qt::Key letter : opening.menus) {
+                QTest::keyClick(window->windowHandle(), letter, Qt::AltModifier);
+                Settle();
+                QWidget* menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr) << "Alt and the letter opened no menu";
+                QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+                Settle();
+                ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+            }
+            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+            Settle();
+            ASSERT_TRUE(window) << "the Escape that leaves the menu bar closed the window";
+            EXPECT_EQ(QApplication::focusWidget(), had.data()) << "the keyboard is not back where it was";
+            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+            Settle();
+            EXPECT_FALSE(window) << "Escape did not close the window";
+            CloseEveryWindow();
+        }
     }
+}
+
+// An item chosen by its letter from a second menu opened from the keyboard
+// (Game › Preferences…, which brings this window forward) leaves the
+// keyboard on the window's control: Escape then closes the window.
+TEST_F(AuxWindows, AnItemChosenFromASecondMenuLeavesTheKeyboardWithTheWindow)
+{
+    QPointer<QWidget> prefs = OpenPrefs();
+    prefs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prefs));
+    const QPointer<QWidget> had = QApplication::focusWidget();
+    ASSERT_NE(had, nullptr);
+    QTest::keyClick(prefs->windowHandle(), Qt::Key_E, Qt::AltModifier);
+    Settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    Settle();
+    QTest::keyClick(prefs->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    Settle();
+    QWidget* game = QApplication::activePopupWidget();
+    ASSERT_NE(game, nullptr);
+    QTest::keyClick(game->windowHandle(), Qt::Key_E);
+    Settle();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "the item was not chosen";
+    EXPECT_EQ(QApplication::focusWidget(), had.data()) << "the menu bar kept the keyboard";
+    QTest::keyClick(prefs->windowHandle(), Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(prefs) << "Escape did not close the window";
 }
 
 // The about box opens with the keyboard on no control, so Return opens

@@ -25,9 +25,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -287,6 +291,56 @@ TEST_F(PlayFromFinder, TheGameListHasTheKeyboardArrowsChooseAndReturnPlays)
     EXPECT_EQ(QApplication::focusWidget(), list);
     QTest::keyClick(finder->windowHandle(), Qt::Key_Up);
     EXPECT_EQ(finder->SelectedGame(), QStringLiteral("Free Cell"));
+}
+
+// A game dealt from the list with Return; meanwhile the keyboard moves on
+// in the finder (Tab to Play, a click in the rules, the tabs), then the play
+// window closes with Close Window: the finder comes up with the keyboard in
+// its list again, and Down then Return plays the next game.
+TEST_F(PlayFromFinder, TheGameListHasTheKeyboardAgainOnceThePlayWindowItDealtToCloses)
+{
+    ASSERT_TRUE(Start());
+    GameFinderWindow* finder = Finder();
+    QComboBox* list = finder->GamesListPopupMenu;
+    const struct
+    {
+        const char* where;
+        std::function<void()> moveOn;
+        const char* dealt;
+        const char* next;
+    } meanwhile[] = {
+        {"Play, by Tab", [&] { QTest::keyClick(finder->windowHandle(), Qt::Key_Tab); }, "Klondike Deal 1",
+         "Klondike Deal 3"},
+        {"the rules' text", [&] { finder->RulesEditField->setFocus(Qt::MouseFocusReason); }, "Klondike Deal 3",
+         "Free Cell"},
+        {"the tabs", [&] { finder->GameFinderTabPanel->tabBar()->setFocus(Qt::TabFocusReason); }, "Free Cell",
+         "Spider"},
+    };
+    for (const auto& m : meanwhile) {
+        SCOPED_TRACE(m.where);
+        QApplication::setActiveWindow(finder);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_EQ(finder->SelectedGame(), QLatin1String(m.dealt));
+        QTest::keyClick(finder->windowHandle(), Qt::Key_Return);
+        Settle();
+        ASSERT_NE(Play(), nullptr);
+        ASSERT_EQ(Game()->mName, QLatin1String(m.dealt));
+
+        QApplication::setActiveWindow(finder);
+        m.moveOn();
+        ASSERT_NE(QApplication::focusWidget(), list);
+        QApplication::setActiveWindow(Play());
+        ASSERT_TRUE(MainMenuBar::Instance()->Choose(MainMenuBar::Instance()->FindItem(MenuNames::kGameCloseWindow)));
+        Settle();
+        ASSERT_EQ(Play(), nullptr) << "the play window did not close";
+
+        QApplication::setActiveWindow(finder);
+        Settle();
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(finder->windowHandle(), Qt::Key_Down);
+        EXPECT_EQ(finder->SelectedGame(), QLatin1String(m.next));
+    }
 }
 
 TEST_F(PlayFromFinder, ReturnInTheOpenGameListOnlyChoosesTheGame)

@@ -129,6 +129,40 @@ TEST_F(PlayDealNumber, ReturnPlaysAndEscapeOrCancelLeaveTheGame)
     RunSheet([](PlayGameNumberWindow* sheet) { EXPECT_TRUE(sheet->GameNumberEditField->text().isEmpty()); });
 }
 
+// Tab goes through the sheet as it stands on the screen: from the field to
+// Cancel, to Play beside it on the right, and back to the field; Shift+Tab
+// goes the other way.
+TEST_F(PlayDealNumber, TabGoesFromTheFieldToCancelThenPlay)
+{
+    ASSERT_NE(Open(QStringLiteral("Klondike Deal 1"), 1), nullptr);
+    RunSheet([](PlayGameNumberWindow* sheet) {
+        QWidget* field = sheet->GameNumberEditField;
+        QWidget* cancel = sheet->CancelPushButton;
+        QWidget* play = sheet->PlayPushButton;
+        EXPECT_EQ(sheet->focusWidget(), field);
+        const struct
+        {
+            const char* what;
+            QWidget* from;
+            QWidget* tab;
+            QWidget* backTab;
+        } steps[] = {
+            {"field", field, cancel, play},
+            {"Cancel", cancel, play, field},
+            {"Play", play, field, cancel},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(step.from, Qt::Key_Tab);
+            EXPECT_EQ(sheet->focusWidget(), step.tab) << "Tab";
+            step.from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(step.from, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(sheet->focusWidget(), step.backTab) << "Shift+Tab";
+        }
+    });
+}
+
 TEST_F(PlayDealNumber, TheNewGameQuestionComesAfterTheSheetHasClosed)
 {
     ASSERT_NE(Open(QStringLiteral("Free Cell"), 5), nullptr);
