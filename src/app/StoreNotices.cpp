@@ -29,6 +29,10 @@ QString WhenItCanWrite(Kind kind)
         return QStringLiteral("the folder can be opened again");
     case Kind::BrokenLink:
         return QStringLiteral("the link leads to a place that exists");
+    case Kind::NotAFile:
+        return QStringLiteral("the folder is moved away from there");
+    case Kind::Unreadable:
+        return QStringLiteral("the file can be read again");
     default:
         return QStringLiteral("it can write there again");
     }
@@ -89,26 +93,60 @@ QString WhatWasLost(Kind kind)
         return QStringLiteral("Quintell's preferences file was emptied.");
     case Kind::PartRemoved:
         return QStringLiteral("Part of Quintell's preferences file was removed.");
+    case Kind::Replaced:
+        return QStringLiteral("Quintell's preferences file was replaced.");
     default:
         break;
     }
     return QStringLiteral("Quintell's preferences file was removed.");
 }
 
-// What a file made whole again no longer holds, in the player's words;
-// empty when it lost nothing of theirs for good.
-QString GoneWith(const StoreReport::Gone& gone)
+// The things named, in the player's words.
+QStringList Things(const StoreReport::Gone& gone)
 {
     QStringList things;
+    if (gone.preferences)
+        things << QStringLiteral("preferences");
+    if (gone.cardSizes)
+        things << QStringLiteral("card sizes");
     if (gone.statistics)
         things << QStringLiteral("statistics");
     if (gone.savedGames)
         things << QStringLiteral("saved games");
     if (gone.winnableDeals)
         things << QStringLiteral("winnable deals");
+    if (gone.unsentDeals)
+        things << QStringLiteral("won deals waiting to be sent to the server");
+    return things;
+}
+
+// What a file made whole again no longer holds, in the player's words;
+// empty when it lost nothing of theirs for good.
+QString GoneWith(const StoreReport::Gone& gone)
+{
+    const QStringList things = Things(gone);
     if (things.isEmpty())
         return QString();
     return QStringLiteral(" The ") + Listed(things) + QStringLiteral(" that it held are gone.");
+}
+
+// What of a damaged file could not be read, in the player's words.
+QString Unread(const StoreReport& report)
+{
+    if (report.damage == Kind::NotADatabase)
+        return QStringLiteral(" Nothing in it could be read, so Quintell starts with its default preferences.");
+    const QStringList things = Things(report.gone);
+    if (things.isEmpty())
+        return QStringLiteral(" Everything it held could be read.");
+    return QStringLiteral(" Some of the ") + Listed(things) + QStringLiteral(" it held could not be read.");
+}
+
+// What was found of a damaged file, as the first of several sentences.
+QString DamageFound(const StoreReport& report)
+{
+    StoreReport damage = report;
+    damage.kind = report.damage;
+    return StoreProblemText::Sentence(damage);
 }
 
 } // namespace
@@ -140,6 +178,12 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
         if (report.kind == Kind::ReadOnlyFile || report.kind == Kind::ReadOnlyFolder) {
             dialog.explanation =
                 QStringLiteral("Quintell cannot read \"%1\" while it or its folder is read-only.").arg(path);
+        } else if (report.kind == Kind::Unreadable) {
+            dialog.explanation = sentence
+                                 + QStringLiteral(" Allow yourself to read and write it (or move it elsewhere), "
+                                                  "then open Quintell again.");
+        } else if (report.kind == Kind::NotAFile) {
+            dialog.explanation = sentence + QStringLiteral(" Move the folder elsewhere, then open Quintell again.");
         } else if (report.kind == Kind::FolderUnreachable) {
             dialog.explanation = cause;
         } else {
@@ -214,11 +258,33 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
         return dialog;
     case Outcome::MadeAgain:
         dialog.message = WhatWasLost(report.kind);
-        dialog.explanation = sentence
-                             + (report.kind == Kind::Removed ? QStringLiteral(" Quintell has made it again")
-                                                             : QStringLiteral(" Quintell has made it whole again"))
-                             + (report.gone.preferences ? QStringLiteral(" with your preferences") : QString())
-                             + QStringLiteral(", and keeps your changes in it from now on.") + GoneWith(report.gone);
+        dialog.explanation =
+            sentence
+            + (report.kind == Kind::Removed ? QStringLiteral(" Quintell has made it again")
+                                            : QStringLiteral(" Quintell has made it whole again"))
+            + (report.gone.settingsMade && !report.gone.preferences ? QStringLiteral(" with your preferences")
+                                                                    : QString())
+            + QStringLiteral(", and keeps your changes in it from now on.") + GoneWith(report.gone);
+        return dialog;
+    case Outcome::Healed:
+        dialog.message = QStringLiteral("Quintell's preferences file was damaged.");
+        dialog.explanation =
+            DamageFound(report)
+            + QStringLiteral(" Quintell has kept it as \"%1\" and put a whole file in its place, "
+                             "with %2, and keeps your changes in it from now on.")
+                  .arg(QDir::toNativeSeparators(report.keptAt), report.damage == Kind::NotADatabase
+                                                                    ? QStringLiteral("your changes")
+                                                                    : QStringLiteral("everything it could read"))
+            + Unread(report);
+        return dialog;
+    case Outcome::HealLater:
+        dialog.message = QStringLiteral("Quintell's preferences file is damaged.");
+        dialog.explanation = DamageFound(report) + QLatin1Char(' ') + sentence
+                             + QStringLiteral(" Quintell works on a copy of what it could read and keeps your "
+                                              "changes. As soon as %1, it keeps the damaged file as \"%2\" and puts "
+                                              "a whole file in its place, with your changes.")
+                                   .arg(WhenItCanWrite(report.kind), QDir::toNativeSeparators(report.keptAt))
+                             + Unread(report);
         return dialog;
     case Outcome::NotMade:
         break;

@@ -26,4 +26,13 @@ QSqlError Read(PrefsFileClass& file, const QString& game, qint32& size)
                         [&size](const QSqlQuery& query) { size = PrefValues::ToInt32Or(query.value(0), 0); });
 }
 
+QSqlError ReadAll(PrefsFileClass& file, std::map<QString, qint32>& sizes)
+{
+    sizes.clear();
+    return file.ReadRows(StoreSchema::Of(StoreSchema::kCardSizes, "SELECT GameName, CardSize FROM %1"), {},
+                         [&sizes](const QSqlQuery& query) {
+                             sizes[query.value(0).toString()] = PrefValues::ToInt32Or(query.value(1), 0);
+                         });
+}
+
 } // namespace CardSizesTable

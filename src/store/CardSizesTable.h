@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -15,5 +17,7 @@ QSqlError Write(PrefsFileClass& file, QSqlDatabase& db, const QString& game, qin
 // The game's stored code as it reads (0 when it has no row or holds no
 // number).
 QSqlError Read(PrefsFileClass& file, const QString& game, qint32& size);
+// Every game's stored code as it reads.
+QSqlError ReadAll(PrefsFileClass& file, std::map<QString, qint32>& sizes);
 
 } // namespace CardSizesTable

@@ -43,6 +43,8 @@ bool Passes(StoreReport::Kind kind)
     case StoreReport::Kind::FolderUnreachable:
     case StoreReport::Kind::DiskError:
     case StoreReport::Kind::BrokenLink:
+    case StoreReport::Kind::NotAFile:
+    case StoreReport::Kind::Unreadable:
         return true;
     case StoreReport::Kind::Statement:
     case StoreReport::Kind::NotADatabase:
@@ -51,6 +53,7 @@ bool Passes(StoreReport::Kind kind)
     case StoreReport::Kind::Removed:
     case StoreReport::Kind::Emptied:
     case StoreReport::Kind::PartRemoved:
+    case StoreReport::Kind::Replaced:
         break;
     }
     return false;
@@ -211,16 +214,20 @@ void FileReachClass::Answered()
         FillViewsAgain();
 }
 
-void FileReachClass::MadeAgain(const PrefsFileClass::Loss& loss)
+void FileReachClass::MadeAgain(const StoreReport& report)
 {
-    StoreReport report = Report(loss.kind, StoreReport::Outcome::MadeAgain);
-    const auto lost = [&loss](const char* table) { return loss.tables.contains(QLatin1String(table)); };
-    report.gone.preferences = lost(StoreSchema::kPrefs) || lost(StoreSchema::kCardSizes);
-    report.gone.statistics = lost(StoreSchema::kStats);
-    report.gone.savedGames = lost(StoreSchema::kSaveGame);
-    report.gone.winnableDeals = lost(StoreSchema::kWinnableGames) || lost(StoreSchema::kUnsyncedWinnableGames);
     Tell(report);
     // What the views show came from the file that is gone.
+    FillViewsAgain();
+}
+
+void FileReachClass::Healed()
+{
+    if (mState == State::Lost)
+        return;
+    mState = State::Reachable;
+    mUnanswered = false;
+    // What the views show came from the damaged file or its copy.
     FillViewsAgain();
 }
 
@@ -280,6 +287,13 @@ void FileReachClass::Tell(const StoreReport& report)
     case Outcome::Quit:
     case Outcome::NotKept:
     case Outcome::MadeAgain:
+    case Outcome::Healed:
+        break;
+    case Outcome::HealLater:
+        // It says that changes are kept from now on.
+        mTold.changes = Heard::Kept;
+        Dequeue(Outcome::KeptForLater);
+        Dequeue(Outcome::Waited);
         break;
     case Outcome::KeptForLater:
         // Once a run, as the first change is kept. An action that has its

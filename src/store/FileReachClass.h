@@ -144,9 +144,12 @@ public:
     void Answered();
     static void SetReadableAgainHandler(std::function<void()> handler);
     // The file was removed from under the run, or lost the player's tables,
-    // and was made whole again: the player is told what it lost, and the
+    // and was made whole again: the player is told (report: what it lost),
+    // and the views fill again from it.
+    void MadeAgain(const StoreReport& report);
+    // A damaged file was healed: the run is on the file again, and the
     // views fill again from it.
-    void MadeAgain(const PrefsFileClass::Loss& loss);
+    void Healed();
 
     // ---- what the player hears ---------------------------------------------
     static void SetReportHandler(ReportHandler handler);

@@ -130,7 +130,9 @@ bool KeptLandingClass::SetSaveGame(const QString& game, const QByteArray& data, 
             *why = mReach.Report(kind, StoreReport::Outcome::NotMade, false, error);
         return false;
     };
-    // Only the file keeps a game: a copy in memory goes with the run.
+    // Only the file keeps a game: a copy in memory goes with the run. A
+    // damaged file is healed first, if it can be now.
+    HealIfPending();
     switch (mFile.Status()) {
     case OpenStatus::Opened:
     case OpenStatus::Created:

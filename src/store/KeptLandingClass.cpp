@@ -5,6 +5,7 @@
 
 #include "store/KeptLandingClass.h"
 
+#include "platform/CardSizes.h"
 #include "store/CardSizesTable.h"
 #include "store/KnownRowsClass.h"
 #include "store/PrefKeys.h"
@@ -40,7 +41,7 @@ KeptLandingClass::KeptLandingClass(PrefsFileClass& file, FileReachClass& reach, 
 
 bool KeptLandingClass::HoldsWrites() const
 {
-    return mFile.OnFile() && (mReach.IsHeld() || !mKept.IsEmpty() || !mFile.Connected());
+    return mFile.HealPending() || (mFile.OnFile() && (mReach.IsHeld() || !mKept.IsEmpty() || !mFile.Connected()));
 }
 
 void KeptLandingClass::Clear()
@@ -64,6 +65,13 @@ bool KeptLandingClass::Make(const KeptWritesClass& write, bool remembered)
 {
     if (!mFile.HasDatabase())
         return false;
+    if (mFile.HealPending() && !HealIfPending()) {
+        // The damaged file cannot be healed yet: the change is kept for the
+        // healed file (the player heard so with the damage).
+        mKept.Merge(write);
+        mReach.Watch();
+        return true;
+    }
     if (!mFile.OnFile())
         return WriteInMemory(write);
     if (mFile.InWait()) {
@@ -96,6 +104,8 @@ bool KeptLandingClass::Make(const KeptWritesClass& write, bool remembered)
 
 bool KeptLandingClass::WriteIfTakenAtOnce(const KeptWritesClass& write)
 {
+    if (mFile.HealPending())
+        return true;
     if (!mFile.OnFile())
         return Write(write);
     if (mFile.InWait() || HoldsWrites())
@@ -180,11 +190,17 @@ KeptLandingClass::Landing KeptLandingClass::LandOnce(const KeptWritesClass* writ
     }
     const FileReachClass::Problem problem = PrefsFileClass::ProblemOf(failure);
     if (problem == FileReachClass::Problem::Damaged) {
-        StoreLog::Failed("a write", failure, "the file is damaged: the run goes on with a copy");
-        mKept = std::move(landing);
+        // The file is healed, and all of it goes to the healed file (or is
+        // kept until it is healed).
+        StoreLog::Failed("a write", failure, "the file is damaged: healed, and written to the healed file");
+        mKept = options.keepWrite ? std::move(landing) : std::move(before);
         mKept.Merge(meanwhile);
         LeaveFile(failure);
-        return Landing::LeftFile;
+        if (!mFile.HasDatabase())
+            return Landing::LeftFile;
+        if (!mFile.OnFile())
+            return Landing::NotNow;
+        return LandOnce(options.keepWrite ? nullptr : write, also, options, failure);
     }
     if (problem != FileReachClass::Problem::None) {
         StoreLog::Failed("a write", failure, kept);
@@ -274,14 +290,34 @@ QSqlError KeptLandingClass::WriteSettings(QSqlDatabase& db, const QSet<QString>&
 
 void KeptLandingClass::FileMadeAgain(const PrefsFileClass::Loss& loss)
 {
+    StoreReport report = mReach.Report(loss.kind, StoreReport::Outcome::MadeAgain);
+    report.gone = GoneOf(loss.tables);
+    report.gone.settingsMade = loss.tables.contains(QLatin1String(StoreSchema::kPrefs))
+                               || loss.tables.contains(QLatin1String(StoreSchema::kCardSizes));
     mReads.FileLost(loss.tables);
-    mReach.MadeAgain(loss);
+    mReach.MadeAgain(report);
+}
+
+StoreReport::Gone KeptLandingClass::GoneOf(const QSet<QString>& tables) const
+{
+    const auto has = [&tables](const char* table) { return tables.contains(QLatin1String(table)); };
+    const bool settingsKnown = mReads.Known().SettingsWhole();
+    StoreReport::Gone gone;
+    gone.preferences = has(StoreSchema::kPrefs) && !settingsKnown;
+    gone.cardSizes = has(StoreSchema::kCardSizes) && !settingsKnown;
+    gone.statistics = has(StoreSchema::kStats);
+    gone.savedGames = has(StoreSchema::kSaveGame);
+    gone.winnableDeals = has(StoreSchema::kWinnableGames);
+    gone.unsentDeals = has(StoreSchema::kUnsyncedWinnableGames);
+    return gone;
 }
 
 // ---- trying, leaving, the quit ------------------------------------------------------
 
 bool KeptLandingClass::Try()
 {
+    if (mFile.HealPending() && !HealIfPending())
+        return true;
     if (mKept.IsEmpty())
         return false;
     Land(nullptr, nullptr, {.wait = WaitFor::Nothing});
@@ -295,14 +331,19 @@ void KeptLandingClass::LandAtQuit()
     // file takes each landing.
     // The program's memory alone is not waited for.
     QSqlError error;
-    // A file removed from under the run, or emptied, is made again with
-    // what the run holds, also when nothing is kept, rather than left for
-    // the next start to take for a first run.
-    if (const QSqlError made = mFile.MakeWholeIfLost(); made.isValid())
-        StoreLog::Failed("making a removed or emptied file whole again at the quit", made, "not made");
-    Landing landing = Landing::Landed;
-    for (int landings = 0; landings < kLandingsAtQuit && landing == Landing::Landed && !mKept.IsEmpty(); ++landings)
-        landing = Land(nullptr, nullptr, {.wait = mKept.OnlyRemembered() ? WaitFor::Nothing : WaitFor::Quit}, &error);
+    // A damaged file still to be healed is healed now if it can be; else
+    // what is kept for it is lost.
+    if (HealIfPending(&error)) {
+        // A file removed from under the run, or emptied, is made again with
+        // what the run holds, also when nothing is kept, rather than left
+        // for the next start to take for a first run.
+        if (const QSqlError made = mFile.MakeWholeIfLost(); made.isValid())
+            StoreLog::Failed("making a removed or emptied file whole again at the quit", made, "not made");
+        Landing landing = Landing::Landed;
+        for (int landings = 0; landings < kLandingsAtQuit && landing == Landing::Landed && !mKept.IsEmpty(); ++landings)
+            landing =
+                Land(nullptr, nullptr, {.wait = mKept.OnlyRemembered() ? WaitFor::Nothing : WaitFor::Quit}, &error);
+    }
     if (StoreReport::Unwritten unwritten = Unwritten(); !unwritten.IsEmpty()) {
         StoreLog::Failed("writing what was kept at the quit", error, "not written: lost");
         StoreReport report = mReach.Report(mReach.Why(), StoreReport::Outcome::Lost, false, error);
@@ -313,14 +354,129 @@ void KeptLandingClass::LandAtQuit()
 
 void KeptLandingClass::LeaveFile(const QSqlError& error)
 {
-    const KeptWritesClass kept = std::exchange(mKept, KeptWritesClass());
-    mReach.Lose(StoreReport::Kind::Damaged);
-    mReads.FileLeft();
-    const bool made = mFile.MoveToMemoryCopy();
-    mReach.Tell(mReach.Report(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
-    // The run goes on with what it holds, its kept changes included.
-    if (made)
-        WriteInMemory(kept);
+    if (!mFile.LeaveForCopy()) {
+        // Not even a copy in memory could be made: the run goes on without
+        // a database.
+        mKept.Clear();
+        mReach.Lose(StoreReport::Kind::Damaged);
+        mReads.FileLeft();
+        mReach.Tell(mReach.Report(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, false, error));
+        return;
+    }
+    // What the run read from the file or wrote to it is newer than what
+    // the damaged pages gave; what is kept lands on the healed file.
+    const QSet<QString> unread = mFile.FoundDamage().unread;
+    if (const QSqlError failed =
+            mFile.InTransaction([this, &unread](QSqlDatabase& db) { return WriteKnown(db, unread); });
+        failed.isValid())
+        StoreLog::Failed("writing what the run knows over the copy", failed, "the copy holds what could be read");
+    HealCopy();
+}
+
+void KeptLandingClass::FoundDamagedAtOpening(PrefsFileClass::Problem problem, const QSqlError& error)
+{
+    TellDamage(mFile.HealPending() ? std::optional(std::make_pair(problem, error)) : std::nullopt, true);
+}
+
+bool KeptLandingClass::HealIfPending(QSqlError* error)
+{
+    if (!mFile.HealPending())
+        return mFile.OnFile();
+    if (const QSqlError failure = mFile.Heal(); failure.isValid()) {
+        StoreLog::Failed("healing the damaged file", failure, "tried again later");
+        mReach.Hold(mFile.KindOf(PrefsFileClass::ProblemOf(failure)));
+        if (error)
+            *error = failure;
+        return false;
+    }
+    mReach.Healed();
+    return true;
+}
+
+bool KeptLandingClass::HealCopy()
+{
+    std::optional<std::pair<PrefsFileClass::Problem, QSqlError>> failed;
+    if (const QSqlError failure = mFile.Heal(); failure.isValid()) {
+        StoreLog::Failed("healing the damaged file", failure, "the run works on a copy and heals it later");
+        failed.emplace(PrefsFileClass::ProblemOf(failure), failure);
+    }
+    return TellDamage(failed, false);
+}
+
+bool KeptLandingClass::TellDamage(const std::optional<std::pair<PrefsFileClass::Problem, QSqlError>>& failed,
+                                  bool atOpening)
+{
+    const PrefsFileClass::Damage& damage = mFile.FoundDamage();
+    StoreReport report;
+    if (!failed) {
+        report = mReach.Report(damage.kind, StoreReport::Outcome::Healed, atOpening);
+    } else {
+        const PrefsFileClass::Problem problem =
+            failed->first == PrefsFileClass::Problem::None ? PrefsFileClass::Problem::DiskError : failed->first;
+        const StoreReport::Kind why = mFile.KindOf(problem);
+        mReach.Hold(why);
+        report = mReach.Report(why, StoreReport::Outcome::HealLater, atOpening, failed->second);
+    }
+    const bool healed = !failed;
+    report.damage = damage.kind;
+    report.keptAt = damage.keptAt;
+    report.gone = GoneOf(damage.unread);
+    if (healed)
+        mReach.Healed();
+    mReach.Tell(report);
+    return healed;
+}
+
+QSqlError KeptLandingClass::WriteKnown(QSqlDatabase& db, const QSet<QString>& unread)
+{
+    const KnownRowsClass& known = mReads.Known();
+    const QString now = StoreSchema::NowText();
+    const bool listsUnread = unread.contains(QLatin1String(StoreSchema::kWinnableGames));
+    const auto isListPosition = [](const QString& key) {
+        return key.startsWith(QLatin1String(PrefKeys::kHighestServerIDPrefix));
+    };
+    // How far each winnable list was fetched goes with lists that could
+    // not be read whole, so that the next exchange fetches them again.
+    if (listsUnread)
+        if (QSqlError error = PrefsTable::DeleteWithPrefix(mFile, db, QLatin1String(PrefKeys::kHighestServerIDPrefix));
+            error.isValid())
+            return error;
+    for (const auto& [key, text] : known.AllPrefs())
+        if (text.isValid() && !(listsUnread && isListPosition(key)))
+            if (QSqlError error = PrefsTable::Write(mFile, db, key, text.toString(), now); error.isValid())
+                return error;
+    for (const auto& [game, size] : known.AllCardSizes())
+        if (CardSizes::IsValid(size))
+            if (QSqlError error = CardSizesTable::Write(mFile, db, game, size); error.isValid())
+                return error;
+    for (const auto& [game, stat] : known.AllStats())
+        if (QSqlError error = StatsTable::Write(mFile, db, game, stat); error.isValid())
+            return error;
+    for (const auto& [game, saved] : known.AllSaveGames()) {
+        const QSqlError error =
+            saved ? SaveGameTable::Write(mFile, db, game, *saved,
+                                         saved->savedAt.toString(QLatin1String(StoreSchema::kTimestampFormat)))
+                  : SaveGameTable::Delete(mFile, db, game);
+        if (error.isValid())
+            return error;
+    }
+    for (const auto& [game, deals] : known.AllDeals()) {
+        if (QSqlError error = WinnableGamesTable::DeleteAll(mFile, db, game); error.isValid())
+            return error;
+        for (const auto& [number, won] : deals)
+            if (QSqlError error = WinnableGamesTable::WriteDeal(
+                    mFile, db, game, number, won ? KeptWritesClass::Deal::AddWon : KeptWritesClass::Deal::AddUnwon);
+                error.isValid())
+                return error;
+    }
+    for (const auto& [game, queue] : known.AllQueues()) {
+        if (QSqlError error = UnsyncedWinnableGamesTable::Empty(mFile, db, game); error.isValid())
+            return error;
+        for (const qint32 number : queue)
+            if (QSqlError error = UnsyncedWinnableGamesTable::Queue(mFile, db, game, number); error.isValid())
+                return error;
+    }
+    return QSqlError();
 }
 
 StoreReport::Unwritten KeptLandingClass::Unwritten() const

@@ -75,8 +75,15 @@ public:
 
     // ---- trying, the quit --------------------------------------------------
     // Tries to write what is kept, without waiting: true while something is
-    // still kept.
+    // still kept. A damaged file still to be healed is healed first.
     bool Try();
+    // The start found the file damaged (PrefsFileClass::FoundDamage): the
+    // player is told it was healed, or that it is healed as soon as it can
+    // be (problem: why not now).
+    void FoundDamagedAtOpening(PrefsFileClass::Problem problem, const QSqlError& error);
+    // Heals a damaged file whose heal is pending, quietly: true when the run
+    // is on the file (again).
+    bool HealIfPending(QSqlError* error = nullptr);
     // The quit: makes a file removed from under the run again, writes what
     // is kept, waiting once more for another program's lock, then reports
     // what the file still does not hold.
@@ -101,7 +108,7 @@ private:
     enum class Landing {
         Landed,   // all in the file; what is kept now was written meanwhile
         NotNow,   // the file cannot take it now (the reach says why); all is kept
-        LeftFile, // the file is damaged: the run is on a copy in memory, holding what was kept
+        LeftFile, // the file is damaged and not even a copy of it could be made
         Refused,  // the one more write failed for a reason of its own (reported); what was
                   // kept landed, or was refused too and is lost (reported)
     };
@@ -138,9 +145,24 @@ private:
     // statistics changes made go to *stats.
     QSqlError WriteKept(QSqlDatabase& db, const KeptWritesClass& kept, std::map<QString, StatClass>* stats);
 
-    // The file is damaged: the run goes on with a copy, holding what was
-    // kept; reported once.
+    // The file is damaged: the run leaves it for a copy of what can be read
+    // of it, with what the run knows of the file written over that, and
+    // heals it (HealCopy); what is kept stays kept, for the healed file.
     void LeaveFile(const QSqlError& error);
+    // Heals the damaged file the run left for a copy and tells the player
+    // once (TellDamage). True when the run is on the file again.
+    bool HealCopy();
+    // Tells the player once what became of a damaged file: healed, or
+    // (failed: why not, and SQLite's failure) healed as soon as it can be,
+    // the file held meanwhile and tried again by itself. True when healed.
+    bool TellDamage(const std::optional<std::pair<PrefsFileClass::Problem, QSqlError>>& failed, bool atOpening);
+    // What the run knows of the file, written over the copy of a damaged
+    // one: it is newer than what the damaged pages gave. The winnable lists'
+    // fetch positions go when the lists could not be read whole.
+    QSqlError WriteKnown(QSqlDatabase& db, const QSet<QString>& unread);
+    // The player's words' view of the tables that went or could not be
+    // read: the settings the run knows whole are not among them.
+    StoreReport::Gone GoneOf(const QSet<QString>& tables) const;
     // The file was removed from under the run, or lost the player's tables,
     // and is made whole again (PrefsFileClass::Remake): the tables it lost
     // are made with the settings the run knows of them, and the player is

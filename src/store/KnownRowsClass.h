@@ -44,6 +44,18 @@ public:
     const QList<qint32>* Queue(const QString& game) const { return Find(mQueues, game); }
     void SetQueue(const QString& game, const QList<qint32>& queue) { mQueues[game] = queue; }
 
+    // Everything known, for writing it over what a damaged file gave.
+    const std::map<QString, QVariant>& AllPrefs() const { return mPrefs; }
+    const std::map<QString, StatClass>& AllStats() const { return mStats; }
+    const std::map<QString, qint32>& AllCardSizes() const { return mCardSizes; }
+    const std::map<QString, std::optional<SavedGameRow>>& AllSaveGames() const { return mSaveGames; }
+    const std::map<QString, std::map<qint32, bool>>& AllDeals() const { return mDeals; }
+    const std::map<QString, QList<qint32>>& AllQueues() const { return mQueues; }
+    // The run read every preference and card size of the file (at the
+    // start): the settings it knows are all the file held.
+    bool SettingsWhole() const { return mSettingsWhole; }
+    void SetSettingsWhole() { mSettingsWhole = true; }
+
     // The file took these writes: what it now holds. `stats` are the rows
     // the writes of statistics left (a change is known only by its result).
     void Landed(const KeptWritesClass& writes, const std::map<QString, StatClass>& stats);
@@ -73,4 +85,5 @@ private:
     std::map<QString, std::optional<SavedGameRow>> mSaveGames;
     std::map<QString, std::map<qint32, bool>> mDeals;
     std::map<QString, QList<qint32>> mQueues;
+    bool mSettingsWhole = false;
 };

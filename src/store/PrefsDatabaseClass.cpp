@@ -48,6 +48,9 @@ void PrefsDatabaseClass::Construct(const QString& filePath)
     {
         const Call call(mReach);
         TellOpening(mFile.Open(filePath));
+        // Every preference and card size the file holds is known from the
+        // start: a file that loses them is made whole again with them all.
+        mReads.ReadSettings();
     }
     // The start: its problems are told before the program goes on (or ends).
     mReach.DeliverNow();
@@ -58,6 +61,12 @@ void PrefsDatabaseClass::TellOpening(const PrefsFileClass::Opening& opening)
     using Kind = StoreReport::Kind;
     using Outcome = StoreReport::Outcome;
     using Problem = PrefsFileClass::Problem;
+    // A damaged file is told whatever became of it: healed (Opened), or to
+    // be healed (a copy in memory).
+    if (opening.damaged && (opening.status == OpenStatus::Opened || opening.status == OpenStatus::InMemoryCopy)) {
+        mLanding.FoundDamagedAtOpening(opening.problem, opening.error);
+        return;
+    }
     switch (opening.status) {
     case OpenStatus::Opened:
     case OpenStatus::Created:
@@ -132,7 +141,7 @@ void PrefsDatabaseClass::Release()
         const Call call(mReach);
         if (!IsOpen())
             return;
-        if (mFile.OnFile() && !mFile.InWait())
+        if ((mFile.OnFile() || mFile.HealPending()) && !mFile.InWait())
             mLanding.LandAtQuit();
         mReach.Lose();
         mLanding.Clear();
@@ -144,7 +153,7 @@ void PrefsDatabaseClass::Release()
 
 bool PrefsDatabaseClass::TryFile()
 {
-    if (!mFile.OnFile())
+    if (!mFile.OnFile() && !mFile.HealPending())
         return false;
     // The store is busy (a statement waits, this runs meanwhile): later.
     if (mReach.InCall() || mFile.InWait())
@@ -156,7 +165,7 @@ bool PrefsDatabaseClass::TryFile()
     // A file held for another reason than a lock is tried by the next
     // write; one held by a lock is looked at until it lets go.
     const bool locked = mReach.IsHeld() && mReach.Why() == StoreReport::Kind::Locked;
-    return mFile.OnFile() && (mLanding.AnyKept() || locked || mReach.ReadsUnanswered());
+    return mFile.HealPending() || (mFile.OnFile() && (mLanding.AnyKept() || locked || mReach.ReadsUnanswered()));
 }
 
 // ---- preferences -------------------------------------------------------------

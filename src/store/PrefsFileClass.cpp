@@ -1,6 +1,7 @@
 #include "store/PrefsFileClass.h"
 
 #include "platform/Termination.h"
+#include "store/FileSystemCalls.h"
 #include "store/SalvagedFileClass.h"
 #include "store/StoreLog.h"
 #include "store/StoreSchema.h"
@@ -20,12 +21,14 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
+
+using FileSystemCalls::IdOf;
+using FileSystemCalls::Permits;
 
 namespace {
 
@@ -76,13 +79,6 @@ private:
     bool& mDeferred;
 };
 
-// Whether this process may search (X_OK) or write (W_OK) path now, as the
-// file system says, without opening anything.
-bool Permits(const QString& path, int mode)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
-}
-
 } // namespace
 
 // ---- opening and closing -----------------------------------------------------
@@ -121,37 +117,46 @@ void PrefsFileClass::Close()
 
 PrefsFileClass::Opening PrefsFileClass::OpenExisting()
 {
+    // What is at the path cannot be read for a reason other than what it
+    // holds: a folder, or a file the player may not read.
+    if (QFileInfo(mFilePath).isDir())
+        return {OpenStatus::OpenFailed, Problem::DiskError, NotConnected()};
+    if (!Permits(mFilePath, R_OK))
+        return {OpenStatus::OpenFailed, Problem::Unreadable, NotConnected()};
     // SQLite reads the file lazily: reading the schema is what finds a file
     // that is no database at all. A file cut short is never opened as it is
     // (SQLite might read what is missing as zeros).
     QSet<QString> present;
     QSqlError error;
-    const bool unread = SalvagedFileClass::IsCutShort(mFilePath)
-                        || (error = Connect(mDB, mConnectionName, mFilePath)).isValid()
+    const bool cutShort = SalvagedFileClass::IsCutShort(mFilePath);
+    const bool unread = cutShort || (error = Connect(mDB, mConnectionName, mFilePath)).isValid()
                         || (error = ReadSchema(present)).isValid();
     if (unread) {
         const Problem problem = ProblemOf(error);
         Close(mDB);
-        // A file SQLite can still read in a plainer way (one cut short, one
-        // in WAL mode in a read-only folder) is kept as a copy, as a damaged
-        // one is. A lock that keeps even readers out, or a file whose schema
-        // cannot be read, ends the program: the player hears of the lock, of
-        // a file or folder that is read-only, or else of a file that is no
-        // database.
+        // A lock that keeps even readers out ends the program: the player
+        // hears of it. A file cut short, damaged or no database at all is
+        // healed.
+        if (problem == Problem::Locked)
+            return {OpenStatus::OpenFailed, problem, error};
+        if (cutShort || problem == Problem::Damaged || problem == Problem::None)
+            return OpenDamaged(error);
+        // A file SQLite can still read in a plainer way (one in WAL mode in
+        // a read-only folder) is kept as a copy. One that cannot be read at
+        // all ends the program: the player hears of a file or folder that is
+        // read-only, or else that it cannot be read.
         bool readable = false;
-        if (problem != Problem::Locked && MakeMemoryCopy(&readable) && readable) {
-            const bool folder = problem == Problem::ReadOnly || problem == Problem::DiskError;
-            return {OpenStatus::InMemoryCopy, folder ? Problem::ReadOnly : Problem::Damaged, error};
-        }
+        if (MakeMemoryCopy(&readable) && readable)
+            return {OpenStatus::InMemoryCopy, Problem::ReadOnly, error};
         Close(mDB);
-        const bool named = problem == Problem::Locked || problem == Problem::ReadOnly;
+        const bool named = problem == Problem::ReadOnly;
         return {OpenStatus::OpenFailed, named ? problem : Problem::Damaged, error};
     }
 
     Problem problem = CheckPages();
     if (problem == Problem::Damaged) {
-        const bool made = MakeMemoryCopy();
-        return {made ? OpenStatus::InMemoryCopy : OpenStatus::Unopened, Problem::Damaged, QSqlError()};
+        Close(mDB);
+        return OpenDamaged(QSqlError());
     }
     mStatus = OpenStatus::Opened;
     mHadFile = true;
@@ -251,8 +256,10 @@ QSqlError PrefsFileClass::Connect(QSqlDatabase& db, const QString& name, const Q
     db.setConnectOptions(options);
     if (!db.open())
         return db.lastError().isValid() ? db.lastError() : NotConnected();
-    if (&db == &mDB && databaseName == mFilePath)
+    if (&db == &mDB && databaseName == mFilePath) {
         InstallBusyHandler();
+        mOpenId = IdOf(mFilePath);
+    }
     return QSqlError();
 }
 
@@ -284,11 +291,20 @@ bool PrefsFileClass::FolderHidesFile() const
     return folder.isDir() && !Permits(folder.filePath(), X_OK);
 }
 
+bool PrefsFileClass::PathHoldsOpenFile() const
+{
+    return IdOf(mFilePath) == mOpenId;
+}
+
 QSqlError PrefsFileClass::Reconnect()
 {
     if (!OnFile())
         return QSqlError();
     Close(mDB);
+    // A folder put at the path holds no file: nothing is made there, and
+    // nothing is opened (SQLite would open a folder for reading).
+    if (QFileInfo(mFilePath).isDir())
+        return NotConnected();
     if (Removed()) {
         // Made again whole, never left for SQLite to make empty: a file
         // without its tables would refuse every write.
@@ -337,7 +353,7 @@ QSqlError PrefsFileClass::ReadSchemaLate()
         // table makes it so.
         mPresent.clear();
         mSchemaComplete = true;
-        Restore(present);
+        Restore(present, nullptr, true);
         return QSqlError();
     }
     mPresent = present;
@@ -347,7 +363,7 @@ QSqlError PrefsFileClass::ReadSchemaLate()
     return QSqlError();
 }
 
-QSqlError PrefsFileClass::Restore(const QSet<QString>& present, bool* restored)
+QSqlError PrefsFileClass::Restore(const QSet<QString>& present, bool* restored, bool replaced)
 {
     if (restored)
         *restored = false;
@@ -360,9 +376,20 @@ QSqlError PrefsFileClass::Restore(const QSet<QString>& present, bool* restored)
     mSchemaComplete = true;
     if (restored)
         *restored = true;
-    const bool emptied = lost.size() == qsizetype(StoreSchema::PlayerTables().size());
+    // Emptied: none of the player's tables is left, and no table of
+    // another's either (cut to 0 bytes, say); a file that holds another's
+    // tables instead was replaced (another database copied over it).
+    const bool none = lost.size() == qsizetype(StoreSchema::PlayerTables().size());
+    const bool others = std::any_of(present.begin(), present.end(), [](const QString& name) {
+        return !name.startsWith(QLatin1String("sqlite_")) && !StoreSchema::IsObject(name);
+    });
+    StoreReport::Kind kind = StoreReport::Kind::PartRemoved;
+    if (replaced || (none && others))
+        kind = StoreReport::Kind::Replaced;
+    else if (none)
+        kind = StoreReport::Kind::Emptied;
     if (mRemake.made)
-        mRemake.made({emptied ? StoreReport::Kind::Emptied : StoreReport::Kind::PartRemoved, lost});
+        mRemake.made({kind, lost});
     return QSqlError();
 }
 
@@ -374,6 +401,11 @@ QSqlError PrefsFileClass::MakeWholeIfLost()
         return Reconnect();
     if (!Connected() || FolderHidesFile())
         return QSqlError();
+    if (QFileInfo(mFilePath).isFile() && !PathHoldsOpenFile()) {
+        // Another file was put at the path: that one is made whole.
+        mSchemaKnown = false;
+        return Reconnect();
+    }
     const auto atOnce = mBudget.AtMost(0);
     return RestoreLostTables();
 }
@@ -459,6 +491,16 @@ QSqlError PrefsFileClass::OnWhatIsThere(const std::function<QSqlError()>& statem
     const QSqlError error = statement();
     if (!OnFile())
         return error;
+    if (IsMissingTable(error) && !FolderHidesFile() && !PathHoldsOpenFile()) {
+        // The file the connection has is no longer at the path (removed, or
+        // something else put there): what is at the path now is what is
+        // made whole and written to.
+        StoreLog::Failed("a statement", error, "the file is no longer at its path: went to what is there now");
+        mSchemaKnown = false;
+        if (QSqlError reconnected = Reconnect(); reconnected.isValid())
+            return reconnected;
+        return statement();
+    }
     if (IsMissingTable(error)) {
         // Another program took tables away, or emptied the file (cut to 0
         // bytes, SQLite reads an empty database): they are made again, filled
@@ -692,12 +734,16 @@ StoreReport::Kind PrefsFileClass::KindOf(Problem problem) const
         return StoreReport::Kind::Damaged;
     case Problem::Locked:
         return StoreReport::Kind::Locked;
+    case Problem::Unreadable:
+        return StoreReport::Kind::Unreadable;
     case Problem::ReadOnly:
     case Problem::DiskError: {
         // SQLite says read-only, or that it cannot open a file, for the
         // file, for its folder when it cannot make its journal there, and
         // for a folder that cannot be opened at all: what is in the way is
         // asked of the file system.
+        if (QFileInfo(mFilePath).isDir())
+            return StoreReport::Kind::NotAFile;
         if (IsBrokenLink())
             return StoreReport::Kind::BrokenLink;
         const QString folder = QFileInfo(mFilePath).absolutePath();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 
 class QSqlQuery;
@@ -16,8 +17,10 @@ class QSqlQuery;
 // The preferences file itself, for the store (PrefsDatabaseClass): its one
 // connection, opening it or creating it with the schema, the check of its
 // pages and of whether it takes writes, the rescue of a damaged file into a
-// copy in memory, SQLite's failures sorted into the problems the store acts
-// on, and the waits for another program's lock (WaitBudgetClass).
+// copy in memory and its healing (the damaged file kept aside as it is, a
+// whole one made from the copy in its place), SQLite's failures sorted into
+// the problems the store acts on, and the waits for another program's lock
+// (WaitBudgetClass).
 //
 // It tells nothing to anyone: every call returns what happened (a failed
 // statement returns SQLite's error), and the store decides what the player
@@ -31,14 +34,15 @@ public:
                       // or one in a folder that cannot be opened now will be
         Created,      // a new file was made with the whole schema
         InMemory,     // the file could not be created: the run keeps everything in memory
-        InMemoryCopy, // the file is damaged or cannot be read as usual: the run works on an
-                      // in-memory copy of what could be read; the file is left as it was
+        InMemoryCopy, // the file cannot be read as usual, or is damaged and cannot be healed now
+                      // (HealPending): the run works on an in-memory copy of what could be read;
+                      // the file is left as it was
         OpenFailed,   // the file exists but cannot be read at all: the program must end
         Unopened,     // no database at all; every call is a silent no-op
     };
 
     // What keeps the file from being used as it is.
-    enum class Problem { None, Damaged, ReadOnly, Locked, Full, DiskError };
+    enum class Problem { None, Damaged, ReadOnly, Locked, Full, DiskError, Unreadable };
 
     // What opening found, and why it is not simply Opened or Created.
     struct Opening
@@ -50,10 +54,17 @@ public:
         // connection for a folder that cannot be opened (nothing is read).
         // InMemoryCopy: why the file itself cannot be used (Damaged, or
         // ReadOnly for one that cannot be read as usual in its folder).
-        // OpenFailed: what the player is told: Locked, ReadOnly, or Damaged
-        // for a file that is no database at all.
+        // OpenFailed: what the player is told: Locked, ReadOnly,
+        // Unreadable (the file may not be read), DiskError (a folder at the
+        // path, or the system failed the read), or Damaged for a file that
+        // cannot be read although SQLite could copy nothing of it.
+        // InMemoryCopy of a damaged file (damaged): why it cannot be healed
+        // now (ReadOnly, Full, DiskError).
         Problem problem = Problem::None;
         QSqlError error;
+        // The file was found damaged (FoundDamage): healed when Opened, else
+        // on a copy with the heal pending.
+        bool damaged = false;
     };
 
     // The statements of one write, run on the database they are given; the
@@ -181,11 +192,37 @@ public:
     // past what the statement may wait).
     Problem CheckWritable();
 
-    // ---- the rescue -----------------------------------------------------------------
-    // Leaves the file for good: the run goes on with an in-memory database
-    // holding the schema and every row that could be read from the file.
-    // False when not even that could be made: no database is open then.
-    bool MoveToMemoryCopy();
+    // ---- a damaged file -----------------------------------------------------------
+    // What the run found of a damaged file it left for a copy.
+    struct Damage
+    {
+        // Damaged, or NotADatabase when nothing of it could be read as a
+        // database.
+        StoreReport::Kind kind = StoreReport::Kind::Damaged;
+        // Where the damaged file is kept, beside the new one (chosen when it
+        // is found; another when a file took that name meanwhile).
+        QString keptAt;
+        // The player's tables whose rows could not all be read.
+        QSet<QString> unread;
+    };
+    const Damage& FoundDamage() const { return mDamage; }
+    // Leaves a damaged file for an in-memory database holding the schema
+    // and every row that can be read from it, and makes its healing
+    // pending. False when not even that could be made: no database is open
+    // then.
+    bool LeaveForCopy();
+    // True while the run is on the copy of a damaged file that is still to
+    // be healed.
+    bool HealPending() const { return mHealPending; }
+    // Heals the damaged file: a whole file made from the copy (with what the
+    // store wrote over it) in one piece beside it, the damaged file kept as
+    // it is under FoundDamage().keptAt (never over another file; its journal
+    // goes with it, so that nothing plays it back onto the new one), then
+    // the new file put in its place; the run is on it from then on
+    // (Opened). A kill at any moment leaves the damaged file or the whole
+    // new one at the path, and the damaged bytes kept. The error when it
+    // cannot be done now: the run stays on the copy, still to heal it.
+    QSqlError Heal();
 
 private:
     Opening OpenExisting();
@@ -212,7 +249,8 @@ private:
     // store hears of it (Remake::made). *restored (when given) tells whether
     // anything was made; nothing is when none of the player's tables is
     // missing.
-    QSqlError Restore(const QSet<QString>& present, bool* restored = nullptr);
+    // replaced: the file is another one than the run had, put at the path.
+    QSqlError Restore(const QSet<QString>& present, bool* restored = nullptr, bool replaced = false);
     // The same, with the file's tables read first.
     QSqlError RestoreLostTables(bool* restored = nullptr);
     static bool IsMoved(const QSqlError& error);
@@ -235,17 +273,36 @@ private:
     Problem CheckPages();
     // Makes an in-memory database with the schema and every row that can be
     // read from the file; *readable (when given) tells whether the file
-    // could be read at all.
-    bool MakeMemoryCopy(bool* readable = nullptr);
+    // could be read at all, *unread (when given) which of the player's
+    // tables could not be read whole.
+    bool MakeMemoryCopy(bool* readable = nullptr, QSet<QString>* unread = nullptr);
     // Opens a read-only connection to the file for the copy, as plainly as
-    // SQLite allows.
-    bool OpenForCopy(QSqlDatabase& source, const QString& name) const;
+    // SQLite allows; *salvaged (when given) tells whether the file's pages
+    // were read by SalvagedFileClass, and *unread what that read lost.
+    bool OpenForCopy(QSqlDatabase& source, const QString& name, bool* salvaged, QSet<QString>* unread) const;
     // Fills the in-memory database with the copied tables' rows that the
     // file's pages still hold. False when the file is no database (its first
     // page is not there whole).
-    bool LoadSalvaged(QSqlDatabase& memory) const;
+    bool LoadSalvaged(QSqlDatabase& memory, QSet<QString>* unread) const;
+    // Adds to db's tables (which it has) the rows the file's pages still
+    // hold, of the player's tables named in only; *unread (when given) gets
+    // those it could not read whole. False when the file is no database.
+    bool SalvageInto(QSqlDatabase& db, const QSet<QString>& only, QSet<QString>* unread) const;
     // Copies every row that can be read; false when some could not be.
-    static bool CopyRows(QSqlDatabase& source, QSqlDatabase& target);
+    // *unread (when given) gets the tables whose rows could not all be
+    // read.
+    static bool CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<QString>* unread = nullptr);
+    // The file at the path found damaged: left for a copy and healed, or
+    // the heal left pending.
+    Opening OpenDamaged(const QSqlError& error);
+    // Keeps the damaged file at the path under FoundDamage().keptAt, with
+    // its journal: a name of its own already (a heal cut short) is kept.
+    QSqlError KeepDamaged();
+    // A new name beside the file for a damaged one, not taken now.
+    QString NameForKept() const;
+    // Whether the path names the file the connection opened (the same file
+    // of the file system).
+    bool PathHoldsOpenFile() const;
     void InstallBusyHandler();
     // SQLite's busy handler: whether to wait on (and waits a little).
     static int Busy(void* file, int count);
@@ -254,6 +311,13 @@ private:
     QSqlDatabase mDB;
     QString mFilePath;
     QString mConnectionName;
+    // The file the connection opened at the path, by device and inode (both
+    // 0 for none).
+    std::array<quint64, 2> mOpenId = {};
+    // The damaged file left for a copy, while its heal is pending.
+    std::array<quint64, 2> mDamagedId = {};
+    Damage mDamage;
+    bool mHealPending = false;
     OpenStatus mStatus = OpenStatus::Unopened;
     QSet<QString> mPresent; // the file's tables and indexes, while some are missing
     bool mSchemaComplete = true;

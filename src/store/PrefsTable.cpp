@@ -36,4 +36,15 @@ QSqlError Read(PrefsFileClass& file, const QString& key, QVariant& value)
                         });
 }
 
+QSqlError ReadAll(PrefsFileClass& file, std::map<QString, QVariant>& values)
+{
+    values.clear();
+    return file.ReadRows(StoreSchema::Of(StoreSchema::kPrefs, "SELECT PrefName, PrefValue FROM %1"), {},
+                         [&values](const QSqlQuery& query) {
+                             const QVariant stored = query.value(1);
+                             if (stored.isValid() && !stored.isNull())
+                                 values[query.value(0).toString()] = stored;
+                         });
+}
+
 } // namespace PrefsTable

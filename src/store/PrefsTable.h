@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -19,5 +21,7 @@ QSqlError DeleteWithPrefix(PrefsFileClass& file, QSqlDatabase& db, const QString
 // The key's stored value; an invalid QVariant when it has no row (or holds
 // NULL).
 QSqlError Read(PrefsFileClass& file, const QString& key, QVariant& value);
+// Every key's stored value (rows that hold NULL are left out).
+QSqlError ReadAll(PrefsFileClass& file, std::map<QString, QVariant>& values);
 
 } // namespace PrefsTable

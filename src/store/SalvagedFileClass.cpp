@@ -269,8 +269,10 @@ void SalvagedFileClass::Read()
     Walk(1, list, tally, [&](const unsigned char* page, const Cell& cell) {
         QByteArray payload;
         QVariantList values;
-        if (!Payload(page, cell, list, tally, &payload) || !Record(payload, 5, values) || values.size() < 5)
+        if (!Payload(page, cell, list, tally, &payload) || !Record(payload, 5, values) || values.size() < 5) {
+            ++tally.passedOver;
             return;
+        }
         if (values[0].toString() != QLatin1String("table") || values[3].typeId() != QMetaType::LongLong)
             return;
         const QString name = values[1].toString();
@@ -281,6 +283,7 @@ void SalvagedFileClass::Read()
         mTables << Table{std::uint32_t(root), ColumnsOf(values[4].toString())};
         mTableNames << name;
     });
+    mListWhole = tally.passedOver == 0;
     for (qsizetype i = 0; i < mTables.size(); ++i) {
         const Take table = claim(kFirstTable + std::uint32_t(i));
         Walk(mTables[i].mRoot, table, tally,
@@ -306,6 +309,8 @@ void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& ta
     std::vector<std::uint32_t> pending;
     if (Present(root) && take(root))
         pending.push_back(root);
+    else
+        ++tally.passedOver;
     // Where the cells of the page at hand lie: their first byte, and the one
     // past their last.
     std::map<int, int> used;
@@ -317,13 +322,16 @@ void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& ta
         const int header = number == 1 ? kHeaderSize : 0;
         const unsigned char kind = page[header];
         const bool interior = kind == kTableInterior;
-        if (kind != kTableLeaf && !interior)
-            continue;
         const int pointers = header + (interior ? 12 : 8);
-        if (pointers > mUsable)
+        if ((kind != kTableLeaf && !interior) || pointers > mUsable) {
+            ++tally.passedOver;
             continue;
+        }
         // Only as many cells as the page has room to point to.
-        const int count = std::min(int(U16(page + header + 3)), (mUsable - pointers) / 2);
+        const int counted = int(U16(page + header + 3));
+        const int count = std::min(counted, (mUsable - pointers) / 2);
+        if (count < counted)
+            ++tally.passedOver;
         const int content = pointers + 2 * count;
         if (interior) {
             std::vector<std::uint32_t> children;
@@ -331,6 +339,8 @@ void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& ta
                 const int offset = int(U16(page + pointers + 2 * i));
                 if (offset >= content && offset + 4 <= mUsable)
                     children.push_back(U32(page + offset));
+                else
+                    ++tally.passedOver;
             }
             children.push_back(U32(page + header + 8));
             // Pushed last to first, so that the first comes off first.
@@ -338,6 +348,8 @@ void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& ta
             for (const std::uint32_t child : children) {
                 if (Present(child) && take(child))
                     fresh.push_back(child);
+                else
+                    ++tally.passedOver;
             }
             pending.insert(pending.end(), fresh.rbegin(), fresh.rend());
             continue;
@@ -345,19 +357,16 @@ void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& ta
         used.clear();
         for (int i = 0; i < count; ++i) {
             const int offset = int(U16(page + pointers + 2 * i));
-            if (offset < content || offset >= mUsable)
-                continue;
             Cell found;
-            const int end = LeafCell(page, offset, found);
-            if (end < 0)
-                continue;
+            const int end = offset < content || offset >= mUsable ? -1 : LeafCell(page, offset, found);
             // A cell that shares a byte with one before it is none: no sound
             // page has two pointers to one cell, or cells that overlap.
             const auto after = used.lower_bound(offset);
-            if (after != used.end() && after->first < end)
+            if (end < 0 || (after != used.end() && after->first < end)
+                || (after != used.begin() && std::prev(after)->second > offset)) {
+                ++tally.passedOver;
                 continue;
-            if (after != used.begin() && std::prev(after)->second > offset)
-                continue;
+            }
             used.emplace(offset, end);
             ++tally.cells;
             cell(page, found);
@@ -506,8 +515,10 @@ SalvagedFileClass::ReadTally SalvagedFileClass::ForEachRow(const QString& table,
     Walk(read.mRoot, take, tally, [&](const unsigned char* page, const Cell& cell) {
         QByteArray payload;
         QVariantList values;
-        if (!Payload(page, cell, take, tally, &payload) || !Record(payload, count, values))
+        if (!Payload(page, cell, take, tally, &payload) || !Record(payload, count, values)) {
+            ++tally.passedOver;
             return;
+        }
         QVariantList asked;
         asked.reserve(places.size());
         for (const int place : std::as_const(places)) {

@@ -70,14 +70,22 @@ public:
     // The names of the tables the file lists, in its order.
     QStringList Tables() const { return mTableNames; }
 
+    // True when the list of tables read whole: every table the file lists
+    // is in Tables().
+    bool ListWhole() const { return mListWhole; }
+
     // What a read of a table went through: the pages it took (of the
     // table's b-tree and of its overflow chains), the leaf cells it decoded
-    // and the bytes of their records it copied out of the pages.
+    // and the bytes of their records it copied out of the pages; and how
+    // much it had to pass over (a page absent or of the wrong kind, a cell
+    // that does not fit, a record that does not hold together, a chain that
+    // breaks off): none in a read of a sound table.
     struct ReadTally
     {
         qint64 pages = 0;
         qint64 cells = 0;
         qint64 bytesCopied = 0;
+        qint64 passedOver = 0;
     };
 
     // Calls row with each row of the table that can be read, as it is read,
@@ -140,6 +148,7 @@ private:
     std::uint32_t mPages = 0;    // whole pages present
     std::uint32_t mEncoding = 1; // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
     bool mDatabase = false;
+    bool mListWhole = false;
     QList<Table> mTables;            // in the file's order
     QHash<QString, int> mTableIndex; // by name in lower case
     QStringList mTableNames;

@@ -140,6 +140,24 @@ void StoreReadsClass::TryUnanswered()
                  WaitFor::Nothing);
 }
 
+void StoreReadsClass::ReadSettings()
+{
+    if (!mFile.OnFile() || !mFile.Connected())
+        return;
+    const auto quiet = mReach.QuietReads();
+    std::map<QString, QVariant> prefs;
+    std::map<QString, qint32> sizes;
+    if (ReadFile([this, &prefs] { return PrefsTable::ReadAll(mFile, prefs); }, WaitFor::Nothing) != Reach::Read
+        || ReadFile([this, &sizes] { return CardSizesTable::ReadAll(mFile, sizes); }, WaitFor::Nothing) != Reach::Read
+        || !mFile.OnFile())
+        return;
+    for (const auto& [key, value] : prefs)
+        mKnown.SetPref(key, value);
+    for (const auto& [game, size] : sizes)
+        mKnown.SetCardSize(game, size);
+    mKnown.SetSettingsWhole();
+}
+
 // ---- what the run holds ---------------------------------------------------------------
 
 StoreRead<QVariant> StoreReadsClass::Pref(const QString& key)

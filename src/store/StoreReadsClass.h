@@ -90,6 +90,10 @@ public:
     // Reads the file once, without waiting, while views wait for it: they
     // fill again once it answers.
     void TryUnanswered();
+    // Reads every preference and card size of the file, without waiting,
+    // quietly: the run knows them all from then on, so that a file that
+    // loses them (or is damaged) is made whole again with every one.
+    void ReadSettings();
 
     // One table's row of a thing (a key, a game): how it is read, and how
     // the run remembers it.

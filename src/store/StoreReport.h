@@ -26,6 +26,10 @@ struct StoreReport
         Emptied,           // the file lost every table while the program ran (cut to 0 bytes, say)
         PartRemoved,       // the file lost some of its tables while the program ran
         BrokenLink,        // the file's path is a symbolic link to a place that does not exist
+        Replaced,          // another file was put at the path while the program ran (renamed or copied
+                           // over it) without the player's tables
+        NotAFile,          // a folder stands at the file's path
+        Unreadable,        // the file may not be read (its permissions keep the player out)
     };
 
     enum class Outcome {
@@ -39,17 +43,32 @@ struct StoreReport
                       // cannot be read shows blank and changes are kept
         MadeAgain,    // the file was made again whole: it holds the settings the run knows and
                       // its changes from then on, and nothing else of what it held
+        Healed,       // the file was damaged (Damaged, or NotADatabase when nothing of it could be
+                      // read): it is kept aside as it was (keptAt), and a whole file with what could
+                      // be read and the run's own settings and changes is in its place
+        HealLater,    // the file is damaged, and a whole one cannot be put in its place now (kind says
+                      // why: a read-only folder, a full disk, ...): the run works on a copy of what
+                      // could be read, keeps its changes, and heals the file as soon as it can
     };
 
-    // MadeAgain: what the file held that is gone with it. The preferences
-    // (and card sizes) are made again from what the run knows; the rest is
-    // gone for good.
+    // MadeAgain: what the file held that is gone with it; the preferences
+    // and card sizes it lost are made again from what the run knows
+    // (settingsMade). Healed and HealLater: what of the damaged file could
+    // not be read (whole), and is not known to the run either.
     struct Gone
     {
+        bool settingsMade = false; // MadeAgain: the preferences or card sizes are made again
         bool preferences = false;
+        bool cardSizes = false;
         bool statistics = false;
         bool savedGames = false;
-        bool winnableDeals = false;
+        bool winnableDeals = false; // the lists of winnable deals
+        bool unsentDeals = false;   // the won deals waiting to be sent to the server
+
+        bool IsEmpty() const
+        {
+            return !preferences && !cardSizes && !statistics && !savedGames && !winnableDeals && !unsentDeals;
+        }
     };
 
     // Lost: what of the run's changes the file does not hold.
@@ -90,4 +109,9 @@ struct StoreReport
     bool waited = false;
     Unwritten unwritten;
     Gone gone;
+    // Healed and HealLater: where the damaged file is kept, beside the new
+    // one, byte for byte as it was found, and what was found: Damaged, or
+    // NotADatabase when nothing of it could be read as a database.
+    QString keptAt;
+    Kind damage = Kind::Damaged;
 };

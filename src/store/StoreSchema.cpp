@@ -87,6 +87,12 @@ bool Complete(const QSet<QString>& present)
                        [&present](const Object& object) { return present.contains(QLatin1String(object.name)); });
 }
 
+bool IsObject(const QString& name)
+{
+    return std::any_of(AllObjects().begin(), AllObjects().end(),
+                       [&name](const Object& object) { return name == QLatin1String(object.name); });
+}
+
 std::span<const char* const> PlayerTables()
 {
     return kPlayerTables;

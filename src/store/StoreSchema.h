@@ -57,6 +57,8 @@ std::span<const Object> Objects();
 QString VersionRowStatement();
 // True when the names hold every table and index of the schema.
 bool Complete(const QSet<QString>& present);
+// True when the name is one of the schema's tables or indexes.
+bool IsObject(const QString& name);
 
 // The tables whose rows are the player's (every table but Version): what a
 // copy in memory of a damaged file takes over.

@@ -40,6 +40,12 @@ QSqlError WriteDeal(PrefsFileClass& file, QSqlDatabase& db, const QString& game,
     return QSqlError();
 }
 
+QSqlError DeleteAll(PrefsFileClass& file, QSqlDatabase& db, const QString& game)
+{
+    QSqlQuery query(db);
+    return file.Run(query, StoreSchema::Of(StoreSchema::kWinnableGames, "DELETE FROM %1 WHERE GameName = ?"), {game});
+}
+
 QSqlError ClearWon(PrefsFileClass& file, QSqlDatabase& db, const QString& game)
 {
     QSqlQuery query(db);

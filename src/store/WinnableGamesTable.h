@@ -19,6 +19,8 @@ namespace WinnableGamesTable {
 // What the run did to one deal (KeptWritesClass::Deal).
 QSqlError WriteDeal(PrefsFileClass& file, QSqlDatabase& db, const QString& game, qint32 number,
                     KeptWritesClass::Deal deal);
+// Deletes the game's whole list.
+QSqlError DeleteAll(PrefsFileClass& file, QSqlDatabase& db, const QString& game);
 // Marks every won deal of the game unwon.
 QSqlError ClearWon(PrefsFileClass& file, QSqlDatabase& db, const QString& game);
 // The game's list, deal number to won (rows that hold no valid number are

@@ -1,10 +1,11 @@
 // The real program started on a preferences file it can only partly read:
 // one cut short (a copy interrupted on its way), also where the first pages
-// of some tables are gone, and one in WAL mode in a read-only folder run on
-// a copy of what could be read, after one notice, and a saved game the copy
-// holds is resumed; only a file that is no database at all (also one cut
-// inside its first page) still ends the program (code 1). Each file is left
-// byte for byte as it was.
+// of some tables are gone, one cut inside its first page and one that is no
+// database at all are kept beside it byte for byte as they were, and healed:
+// the program runs on a whole file with what could be read, after one
+// notice; a saved game it holds is resumed and saved again, and the next
+// start is silent. One in WAL mode in a read-only folder, which cannot be
+// written, runs on a copy of what could be read and is left as it was.
 
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
@@ -45,10 +46,10 @@ struct StartCase
 {
     const char* what;
     std::function<std::shared_ptr<void>(const QString& path)> spoil;
-    bool runs; // else it ends with code 1
+    bool healed; // else it runs on a copy, and is left as it was
 };
 
-TEST_F(ShellDamagedFileStart, AFileWithItsListOfTablesRunsOnACopyOnlyNoDatabaseEndsTheProgram)
+TEST_F(ShellDamagedFileStart, EveryDamagedFileIsKeptAsItWasAndTheProgramRunsOnAHealedOne)
 {
     const QList<StartCase> cases = {
         {"cut short",
@@ -73,7 +74,7 @@ TEST_F(ShellDamagedFileStart, AFileWithItsListOfTablesRunsOnACopyOnlyNoDatabaseE
              WriteAll(path, ReadAll(path).left(100));
              return std::shared_ptr<void>();
          },
-         false},
+         true},
         {"WAL mode in a read-only folder",
          [](const QString& path) {
              {
@@ -82,13 +83,13 @@ TEST_F(ShellDamagedFileStart, AFileWithItsListOfTablesRunsOnACopyOnlyNoDatabaseE
              }
              return std::make_shared<ReadOnly>(QFileInfo(path).path());
          },
-         true},
+         false},
         {"no database at all",
          [](const QString& path) {
              WriteAll(path, QByteArray("These are not the preferences.\n").repeated(3000));
              return std::shared_ptr<void>();
          },
-         false},
+         true},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,29 +102,53 @@ TEST_F(ShellDamagedFileStart, AFileWithItsListOfTablesRunsOnACopyOnlyNoDatabaseE
 
         ShellTest::ProgramProcess program(mConfig->path());
         program.ObeyFilePermissions();
+        program.CaptureLog();
         ASSERT_TRUE(program.Start(true));
-        // The one notice at start-up, answered as a player does.
+        // The one notice at start-up, answered as a player does; then the
+        // program quits when told.
+        ASSERT_TRUE(program.WaitForLog(c.healed ? QStringLiteral("sheet up: Quintell's preferences file was damaged.")
+                                                : QStringLiteral("sheet up: Quintell cannot save its preferences."),
+                                       20000));
         program.Type(ShellTest::kKeyReturn);
-        // A program that runs quits when told (Ctrl+Q, taken once its windows
-        // are up); one that cannot start has ended by then.
-        if (c.runs)
-            program.Type('q', {ShellTest::kKeyControl});
+        // (A read-only folder holds no lock file for a later start to ask.)
+        ASSERT_TRUE(c.healed ? program.WaitUntilACopyAnswers(20000)
+                             : program.WaitForLog(QStringLiteral("sheet answered: "), 20000));
+        program.Type('q', {ShellTest::kKeyControl});
         ASSERT_TRUE(program.WaitForEnd(20000));
         EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.Process().exitCode(), c.runs ? 0 : 1);
-        EXPECT_TRUE(ReadAll(DatabasePath()) == before) << "the file changed";
+        EXPECT_EQ(program.Process().exitCode(), 0);
+        EXPECT_EQ(program.Log().count(QStringLiteral("sheet up: ")), 1) << program.Log().toStdString();
         for (const char* beside : {"-journal", "-wal", "-shm"})
             EXPECT_FALSE(QFileInfo::exists(DatabasePath() + beside)) << beside;
         spoilt.reset();
+        const QStringList kept = StoreTest::KeptBeside(DatabasePath());
+        if (!c.healed) {
+            EXPECT_TRUE(ReadAll(DatabasePath()) == before) << "the file changed";
+            EXPECT_TRUE(kept.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(ReadAll(kept[0]) == before) << "the damaged file was not kept as it was";
+        StoreTest::ExpectWholeFile(DatabasePath());
+
+        // The next start is silent, and no first run.
+        ShellTest::ProgramProcess again(mConfig->path());
+        again.CaptureLog();
+        ASSERT_TRUE(again.Start(true));
+        ASSERT_TRUE(again.WaitUntilACopyAnswers(20000));
+        again.Type('q', {ShellTest::kKeyControl});
+        ASSERT_TRUE(again.WaitForEnd(20000));
+        EXPECT_EQ(again.Process().exitCode(), 0);
+        EXPECT_FALSE(again.Log().contains(QStringLiteral("sheet up: "))) << again.Log().toStdString();
+        EXPECT_EQ(StoreTest::KeptBeside(DatabasePath()), kept);
     }
 }
 
 // A file cut past the player's records, as the program left it with a Free
-// Cell game saved: the program runs on the copy after one notice, and
-// playing Free Cell resumes the saved game. Nothing can be saved in the
-// copy: at the logout that ends the run, the game in progress is told as
-// not saved in the program's log, and the file is as it was.
-TEST_F(ShellDamagedFileStart, ACutFileStillResumesItsSavedGame)
+// Cell game saved: the program heals it after one notice, and playing Free
+// Cell resumes the saved game. Quitting saves the game in the healed file,
+// and the next start resumes it again.
+TEST_F(ShellDamagedFileStart, ACutFileStillResumesItsSavedGameAndSavesItAgain)
 {
     const QString freeCell = QStringLiteral("Free Cell");
     Prepare({{"RanOnce", "Yes"}, {"SaveGames", 2}, {"CurrentGame", freeCell}, {"ShowGameLoadedMessage", false}});
@@ -156,32 +181,50 @@ TEST_F(ShellDamagedFileStart, ACutFileStillResumesItsSavedGame)
     ASSERT_TRUE(program.Start(true));
     // Each step waits for the program to take the one before: a window
     // shown while keys come in may take the VNC platform down.
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell's preferences file is damaged."), 20000));
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell's preferences file was damaged."), 20000));
     program.Type(ShellTest::kKeyReturn); // the one notice (a second would take the next key)
     ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
     program.Type(ShellTest::kKeyReturn); // Play, in the game finder: Free Cell, resumed
     ASSERT_TRUE(program.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000));
     ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
-    // Quitting asks whether to save the game in progress; a logout ends the
-    // program all the same, and the game cannot be saved in the copy.
+    // Quitting asks whether to save the game in progress: Save.
     program.Type('q', {ShellTest::kKeyControl});
     ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Do you want to save Free Cell"), 20000));
-    program.Signal(SIGTERM);
+    program.Type(ShellTest::kKeyReturn);
     ASSERT_TRUE(program.WaitForEnd(20000));
     EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.Process().exitCode(), 0);
     const QString log = program.Log();
-    EXPECT_TRUE(log.contains(QStringLiteral("Quintell: the game of Free Cell was not saved: "))) << log.toStdString();
-    EXPECT_TRUE(ReadAll(DatabasePath()) == bytes) << "the file changed";
+    EXPECT_FALSE(log.contains(QStringLiteral("could not be saved"))) << log.toStdString();
+    const QStringList kept = StoreTest::KeptBeside(DatabasePath());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(ReadAll(kept[0]) == bytes) << "the damaged file was not kept as it was";
     for (const char* beside : {"-journal", "-wal", "-shm"})
         EXPECT_FALSE(QFileInfo::exists(DatabasePath() + beside)) << beside;
+    {
+        RawDatabase raw(DatabasePath());
+        EXPECT_EQ(raw.Value(QStringLiteral("SELECT GameNumber FROM SaveGame WHERE GameName = ?"), {freeCell}).toInt(),
+                  2024);
+    }
+
+    // The next start: no notice, and Free Cell comes back again.
+    ShellTest::ProgramProcess again(mConfig->path());
+    again.CaptureLog();
+    ASSERT_TRUE(again.Start(true));
+    ASSERT_TRUE(again.WaitUntilACopyAnswers(20000));
+    again.Type(ShellTest::kKeyReturn);
+    ASSERT_TRUE(again.WaitForLog(QStringLiteral("resumed: Free Cell deal 2024"), 20000));
+    again.Signal(SIGTERM);
+    ASSERT_TRUE(again.WaitForEnd(20000));
+    EXPECT_EQ(again.Process().exitCode(), 0);
+    EXPECT_FALSE(again.Log().contains(QStringLiteral("preferences file"))) << again.Log().toStdString();
 }
 
 // A hostile file: cut short, its saved game's page naming one cell with a
 // long overflow chain through every cell pointer it has room for. The
 // program reads it into its copy as it would a sound file cut the same way:
 // it shows its window after the one notice, in memory a normal start needs
-// (not gigabytes), and quits with the file as it was.
+// (not gigabytes), and quits with the file kept as it was and healed.
 TEST_F(ShellDamagedFileStart, AHostileFileIsReadInTheMemoryOfANormalStart)
 {
     QDir().mkpath(QFileInfo(DatabasePath()).path());
@@ -193,7 +236,7 @@ TEST_F(ShellDamagedFileStart, AHostileFileIsReadInTheMemoryOfANormalStart)
     ShellTest::ProgramProcess program(mConfig->path());
     program.CaptureLog();
     ASSERT_TRUE(program.Start(true));
-    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell's preferences file is damaged."), 60000));
+    ASSERT_TRUE(program.WaitForLog(QStringLiteral("sheet up: Quintell's preferences file was damaged."), 60000));
     program.Type(ShellTest::kKeyReturn);
     ASSERT_TRUE(program.WaitUntilACopyAnswers(20000));
     // The most the program has held in memory so far (the file is read by
@@ -210,7 +253,10 @@ TEST_F(ShellDamagedFileStart, AHostileFileIsReadInTheMemoryOfANormalStart)
     program.Type('q', {ShellTest::kKeyControl});
     ASSERT_TRUE(program.WaitForEnd(20000));
     EXPECT_EQ(program.Process().exitCode(), 0);
-    EXPECT_TRUE(ReadAll(DatabasePath()) == before) << "the file changed";
+    const QStringList kept = StoreTest::KeptBeside(DatabasePath());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(ReadAll(kept[0]) == before) << "the damaged file was not kept as it was";
+    StoreTest::ExpectWholeFile(DatabasePath());
 }
 
 } // namespace

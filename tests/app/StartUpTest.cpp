@@ -5,11 +5,13 @@
 
 #include "ProgramProcess.h"
 #include "ShellTestSupport.h"
+#include "support/FilePermissions.h"
 #include "support/HeldLockFile.h"
 #include "support/RawDatabase.h"
 
 #include "platform/PlatformGlobals.h"
 #include "resources/ItemNames.h"
+#include "store/StoreTestSupport.h"
 #include "windows/aux/QuickStartWindow.h"
 #include "windows/finder/GameFinderWindow.h"
 
@@ -153,31 +155,59 @@ TEST_F(ShellStartUp, ADatabaseReadErrorIsNotTakenForAFirstRun)
     EXPECT_TRUE(Globals::GameFinderWindowObject()->isVisible());
 }
 
-TEST_F(ShellStartUp, PreferencesFileThatCannotBeOpenedEndsTheProgramWithNoWindow)
+// What is at the file's path cannot be opened for a reason other than what
+// it holds (a file the player may not read, a folder): the program says so,
+// and what to do, and ends before any window; nothing is written.
+class ShellUnopenableFile : public ShellTest::Fixture, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(ShellUnopenableFile, EndsTheProgramWithNoWindowAfterSayingWhatToDo)
 {
+    const bool unreadable = GetParam();
     QDir().mkpath(QFileInfo(DatabasePath()).absolutePath());
-    const QByteArray garbage(4096, '\x5a');
-    {
+    const QByteArray bytes(4096, '\x5a');
+    if (unreadable) {
         QFile file(DatabasePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(garbage);
+        file.write(bytes);
+        file.close();
+        ASSERT_TRUE(QFile::setPermissions(DatabasePath(), QFile::WriteOwner));
+    } else {
+        ASSERT_TRUE(QDir().mkpath(DatabasePath()));
+    }
+    {
+        ObeyFilePermissions asPlayer;
+        EXPECT_NE(Open(), 0);
     }
 
-    EXPECT_NE(Open(), 0);
-
-    ASSERT_EQ(mMessages.size(), 1u);
-    EXPECT_EQ(mMessages[0].message, QStringLiteral("Error opening preferences. Please try running the software "
-                                                   "again or report this error to Corvane."));
+    EXPECT_EQ(mMessages.size(), 1u) << MessageTexts().join(QStringLiteral(" | ")).toStdString();
+    if (!mMessages.empty()) {
+        EXPECT_EQ(mMessages[0].message, QStringLiteral("Error opening preferences. Please try running the software "
+                                                       "again or report this error to Corvane."));
+        EXPECT_TRUE(mMessages[0].explanation.contains(
+            unreadable ? QStringLiteral("Allow yourself to read and write it")
+                       : QStringLiteral("Move the folder elsewhere, then open Quintell again.")))
+            << mMessages[0].explanation.toStdString();
+    }
     EXPECT_EQ(Globals::gGameFinderWindow, nullptr);
     EXPECT_TRUE(Platform::VisibleWindows().isEmpty());
 
     // Quitting after it writes nothing and leaves the file as it was.
     App::Shutdown();
-    EXPECT_EQ(mMessages.size(), 1u);
-    QFile file(DatabasePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), garbage);
+    EXPECT_EQ(mMessages.size(), 1u) << MessageTexts().join(QStringLiteral(" | ")).toStdString();
+    if (unreadable) {
+        QFile::setPermissions(DatabasePath(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile file(DatabasePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+    }
+    EXPECT_TRUE(StoreTest::KeptBeside(DatabasePath()).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(StartUp, ShellUnopenableFile, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AFileThePlayerMayNotRead" : "AFolderAtItsPath";
+                         });
 
 TEST_F(ShellStartUp, MissingCardPictureIsReportedOnceAndEndsTheProgramBeforeAnyWindow)
 {
@@ -305,8 +335,8 @@ struct StartUpSignalCase
 TEST_F(ShellStartUp, ASignalWhileAStartUpMessageIsUpEndsTheProgramWithThatMessagesCode)
 {
     const StartUpSignalCase cases[] = {
-        {"no database, SIGTERM", StartUpStop::NoDatabase, SIGTERM, 1},
-        {"no database, SIGHUP", StartUpStop::NoDatabase, SIGHUP, 1},
+        {"a folder at the file's path, SIGTERM", StartUpStop::NoDatabase, SIGTERM, 1},
+        {"a folder at the file's path, SIGHUP", StartUpStop::NoDatabase, SIGHUP, 1},
         {"another copy does not answer, SIGTERM", StartUpStop::NoAnswer, SIGTERM, App::kOtherCopyDoesNotAnswer},
         {"another copy does not answer, SIGINT", StartUpStop::NoAnswer, SIGINT, App::kOtherCopyDoesNotAnswer},
     };
@@ -318,9 +348,7 @@ TEST_F(ShellStartUp, ASignalWhileAStartUpMessageIsUpEndsTheProgramWithThatMessag
         std::unique_ptr<HeldLockFile> holder;
         QLocalServer server;
         if (c.stop == StartUpStop::NoDatabase) {
-            QFile file(DatabasePath());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("These are not the preferences.\n").repeated(100));
+            ASSERT_TRUE(QDir().mkpath(DatabasePath()));
         } else {
             // The other copy: it holds the folder and takes the request, then
             // hangs up without an answer.

@@ -34,6 +34,10 @@ StoreReport Report(Kind kind, Outcome outcome, bool atOpening = false)
     return report;
 }
 
+// Everything of the player's gone but the settings, which are made again.
+const StoreReport::Gone kAllButTheSettings = {
+    .settingsMade = true, .statistics = true, .savedGames = true, .winnableDeals = true, .unsentDeals = true};
+
 // A file made whole again that lost these of the player's things.
 StoreReport MadeAgain(Kind kind, const StoreReport::Gone& gone)
 {
@@ -69,6 +73,23 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
     StoreReport failedAtQuit = Report(Kind::Statement, Outcome::Lost);
     failedAtQuit.code = QStringLiteral("1");
     failedAtQuit.text = QStringLiteral("table Prefs has no column named PrefValue");
+    // A damaged file kept aside and healed: what could not be read of it;
+    // all of it; nothing (no database at all); and one that cannot be
+    // healed while its folder is read-only.
+    const QString kept = kFile + QStringLiteral(".damaged-20261214-101500");
+    StoreReport healed = Report(Kind::Damaged, Outcome::Healed, true);
+    healed.keptAt = kept;
+    healed.gone = {.statistics = true, .winnableDeals = true};
+    StoreReport healedWhole = healed;
+    healedWhole.gone = {};
+    healedWhole.atOpening = false;
+    StoreReport healedNothing = Report(Kind::NotADatabase, Outcome::Healed, true);
+    healedNothing.damage = Kind::NotADatabase;
+    healedNothing.keptAt = kept;
+    healedNothing.gone = {.preferences = true, .cardSizes = true, .statistics = true, .savedGames = true};
+    StoreReport healLater = Report(Kind::ReadOnlyFolder, Outcome::HealLater, true);
+    healLater.keptAt = kept;
+    healLater.gone = {.preferences = true};
     const struct Case
     {
         StoreReport report;
@@ -138,20 +159,31 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
          QStringLiteral("Quintell cannot read its preferences file now."),
          QStringLiteral("The folder \"/home/player/.config\" that holds the file \"com.corvane.quintell.prefs\" "
                         "cannot be opened. Nothing was changed; try again once the folder can be opened again.")},
-        {MadeAgain(Kind::Removed, {true, true, true, true}), QStringLiteral("Quintell's preferences file was removed."),
+        {MadeAgain(Kind::Removed, kAllButTheSettings), QStringLiteral("Quintell's preferences file was removed."),
          QStringLiteral("The file \"%1\" was removed while Quintell was running. Quintell has made it again with "
-                        "your preferences, and keeps your changes in it from now on. The statistics, saved games "
-                        "and winnable deals that it held are gone.")},
-        {MadeAgain(Kind::Emptied, {true, true, true, true}), QStringLiteral("Quintell's preferences file was emptied."),
+                        "your preferences, and keeps your changes in it from now on. The statistics, saved games, "
+                        "winnable deals and won deals waiting to be sent to the server that it held are gone.")},
+        {MadeAgain(Kind::Emptied, kAllButTheSettings), QStringLiteral("Quintell's preferences file was emptied."),
          QStringLiteral("The file \"%1\" was emptied while Quintell was running. Quintell has made it whole again "
                         "with your preferences, and keeps your changes in it from now on. The statistics, saved "
-                        "games and winnable deals that it held are gone.")},
-        {MadeAgain(Kind::PartRemoved, {false, true, false, true}),
+                        "games, winnable deals and won deals waiting to be sent to the server that it held are "
+                        "gone.")},
+        {MadeAgain(Kind::Replaced, kAllButTheSettings), QStringLiteral("Quintell's preferences file was replaced."),
+         QStringLiteral("The file \"%1\" was replaced by another while Quintell was running. Quintell has made it "
+                        "whole again with your preferences, and keeps your changes in it from now on. The "
+                        "statistics, saved games, winnable deals and won deals waiting to be sent to the server "
+                        "that it held are gone.")},
+        {MadeAgain(Kind::PartRemoved, {.unsentDeals = true}),
+         QStringLiteral("Part of Quintell's preferences file was removed."),
+         QStringLiteral("Some of the records in the file \"%1\" were removed while Quintell was running. Quintell "
+                        "has made it whole again, and keeps your changes in it from now on. The won deals waiting "
+                        "to be sent to the server that it held are gone.")},
+        {MadeAgain(Kind::PartRemoved, {.statistics = true, .winnableDeals = true}),
          QStringLiteral("Part of Quintell's preferences file was removed."),
          QStringLiteral("Some of the records in the file \"%1\" were removed while Quintell was running. Quintell "
                         "has made it whole again, and keeps your changes in it from now on. The statistics and "
                         "winnable deals that it held are gone.")},
-        {MadeAgain(Kind::PartRemoved, {true, false, false, false}),
+        {MadeAgain(Kind::PartRemoved, {.settingsMade = true}),
          QStringLiteral("Part of Quintell's preferences file was removed."),
          QStringLiteral("Some of the records in the file \"%1\" were removed while Quintell was running. Quintell "
                         "has made it whole again with your preferences, and keeps your changes in it from now on.")},
@@ -162,6 +194,40 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
          QStringLiteral("Quintell waited, but another program kept \"%1\" locked. What you asked for now was not "
                         "done; try again once the other program lets go of it. Your latest changes are kept, and "
                         "Quintell writes them to the file then.")},
+        {healed, QStringLiteral("Quintell's preferences file was damaged."),
+         QStringLiteral(
+             "Quintell found damaged records in \"%1\". Quintell has kept it as \"%1.damaged-20261214-101500\" "
+             "and put a whole file in its place, with everything it could read, and keeps your changes in "
+             "it from now on. Some of the statistics and winnable deals it held could not be read.")},
+        {healedWhole, QStringLiteral("Quintell's preferences file was damaged."),
+         QStringLiteral(
+             "Quintell found damaged records in \"%1\". Quintell has kept it as \"%1.damaged-20261214-101500\" "
+             "and put a whole file in its place, with everything it could read, and keeps your changes in "
+             "it from now on. Everything it held could be read.")},
+        {healedNothing, QStringLiteral("Quintell's preferences file was damaged."),
+         QStringLiteral("Quintell cannot read \"%1\": the file is damaged or is not a preferences file. Quintell has "
+                        "kept it as \"%1.damaged-20261214-101500\" and put a whole file in its place, with your "
+                        "changes, and keeps your changes in it from now on. Nothing in it could be read, so Quintell "
+                        "starts with its default preferences.")},
+        {healLater, QStringLiteral("Quintell's preferences file is damaged."),
+         QStringLiteral("Quintell found damaged records in \"%1\". The folder \"/home/player/.config\" that holds the "
+                        "file \"com.corvane.quintell.prefs\" is read-only. Quintell works on a copy of what it could "
+                        "read and keeps your changes. As soon as the folder can be written again, it keeps the "
+                        "damaged file as \"%1.damaged-20261214-101500\" and puts a whole file in its place, with your "
+                        "changes. Some of the preferences it held could not be read.")},
+        {Report(Kind::Unreadable, Outcome::Quit, true),
+         QStringLiteral("Error opening preferences. Please try running the software again or report this error to "
+                        "Corvane."),
+         QStringLiteral("Quintell is not allowed to read \"%1\". Allow yourself to read and write it (or move it "
+                        "elsewhere), then open Quintell again. It is left as it is. Quintell will quit now.")},
+        {Report(Kind::NotAFile, Outcome::Quit, true),
+         QStringLiteral("Error opening preferences. Please try running the software again or report this error to "
+                        "Corvane."),
+         QStringLiteral("A folder stands at \"%1\", where Quintell keeps its preferences file. Move the folder "
+                        "elsewhere, then open Quintell again. It is left as it is. Quintell will quit now.")},
+        {Report(Kind::NotAFile, Outcome::KeptForLater), QStringLiteral("Quintell cannot save its preferences now."),
+         QStringLiteral("A folder stands at \"%1\", where Quintell keeps its preferences file. Quintell keeps your "
+                        "changes and writes them to the file as soon as the folder is moved away from there.")},
         {Report(Kind::DiskError, Outcome::Lost), QStringLiteral("Quintell could not save your latest changes."),
          QStringLiteral("The system reported an error while writing \"%1\". Your latest changes are not saved.")},
         {givenUp, QStringLiteral("Quintell could not save your latest changes."),

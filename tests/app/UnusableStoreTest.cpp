@@ -1,6 +1,7 @@
-// A preferences file that cannot be used as it is, over whole runs of the
-// program: start, play, quit. Each run says what is wrong once, and the file
-// is byte for byte as it was.
+// A damaged preferences file over whole runs of the program: start, play,
+// quit. The first run says once that it was damaged and kept aside, and
+// plays fully on the healed file, saving its games; the next run is silent
+// and finds what the first saved.
 
 #include "ShellTestSupport.h"
 
@@ -9,6 +10,7 @@
 #include "store/GlobalPrefsClass.h"
 #include "store/StoreGlobals.h"
 #include "store/StoreTestSupport.h"
+#include "windows/aux/QuickStartWindow.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,11 +22,7 @@ using StoreTest::WriteAll;
 
 using ShellUnusableStore = ShellTest::Fixture;
 
-// A damaged file: each run says so once, plays fully on a copy of what it
-// could read, and leaves the file as it was. A game cannot be saved in a
-// copy that goes with the run: each time one is to be saved the player
-// hears why, and chooses.
-TEST_F(ShellUnusableStore, EachRunSaysOnceWhatIsWrongPlaysFullyAndLeavesTheFileAsItWas)
+TEST_F(ShellUnusableStore, ADamagedFileIsToldOnceAndTheRunsPlayAndSaveFullyOnTheHealedOne)
 {
     MakeStoredFile(DatabasePath());
     {
@@ -34,7 +32,6 @@ TEST_F(ShellUnusableStore, EachRunSaysOnceWhatIsWrongPlaysFullyAndLeavesTheFileA
         WriteAll(DatabasePath(), bytes);
     }
     const QByteArray before = ReadAll(DatabasePath());
-    const QString notSaved = QStringLiteral(" could not be saved.");
     const QString cause = QStringLiteral("Quintell found damaged records in \"%1\".").arg(DatabasePath());
 
     for (int run = 1; run <= 2; ++run) {
@@ -43,16 +40,27 @@ TEST_F(ShellUnusableStore, EachRunSaysOnceWhatIsWrongPlaysFullyAndLeavesTheFileA
         ASSERT_EQ(Open(), 0);
         Settle();
         ASSERT_NE(Globals::gPrefsDatabase, nullptr);
-        EXPECT_EQ(Globals::gPrefsDatabase->GetOpenStatus(), PrefsDatabaseClass::OpenStatus::InMemoryCopy);
-        ASSERT_EQ(mMessages.size(), 1u) << MessageTexts().join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(mMessages[0].message, QStringLiteral("Quintell's preferences file is damaged."));
-        EXPECT_TRUE(mMessages[0].explanation.startsWith(cause + QStringLiteral(" This time Quintell works on a copy")))
-            << mMessages[0].explanation.toStdString();
-        EXPECT_TRUE(mMessages[0].explanation.contains(QStringLiteral("nothing you change will be saved")))
-            << mMessages[0].explanation.toStdString();
+        EXPECT_EQ(Globals::gPrefsDatabase->GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+        if (run == 1) {
+            ASSERT_EQ(mMessages.size(), 1u) << MessageTexts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(mMessages[0].message, QStringLiteral("Quintell's preferences file was damaged."));
+            const QStringList kept = StoreTest::KeptBeside(DatabasePath());
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_TRUE(mMessages[0].explanation.startsWith(
+                cause
+                + QStringLiteral(" Quintell has kept it as \"%1\" and put a whole file in its place").arg(kept[0])))
+                << mMessages[0].explanation.toStdString();
+            EXPECT_TRUE(ReadAll(kept[0]) == before) << "the damaged file was not kept as it was";
+            // No first run: the finder alone.
+            for (QWidget* window : QApplication::topLevelWidgets())
+                EXPECT_FALSE(qobject_cast<QuickStartWindow*>(window) && window->isVisible());
+            mMessages.clear();
+        } else {
+            EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(Globals::gPrefs->GetCardBack(), 3);
+        }
 
-        // Play: another game starts ("Always" cannot save the one in
-        // progress: the player is told why and starts the other without it).
+        // Play: another game starts, the one in progress saved ("Always").
         Globals::gPrefs->SetSaveGames(0);
         Globals::gPrefs->SetShowGameLoadedMessage(false);
         Globals::gPrefs->SetCardBack(3);
@@ -66,21 +74,19 @@ TEST_F(ShellUnusableStore, EachRunSaysOnceWhatIsWrongPlaysFullyAndLeavesTheFileA
         ASSERT_NE(Globals::gTable->mCurrentGame, nullptr);
         EXPECT_EQ(Globals::gTable->mCurrentGame->mName, QStringLiteral("Spider"));
         Globals::gTable->mCurrentGame->Start();
-        EXPECT_EQ(Globals::gPrefs->GetCardBack(), 3);
 
-        // Quit: the game in progress cannot be saved either: said, and lost.
+        // Quit: the game in progress is saved too.
         ASSERT_TRUE(App::Instance()->Quit());
         App::Shutdown();
         Settle();
-
-        ASSERT_EQ(mMessages.size(), 3u) << MessageTexts().join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(mMessages[1].message, QStringLiteral("Your game of Free Cell") + notSaved);
-        EXPECT_EQ(mMessages[2].message, QStringLiteral("Your game of Spider") + notSaved);
-        for (const std::size_t i : {1u, 2u})
-            EXPECT_TRUE(mMessages[i].explanation.startsWith(cause)) << mMessages[i].explanation.toStdString();
-        EXPECT_TRUE(ReadAll(DatabasePath()) == before) << "the file changed";
+        EXPECT_TRUE(mMessages.empty()) << MessageTexts().join(QStringLiteral(" | ")).toStdString();
+        {
+            RawDatabase raw(DatabasePath());
+            EXPECT_EQ(raw.Value(QStringLiteral("SELECT COUNT(*) FROM SaveGame")).toInt(), 2);
+        }
         for (const char* beside : {"-journal", "-wal", "-shm"})
             EXPECT_FALSE(QFileInfo::exists(DatabasePath() + beside)) << beside;
+        EXPECT_EQ(StoreTest::KeptBeside(DatabasePath()).size(), 1);
     }
 }
 

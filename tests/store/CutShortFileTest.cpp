@@ -1,10 +1,11 @@
 // A preferences file cut short, as a copy interrupted on its way leaves it,
-// at every page boundary and in the middle of every page: told once, the run
-// works on a copy holding every table whose pages are all there whole and
-// what is left of the others; only a file cut inside its first page (the
-// list of tables) is no database. A hostile file cut short (thousands of
-// pointers to one long saved game's cell) runs on a copy of the rows it
-// really holds. The file stays byte for byte as it was.
+// at every page boundary and in the middle of every page: it is kept beside
+// the file byte for byte as it was, and healed, told once: a whole file takes
+// its place holding every table whose pages are all there whole and what is
+// left of the others, and the tables that lost rows are named; a file cut
+// inside its first page (the list of tables) is no database, and nothing of
+// it is read. A hostile file cut short (thousands of pointers to one long
+// saved game's cell) is healed with the rows it really holds.
 
 #include "HostileFile.h"
 #include "StoreTestSupport.h"
@@ -122,10 +123,9 @@ void ExpectContents(const Contents& copy, const Contents& original, const std::f
         EXPECT_LE(it.value(), original.won.value(it.key())) << it.key().toStdString();
 }
 
-TEST(CutShortFile, EveryCutRunsOnWhatItKeepsUnlessItsFirstPageIsGone)
+TEST(CutShortFile, EveryCutIsKeptAsItWasAndHealedWithWhatCanBeRead)
 {
     using Kind = StoreReport::Kind;
-    using Outcome = StoreReport::Outcome;
     using Status = PrefsDatabaseClass::OpenStatus;
 
     QTemporaryDir dir;
@@ -170,34 +170,47 @@ TEST(CutShortFile, EveryCutRunsOnWhatItKeepsUnlessItsFirstPageIsGone)
     for (const qsizetype cut : cuts) {
         SCOPED_TRACE(testing::Message() << "cut at " << cut << " bytes of " << whole.size());
         const QByteArray bytes = whole.left(cut);
+        RemoveKept(path);
         WriteAll(path, bytes);
         const int kept = int(cut / page); // the pages left whole
+        const auto wholeTable = [&](const char* table) { return kept > 0 && layout.lastPage.value(table) <= kept; };
         MessageRecorder messages;
         {
             PrefsDatabaseClass db(path);
-            if (kept == 0) {
-                EXPECT_EQ(db.GetOpenStatus(), Status::OpenFailed);
-                ExpectOneReport(messages, Kind::NotADatabase, Outcome::Quit, true, path);
+            ASSERT_EQ(db.GetOpenStatus(), Status::Opened);
+            const StoreReport report =
+                ExpectHealed(messages, path, bytes, kept == 0 ? Kind::NotADatabase : Kind::Damaged);
+            if (kept == 0)
                 noDatabase << cut;
-            } else if (db.GetOpenStatus() != Status::InMemoryCopy) {
-                ADD_FAILURE() << "not read on a copy: status " << int(db.GetOpenStatus());
-                messages.TakeReports();
-            } else {
-                ExpectOneReport(messages, Kind::Damaged, Outcome::NotKept, true, path);
-                ExpectContents(ContentsOf(db, names), original,
-                               [&](const char* table) { return layout.lastPage.value(table) <= kept; });
-                if (std::any_of(layout.root.cbegin(), layout.root.cend(), [kept](int root) { return root > kept; }))
-                    rootsGone << cut;
-                // The run goes on with the copy.
-                EXPECT_TRUE(db.SetPref(QStringLiteral("CardBack"), 3));
-                EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref(QStringLiteral("CardBack")).Value()), 3);
-            }
+            // What could not be read whole is named, and nothing else.
+            EXPECT_EQ(report.gone.preferences, !wholeTable("Prefs"));
+            EXPECT_EQ(report.gone.statistics, !wholeTable("Stats"));
+            EXPECT_EQ(report.gone.savedGames, !wholeTable("SaveGame"));
+            EXPECT_EQ(report.gone.cardSizes, !wholeTable("CardSizes"));
+            EXPECT_EQ(report.gone.unsentDeals, !wholeTable("UnsyncedWinnableGames"));
+            EXPECT_EQ(report.gone.winnableDeals, !wholeTable("WinnableGames"));
+            ExpectContents(ContentsOf(db, names), original, wholeTable);
+            if (kept > 0
+                && std::any_of(layout.root.cbegin(), layout.root.cend(), [kept](int root) { return root > kept; }))
+                rootsGone << cut;
+            // The run goes on with the healed file, and a game is saved in it.
+            EXPECT_TRUE(db.SetPref(QStringLiteral("CardBack"), 3));
+            EXPECT_TRUE(db.SetSaveGame(QStringLiteral("Klondike Deal 1"), "a game", 9, false));
             db.Release();
         }
-        EXPECT_TRUE(messages.Messages().isEmpty());
         EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
-        EXPECT_TRUE(ReadAll(path) == bytes) << "the file changed";
         EXPECT_TRUE(LeftBeside(path).isEmpty()) << LeftBeside(path).join(", ").toStdString();
+        // The next start is silent, and no first run.
+        {
+            PrefsDatabaseClass db(path);
+            EXPECT_EQ(db.GetOpenStatus(), Status::Opened);
+            EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref(QStringLiteral("CardBack")).Value()), 3);
+            EXPECT_TRUE(db.GetPref(QStringLiteral("RanOnce")).Value().isValid());
+            EXPECT_TRUE(db.GetSaveGame(QStringLiteral("Klondike Deal 1")).Value().has_value());
+            db.Release();
+        }
+        EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
+        EXPECT_EQ(KeptBeside(path).size(), 1);
     }
     // Only the cuts inside the first page are no database.
     EXPECT_EQ(noDatabase, (QList<qsizetype>{1, 16, 99, 100, 101, 1000, page - 1, page / 2}));
@@ -252,7 +265,7 @@ TEST(CutShortFile, AWriteKilledHalfWayIsPlayedBackNotReadAsACutFile)
 // The saved games' page points to the long game's cell in every pointer it
 // has room for, and the deals' first page to its first child: the copy
 // holds each row once, as the sound file does.
-TEST(CutShortFile, AHostileFileRunsOnACopyOfTheRowsItReallyHolds)
+TEST(CutShortFile, AHostileFileIsHealedWithTheRowsItReallyHolds)
 {
     QTemporaryDir dir;
     const QString sound = dir.filePath(QStringLiteral("sound.prefs"));
@@ -276,14 +289,13 @@ TEST(CutShortFile, AHostileFileRunsOnACopyOfTheRowsItReallyHolds)
     MessageRecorder messages;
     {
         PrefsDatabaseClass db(path);
-        ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::InMemoryCopy);
-        ExpectOneReport(messages, StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, true, path);
+        ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+        ExpectHealed(messages, path, made.bytes);
         ExpectContents(ContentsOf(db, names), original, [](const char*) { return true; });
         db.Release();
     }
     EXPECT_TRUE(messages.Messages().isEmpty());
     EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
-    EXPECT_TRUE(ReadAll(path) == made.bytes) << "the file changed";
     EXPECT_TRUE(LeftBeside(path).isEmpty()) << LeftBeside(path).join(", ").toStdString();
 }
 

@@ -3,12 +3,13 @@
 // a file found damaged. The run goes on reading its own changes, and hears
 // once that they are kept; a busy or full file gets them all as soon as it
 // can take them again; what never lands is told once more, at the end; a
-// damaged file is never written; and a saved game is in the file or its
-// save says why not.
+// damaged file is never written, but kept aside and healed; and a saved
+// game is in the file or its save says why not.
 #include "StoreTestSupport.h"
 
 #include "support/FilePermissions.h"
 #include "support/SmallDisk.h"
+#include "support/WaitUntil.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -213,43 +214,146 @@ TEST(HeldWrites, WritesThatNeverLandAreToldOnceAtTheEnd)
                      << leftOut.join(QStringLiteral(", ")).toStdString();
 }
 
-// Damage found in the middle of the run: told once, the run goes on with a
-// copy, and the file is never written again.
-TEST(HeldWrites, ADamagedFileIsNeverWritten)
+// Another program spoils the pages in the middle of the file (those of the
+// deals, in a file of many), and says that the file changed (so that SQLite
+// reads it again). The damaged bytes.
+QByteArray SpoilTheMiddle(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return QByteArray();
+    QByteArray bytes = file.readAll();
+    for (qsizetype i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i)
+        bytes[i] = char(0x5A ^ (i * 7));
+    const quint32 counter = qFromBigEndian<quint32>(bytes.constData() + 24) + 1;
+    qToBigEndian<quint32>(counter, bytes.data() + 24);
+    qToBigEndian<quint32>(counter, bytes.data() + 92);
+    file.seek(0);
+    file.write(bytes);
+    return bytes;
+}
+
+// Damage found in the middle of the run: the damaged file is never written,
+// but kept beside it as it was, and a whole file takes its place with what
+// could be read and what the run knows (every setting, read at the start);
+// the change that found it lands there, the player is told once, and the run
+// goes on as usual: a game is saved, and the next start is silent.
+TEST(HeldWrites, ADamagedFileFoundInTheRunIsKeptAsItWasAndHealed)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(PrefsDatabaseClass::FileName());
     MakeStoredFile(path, 6000);
     MessageRecorder messages;
-    PrefsDatabaseClass db(path);
-    ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
     {
-        // Another program spoils the pages of the deals, and says that the
-        // file changed (so that SQLite reads it again).
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        QByteArray bytes = file.readAll();
-        for (qsizetype i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i)
-            bytes[i] = char(0x5A ^ (i * 7));
-        const quint32 counter = qFromBigEndian<quint32>(bytes.constData() + 24) + 1;
-        qToBigEndian<quint32>(counter, bytes.data() + 24);
-        qToBigEndian<quint32>(counter, bytes.data() + 92);
-        file.seek(0);
-        file.write(bytes);
-    }
-    const QByteArray damaged = ReadAll(path);
+        PrefsDatabaseClass db(path);
+        ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+        EXPECT_EQ(db.GetStats("Spider").Value().mTotal, 5);
+        const QByteArray damaged = SpoilTheMiddle(path);
+        ASSERT_FALSE(damaged.isEmpty());
 
-    EXPECT_TRUE(db.ClearWinnableGamesWon("Spider"));
-    EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::InMemoryCopy);
-    ExpectOneReport(messages, Kind::Damaged, Outcome::NotKept, false, path);
-    EXPECT_TRUE(db.SetPref("CardBack", 1));
-    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value()), 1);
-    StoreReport why;
-    EXPECT_FALSE(db.SetSaveGame("Spider", "game", 3, false, &why));
-    EXPECT_EQ(why.kind, Kind::Damaged);
-    db.Release();
+        EXPECT_TRUE(db.ClearWinnableGamesWon("Spider"));
+        EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+        const StoreReport report = ExpectHealed(messages, path, damaged, Kind::Damaged, false);
+        // The deals lost rows; the settings the run read at the start did not.
+        EXPECT_TRUE(report.gone.winnableDeals);
+        EXPECT_FALSE(report.gone.preferences);
+        EXPECT_FALSE(report.gone.cardSizes);
+        EXPECT_FALSE(db.HoldsWrites());
+
+        EXPECT_TRUE(db.SetPref("CardBack", 1));
+        EXPECT_TRUE(db.SetSaveGame("Spider", "game", 3, false));
+        EXPECT_EQ(db.GetCardSize("Spider"), 3);
+        EXPECT_EQ(db.GetStats("Spider").Value().mTotal, 5);
+        db.Release();
+    }
     EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
-    EXPECT_TRUE(ReadAll(path) == damaged) << "the damaged file was written";
+    PrefsDatabaseClass again(path);
+    EXPECT_EQ(again.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+    EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(again.GetPref("CardBack").Value()), 1);
+    EXPECT_EQ(again.GetSaveGame("Spider").Value()->data, "game");
+    EXPECT_EQ(again.GetUnsyncedWinnableGames("Spider"), QList<qint32>{41});
+    // How far the damaged deals were fetched went with them.
+    EXPECT_FALSE(again.GetPref("HighestServerID-Spider").Value().isValid());
+    again.Release();
+    EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
+    EXPECT_EQ(KeptBeside(path).size(), 1);
+}
+
+// A damaged file in a folder that cannot be written now: the run works on a
+// copy and keeps its changes, told once; the file is left as it is. Once
+// the folder can be written, the file is healed by itself (or by the next
+// change) and what was kept lands in the healed file; a quit before then
+// tells what it could not write.
+TEST(HeldWrites, ADamagedFileThatCannotBeHealedNowIsHealedOnceItCanBe)
+{
+    for (const bool byItself : {true, false}) {
+        SCOPED_TRACE(byItself ? "healed by itself" : "healed by the next change");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+        MakeStoredFile(path, 6000);
+        MessageRecorder messages;
+        ObeyFilePermissions asPlayer;
+        PrefsDatabaseClass db(path);
+        const QByteArray damaged = SpoilTheMiddle(path);
+        auto readOnly = std::make_unique<ReadOnly>(dir.path());
+
+        EXPECT_TRUE(db.ClearWinnableGamesWon("Spider"));
+        const QList<StoreReport> reports = messages.TakeReports();
+        ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+        EXPECT_EQ(reports[0].outcome, Outcome::HealLater);
+        EXPECT_EQ(reports[0].kind, Kind::ReadOnlyFolder);
+        EXPECT_EQ(reports[0].damage, Kind::Damaged);
+        EXPECT_FALSE(reports[0].keptAt.isEmpty());
+        EXPECT_TRUE(ReadAll(path) == damaged);
+        // The run goes on, its changes kept and read back; not told again.
+        db.NewAction();
+        EXPECT_TRUE(db.SetPref("CardBack", 1));
+        EXPECT_TRUE(db.HoldsWrites());
+        EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value()), 1);
+        ExpectNoSave(db, Kind::ReadOnlyFolder);
+        EXPECT_TRUE(messages.TakeReports().isEmpty());
+
+        readOnly.reset();
+        if (byItself) {
+            EXPECT_TRUE(WaitUntil([&] { return !KeptBeside(path).isEmpty(); }, 5000));
+        } else {
+            db.NewAction();
+            EXPECT_TRUE(db.SetCardSize("Spider", 1));
+        }
+        EXPECT_FALSE(db.HoldsWrites());
+        ExpectWholeFile(path);
+        ASSERT_EQ(KeptBeside(path), QStringList{reports[0].keptAt});
+        EXPECT_TRUE(ReadAll(reports[0].keptAt) == damaged);
+        EXPECT_TRUE(db.SetSaveGame("Spider", "game", 3, false));
+        db.Release();
+        EXPECT_TRUE(messages.TakeReports().isEmpty());
+        RawDatabase raw(path);
+        EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "1");
+        EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM SaveGame").toInt(), 1);
+    }
+
+    // Still read-only at the quit: what was kept is told as not saved, and
+    // the file is as it was.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(path, 6000);
+    MessageRecorder messages;
+    ObeyFilePermissions asPlayer;
+    PrefsDatabaseClass db(path);
+    const QByteArray damaged = SpoilTheMiddle(path);
+    const ReadOnly readOnly(dir.path());
+    EXPECT_TRUE(db.ClearWinnableGamesWon("Spider"));
+    db.NewAction();
+    EXPECT_TRUE(db.SetPref("CardBack", 1));
+    messages.TakeReports();
+    db.NewAction();
+    db.Release();
+    const QList<StoreReport> reports = messages.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].outcome, Outcome::Lost);
+    EXPECT_TRUE(reports[0].unwritten.preferences);
+    EXPECT_TRUE(ReadAll(path) == damaged);
+    EXPECT_TRUE(KeptBeside(path).isEmpty());
 }
 
 } // namespace

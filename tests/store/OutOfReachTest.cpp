@@ -125,7 +125,9 @@ TEST(OutOfReach, OneActionWaitsOnceAndTellsOneNotice)
 // Every read of the store while another program holds the file past the
 // wait, of things this run has not read before: each says it could not
 // read, never an empty answer taken for the file's (no deals, no saved
-// game, a card size of none); the first wait that runs out is told once,
+// game, a card size of none), but for the preferences and card sizes the
+// file held at the start, which the run read then and answers from; the
+// first wait that runs out is told once,
 // and then only the saved game, which the player's action needs; once the
 // other program lets go, each reads what the file holds.
 TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
@@ -140,10 +142,11 @@ TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
         const char* name;
         std::function<bool()> made;     // the read says it was made
         std::function<bool()> asInFile; // it gives what the file holds
+        bool readAtStart = false;       // every preference and card size the file holds is read at the start
     };
     const QList<Read> reads = {
         {"GetPref", [&] { return db.GetPref("CardBack").IsRead(); },
-         [&] { return db.GetPref("CardBack") == QVariant(QStringLiteral("2")); }},
+         [&] { return db.GetPref("CardBack") == QVariant(QStringLiteral("2")); }, true},
         {"GetPref of a key with no row", [&] { return db.GetPref("ShowMoves").IsRead(); },
          [&] { return db.GetPref("ShowMoves") == QVariant(); }},
         {"GetWinnableDealServer", [&] { return db.GetWinnableDealServer().IsRead(); },
@@ -157,7 +160,8 @@ TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
          }},
         {"GetSaveGame of a game with none", [&] { return db.GetSaveGame(spider).IsRead(); },
          [&] { return db.GetSaveGame(spider) == std::optional<SavedGameRow>(); }},
-        {"GetCardSize", [&] { return db.GetCardSize(spider).IsRead(); }, [&] { return db.GetCardSize(spider) == 3; }},
+        {"GetCardSize", [&] { return db.GetCardSize(spider).IsRead(); }, [&] { return db.GetCardSize(spider) == 3; },
+         true},
         {"GetUnsyncedWinnableGames", [&] { return db.GetUnsyncedWinnableGames(spider).IsRead(); },
          [&] { return db.GetUnsyncedWinnableGames(spider) == QList<qint32>{41}; }},
         {"GetUnsyncedWinnableGameCount", [&] { return db.GetUnsyncedWinnableGameCount(freeCell).IsRead(); },
@@ -178,7 +182,10 @@ TEST(OutOfReach, EveryReadTheRunCannotAnswerSaysSoUntilTheFileLetsGo)
     for (const Read& read : reads) {
         SCOPED_TRACE(read.name);
         f.db->NewAction();
-        EXPECT_FALSE(read.made());
+        EXPECT_EQ(read.made(), read.readAtStart);
+        if (read.readAtStart) {
+            EXPECT_TRUE(read.asInFile());
+        }
         const QList<StoreReport> reports = f.messages.TakeReports();
         if (QByteArray(read.name).startsWith("GetSaveGame")) {
             ASSERT_EQ(reports.size(), 1);

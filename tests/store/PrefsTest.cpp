@@ -309,12 +309,14 @@ TEST_F(TypedPrefs, StoredValuesOutOfRangeOrUnreadableKeepTheDefault)
 TEST_F(TypedPrefs, APreferenceThatCouldNotBeReadIsNeverWrittenBackForIt)
 {
     StoreTest::LockWait wait(100);
+    // Rows another program wrote after the run read the file at its start:
+    // the run knows nothing of them.
+    RestartWithoutShutDown();
     {
         RawDatabase raw(Path());
         raw.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('CardBack', '3'), ('ShowTimer', 'False'), "
                  "('BackgroundColor', '#102030')");
     }
-    RestartWithoutShutDown(); // a run that knows nothing of the file yet
     auto other = std::make_unique<RawDatabase>(Path());
     ASSERT_TRUE(other->Exec("BEGIN EXCLUSIVE"));
     GlobalPrefsClass prefs;

@@ -69,12 +69,16 @@ protected:
     {
         const QList<StoreReport> reports = mMessages.Reports();
         ExpectOneReport(mMessages, kind, StoreReport::Outcome::MadeAgain, false, Path());
-        // Everything of the player's went with it; the settings are made again.
+        // Everything of the player's went with it but the settings, which
+        // are made again.
         if (reports.size() == 1) {
-            EXPECT_TRUE(reports[0].gone.preferences);
+            EXPECT_TRUE(reports[0].gone.settingsMade);
+            EXPECT_FALSE(reports[0].gone.preferences);
+            EXPECT_FALSE(reports[0].gone.cardSizes);
             EXPECT_TRUE(reports[0].gone.statistics);
             EXPECT_TRUE(reports[0].gone.savedGames);
             EXPECT_TRUE(reports[0].gone.winnableDeals);
+            EXPECT_TRUE(reports[0].gone.unsentDeals);
         }
     }
 
@@ -268,10 +272,12 @@ TEST_F(LostFile, TablesTakenAwayAreMadeAgainAndTheirLossIsTold)
     ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
     EXPECT_EQ(reports[0].kind, StoreReport::Kind::PartRemoved);
     EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::MadeAgain);
+    EXPECT_FALSE(reports[0].gone.settingsMade);
     EXPECT_FALSE(reports[0].gone.preferences);
     EXPECT_TRUE(reports[0].gone.statistics);
     EXPECT_FALSE(reports[0].gone.savedGames);
     EXPECT_TRUE(reports[0].gone.winnableDeals);
+    EXPECT_FALSE(reports[0].gone.unsentDeals);
 
     // What was not taken is as it was; the lists start again from nothing,
     // fetched again from the start.
@@ -286,10 +292,10 @@ TEST_F(LostFile, TablesTakenAwayAreMadeAgainAndTheirLossIsTold)
     EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
 }
 
-// Another program puts an empty database in place of the file: the run's
-// next write finds no tables of the player's in it, and it is made whole
-// as an emptied file is.
-TEST_F(LostFile, AnEmptyDatabaseRenamedOverItIsMadeWholeAndTold)
+// Another program puts a database of its own in place of the file: the
+// run's next write finds no tables of the player's in it, and it is made
+// whole as an emptied file is, and told as replaced.
+TEST_F(LostFile, AnotherDatabaseRenamedOverItIsMadeWholeAndToldAsReplaced)
 {
     const QString other = mDir.filePath("empty.prefs");
     {
@@ -299,7 +305,7 @@ TEST_F(LostFile, AnEmptyDatabaseRenamedOverItIsMadeWholeAndTold)
     ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(Path()).constData()), 0);
     ASSERT_TRUE(mDb->SetPref("ShowMoves", false));
     EXPECT_FALSE(mDb->HoldsWrites());
-    ExpectToldOnce(StoreReport::Kind::Emptied);
+    ExpectToldOnce(StoreReport::Kind::Replaced);
     RawDatabase raw(Path());
     EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
     EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");

@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -318,6 +319,59 @@ inline QStringList LeftBeside(const QString& path)
         if (QFileInfo::exists(path + suffix))
             left << path + suffix;
     return left;
+}
+
+// The damaged files a heal kept beside the file at path, by name.
+inline QStringList KeptBeside(const QString& path)
+{
+    const QFileInfo file(path);
+    QStringList kept;
+    for (const QString& name :
+         file.dir().entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files, QDir::Name))
+        if (!name.endsWith(QLatin1String("-journal")) && !name.endsWith(QLatin1String("-wal")))
+            kept << file.dir().filePath(name);
+    return kept;
+}
+
+// Removes what heals kept beside the file at path.
+inline void RemoveKept(const QString& path)
+{
+    const QFileInfo file(path);
+    for (const QString& name : file.dir().entryList({file.fileName() + QStringLiteral(".damaged-*")}, QDir::Files))
+        QFile::remove(file.dir().filePath(name));
+}
+
+// The file at path is whole: SQLite's check of every page finds nothing
+// wrong, and it has every table and index of the schema.
+inline void ExpectWholeFile(const QString& path)
+{
+    RawDatabase raw(path, QStringLiteral("QSQLITE_OPEN_READONLY"));
+    EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"))
+        << path.toStdString();
+    EXPECT_EQ(raw.Value(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt(), 13) << path.toStdString();
+    EXPECT_EQ(raw.Value(QStringLiteral("SELECT COUNT(*) FROM Version")).toInt(), 1) << path.toStdString();
+}
+
+// The one report of a damaged file that was healed (found as damage says):
+// the damaged file is kept beside it, holding `damaged` byte for byte, and a
+// whole file is in its place. The report, for what it says was lost.
+inline StoreReport ExpectHealed(MessageRecorder& recorder, const QString& path, const QByteArray& damaged,
+                                StoreReport::Kind damage = StoreReport::Kind::Damaged, bool atOpening = true)
+{
+    const QList<StoreReport> reports = recorder.TakeReports();
+    EXPECT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    if (reports.size() != 1)
+        return StoreReport();
+    const StoreReport& report = reports[0];
+    EXPECT_EQ(report.outcome, StoreReport::Outcome::Healed) << report;
+    EXPECT_EQ(report.kind, damage) << report;
+    EXPECT_EQ(report.damage, damage) << report;
+    EXPECT_EQ(report.atOpening, atOpening) << report;
+    EXPECT_EQ(report.file, QFileInfo(path).absoluteFilePath()) << report;
+    EXPECT_EQ(KeptBeside(path), QStringList{report.keptAt});
+    EXPECT_TRUE(ReadAll(report.keptAt) == damaged) << "the damaged file was not kept as it was";
+    ExpectWholeFile(path);
+    return report;
 }
 
 // A game cannot be saved now, and the save says why; none is stored.

@@ -44,6 +44,12 @@ QString StoreProblemText::Cause(const StoreReport& report)
         return QStringLiteral("The file \"%1\" is a link to \"%2\", a place that does not exist.")
             .arg(path, QDir::toNativeSeparators(link.symLinkTarget()));
     }
+    case StoreReport::Kind::Replaced:
+        return QStringLiteral("The file \"%1\" was replaced by another while Quintell was running.").arg(path);
+    case StoreReport::Kind::NotAFile:
+        return QStringLiteral("A folder stands at \"%1\", where Quintell keeps its preferences file.").arg(path);
+    case StoreReport::Kind::Unreadable:
+        return QStringLiteral("Quintell is not allowed to read \"%1\".").arg(path);
     case StoreReport::Kind::Full:
         return QStringLiteral("The disk that holds \"%1\" is full.").arg(path);
     case StoreReport::Kind::DiskError:
@@ -77,6 +83,10 @@ QString StoreProblemText::Remedy(const StoreReport& report)
         return QStringLiteral("Check the disk, then try again.");
     case StoreReport::Kind::BrokenLink:
         return QStringLiteral("Make the link lead to a folder that exists, or remove it, then try again.");
+    case StoreReport::Kind::NotAFile:
+        return QStringLiteral("Move the folder elsewhere, then try again.");
+    case StoreReport::Kind::Unreadable:
+        return QStringLiteral("Allow yourself to read and write the file, then try again.");
     case StoreReport::Kind::Statement:
     case StoreReport::Kind::NotADatabase:
     case StoreReport::Kind::CannotCreate:
@@ -84,6 +94,7 @@ QString StoreProblemText::Remedy(const StoreReport& report)
     case StoreReport::Kind::Removed:
     case StoreReport::Kind::Emptied:
     case StoreReport::Kind::PartRemoved:
+    case StoreReport::Kind::Replaced:
         break;
     }
     return QString();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+
+#include <array>
+
+// The store's few calls on the file system that Qt does not make plainly:
+// which file a path names, whether the process may use it, writing a file or
+// a folder's list of names through to the disk, and the system's failures
+// named as SQLite names its own, so that the store acts on both alike.
+namespace FileSystemCalls {
+
+// The file a path names (a symbolic link followed), by device and inode;
+// both 0 when nothing is there.
+using FileId = std::array<quint64, 2>;
+FileId IdOf(const QString& path);
+
+// Whether this process may read (R_OK), search (X_OK) or write (W_OK) path
+// now, as the file system says, without opening anything.
+bool Permits(const QString& path, int mode);
+
+// Writes what the system holds of a file, or of a folder's list of names,
+// to the disk; false when it could not.
+bool Sync(const QString& path, bool folder = false);
+
+// The system's failure `error` (an errno) in what, as SQLite would report
+// it: read-only for a file or folder that may not be written, full for a
+// full disk, an I/O error otherwise.
+QSqlError ErrorOf(int error, const QString& what);
+
+// The changes below run `before` first, when one is set: a test's child
+// process kills itself there, to see what a kill at that moment leaves.
+void SetBeforeEachChange(void (*before)());
+
+// Gives a file a second name (a hard link), never over another file; the
+// errno of a failure, 0 on success.
+int Link(const QString& from, const QString& to);
+// Renames a file, over whatever has the new name; the errno, or 0.
+int Rename(const QString& from, const QString& to);
+// Copies the file at from to a new file at to, made for it (never over
+// another) and written through to the disk; the errno, or 0. Nothing is
+// left at to after a failure.
+int Copy(const QString& from, const QString& to);
+// Removes a file; true when nothing is at path any more.
+bool Remove(const QString& path);
+
+} // namespace FileSystemCalls
