@@ -1,18 +1,21 @@
 // The preferences file lost while a game is played: emptied (cut to 0
-// bytes, as `: > file` does), removed, or a table of it taken away by
-// another program. The player hears once what went, never a database
-// error; the next change, a new deal, the save at the window's close and
-// the quit all go on as usual, into a file made whole again, and the next
-// start is no first run.
+// bytes, as `: > file` does), removed, a table of it taken away by another
+// program, or damaged (cut to its first page, or pages overwritten). The
+// player hears once what went, never a database error; the next change, a
+// new deal, the save at the window's close and the quit all go on as usual,
+// into a file made whole again (the damaged one kept beside it), and the
+// next start is no first run.
 
 #include "ShellTestSupport.h"
 
 #include "engine/GameClass.h"
 #include "engine/TableClass.h"
 #include "platform/MenuNames.h"
+#include "store/StoreTestSupport.h"
 #include "windows/play/PlayWindow.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <functional>
 #include <ostream>
@@ -41,6 +44,28 @@ const LostFileCase kLostFileCases[] = {
     {"a table taken away",
      [](const QString& path) { ASSERT_TRUE(RawDatabase(path).Exec(QStringLiteral("DROP TABLE CardSizes"))); },
      QStringLiteral("Part of Quintell's preferences file was removed.")},
+    {"cut to its first 4096 bytes",
+     [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(file.resize(4096));
+     },
+     QStringLiteral("Quintell's preferences file was damaged.")},
+    {"its pages after the first overwritten",
+     [](const QString& path) {
+         // As another program that writes to it does, its change counter
+         // moved on (so that SQLite reads the file again).
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         QByteArray bytes = file.readAll();
+         bytes.replace(4096, bytes.size() - 4096, QByteArray(bytes.size() - 4096, '\x5a'));
+         const quint32 counter = qFromBigEndian<quint32>(bytes.constData() + 24) + 1;
+         qToBigEndian<quint32>(counter, bytes.data() + 24);
+         qToBigEndian<quint32>(counter, bytes.data() + 92);
+         ASSERT_TRUE(file.seek(0));
+         ASSERT_EQ(file.write(bytes), bytes.size());
+     },
+     QStringLiteral("Quintell's preferences file was damaged.")},
 };
 
 void PrintTo(const LostFileCase& lost, std::ostream* out)
@@ -105,6 +130,9 @@ TEST_P(ShellLostFile, PlayGoesOnIntoAFileMadeWholeAndThePlayerHearsOnce)
                   .Value(QStringLiteral("SELECT Total FROM Stats WHERE GameName = ?"), {kLostFileKlondike})
                   .toInt(),
               1);
+    // A damaged file is kept beside the healed one.
+    const bool damaged = GetParam().told.contains(QStringLiteral("damaged"));
+    EXPECT_EQ(StoreTest::KeptBeside(DatabasePath()).size(), damaged ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lost, ShellLostFile, ::testing::ValuesIn(kLostFileCases),

@@ -312,6 +312,114 @@ TEST_F(LostFile, AnotherDatabaseRenamedOverItIsMadeWholeAndToldAsReplaced)
     EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM Version").toInt(), 1);
 }
 
+// Every preference and card size the file held is made again, also those
+// the run never read (another game's size, a preference no window asked
+// for): the run read them all at its start. Only the statistics, saved
+// games and winnable deals the file held are gone, and named.
+TEST_F(LostFile, EveryPreferenceAndCardSizeTheFileHeldComesBackNotOnlyThoseTheRunRead)
+{
+    mDb->Release();
+    {
+        RawDatabase raw(Path());
+        ASSERT_TRUE(raw.Exec("INSERT INTO Prefs (PrefName, PrefValue) VALUES ('ShowTimer', 'False')"));
+        ASSERT_TRUE(raw.Exec("INSERT INTO CardSizes (GameName, CardSize) VALUES ('Free Cell', 1)"));
+    }
+    Reopen();
+    // The run reads only what one game needs.
+    EXPECT_EQ(mDb->GetCardSize("Klondike Deal 1"), 0);
+    Empty();
+    mDb->NewAction();
+    ASSERT_TRUE(mDb->SetCardSize("Klondike Deal 1", 2));
+    mDb->Release();
+    const QList<StoreReport> reports = mMessages.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].kind, StoreReport::Kind::Emptied);
+    EXPECT_TRUE(reports[0].gone.settingsMade);
+    EXPECT_FALSE(reports[0].gone.preferences);
+    EXPECT_FALSE(reports[0].gone.cardSizes);
+
+    RawDatabase raw(Path());
+    QMap<QString, int> sizes;
+    for (const QVariantList& row : raw.Rows("SELECT GameName, CardSize FROM CardSizes"))
+        sizes[row[0].toString()] = row[1].toInt();
+    EXPECT_EQ(sizes, (QMap<QString, int>{{"Spider", 3}, {"Free Cell", 1}, {"Klondike Deal 1", 2}}));
+    QMap<QString, QString> prefs;
+    for (const QVariantList& row : raw.Rows("SELECT PrefName, PrefValue FROM Prefs"))
+        prefs[row[0].toString()] = row[1].toString();
+    EXPECT_EQ(prefs, (QMap<QString, QString>{{"CardBack", "2"}, {"RanOnce", "Yes"}, {"ShowTimer", "False"}}));
+}
+
+// Emptied, removed, and a folder made at its path: nothing is made in the
+// removed file the run still has open, and the player hears of what is at
+// the path, a folder; the changes are kept. Once the folder is gone the
+// file is made again, with them and the settings.
+TEST_F(LostFile, AFolderPutAtItsPathIsToldForWhatItIsAndTheChangesWaitForTheFile)
+{
+    Empty();
+    Remove();
+    ASSERT_TRUE(QDir().mkdir(Path()));
+    mDb->NewAction();
+    ASSERT_TRUE(mDb->SetCardSize("Klondike Deal 1", 2));
+    EXPECT_TRUE(mDb->HoldsWrites());
+    EXPECT_EQ(mDb->GetCardSize("Klondike Deal 1"), 2);
+    ExpectOneReport(mMessages, StoreReport::Kind::NotAFile, StoreReport::Outcome::KeptForLater, false, Path());
+    mDb->NewAction();
+    ASSERT_TRUE(mDb->SetPref("ShowMoves", false));
+    EXPECT_TRUE(mMessages.TakeReports().isEmpty());
+    StoreReport why;
+    EXPECT_FALSE(mDb->SetSaveGame("Spider", "a game", 3, false, &why));
+    EXPECT_EQ(why.kind, StoreReport::Kind::NotAFile);
+
+    ASSERT_TRUE(QDir().rmdir(Path()));
+    mDb->NewAction();
+    ASSERT_TRUE(mDb->SetPref("ShowScore", false));
+    EXPECT_FALSE(mDb->HoldsWrites());
+    ExpectToldOnce(StoreReport::Kind::Removed);
+    mDb->Release();
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT CardSize FROM CardSizes WHERE GameName='Klondike Deal 1'").toInt(), 2);
+    EXPECT_EQ(raw.Value("SELECT CardSize FROM CardSizes WHERE GameName='Spider'").toInt(), 3);
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
+}
+
+// Only the upload queue taken away: the notice names the deals that waited
+// to be sent, not the winnable lists, which are as they were.
+TEST_F(LostFile, OnlyTheQueueTakenAwayNamesTheDealsWaitingToBeSent)
+{
+    ASSERT_TRUE(mDb->AddUnsyncedWinnableGame("Spider", 41));
+    ASSERT_TRUE(RawDatabase(Path()).Exec("DROP TABLE UnsyncedWinnableGames"));
+    mDb->NewAction();
+    ASSERT_TRUE(mDb->AddUnsyncedWinnableGame("Spider", 42));
+    const QList<StoreReport> reports = mMessages.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].kind, StoreReport::Kind::PartRemoved);
+    EXPECT_TRUE(reports[0].gone.unsentDeals);
+    EXPECT_FALSE(reports[0].gone.winnableDeals);
+    EXPECT_FALSE(reports[0].gone.statistics || reports[0].gone.savedGames || reports[0].gone.preferences);
+    EXPECT_EQ(mDb->GetWinnableGames("Spider"), (QList<qint32>{11, 12}));
+    EXPECT_EQ(mDb->GetUnsyncedWinnableGames("Spider"), QList<qint32>{42});
+}
+
+// Another program's database copied over the file (the same file, another
+// content): told as replaced, not as emptied, and made whole.
+TEST_F(LostFile, AnotherDatabaseCopiedOverItIsToldAsReplaced)
+{
+    const QString other = mDir.filePath("other.db");
+    {
+        RawDatabase raw(other);
+        ASSERT_TRUE(raw.Exec("CREATE TABLE Unrelated (Anything TEXT)"));
+        ASSERT_TRUE(raw.Exec("INSERT INTO Unrelated VALUES ('x')"));
+    }
+    WriteAll(Path(), ReadAll(other));
+    mDb->NewAction();
+    ASSERT_TRUE(mDb->SetPref("ShowMoves", false));
+    ExpectToldOnce(StoreReport::Kind::Replaced);
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
+    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM Unrelated").toInt(), 1);
+}
+
 // The file replaced by a symbolic link into a folder that does not exist:
 // told once for what it is, the changes kept; once the folder is there the
 // file is made where the link leads, with the settings and the changes.
