@@ -390,6 +390,8 @@ bool KeptLandingClass::HealIfPending(QSqlError* error)
         return false;
     }
     mReach.Healed();
+    if (!mKept.IsEmpty())
+        mReach.Watch();
     return true;
 }
 
@@ -421,8 +423,11 @@ bool KeptLandingClass::TellDamage(const std::optional<std::pair<PrefsFileClass::
     report.damage = damage.kind;
     report.keptAt = damage.keptAt;
     report.gone = GoneOf(damage.unread);
-    if (healed)
+    if (healed) {
         mReach.Healed();
+        if (!mKept.IsEmpty())
+            mReach.Watch();
+    }
     mReach.Tell(report);
     return healed;
 }

@@ -298,7 +298,10 @@ private:
     // Keeps the damaged file at the path under FoundDamage().keptAt, with
     // its journal: a name of its own already (a heal cut short) is kept.
     QSqlError KeepDamaged();
-    // A new name beside the file for a damaged one, not taken now.
+    // Where a damaged file is healed: the path, or the file a symbolic link
+    // there leads to.
+    QString HealAt() const;
+    // A new name beside it for a damaged one, not taken now.
     QString NameForKept() const;
     // Whether the path names the file the connection opened (the same file
     // of the file system).

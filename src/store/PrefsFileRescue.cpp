@@ -303,9 +303,18 @@ bool PrefsFileClass::LeaveForCopy()
     return true;
 }
 
+QString PrefsFileClass::HealAt() const
+{
+    const QFileInfo path(mFilePath);
+    if (!path.isSymLink())
+        return mFilePath;
+    const QString target = path.canonicalFilePath();
+    return target.isEmpty() ? path.symLinkTarget() : target;
+}
+
 QString PrefsFileClass::NameForKept() const
 {
-    const QString stem = mFilePath + QLatin1String(kKeptInfix)
+    const QString stem = HealAt() + QLatin1String(kKeptInfix)
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = stem;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
@@ -318,10 +327,13 @@ QSqlError PrefsFileClass::Heal()
     using FileSystemCalls::ErrorOf;
     if (!mHealPending)
         return QSqlError();
-    const QFileInfo at(mFilePath);
+    // Where a symbolic link at the path leads, the file is healed there: the
+    // link stays.
+    const QString place = HealAt();
+    const QFileInfo at(place);
     const QString folder = at.absolutePath();
     if (at.isDir())
-        return ErrorOf(EISDIR, mFilePath);
+        return ErrorOf(EISDIR, place);
     if (at.exists() && FileSystemCalls::IdOf(mFilePath) != mDamagedId) {
         // Another file was put in the damaged one's place meanwhile (the
         // player's own copy, say): the run goes to it as it is, with what
@@ -334,14 +346,14 @@ QSqlError PrefsFileClass::Heal()
         return Reconnect();
     }
     // A file or folder the player made read-only is left as it is.
-    if (at.exists() && !FileSystemCalls::Permits(mFilePath, W_OK))
-        return ErrorOf(EACCES, mFilePath);
+    if (at.exists() && !FileSystemCalls::Permits(place, W_OK))
+        return ErrorOf(EACCES, place);
     if (!FileSystemCalls::Permits(folder, W_OK | X_OK))
         return ErrorOf(EACCES, folder);
 
     // The copy, whole, in a file of its own beside the damaged one: left
     // over from a heal cut short, it is made anew.
-    const QString made = mFilePath + QLatin1String(kNewSuffix);
+    const QString made = place + QLatin1String(kNewSuffix);
     RemoveNewFile(made);
     {
         QSqlQuery query(mDB);
@@ -350,6 +362,9 @@ QSqlError PrefsFileClass::Heal()
             return error;
         }
     }
+    // As private as the damaged file was.
+    if (at.exists())
+        QFile::setPermissions(made, QFile::permissions(place));
     if (!FileSystemCalls::Sync(made)) {
         const int failure = errno;
         RemoveNewFile(made);
@@ -362,9 +377,9 @@ QSqlError PrefsFileClass::Heal()
             RemoveNewFile(made);
             return error;
         }
-    if (const int failure = FileSystemCalls::Rename(made, mFilePath); failure != 0) {
+    if (const int failure = FileSystemCalls::Rename(made, place); failure != 0) {
         RemoveNewFile(made);
-        return ErrorOf(failure, mFilePath);
+        return ErrorOf(failure, place);
     }
     FileSystemCalls::Sync(folder, true);
 
@@ -388,10 +403,11 @@ QSqlError PrefsFileClass::Heal()
 QSqlError PrefsFileClass::KeepDamaged()
 {
     using FileSystemCalls::ErrorOf;
-    const FileSystemCalls::FileId id = FileSystemCalls::IdOf(mFilePath);
+    const QString place = HealAt();
+    const FileSystemCalls::FileId id = FileSystemCalls::IdOf(place);
     // A heal that a kill cut short may have kept it already, under another
     // name of the same kind: that one stays.
-    const QFileInfo path(mFilePath);
+    const QFileInfo path(place);
     const QString pattern = path.fileName() + QLatin1String(kKeptInfix) + QLatin1Char('*');
     QString kept;
     const QFileInfoList named = path.dir().entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
@@ -405,7 +421,7 @@ QSqlError PrefsFileClass::KeepDamaged()
         // the file system has no second names, a copy.
         kept = mDamage.keptAt;
         for (int tries = 0;; ++tries) {
-            const int failure = FileSystemCalls::Link(mFilePath, kept);
+            const int failure = FileSystemCalls::Link(place, kept);
             if (failure == 0)
                 break;
             if (failure == EEXIST && tries < 100) {
@@ -414,7 +430,7 @@ QSqlError PrefsFileClass::KeepDamaged()
             }
             if (failure == EEXIST)
                 return ErrorOf(failure, kept);
-            if (const int copyFailure = FileSystemCalls::Copy(mFilePath, kept); copyFailure != 0)
+            if (const int copyFailure = FileSystemCalls::Copy(place, kept); copyFailure != 0)
                 return ErrorOf(copyFailure, kept);
             break;
         }
@@ -423,7 +439,7 @@ QSqlError PrefsFileClass::KeepDamaged()
     // Its journal holds its pages: it goes with it, never to be played back
     // onto the new file.
     for (const char* journal : kJournals) {
-        const QString beside = mFilePath + QLatin1String(journal);
+        const QString beside = place + QLatin1String(journal);
         if (!QFileInfo::exists(beside))
             continue;
         QString to = kept + QLatin1String(journal);

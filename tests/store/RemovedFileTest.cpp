@@ -482,6 +482,39 @@ TEST(LinkedFile, AStartOnALinkThatLeadsNowhereSaysWhy)
     db.Release();
 }
 
+// A damaged file reached through a symbolic link (a player who keeps it
+// elsewhere) is healed where the link leads, and kept aside there: the link
+// stays as it was.
+TEST(LinkedFile, ADamagedFileReachedThroughALinkIsHealedWhereTheLinkLeads)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("kept-elsewhere"));
+    const QString target = dir.filePath("kept-elsewhere/quintell.prefs");
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    MakeStoredFile(target, 300);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray damaged = ReadAll(target).left(4096 * 3);
+    WriteAll(target, damaged);
+    ASSERT_TRUE(QFile::link(target, path));
+    MessageRecorder messages;
+    {
+        PrefsDatabaseClass db(path);
+        EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+        const QList<StoreReport> reports = messages.TakeReports();
+        ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+        EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::Healed);
+        EXPECT_EQ(KeptBeside(target), QStringList{reports[0].keptAt});
+        EXPECT_TRUE(ReadAll(reports[0].keptAt) == damaged);
+        EXPECT_TRUE(db.SetPref("CardBack", 3));
+        db.Release();
+    }
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), target);
+    ExpectWholeFile(target);
+    // As private as it was.
+    EXPECT_EQ(QFile::permissions(target) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    EXPECT_TRUE(messages.Reports().isEmpty());
+}
+
 } // namespace
 
 namespace {
