@@ -332,6 +332,41 @@ TEST(HeldWrites, ADamagedFileThatCannotBeHealedNowIsHealedOnceItCanBe)
         EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM SaveGame").toInt(), 1);
     }
 
+    // A full disk at the start: the same, until there is room again.
+    {
+        SCOPED_TRACE("a full disk");
+        SmallDisk disk(768 * 1024);
+        if (disk.Mounted()) {
+            const QString path = disk.FilePath(PrefsDatabaseClass::FileName());
+            MakeStoredFile(path, 3000);
+            const QByteArray damaged = ReadAll(path).left(ReadAll(path).size() / 2);
+            WriteAll(path, damaged);
+            disk.Fill();
+            MessageRecorder messages;
+            PrefsDatabaseClass db(path);
+            EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::InMemoryCopy);
+            const QList<StoreReport> reports = messages.TakeReports();
+            ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+            EXPECT_EQ(reports[0].outcome, Outcome::HealLater);
+            EXPECT_EQ(reports[0].kind, Kind::Full);
+            db.NewAction();
+            EXPECT_TRUE(db.SetPref("CardBack", 1));
+            EXPECT_TRUE(ReadAll(path) == damaged);
+            disk.Free();
+            db.NewAction();
+            EXPECT_TRUE(db.SetPref("ShowMoves", false));
+            EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+            ASSERT_EQ(KeptBeside(path), QStringList{reports[0].keptAt});
+            EXPECT_TRUE(ReadAll(reports[0].keptAt) == damaged);
+            db.Release();
+            EXPECT_TRUE(messages.TakeReports().isEmpty());
+            RawDatabase raw(path);
+            EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "1");
+        } else {
+            RecordProperty("skipped", "no tmpfs can be mounted here");
+        }
+    }
+
     // Still read-only at the quit: what was kept is told as not saved, and
     // the file is as it was.
     QTemporaryDir dir;
