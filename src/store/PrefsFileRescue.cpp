@@ -314,8 +314,8 @@ QString PrefsFileClass::HealAt() const
 
 QString PrefsFileClass::NameForKept() const
 {
-    const QString stem = HealAt() + QLatin1String(kKeptInfix)
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem =
+        HealAt() + QLatin1String(kKeptInfix) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = stem;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
         name = stem + QLatin1Char('-') + QString::number(n);
