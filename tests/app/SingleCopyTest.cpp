@@ -228,6 +228,32 @@ TEST_F(ShellSingleCopy, TwoCopiesStartedAtOnceLeaveExactlyOneRunning)
     RecordProperty("ms", int(whole.elapsed()));
 }
 
+// A later start on the folder is handed over to the running copy first and
+// ends with 0, leaving no second copy.
+void ExpectALaterStartHandedOverTo(ProgramProcess& first, const QString& folder)
+{
+    ProgramProcess later(folder);
+    ASSERT_TRUE(later.Start());
+    const bool ended = later.WaitForEnd(kStartMs);
+    EXPECT_TRUE(ended) << "a second copy runs beside the first: " + LockHolders(first, later);
+    if (!ended)
+        return;
+    EXPECT_EQ(later.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later.Process().exitCode(), 0); // the running copy answered
+}
+
+// The running copy holds the lock file, which names it, and quits with 0,
+// taking the lock file with it.
+void ExpectItHoldsTheFolderAndQuitsCleanly(ProgramProcess& first, const QString& lockFile)
+{
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(NamedProcess(lockFile), QByteArray::number(first.ProgramPid()));
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.WaitForEnd(kStartMs));
+    EXPECT_EQ(first.Process().exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(lockFile));
+}
+
 // The configuration folder removed under a running copy (or only the lock
 // file in it): the copy takes its lock again, so that each later start is
 // handed over to it and ends, as after an ordinary start.
@@ -255,21 +281,9 @@ TEST_F(ShellSingleCopy, LaterStartsHandOverAfterTheLockFileIsRemovedUnderTheRunn
             << "the lock was not taken again";
         for (int start = 1; start <= 2; ++start) {
             SCOPED_TRACE("later start " + std::to_string(start));
-            ProgramProcess later(folder);
-            ASSERT_TRUE(later.Start());
-            const bool ended = later.WaitForEnd(kStartMs);
-            EXPECT_TRUE(ended) << "a second copy runs: " + LockHolders(first, later);
-            if (!ended)
-                continue;
-            EXPECT_EQ(later.Process().exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(later.Process().exitCode(), 0); // the running copy answered
+            ExpectALaterStartHandedOverTo(first, folder);
         }
-        EXPECT_TRUE(first.Running());
-        EXPECT_EQ(NamedProcess(lockFile), QByteArray::number(first.ProgramPid()));
-        first.Signal(SIGTERM);
-        ASSERT_TRUE(first.WaitForEnd(kStartMs));
-        EXPECT_EQ(first.Process().exitCode(), 0);
-        EXPECT_FALSE(QFile::exists(lockFile));
+        ExpectItHoldsTheFolderAndQuitsCleanly(first, lockFile);
     }
 }
 
@@ -330,20 +344,8 @@ TEST_F(ShellSingleCopy, ACopyWhoseFolderARacedStartTookTakesItBackWhenThatCopyEn
             kStartMs))
             << "the first copy did not take its folder back";
 
-        ProgramProcess later(folder);
-        ASSERT_TRUE(later.Start());
-        const bool ended = later.WaitForEnd(kStartMs);
-        EXPECT_TRUE(ended) << "a second copy runs beside the first: " + LockHolders(first, later);
-        if (ended) {
-            EXPECT_EQ(later.Process().exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(later.Process().exitCode(), 0); // the first copy answered
-        }
-        EXPECT_TRUE(first.Running());
-        EXPECT_EQ(NamedProcess(lockFile), QByteArray::number(first.ProgramPid()));
-        first.Signal(SIGTERM);
-        ASSERT_TRUE(first.WaitForEnd(kStartMs));
-        EXPECT_EQ(first.Process().exitCode(), 0);
-        EXPECT_FALSE(QFile::exists(lockFile));
+        ExpectALaterStartHandedOverTo(first, folder);
+        ExpectItHoldsTheFolderAndQuitsCleanly(first, lockFile);
     }
 }
 

@@ -15,13 +15,10 @@
 #include "store/FileSystemCalls.h"
 #include "store/PrefsDatabaseClass.h"
 #include "support/KillChild.h"
+#include "support/StatementTrace.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-
-#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -47,34 +44,9 @@ void Change()
     gChanges.push_back(gSteps);
 }
 
-int CountStatement(unsigned, void*, void*, void*)
-{
-    Step();
-    return 0;
-}
-
-void Trace(sqlite3* connection)
-{
-    sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, &CountStatement, nullptr);
-}
-
-// Every connection opened from now on is traced too: the copy, the file it
-// was read from and the healed file each have one.
-int TraceNewConnection(sqlite3* connection, const char**, const sqlite3_api_routines*)
-{
-    Trace(connection);
-    return SQLITE_OK;
-}
-
 void TraceFromNowOn()
 {
-    for (const QString& name : QSqlDatabase::connectionNames()) {
-        const QVariant handle = QSqlDatabase::database(name, false).driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            if (sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData()))
-                Trace(connection);
-    }
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&TraceNewConnection));
+    StatementTrace::FromNowOn(&Step);
     FileSystemCalls::SetBeforeEachChange(&Change);
 }
 

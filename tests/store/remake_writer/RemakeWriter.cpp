@@ -10,13 +10,10 @@
 
 #include "store/PrefsDatabaseClass.h"
 #include "support/KillChild.h"
+#include "support/StatementTrace.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-
-#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -27,35 +24,10 @@ namespace {
 int gKillAt = 0;
 int gStatements = 0;
 
-int CountStatement(unsigned, void*, void*, void*)
+void Step()
 {
     if (++gStatements == gKillAt)
         std::raise(SIGKILL);
-    return 0;
-}
-
-void Trace(sqlite3* connection)
-{
-    sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, &CountStatement, nullptr);
-}
-
-// Every connection opened from now on is traced too: the remake of a
-// removed file opens a new one.
-int TraceNewConnection(sqlite3* connection, const char**, const sqlite3_api_routines*)
-{
-    Trace(connection);
-    return SQLITE_OK;
-}
-
-void TraceOpenConnections()
-{
-    for (const QString& name : QSqlDatabase::connectionNames()) {
-        const QVariant handle = QSqlDatabase::database(name, false).driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            if (sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData()))
-                Trace(connection);
-    }
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&TraceNewConnection));
 }
 
 } // namespace
@@ -85,7 +57,7 @@ int main(int argc, char* argv[])
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             KillChild::Fail("emptying the file", 0);
     }
-    TraceOpenConnections();
+    StatementTrace::FromNowOn(&Step);
     if (!db.SetPref(QStringLiteral("ShowMoves"), false))
         KillChild::Fail("the write after the loss", 0);
     std::printf("done %d\n", gStatements);
