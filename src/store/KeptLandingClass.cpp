@@ -370,66 +370,65 @@ void KeptLandingClass::LeaveFile(const QSqlError& error)
             mFile.InTransaction([this, &unread](QSqlDatabase& db) { return WriteKnown(db, unread); });
         failed.isValid())
         StoreLog::Failed("writing what the run knows over the copy", failed, "the copy holds what could be read");
-    HealCopy();
+    const QSqlError failure = Heal();
+    TellDamage(failure, false);
 }
 
-void KeptLandingClass::FoundDamagedAtOpening(PrefsFileClass::Problem problem, const QSqlError& error)
+void KeptLandingClass::FoundDamagedAtOpening(const QSqlError& error)
 {
-    TellDamage(mFile.HealPending() ? std::optional(std::make_pair(problem, error)) : std::nullopt, true);
+    // The start tried the heal already: error is why it failed, while it
+    // is still to be done.
+    const QSqlError failure = mFile.HealPending() ? error : QSqlError();
+    Healing(failure);
+    TellDamage(failure, true);
 }
 
 bool KeptLandingClass::HealIfPending(QSqlError* error)
 {
     if (!mFile.HealPending())
         return mFile.OnFile();
-    if (const QSqlError failure = mFile.Heal(); failure.isValid()) {
-        StoreLog::Failed("healing the damaged file", failure, "tried again later");
-        mReach.Hold(mFile.KindOf(PrefsFileClass::ProblemOf(failure)));
-        if (error)
-            *error = failure;
-        return false;
+    const QSqlError failure = Heal();
+    if (error && failure.isValid())
+        *error = failure;
+    return !failure.isValid();
+}
+
+QSqlError KeptLandingClass::Heal()
+{
+    const QSqlError failure = mFile.Heal();
+    if (failure.isValid())
+        StoreLog::Failed("healing the damaged file", failure, "the run works on a copy and heals it later");
+    Healing(failure);
+    return failure;
+}
+
+void KeptLandingClass::Healing(const QSqlError& failure)
+{
+    if (failure.isValid()) {
+        mReach.Hold(WhyNotHealed(failure));
+        return;
     }
     mReach.Healed();
     if (!mKept.IsEmpty())
         mReach.Watch();
-    return true;
 }
 
-bool KeptLandingClass::HealCopy()
+StoreReport::Kind KeptLandingClass::WhyNotHealed(const QSqlError& failure) const
 {
-    std::optional<std::pair<PrefsFileClass::Problem, QSqlError>> failed;
-    if (const QSqlError failure = mFile.Heal(); failure.isValid()) {
-        StoreLog::Failed("healing the damaged file", failure, "the run works on a copy and heals it later");
-        failed.emplace(PrefsFileClass::ProblemOf(failure), failure);
-    }
-    return TellDamage(failed, false);
+    const PrefsFileClass::Problem problem = PrefsFileClass::ProblemOf(failure);
+    return mFile.KindOf(problem == PrefsFileClass::Problem::None ? PrefsFileClass::Problem::DiskError : problem);
 }
 
-bool KeptLandingClass::TellDamage(const std::optional<std::pair<PrefsFileClass::Problem, QSqlError>>& failed,
-                                  bool atOpening)
+void KeptLandingClass::TellDamage(const QSqlError& failure, bool atOpening)
 {
     const PrefsFileClass::Damage& damage = mFile.FoundDamage();
-    StoreReport report;
-    if (!failed) {
-        report = mReach.Report(damage.kind, StoreReport::Outcome::Healed, atOpening);
-    } else {
-        const PrefsFileClass::Problem problem =
-            failed->first == PrefsFileClass::Problem::None ? PrefsFileClass::Problem::DiskError : failed->first;
-        const StoreReport::Kind why = mFile.KindOf(problem);
-        mReach.Hold(why);
-        report = mReach.Report(why, StoreReport::Outcome::HealLater, atOpening, failed->second);
-    }
-    const bool healed = !failed;
+    StoreReport report = failure.isValid()
+                             ? mReach.Report(WhyNotHealed(failure), StoreReport::Outcome::HealLater, atOpening, failure)
+                             : mReach.Report(damage.kind, StoreReport::Outcome::Healed, atOpening);
     report.damage = damage.kind;
     report.keptAt = damage.keptAt;
     report.gone = GoneOf(damage.unread);
-    if (healed) {
-        mReach.Healed();
-        if (!mKept.IsEmpty())
-            mReach.Watch();
-    }
     mReach.Tell(report);
-    return healed;
 }
 
 QSqlError KeptLandingClass::WriteKnown(QSqlDatabase& db, const QSet<QString>& unread)

@@ -77,10 +77,10 @@ public:
     // Tries to write what is kept, without waiting: true while something is
     // still kept. A damaged file still to be healed is healed first.
     bool Try();
-    // The start found the file damaged (PrefsFileClass::FoundDamage): the
-    // player is told it was healed, or that it is healed as soon as it can
-    // be (problem: why not now).
-    void FoundDamagedAtOpening(PrefsFileClass::Problem problem, const QSqlError& error);
+    // The start found the file damaged (PrefsFileClass::FoundDamage) and
+    // tried to heal it: the player is told it was healed, or that it is
+    // healed as soon as it can be (error: why not now).
+    void FoundDamagedAtOpening(const QSqlError& error);
     // Heals a damaged file whose heal is pending, quietly: true when the run
     // is on the file (again).
     bool HealIfPending(QSqlError* error = nullptr);
@@ -147,15 +147,20 @@ private:
 
     // The file is damaged: the run leaves it for a copy of what can be read
     // of it, with what the run knows of the file written over that, and
-    // heals it (HealCopy); what is kept stays kept, for the healed file.
+    // heals it, telling the player (TellDamage); what is kept stays kept,
+    // for the healed file.
     void LeaveFile(const QSqlError& error);
-    // Heals the damaged file the run left for a copy and tells the player
-    // once (TellDamage). True when the run is on the file again.
-    bool HealCopy();
+    // Heals the damaged file the run left for a copy (PrefsFileClass::Heal):
+    // why it could not be done now, or no error.
+    QSqlError Heal();
+    // What a heal came to: the file reached again, what is kept landing by
+    // itself; or (failure: why not) held, and tried again by itself.
+    void Healing(const QSqlError& failure);
+    // What keeps a damaged file from being healed now.
+    StoreReport::Kind WhyNotHealed(const QSqlError& failure) const;
     // Tells the player once what became of a damaged file: healed, or
-    // (failed: why not, and SQLite's failure) healed as soon as it can be,
-    // the file held meanwhile and tried again by itself. True when healed.
-    bool TellDamage(const std::optional<std::pair<PrefsFileClass::Problem, QSqlError>>& failed, bool atOpening);
+    // (failure: why not) healed as soon as it can be.
+    void TellDamage(const QSqlError& failure, bool atOpening);
     // What the run knows of the file, written over the copy of a damaged
     // one: it is newer than what the damaged pages gave. The winnable lists'
     // fetch positions go when the lists could not be read whole.

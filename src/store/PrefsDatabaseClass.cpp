@@ -64,7 +64,7 @@ void PrefsDatabaseClass::TellOpening(const PrefsFileClass::Opening& opening)
     // A damaged file is told whatever became of it: healed (Opened), or to
     // be healed (a copy in memory).
     if (opening.damaged && (opening.status == OpenStatus::Opened || opening.status == OpenStatus::InMemoryCopy)) {
-        mLanding.FoundDamagedAtOpening(opening.problem, opening.error);
+        mLanding.FoundDamagedAtOpening(opening.error);
         return;
     }
     switch (opening.status) {

@@ -288,10 +288,9 @@ private:
     // hold, of the player's tables named in only; *unread (when given) gets
     // those it could not read whole. False when the file is no database.
     bool SalvageInto(QSqlDatabase& db, const QSet<QString>& only, QSet<QString>* unread) const;
-    // Copies every row that can be read; false when some could not be.
-    // *unread (when given) gets the tables whose rows could not all be
-    // read.
-    static bool CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<QString>* unread = nullptr);
+    // Copies every row that can be read; *unread (when given) gets the
+    // tables whose rows could not all be read.
+    static void CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<QString>* unread = nullptr);
     // The file at the path found damaged: left for a copy and healed, or
     // the heal left pending.
     Opening OpenDamaged(const QSqlError& error);

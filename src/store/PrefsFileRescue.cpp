@@ -201,11 +201,9 @@ bool PrefsFileClass::SalvageInto(QSqlDatabase& db, const QSet<QString>& only, QS
 
 // Every row that can be read, table by table, in the columns both sides
 // have; a table that fails part way keeps the rows read before the failure.
-bool PrefsFileClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<QString>* unread)
+void PrefsFileClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<QString>* unread)
 {
-    bool whole = true;
-    const auto lose = [&whole, unread](const QString& table) {
-        whole = false;
+    const auto lose = [unread](const QString& table) {
         if (unread)
             unread->insert(table);
     };
@@ -221,9 +219,8 @@ bool PrefsFileClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<Q
         if (columns.isEmpty()) {
             // Not in the file (one an older run left half-made): nothing
             // of it is lost.
-            whole = false;
-            if (sourceTables.contains(table, Qt::CaseInsensitive) && unread)
-                unread->insert(table);
+            if (sourceTables.contains(table, Qt::CaseInsensitive))
+                lose(table);
             continue;
         }
         QSqlQuery read(source);
@@ -254,7 +251,6 @@ bool PrefsFileClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<Q
         }
         transaction.Commit();
     }
-    return whole;
 }
 
 // ---- a damaged file ------------------------------------------------------------------
