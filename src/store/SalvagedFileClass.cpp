@@ -1,5 +1,7 @@
 #include "store/SalvagedFileClass.h"
 
+#include "store/StoreSchema.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -192,8 +194,8 @@ bool SalvagedFileClass::IsCutShort(const QString& filePath)
 {
     // A journal beside the file is SQLite's to play back first: a write that
     // was interrupted may have left the file shorter than its header says.
-    for (const char* beside : {"-journal", "-wal"}) {
-        if (QFileInfo(filePath + QLatin1String(beside)).size() > 0)
+    for (const StoreSchema::BesideFile& beside : StoreSchema::BesideFiles()) {
+        if (beside.holdsPages && QFileInfo(filePath + QLatin1String(beside.suffix)).size() > 0)
             return false;
     }
     QFile file(filePath);
@@ -243,9 +245,12 @@ void SalvagedFileClass::Read()
     mEncoding = U32(header + 56);
     if (mEncoding < 1 || mEncoding > 3)
         mEncoding = 1;
-    mPages = std::uint32_t(mBytes.size() / mPageSize);
-    if (mPages < 1)
+    // The first page (the list of tables) must be there whole; the last may
+    // be cut inside (a copy interrupted on its way ends anywhere), and what
+    // lies whole in the part of it that is there is read.
+    if (mBytes.size() < mPageSize)
         return;
+    mPages = std::uint32_t((mBytes.size() + mPageSize - 1) / mPageSize);
     const unsigned char kind = header[kHeaderSize];
     if (kind != kTableLeaf && kind != kTableInterior)
         return;
@@ -301,6 +306,11 @@ const unsigned char* SalvagedFileClass::Page(std::uint32_t page) const
     return reinterpret_cast<const unsigned char*>(mBytes.constData()) + qint64(page - 1) * mPageSize;
 }
 
+int SalvagedFileClass::Limit(std::uint32_t page) const
+{
+    return int(std::min<qint64>(mUsable, mBytes.size() - qint64(page - 1) * mPageSize));
+}
+
 void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& tally,
                              const std::function<void(const unsigned char*, const Cell&)>& cell) const
 {
@@ -319,17 +329,21 @@ void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& ta
         pending.pop_back();
         ++tally.pages;
         const unsigned char* page = Page(number);
+        // The bytes of the page that are there: all but those reserved at
+        // its end, or fewer on a last page cut inside.
+        const int limit = Limit(number);
         const int header = number == 1 ? kHeaderSize : 0;
-        const unsigned char kind = page[header];
+        const unsigned char kind = header < limit ? page[header] : 0;
         const bool interior = kind == kTableInterior;
         const int pointers = header + (interior ? 12 : 8);
-        if ((kind != kTableLeaf && !interior) || pointers > mUsable) {
+        if ((kind != kTableLeaf && !interior) || pointers > limit) {
             ++tally.passedOver;
             continue;
         }
-        // Only as many cells as the page has room to point to.
+        // Only as many cells as the page has room to point to, in the bytes
+        // that are there.
         const int counted = int(U16(page + header + 3));
-        const int count = std::min(counted, (mUsable - pointers) / 2);
+        const int count = std::min(counted, (limit - pointers) / 2);
         if (count < counted)
             ++tally.passedOver;
         const int content = pointers + 2 * count;
@@ -337,7 +351,7 @@ void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& ta
             std::vector<std::uint32_t> children;
             for (int i = 0; i < count; ++i) {
                 const int offset = int(U16(page + pointers + 2 * i));
-                if (offset >= content && offset + 4 <= mUsable)
+                if (offset >= content && offset + 4 <= limit)
                     children.push_back(U32(page + offset));
                 else
                     ++tally.passedOver;
@@ -358,7 +372,7 @@ void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& ta
         for (int i = 0; i < count; ++i) {
             const int offset = int(U16(page + pointers + 2 * i));
             Cell found;
-            const int end = offset < content || offset >= mUsable ? -1 : LeafCell(page, offset, found);
+            const int end = offset < content || offset >= limit ? -1 : LeafCell(page, offset, limit, found);
             // A cell that shares a byte with one before it is none: no sound
             // page has two pointers to one cell, or cells that overlap.
             const auto after = used.lower_bound(offset);
@@ -374,12 +388,12 @@ void SalvagedFileClass::Walk(std::uint32_t root, const Take& take, ReadTally& ta
     }
 }
 
-int SalvagedFileClass::LeafCell(const unsigned char* page, int offset, Cell& cell) const
+int SalvagedFileClass::LeafCell(const unsigned char* page, int offset, int limit, Cell& cell) const
 {
     qint64 at = offset;
     quint64 size = 0;
     quint64 key = 0;
-    if (!Varint(page, at, mUsable, size) || !Varint(page, at, mUsable, key))
+    if (!Varint(page, at, limit, size) || !Varint(page, at, limit, key))
         return -1;
     cell.rowId = qint64(key);
     // No payload is larger than the whole file.
@@ -396,12 +410,12 @@ int SalvagedFileClass::LeafCell(const unsigned char* page, int offset, Cell& cel
         const qint64 spill = least + (cell.size - least) % (mUsable - 4);
         cell.local = spill <= most ? spill : least;
     }
-    if (at + cell.local > mUsable)
+    if (at + cell.local > limit)
         return -1;
     if (cell.local == cell.size)
         return int(at + cell.local);
     // The number of the first page of the rest follows.
-    if (at + cell.local + 4 > mUsable)
+    if (at + cell.local + 4 > limit)
         return -1;
     cell.overflow = U32(page + at + cell.local);
     return int(at + cell.local + 4);
@@ -416,11 +430,15 @@ bool SalvagedFileClass::Payload(const unsigned char* page, const Cell& cell, con
     // The rest, page by page: each starts with the number of the next.
     std::uint32_t next = cell.overflow;
     while (copied < cell.size) {
-        if (next < 2 || !Present(next) || !take(next))
+        if (next < 2 || !Present(next))
+            break;
+        // An overflow page cut inside holds its part only when that part is
+        // there whole.
+        const qint64 part = std::min<qint64>(cell.size - copied, mUsable - 4);
+        if (4 + part > Limit(next) || !take(next))
             break;
         ++tally.pages;
         const unsigned char* overflow = Page(next);
-        const qint64 part = std::min<qint64>(cell.size - copied, mUsable - 4);
         if (payload)
             payload->append(reinterpret_cast<const char*>(overflow + 4), part);
         copied += part;

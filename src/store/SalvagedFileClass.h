@@ -21,7 +21,8 @@
 //
 // The file is read once, never more than its size and never more than
 // 256 MiB (a preferences file is a few hundred KiB); pages past either are
-// absent. A page that is absent, of another kind than a table's, or met a
+// absent, and of a last page cut inside only what lies whole in the bytes
+// there is read. A page that is absent, of another kind than a table's, or met a
 // second time (a loop), a cell that does not fit its page, a record that
 // does not hold together and an overflow chain that breaks off each lose
 // only what hangs on them: every row that decodes whole is kept.
@@ -122,16 +123,20 @@ private:
     using Take = std::function<bool(std::uint32_t)>;
 
     void Read();
+    // Whether any of the page is there.
     bool Present(std::uint32_t page) const;
     const unsigned char* Page(std::uint32_t page) const;
+    // How many of the page's usable bytes are there: mUsable, or fewer on a
+    // last page cut inside.
+    int Limit(std::uint32_t page) const;
     // Calls cell for every leaf cell of the table b-tree whose root is root
     // that fits its page and shares no byte with a cell before it there,
     // going only to the pages take gives.
     void Walk(std::uint32_t root, const Take& take, ReadTally& tally,
               const std::function<void(const unsigned char*, const Cell&)>& cell) const;
     // The leaf cell at offset of the page; the offset just past it, or -1
-    // when it does not fit the page.
-    int LeafCell(const unsigned char* page, int offset, Cell& cell) const;
+    // when it does not lie whole in the page's first limit bytes.
+    int LeafCell(const unsigned char* page, int offset, int limit, Cell& cell) const;
     // Follows the cell's overflow chain through the pages take gives, and
     // copies its record into payload unless that is null; false when the
     // chain breaks off.
@@ -145,7 +150,7 @@ private:
     QByteArray mBytes;
     int mPageSize = 0;
     int mUsable = 0;             // the page size less the bytes reserved at each page's end
-    std::uint32_t mPages = 0;    // whole pages present
+    std::uint32_t mPages = 0;    // pages present, the last perhaps cut inside
     std::uint32_t mEncoding = 1; // 1 UTF-8, 2 UTF-16le, 3 UTF-16be
     bool mDatabase = false;
     bool mListWhole = false;

@@ -71,6 +71,12 @@ const std::array<Object, 9>& AllObjects()
 
 } // namespace
 
+std::span<const BesideFile> BesideFiles()
+{
+    static constexpr BesideFile kBeside[] = {{"-journal", true}, {"-wal", true}, {"-shm", false}};
+    return kBeside;
+}
+
 std::span<const Object> Objects()
 {
     return AllObjects();

@@ -75,6 +75,17 @@ QString CountStatement();
 // The change the write check makes.
 QString WriteCheckStatement();
 
+// The files SQLite keeps beside a database while it writes to it, named
+// by the database's name and a suffix: the rollback journal and the
+// write-ahead log, which hold pages of the database, and the log's index.
+// They belong to that database: kept aside with it, removed with it.
+struct BesideFile
+{
+    const char* suffix;
+    bool holdsPages;
+};
+std::span<const BesideFile> BesideFiles();
+
 // One statistics column and the field of StatClass it holds.
 struct StatColumn
 {

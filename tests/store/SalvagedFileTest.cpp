@@ -412,6 +412,50 @@ TEST(SalvagedFile, ADamagedPageCellOrChainLosesOnlyTheRowsThatHangOnIt)
     }
 }
 
+// A copy interrupted on its way ends anywhere, not on a page boundary: of
+// the page cut inside, every cell that lies whole in the bytes that are
+// there is read, as the file holds it, and only the cells cut are passed
+// over.
+TEST(SalvagedFile, APageCutInsideKeepsEveryCellThatLiesWholeInWhatIsLeft)
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.prefs"));
+    MakeLongPlayedFile(made);
+    const QByteArray whole = ReadAll(made);
+    const PageLayout layout = LayoutOf(made);
+    const int page = layout.pageSize;
+    const int prefs = layout.root.value("Prefs");
+    ASSERT_EQ(layout.lastPage.value("Prefs"), prefs) << "the preferences should fill one page";
+    const QString columns = QStringLiteral("rowid, PrefName, Timestamp, PrefValue");
+    const std::vector<std::string> original = SQLiteRows(made, QStringLiteral("Prefs"), columns);
+    ASSERT_EQ(original.size(), 30u);
+
+    QList<int> readCounts;
+    for (const int cutOff : {0, 1, 196, 700, 1500, 2500, page - 200, page - 20}) {
+        SCOPED_TRACE(testing::Message() << cutOff << " bytes cut off the preferences' page");
+        const int limit = page - cutOff;
+        const SalvagedFileClass file = SalvagedFileClass::FromBytes(whole.left(qsizetype(prefs - 1) * page + limit));
+        ASSERT_TRUE(file.IsDatabase());
+        SalvagedFileClass::ReadTally tally;
+        const QList<QVariantList> rows =
+            RowsOf(file, QStringLiteral("Prefs"), columns.split(QStringLiteral(", ")), &tally);
+        const QSet<qint64> expected = CellsWholeIn(whole, page, prefs, limit);
+        QSet<qint64> read;
+        for (const QVariantList& row : rows)
+            read.insert(row[0].toLongLong());
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(tally.passedOver > 0, expected.size() < 30);
+        // As the file holds them.
+        for (const std::string& row : Described(rows))
+            EXPECT_NE(std::find(original.begin(), original.end(), row), original.end()) << row;
+        readCounts << int(rows.size());
+    }
+    // Some cuts keep all, some a part, some nothing.
+    EXPECT_EQ(readCounts.first(), 30);
+    EXPECT_TRUE(std::any_of(readCounts.begin(), readCounts.end(), [](int n) { return n > 0 && n < 30; }));
+    EXPECT_EQ(readCounts.last(), 0);
+}
+
 // ---- hostile files -------------------------------------------------------------
 
 // What SQLite says each table of a sound file has: its pages (of its b-tree

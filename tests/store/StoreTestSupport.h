@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,42 @@ inline PageLayout LayoutOf(const QString& path)
     for (const QVariantList& row : raw.Rows(QStringLiteral("SELECT name, MAX(pageno) FROM dbstat GROUP BY name")))
         layout.lastPage.insert(row[0].toString(), row[1].toInt());
     return layout;
+}
+
+// The row ids of the cells of a table leaf page (numbered from 1, not the
+// first page) that lie whole in its first `limit` bytes, as the file's bytes
+// hold them: what a reader of a copy cut `limit` bytes into that page can
+// still read. Cells without overflow pages only.
+inline QSet<qint64> CellsWholeIn(const QByteArray& bytes, int pageSize, int page, int limit)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + qint64(page - 1) * pageSize;
+    const auto varint = [data](int& at) {
+        quint64 value = 0;
+        for (int i = 0; i < 9; ++i) {
+            const unsigned char byte = data[at++];
+            if (i == 8)
+                return (value << 8) | byte;
+            value = (value << 7) | (byte & 0x7F);
+            if ((byte & 0x80) == 0)
+                break;
+        }
+        return value;
+    };
+    QSet<qint64> rowIds;
+    if (data[0] != 0x0D)
+        return rowIds;
+    const int count = (data[3] << 8) | data[4];
+    for (int i = 0; i < count; ++i) {
+        const int pointer = 8 + 2 * i;
+        if (pointer + 2 > limit)
+            break;
+        int at = (data[pointer] << 8) | data[pointer + 1];
+        const qint64 size = qint64(varint(at));
+        const qint64 rowId = qint64(varint(at));
+        if (at + size <= limit)
+            rowIds.insert(rowId);
+    }
+    return rowIds;
 }
 
 // Answers every message box with its default button and keeps its text;
