@@ -130,15 +130,53 @@ QString GoneWith(const StoreReport::Gone& gone)
     return QStringLiteral(" The ") + Listed(things) + QStringLiteral(" that it held are gone.");
 }
 
-// What of a damaged file could not be read, in the player's words.
+// What of a damaged file could not be read, in the player's words: the
+// things of which nothing could be read, and those of which some could not.
 QString Unread(const StoreReport& report)
 {
-    if (report.damage == Kind::NotADatabase)
+    if (report.damage == Kind::NotADatabase && report.gone.preferences)
         return QStringLiteral(" Nothing in it could be read, so Quintell starts with its default preferences.");
-    const QStringList things = Things(report.gone);
-    if (things.isEmpty())
+    const QStringList none = Things(report.nothingRead);
+    QStringList some = Things(report.gone);
+    some.removeIf([&none](const QString& thing) { return none.contains(thing); });
+    if (none.isEmpty() && some.isEmpty())
         return QStringLiteral(" Everything it held could be read.");
-    return QStringLiteral(" Some of the ") + Listed(things) + QStringLiteral(" it held could not be read.");
+    if (none.isEmpty())
+        return QStringLiteral(" Some of the ") + Listed(some) + QStringLiteral(" it held could not be read.");
+    QString text = QStringLiteral(" None of the ") + Listed(none) + QStringLiteral(" it held could be read");
+    if (!some.isEmpty())
+        text += QStringLiteral(", and some of the ") + Listed(some) + QStringLiteral(" could not");
+    return text + QLatin1Char('.');
+}
+
+// Where what stood at the path was kept, as the start of a sentence that
+// goes on with what Quintell did: nothing was kept when it had gone.
+QString KeptAs(const StoreReport& report)
+{
+    if (report.keptAt.isEmpty())
+        return QStringLiteral(" Quintell has");
+    return QStringLiteral(" Quintell has kept it as \"%1\" and").arg(QDir::toNativeSeparators(report.keptAt));
+}
+
+// Another program's database stood at the path: kept aside as it was, and a
+// whole file of Quintell's put in its place.
+Platform::MessageDialog KeptAside(const StoreReport& report)
+{
+    Platform::MessageDialog dialog;
+    dialog.icon = Platform::MessageIcon::Caution;
+    dialog.message = report.atOpening ? QStringLiteral("Quintell's preferences file is another program's database.")
+                                      : QStringLiteral("Quintell's preferences file was replaced.");
+    dialog.explanation = StoreProblemText::Sentence(report) + KeptAs(report);
+    if (report.atOpening) {
+        dialog.explanation += QStringLiteral(" made a new preferences file in its place.");
+        return dialog;
+    }
+    dialog.explanation += QStringLiteral(" put a whole file in its place, with your preferences and everything else "
+                                         "it knew of yours, and keeps your changes in it from now on.");
+    if (const QStringList things = Things(report.gone); !things.isEmpty())
+        dialog.explanation +=
+            QStringLiteral(" The ") + Listed(things) + QStringLiteral(" that Quintell had not read before are gone.");
+    return dialog;
 }
 
 // What was found of a damaged file, as the first of several sentences.
@@ -201,6 +239,14 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
         }
         dialog.message = report.kind == Kind::Damaged ? QStringLiteral("Quintell's preferences file is damaged.")
                                                       : QStringLiteral("Quintell cannot save its preferences.");
+        if (report.damagedAgain) {
+            dialog.explanation = sentence
+                                 + QStringLiteral(" It was damaged again each time Quintell put a whole file in its "
+                                                  "place, so the disk may be failing; the damaged files are kept "
+                                                  "beside it. Quintell goes on with a copy of what it could read, and "
+                                                  "nothing you change from now on will be saved.");
+            return dialog;
+        }
         dialog.explanation = sentence
                              + (report.atOpening ? QStringLiteral(" This time Quintell works on a copy of what it "
                                                                   "could read, and nothing you change will be saved.")
@@ -267,23 +313,25 @@ Platform::MessageDialog StoreNotices::Dialog(const StoreReport& report)
             + QStringLiteral(", and keeps your changes in it from now on.") + GoneWith(report.gone);
         return dialog;
     case Outcome::Healed:
+        if (report.damage == Kind::Replaced)
+            return KeptAside(report);
         dialog.message = QStringLiteral("Quintell's preferences file was damaged.");
         dialog.explanation =
-            DamageFound(report)
-            + QStringLiteral(" Quintell has kept it as \"%1\" and put a whole file in its place, "
-                             "with %2, and keeps your changes in it from now on.")
-                  .arg(QDir::toNativeSeparators(report.keptAt), report.damage == Kind::NotADatabase
-                                                                    ? QStringLiteral("your changes")
-                                                                    : QStringLiteral("everything it could read"))
+            DamageFound(report) + KeptAs(report)
+            + QStringLiteral(" put a whole file in its place, with %1, and keeps your changes in it from now on.")
+                  .arg(report.damage != Kind::NotADatabase ? QStringLiteral("everything it could read")
+                       : report.gone.preferences           ? QStringLiteral("your changes")
+                                                           : QStringLiteral("your preferences and changes"))
             + Unread(report);
         return dialog;
     case Outcome::HealLater:
         dialog.message = QStringLiteral("Quintell's preferences file is damaged.");
         dialog.explanation = DamageFound(report) + QLatin1Char(' ') + sentence
                              + QStringLiteral(" Quintell works on a copy of what it could read and keeps your "
-                                              "changes. As soon as %1, it keeps the damaged file as \"%2\" and puts "
-                                              "a whole file in its place, with your changes.")
-                                   .arg(WhenItCanWrite(report.kind), QDir::toNativeSeparators(report.keptAt))
+                                              "changes. As soon as %1, it keeps the damaged file beside it, under "
+                                              "its name with \".damaged-\" and the date added, and puts a whole "
+                                              "file in its place, with your changes.")
+                                   .arg(WhenItCanWrite(report.kind))
                              + Unread(report);
         return dialog;
     case Outcome::NotMade:

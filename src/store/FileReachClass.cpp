@@ -1,5 +1,7 @@
 #include "store/FileReachClass.h"
 
+#include "platform/Termination.h"
+
 #include "store/StoreLog.h"
 #include "store/StoreSchema.h"
 
@@ -379,6 +381,22 @@ void FileReachClass::DeliverNow()
     Deliver();
 }
 
+void FileReachClass::DeliverOwedNow()
+{
+    QList<StoreReport> others;
+    for (const StoreReport& report : std::as_const(mQueue))
+        if (!report.owed)
+            others.append(report);
+    mQueue.removeIf([](const StoreReport& report) { return !report.owed; });
+    // A notice's loop may end the program, and the store with it.
+    const QPointer<QObject> alive(mContext.get());
+    Deliver();
+    if (!alive)
+        return;
+    // Those that came meanwhile stay after those that were queued before.
+    mQueue = others + mQueue;
+}
+
 void FileReachClass::PostDelivery()
 {
     if (!QCoreApplication::instance()) {
@@ -411,9 +429,13 @@ void FileReachClass::Deliver()
     // A notice's loop may end the program, and the store with it.
     const QPointer<QObject> alive(mContext.get());
     while (!mQueue.isEmpty()) {
-        Show(mQueue.takeFirst());
+        const StoreReport report = mQueue.takeFirst();
+        Show(report);
         if (!alive)
             return;
+        // Nobody read a notice a logout or a signal answered.
+        if (report.owed && mAnswered && !Platform::SessionEnding() && !Platform::TerminationRequested())
+            mAnswered(report);
     }
     mDelivering = false;
     if (mAfterNotices)

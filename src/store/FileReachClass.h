@@ -78,6 +78,9 @@ public:
     // Runs once every notice queued is shown (the store passes on a quit it
     // held back meanwhile).
     void SetAfterNotices(std::function<void()> after) { mAfterNotices = std::move(after); }
+    // Runs once the player has answered a notice the file holds until then
+    // (StoreReport::owed): not for one a logout or a signal answered.
+    void SetAnswered(std::function<void(const StoreReport&)> answered) { mAnswered = std::move(answered); }
 
     // ---- the state ---------------------------------------------------------
     bool IsHeld() const { return mState == State::Held; }
@@ -167,6 +170,10 @@ public:
     // Shows every queued notice now and waits for its answer (the start, and
     // the end: the quit's notice is answered before the program ends).
     void DeliverNow();
+    // The same for the notices the file holds until they are answered
+    // (StoreReport::owed) alone: the quit shows them while the file is still
+    // open, so that an answer reaches the file.
+    void DeliverOwedNow();
 
 private:
     // What the player has been told that the file does not hold.
@@ -201,6 +208,7 @@ private:
     bool mDelivering = false;
     std::function<bool()> mTry;
     std::function<void()> mAfterNotices;
+    std::function<void(const StoreReport&)> mAnswered;
     // The owner of what is posted and of the timer: whatever is posted goes
     // with it.
     std::unique_ptr<QObject> mContext;

@@ -1,6 +1,8 @@
 #include "store/FileSystemCalls.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -41,6 +43,34 @@ FileId IdOf(const QString& path)
 bool Permits(const QString& path, int mode)
 {
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+QString Leads(const QString& path)
+{
+    // As many links as the system follows in one path.
+    constexpr int kMostLinks = 40;
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        const QFileInfo link(at);
+        if (!link.isSymLink())
+            break;
+        // The target as the link holds it, relative to the link's folder.
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t size = ::readlink(QFile::encodeName(at).constData(), target.data(), size_t(target.size()));
+        if (size <= 0 || size >= target.size())
+            break;
+        target.truncate(size);
+        at = QDir::cleanPath(link.dir().absoluteFilePath(QFile::decodeName(target)));
+    }
+    return at;
+}
+
+int ModeOf(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
 }
 
 bool Sync(const QString& path, bool folder)
@@ -109,6 +139,22 @@ int Copy(const QString& from, const QString& to)
     ::close(fd);
     if (failure != 0)
         ::unlink(QFile::encodeName(to).constData());
+    return failure;
+}
+
+int MakeEmpty(const QString& path, int mode)
+{
+    BeforeChange();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          mode < 0 ? 0666 : mode_t(mode));
+    if (fd < 0)
+        return errno;
+    int failure = 0;
+    if (mode >= 0 && ::fchmod(fd, mode_t(mode)) != 0)
+        failure = errno;
+    ::close(fd);
+    if (failure != 0)
+        ::unlink(QFile::encodeName(path).constData());
     return failure;
 }
 

@@ -20,6 +20,16 @@ FileId IdOf(const QString& path);
 // now, as the file system says, without opening anything.
 bool Permits(const QString& path, int mode);
 
+// Where a path leads: the path itself, or, through every symbolic link in a
+// chain of them, the place the last one names (which may not exist). A
+// chain that loops, or runs past the system's limit, leads to the last link
+// read.
+QString Leads(const QString& path);
+
+// The permission bits of the file a path names (a symbolic link followed);
+// -1 when nothing is there.
+int ModeOf(const QString& path);
+
 // Writes what the system holds of a file, or of a folder's list of names,
 // to the disk; false when it could not.
 bool Sync(const QString& path, bool folder = false);
@@ -42,6 +52,10 @@ int Rename(const QString& from, const QString& to);
 // another) and written through to the disk; the errno, or 0. Nothing is
 // left at to after a failure.
 int Copy(const QString& from, const QString& to);
+// Makes an empty file at path with exactly the permission bits mode (the
+// umask does not narrow or widen them), never over another file or through a
+// link; mode -1 makes it as the umask gives. The errno, or 0.
+int MakeEmpty(const QString& path, int mode);
 // Removes a file; true when nothing is at path any more.
 bool Remove(const QString& path);
 

@@ -8,6 +8,7 @@
 #include "platform/CardSizes.h"
 #include "store/CardSizesTable.h"
 #include "store/KnownRowsClass.h"
+#include "store/OwedNotice.h"
 #include "store/PrefKeys.h"
 #include "store/PrefsTable.h"
 #include "store/SaveGameTable.h"
@@ -158,9 +159,11 @@ KeptLandingClass::Landing KeptLandingClass::LandOnce(const KeptWritesClass* writ
     const auto limit = mFile.Budget().AtMost(mReach.WaitLimit(options.wait));
     if (const FileReachClass::Problem problem = mReach.Reach(true, &failure);
         problem != FileReachClass::Problem::None) {
-        mReach.HoldFor(problem, options.wait);
         if (write && options.keepWrite)
             mKept.Merge(*write);
+        if (problem == FileReachClass::Problem::Damaged)
+            return LandOnDamaged(nullptr, also, options, failure);
+        mReach.HoldFor(problem, options.wait);
         return Landing::NotNow;
     }
     // What is kept now, with the write, goes to the file; what is written
@@ -188,19 +191,11 @@ KeptLandingClass::Landing KeptLandingClass::LandOnce(const KeptWritesClass* writ
             mReach.Watch();
         return Landing::Landed;
     }
-    const FileReachClass::Problem problem = PrefsFileClass::ProblemOf(failure);
+    const FileReachClass::Problem problem = mFile.Diagnose(failure);
     if (problem == FileReachClass::Problem::Damaged) {
-        // The file is healed, and all of it goes to the healed file (or is
-        // kept until it is healed).
-        StoreLog::Failed("a write", failure, "the file is damaged: healed, and written to the healed file");
         mKept = options.keepWrite ? std::move(landing) : std::move(before);
         mKept.Merge(meanwhile);
-        LeaveFile(failure);
-        if (!mFile.HasDatabase())
-            return Landing::LeftFile;
-        if (!mFile.OnFile())
-            return Landing::NotNow;
-        return LandOnce(options.keepWrite ? nullptr : write, also, options, failure);
+        return LandOnDamaged(options.keepWrite ? nullptr : write, also, options, failure);
     }
     if (problem != FileReachClass::Problem::None) {
         StoreLog::Failed("a write", failure, kept);
@@ -218,6 +213,23 @@ KeptLandingClass::Landing KeptLandingClass::LandOnce(const KeptWritesClass* writ
         mReach.Reached();
     mKept.Merge(meanwhile);
     return Landing::Refused;
+}
+
+KeptLandingClass::Landing KeptLandingClass::LandOnDamaged(const KeptWritesClass* write, const Statements* also,
+                                                          const LandOptions& options, QSqlError& failure)
+{
+    // The file is healed, and all of it goes to the healed file (or is kept
+    // until it is healed).
+    StoreLog::Failed("a write", failure, "the file is damaged: healed, and written to the healed file");
+    LeaveFile(failure);
+    if (!mFile.HasDatabase())
+        return Landing::LeftFile;
+    // Not healed for good: the copy took what was kept.
+    if (!mFile.OnFile() && !mFile.HealPending())
+        return write ? Landing::LeftFile : Landing::Landed;
+    if (!mFile.OnFile())
+        return Landing::NotNow;
+    return LandOnce(write, also, options, failure);
 }
 
 QSqlError KeptLandingClass::WriteKept(QSqlDatabase& db, const KeptWritesClass& kept,
@@ -337,12 +349,23 @@ void KeptLandingClass::LandAtQuit()
         // A file removed from under the run, or emptied, is made again with
         // what the run holds, also when nothing is kept, rather than left
         // for the next start to take for a first run.
-        if (const QSqlError made = mFile.MakeWholeIfLost(); made.isValid())
-            StoreLog::Failed("making a removed or emptied file whole again at the quit", made, "not made");
+        // What stands at the path that is no whole file of the program's
+        // is kept aside, and a whole one made in its place.
+        if (const QSqlError made = mFile.MakeWholeIfLost(); made.isValid()) {
+            if (mFile.Diagnose(made) == FileReachClass::Problem::Damaged)
+                LeaveFile(made, When::Quit);
+            else
+                StoreLog::Failed("making a removed or emptied file whole again at the quit", made, "not made");
+        }
         Landing landing = Landing::Landed;
         for (int landings = 0; landings < kLandingsAtQuit && landing == Landing::Landed && !mKept.IsEmpty(); ++landings)
             landing =
                 Land(nullptr, nullptr, {.wait = mKept.OnlyRemembered() ? WaitFor::Nothing : WaitFor::Quit}, &error);
+        // Damage that no statement of the run met (in pages it did not read
+        // again) is healed now, with everything the run knows, rather than
+        // found by the next start without it.
+        if (mFile.OnFile() && mFile.CheckOnDisk() == FileReachClass::Problem::Damaged)
+            LeaveFile(QSqlError(), When::Quit);
     }
     if (StoreReport::Unwritten unwritten = Unwritten(); !unwritten.IsEmpty()) {
         StoreLog::Failed("writing what was kept at the quit", error, "not written: lost");
@@ -352,7 +375,7 @@ void KeptLandingClass::LandAtQuit()
     }
 }
 
-void KeptLandingClass::LeaveFile(const QSqlError& error)
+void KeptLandingClass::LeaveFile(const QSqlError& error, When when)
 {
     if (!mFile.LeaveForCopy()) {
         // Not even a copy in memory could be made: the run goes on without
@@ -370,17 +393,98 @@ void KeptLandingClass::LeaveFile(const QSqlError& error)
             mFile.InTransaction([this, &unread](QSqlDatabase& db) { return WriteKnown(db, unread); });
         failed.isValid())
         StoreLog::Failed("writing what the run knows over the copy", failed, "the copy holds what could be read");
-    const QSqlError failure = Heal();
-    TellDamage(failure, false);
+    HealAndTell(error, when);
 }
 
 void KeptLandingClass::FoundDamagedAtOpening(const QSqlError& error)
 {
-    // The start tried the heal already: error is why it failed, while it
-    // is still to be done.
-    const QSqlError failure = mFile.HealPending() ? error : QSqlError();
-    Healing(failure);
-    TellDamage(failure, true);
+    HealAndTell(error, When::Opening);
+}
+
+void KeptLandingClass::HealAndTell(const QSqlError& error, When when)
+{
+    const bool atOpening = when == When::Opening;
+    if (mFile.HealsSpent()) {
+        // Damaged again after every heal a run allows (a failing disk): the
+        // run keeps to its copy, with what was kept for the file, and the
+        // damaged file stays as it is, told once.
+        mFile.GiveUpHeal();
+        if (const QSqlError failed =
+                mFile.InTransaction([this](QSqlDatabase& db) { return WriteKept(db, mKept, nullptr); });
+            failed.isValid())
+            StoreLog::Failed("writing what was kept to the copy", failed, "lost");
+        mKept.Clear();
+        mReach.Lose(StoreReport::Kind::Damaged);
+        StoreReport report = mReach.Report(StoreReport::Kind::Damaged, StoreReport::Outcome::NotKept, atOpening, error);
+        report.damagedAgain = true;
+        mReach.Tell(report);
+        return;
+    }
+    // The notice goes into the whole file with it: owed until the player
+    // has answered it, also after a kill.
+    const PrefsFileClass::Damage& damage = mFile.FoundDamage();
+    StoreReport report = mReach.Report(damage.kind, StoreReport::Outcome::Healed, atOpening);
+    report.damage = damage.kind;
+    report.keptAt = damage.keptAt;
+    report.gone = GoneOf(damage.unread);
+    report.nothingRead = GoneOf(damage.nothingRead);
+    report.owed = true;
+    SetOwedNotice(OwedNotice::Text(report));
+    const QSqlError failure = Heal();
+    if (failure.isValid()) {
+        // Healed later, as soon as it can be: this notice says so, and the
+        // heal then tells nothing more. At the quit nothing is kept for
+        // later: the next start heals the file.
+        SetOwedNotice(QString());
+        if (when == When::Quit)
+            return;
+        report = mReach.Report(WhyNotHealed(failure), StoreReport::Outcome::HealLater, atOpening, failure);
+        report.damage = damage.kind;
+        report.gone = GoneOf(damage.unread);
+        report.nothingRead = GoneOf(damage.nothingRead);
+        mReach.Tell(report);
+        return;
+    }
+    // Kept under another name than the one chosen (taken meanwhile), or
+    // nothing was there to keep: the notice says where it went.
+    if (mFile.FoundDamage().keptAt != report.keptAt) {
+        report.keptAt = mFile.FoundDamage().keptAt;
+        RememberPrefs({{QLatin1String(PrefKeys::kOwedNotice), OwedNotice::Text(report)}});
+    }
+    mToldHeal = true;
+    mReach.Tell(report);
+}
+
+void KeptLandingClass::SetOwedNotice(const QString& text)
+{
+    // On the copy the heal makes the whole file from.
+    if (const QSqlError failed = mFile.InTransaction([this, &text](QSqlDatabase& db) {
+            return PrefsTable::Write(mFile, db, QLatin1String(PrefKeys::kOwedNotice), text, StoreSchema::NowText());
+        });
+        failed.isValid())
+        StoreLog::Failed("writing the notice owed over the copy", failed, "told this run only");
+}
+
+void KeptLandingClass::TellOwed()
+{
+    // A heal of this start tells its own notice.
+    if (mToldHeal || !mFile.OnFile())
+        return;
+    const QVariant* text = mReads.Known().Pref(QLatin1String(PrefKeys::kOwedNotice));
+    if (!text || !text->isValid() || text->toString().isEmpty())
+        return;
+    if (std::optional<StoreReport> report = OwedNotice::Report(text->toString(), mReach.Report({}, {}).file)) {
+        report->atOpening = true;
+        mReach.Tell(*report);
+        return;
+    }
+    // A text that is no notice is owed to nobody.
+    NoticeAnswered();
+}
+
+void KeptLandingClass::NoticeAnswered()
+{
+    RememberPrefs({{QLatin1String(PrefKeys::kOwedNotice), QString()}});
 }
 
 bool KeptLandingClass::HealIfPending(QSqlError* error)
@@ -417,18 +521,6 @@ StoreReport::Kind KeptLandingClass::WhyNotHealed(const QSqlError& failure) const
 {
     const PrefsFileClass::Problem problem = PrefsFileClass::ProblemOf(failure);
     return mFile.KindOf(problem == PrefsFileClass::Problem::None ? PrefsFileClass::Problem::DiskError : problem);
-}
-
-void KeptLandingClass::TellDamage(const QSqlError& failure, bool atOpening)
-{
-    const PrefsFileClass::Damage& damage = mFile.FoundDamage();
-    StoreReport report = failure.isValid()
-                             ? mReach.Report(WhyNotHealed(failure), StoreReport::Outcome::HealLater, atOpening, failure)
-                             : mReach.Report(damage.kind, StoreReport::Outcome::Healed, atOpening);
-    report.damage = damage.kind;
-    report.keptAt = damage.keptAt;
-    report.gone = GoneOf(damage.unread);
-    mReach.Tell(report);
 }
 
 QSqlError KeptLandingClass::WriteKnown(QSqlDatabase& db, const QSet<QString>& unread)

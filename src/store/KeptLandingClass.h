@@ -78,9 +78,15 @@ public:
     // still kept. A damaged file still to be healed is healed first.
     bool Try();
     // The start found the file damaged (PrefsFileClass::FoundDamage) and
-    // tried to heal it: the player is told it was healed, or that it is
-    // healed as soon as it can be (error: why not now).
+    // left it for a copy (error: what found it): it is healed, and the
+    // player told so, or that it is healed as soon as it can be.
     void FoundDamagedAtOpening(const QSqlError& error);
+    // The start: a notice of a heal that the player has not answered yet
+    // (a kill came first) is told, unless this start healed the file and
+    // tells its own.
+    void TellOwed();
+    // The player answered the notice the file holds: it is owed no more.
+    void NoticeAnswered();
     // Heals a damaged file whose heal is pending, quietly: true when the run
     // is on the file (again).
     bool HealIfPending(QSqlError* error = nullptr);
@@ -141,15 +147,31 @@ private:
     // One transaction of Land.
     Landing LandOnce(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
                      QSqlError& failure);
+    // A landing found the file damaged (what was kept is in mKept): the run
+    // leaves it and heals it, then lands the write and also on the healed
+    // file; or keeps them until it is healed.
+    Landing LandOnDamaged(const KeptWritesClass* write, const Statements* also, const LandOptions& options,
+                          QSqlError& failure);
     // Every kept write, on db, inside the caller's transaction; the rows the
     // statistics changes made go to *stats.
     QSqlError WriteKept(QSqlDatabase& db, const KeptWritesClass& kept, std::map<QString, StatClass>* stats);
 
-    // The file is damaged: the run leaves it for a copy of what can be read
-    // of it, with what the run knows of the file written over that, and
-    // heals it, telling the player (TellDamage); what is kept stays kept,
-    // for the healed file.
-    void LeaveFile(const QSqlError& error);
+    // When a damaged file is found.
+    enum class When { Opening, Running, Quit };
+    // The file is damaged (or another program's database stands at its
+    // path): the run leaves it for a copy of what can be read of it, with
+    // what the run knows of the file written over that, and heals it,
+    // telling the player (HealAndTell); what is kept stays kept, for the
+    // healed file.
+    void LeaveFile(const QSqlError& error, When when = When::Running);
+    // Heals the damaged file the run left for a copy and tells the player
+    // once what became of it: healed (a notice the whole file holds until it
+    // is answered), healed as soon as it can be, or, once the run has healed
+    // as often as it may, not healed: the run keeps to its copy.
+    void HealAndTell(const QSqlError& error, When when);
+    // The notice owed, on the copy a heal makes the whole file from (empty:
+    // none).
+    void SetOwedNotice(const QString& text);
     // Heals the damaged file the run left for a copy (PrefsFileClass::Heal):
     // why it could not be done now, or no error.
     QSqlError Heal();
@@ -158,9 +180,6 @@ private:
     void Healing(const QSqlError& failure);
     // What keeps a damaged file from being healed now.
     StoreReport::Kind WhyNotHealed(const QSqlError& failure) const;
-    // Tells the player once what became of a damaged file: healed, or
-    // (failure: why not) healed as soon as it can be.
-    void TellDamage(const QSqlError& failure, bool atOpening);
     // What the run knows of the file, written over the copy of a damaged
     // one: it is newer than what the damaged pages gave. The winnable lists'
     // fetch positions go when the lists could not be read whole.
@@ -189,4 +208,6 @@ private:
     std::optional<KeptWritesClass> mOnTheWay;
     // Both, as the reads see them.
     PendingWritesClass mPending{mKept, mOnTheWay};
+    // A heal's notice was told this run.
+    bool mToldHeal = false;
 };

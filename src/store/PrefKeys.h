@@ -50,6 +50,12 @@ inline QString HighestServerIDKey(const QString& gameName)
     return QLatin1String(kHighestServerIDPrefix) + gameName;
 }
 
+// String, kept by the store: a notice of what became of a damaged
+// preferences file that the player has not answered yet (written with the
+// whole file that takes the damaged one's place, emptied once answered), so
+// that a start after a kill tells it; absent or empty: none owed.
+inline constexpr char kOwedNotice[] = "OwedNotice";
+
 // String: the base address of the winnable-deal web service (scheme, host and
 // optional port, no path). Nothing in the program writes it; tests and a
 // local demo store the stand-in server's address here. Absent or empty:

@@ -45,12 +45,18 @@ void PrefsDatabaseClass::Construct(const QString& filePath)
 {
     mReach.SetTry([this] { return TryFile(); });
     mReach.SetAfterNotices([this] { mFile.PassOnDeferredQuit(); });
+    mReach.SetAnswered([this](const StoreReport&) {
+        const Call call(mReach);
+        mLanding.NoticeAnswered();
+    });
     {
         const Call call(mReach);
         TellOpening(mFile.Open(filePath));
         // Every preference and card size the file holds is known from the
         // start: a file that loses them is made whole again with them all.
         mReads.ReadSettings();
+        // A heal's notice that a kill kept from the player is told now.
+        mLanding.TellOwed();
     }
     // The start: its problems are told before the program goes on (or ends).
     mReach.DeliverNow();
@@ -61,9 +67,9 @@ void PrefsDatabaseClass::TellOpening(const PrefsFileClass::Opening& opening)
     using Kind = StoreReport::Kind;
     using Outcome = StoreReport::Outcome;
     using Problem = PrefsFileClass::Problem;
-    // A damaged file is told whatever became of it: healed (Opened), or to
-    // be healed (a copy in memory).
-    if (opening.damaged && (opening.status == OpenStatus::Opened || opening.status == OpenStatus::InMemoryCopy)) {
+    // A damaged file left for a copy is healed, and told whatever becomes of
+    // it.
+    if (opening.damaged && opening.status == OpenStatus::InMemoryCopy) {
         mLanding.FoundDamagedAtOpening(opening.error);
         return;
     }
@@ -141,8 +147,12 @@ void PrefsDatabaseClass::Release()
         const Call call(mReach);
         if (!IsOpen())
             return;
-        if ((mFile.OnFile() || mFile.HealPending()) && !mFile.InWait())
+        if ((mFile.OnFile() || mFile.HealPending()) && !mFile.InWait()) {
             mLanding.LandAtQuit();
+            // While the file is still open: a notice it holds until it is
+            // answered is owed no more once it is.
+            mReach.DeliverOwedNow();
+        }
         mReach.Lose();
         mLanding.Clear();
         mFile.Close();

@@ -153,6 +153,13 @@ PrefsFileClass::Opening PrefsFileClass::OpenExisting()
         return {OpenStatus::OpenFailed, named ? problem : Problem::Damaged, error};
     }
 
+    // Another program's database (none of the program's tables) is not
+    // written into: it is kept aside as a damaged file is.
+    if (IsAnotherProgramsFile(present, false)) {
+        Close(mDB);
+        mForeign = true;
+        return OpenDamaged(NotTheProgramsFile());
+    }
     Problem problem = CheckPages();
     if (problem == Problem::Damaged) {
         Close(mDB);
@@ -216,7 +223,7 @@ PrefsFileClass::Made PrefsFileClass::MakeFile(QSqlError* error)
     // made is removed again when its tables cannot be made. A symbolic link
     // at the path has the file made where it leads, in a folder that is
     // there: no folder is made through a link.
-    const QString at = MadeAt();
+    const QString at = Leads();
     const bool linked = at != mFilePath;
     bool made = false;
     if (linked ? QFileInfo(QFileInfo(at).absolutePath()).isDir() : QDir().mkpath(QFileInfo(at).absolutePath())) {
@@ -237,15 +244,15 @@ PrefsFileClass::Made PrefsFileClass::MakeFile(QSqlError* error)
     Close(mDB);
     if (made && QFileInfo(at).size() == 0) {
         QFile::remove(at);
-        QFile::remove(at + QStringLiteral("-journal"));
+        for (const StoreSchema::BesideFile& beside : StoreSchema::BesideFiles())
+            QFile::remove(at + QLatin1String(beside.suffix));
     }
     return Made::Failed;
 }
 
-QString PrefsFileClass::MadeAt() const
+QString PrefsFileClass::Leads() const
 {
-    const QFileInfo path(mFilePath);
-    return path.isSymLink() ? path.symLinkTarget() : mFilePath;
+    return QFileInfo(mFilePath).isSymLink() ? FileSystemCalls::Leads(mFilePath) : mFilePath;
 }
 
 QSqlError PrefsFileClass::Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
@@ -282,7 +289,7 @@ bool PrefsFileClass::Removed() const
 bool PrefsFileClass::IsBrokenLink() const
 {
     const QFileInfo path(mFilePath);
-    return path.isSymLink() && !path.exists() && !QFileInfo(QFileInfo(path.symLinkTarget()).absolutePath()).isDir();
+    return path.isSymLink() && !path.exists() && !QFileInfo(QFileInfo(Leads()).absolutePath()).isDir();
 }
 
 bool PrefsFileClass::FolderHidesFile() const
@@ -343,6 +350,12 @@ QSqlError PrefsFileClass::ReadSchemaLate()
     QSet<QString> present;
     if (QSqlError error = ReadSchema(present); error.isValid())
         return error;
+    // Another program's database put in place of the run's file is not
+    // written into: it is kept aside as a damaged file is.
+    if (IsAnotherProgramsFile(present, mHadFile)) {
+        mForeign = true;
+        return NotTheProgramsFile();
+    }
     const bool hadFile = std::exchange(mHadFile, true);
     mSchemaKnown = true;
     const auto atOnce = mBudget.AtMost(0);
@@ -370,6 +383,12 @@ QSqlError PrefsFileClass::Restore(const QSet<QString>& present, bool* restored, 
     const QSet<QString> lost = StoreSchema::PlayerTablesMissing(present);
     if (lost.isEmpty())
         return QSqlError();
+    // Another program's database (copied over the file, say) takes none of
+    // the program's tables: it is kept aside as a damaged file is.
+    if (IsAnotherProgramsFile(present, mHadFile)) {
+        mForeign = true;
+        return NotTheProgramsFile();
+    }
     if (QSqlError error = MakeTables(mDB, present, true); error.isValid())
         return error;
     mPresent.clear();
@@ -525,6 +544,22 @@ QSqlError PrefsFileClass::OnWhatIsThere(const std::function<QSqlError()>& statem
     return statement();
 }
 
+QSqlError PrefsFileClass::NotTheProgramsFile()
+{
+    return QSqlError(QString(), QStringLiteral("file is not a database: another program's database"),
+                     QSqlError::ConnectionError, QString::number(SQLITE_NOTADB));
+}
+
+bool PrefsFileClass::IsAnotherProgramsFile(const QSet<QString>& present, bool whileRunning)
+{
+    const bool tables = std::any_of(present.begin(), present.end(),
+                                    [](const QString& name) { return !name.startsWith(QLatin1String("sqlite_")); });
+    if (!tables || present.contains(QLatin1String(StoreSchema::kVersion)))
+        return false;
+    return whileRunning
+           || StoreSchema::PlayerTablesMissing(present).size() == qsizetype(StoreSchema::PlayerTables().size());
+}
+
 bool PrefsFileClass::IsMoved(const QSqlError& error)
 {
     return error.nativeErrorCode() == QString::number(SQLITE_READONLY_DBMOVED);
@@ -608,6 +643,16 @@ QSqlError PrefsFileClass::Exec(QSqlQuery& query)
 
 QSqlError PrefsFileClass::InTransaction(const Statements& statements)
 {
+    // A path that no longer leads to the file the connection has (a
+    // symbolic link removed, or made to lead elsewhere, which SQLite does
+    // not see) is a file removed or replaced: the write goes to what is at
+    // the path now, as it does when SQLite finds its file gone.
+    if (OnFile() && Connected() && !FolderHidesFile() && !PathHoldsOpenFile()) {
+        StoreLog::Failed("a write", QSqlError(), "the path leads elsewhere now: written to what is there");
+        mSchemaKnown = false;
+        if (QSqlError reconnected = Reconnect(); reconnected.isValid())
+            return reconnected;
+    }
     return OnWhatIsThere([this, &statements] { return TransactionOnce(statements); });
 }
 
@@ -671,7 +716,13 @@ QSqlError PrefsFileClass::ReadRows(const QString& sql, const QVariantList& value
 {
     if (!Connected())
         return NotConnected();
-    QSqlQuery query(mDB);
+    return ReadRows(mDB, sql, values, read);
+}
+
+QSqlError PrefsFileClass::ReadRows(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                                   const std::function<void(const QSqlQuery&)>& read)
+{
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (QSqlError error = Run(query, sql, values); error.isValid())
         return error;
@@ -725,6 +776,47 @@ PrefsFileClass::Problem PrefsFileClass::ProblemOf(const QSqlError& error)
         if (text.startsWith(QLatin1String(known)))
             return problem;
     return Problem::None;
+}
+
+PrefsFileClass::Problem PrefsFileClass::Diagnose(const QSqlError& error)
+{
+    const Problem problem = ProblemOf(error);
+    if (problem != Problem::None || !error.isValid() || !OnFile())
+        return problem;
+    return CheckOnDisk();
+}
+
+PrefsFileClass::Problem PrefsFileClass::CheckOnDisk()
+{
+    if (!OnFile() || !QFileInfo(mFilePath).isFile())
+        return Problem::None;
+    // A connection of its own, reading only and never waiting: it reads the
+    // pages from the disk, not what this run's connection keeps of them.
+    const QString name = mConnectionName + QStringLiteral("-check");
+    Problem found = Problem::None;
+    {
+        QSqlDatabase check;
+        if (!Connect(check, name, mFilePath, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"))
+                 .isValid()) {
+            QStringList findings;
+            const QSqlError error =
+                ReadRows(check, QStringLiteral("PRAGMA quick_check"), {},
+                         [&findings](const QSqlQuery& query) { findings << query.value(0).toString(); });
+            // A lock or the system's failure tells nothing of the pages;
+            // SQLite refusing to read them (or the schema) does.
+            const Problem problem = ProblemOf(error);
+            if (error.isValid())
+                found = problem == Problem::None || problem == Problem::Damaged ? Problem::Damaged : Problem::None;
+            else if (findings != QStringList{QStringLiteral("ok")})
+                found = Problem::Damaged;
+        }
+        check.close();
+        check = QSqlDatabase();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (found == Problem::Damaged)
+        StoreLog::Failed("the check of the file on the disk", QSqlError(), "damaged: healed");
+    return found;
 }
 
 StoreReport::Kind PrefsFileClass::KindOf(Problem problem) const

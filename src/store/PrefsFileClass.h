@@ -34,9 +34,9 @@ public:
                       // or one in a folder that cannot be opened now will be
         Created,      // a new file was made with the whole schema
         InMemory,     // the file could not be created: the run keeps everything in memory
-        InMemoryCopy, // the file cannot be read as usual, or is damaged and cannot be healed now
-                      // (HealPending): the run works on an in-memory copy of what could be read;
-                      // the file is left as it was
+        InMemoryCopy, // the file cannot be read as usual, or is damaged and still to be healed
+                      // (HealPending: the store heals it): the run works on an in-memory copy of
+                      // what could be read; the file is left as it was
         OpenFailed,   // the file exists but cannot be read at all: the program must end
         Unopened,     // no database at all; every call is a silent no-op
     };
@@ -54,16 +54,17 @@ public:
         // connection for a folder that cannot be opened (nothing is read).
         // InMemoryCopy: why the file itself cannot be used (Damaged, or
         // ReadOnly for one that cannot be read as usual in its folder).
+        // What stands at the path is not the program's (another program's
+        // database) counts as Damaged: it is kept aside as a damaged file
+        // is.
         // OpenFailed: what the player is told: Locked, ReadOnly,
         // Unreadable (the file may not be read), DiskError (a folder at the
         // path, or the system failed the read), or Damaged for a file that
         // cannot be read although SQLite could copy nothing of it.
-        // InMemoryCopy of a damaged file (damaged): why it cannot be healed
-        // now (ReadOnly, Full, DiskError).
         Problem problem = Problem::None;
         QSqlError error;
-        // The file was found damaged (FoundDamage): healed when Opened, else
-        // on a copy with the heal pending.
+        // The file was found damaged (FoundDamage): the run is on a copy
+        // with the heal pending.
         bool damaged = false;
     };
 
@@ -172,6 +173,8 @@ public:
     // The same for every row.
     QSqlError ReadRows(const QString& sql, const QVariantList& values,
                        const std::function<void(const QSqlQuery&)>& read);
+    QSqlError ReadRows(QSqlDatabase& db, const QString& sql, const QVariantList& values,
+                       const std::function<void(const QSqlQuery&)>& read);
 
     // Runs statement (a read, or a write's transaction); when it meets a
     // file that lost tables while the run had it (SQLite finds no such
@@ -183,6 +186,16 @@ public:
     static bool IsMissingTable(const QSqlError& error);
 
     static Problem ProblemOf(const QSqlError& error);
+    // What a failed statement means for the file: ProblemOf, but a failure
+    // of a cause the store does not know (SQLite's "unsupported file format"
+    // after the header's bytes were overwritten, say) is Damaged when the
+    // file on the disk is (CheckOnDisk).
+    Problem Diagnose(const QSqlError& error);
+    // Whether the file on the disk is damaged, as a connection of its own
+    // reads it now (what this run's connection holds of it in memory is not
+    // looked at): a check of every page, without waiting for another
+    // program's lock. Damaged, or None (sound, or it cannot be told now).
+    Problem CheckOnDisk();
     // The kind of report a problem makes: what is in the way of a file
     // that is read-only or cannot be opened (the file, or its folder that
     // cannot be written or opened), as the file system says now.
@@ -196,14 +209,18 @@ public:
     // What the run found of a damaged file it left for a copy.
     struct Damage
     {
-        // Damaged, or NotADatabase when nothing of it could be read as a
-        // database.
+        // Damaged, NotADatabase when nothing of it could be read as a
+        // database, or Replaced when it is a database of another program's
+        // (none of its rows are read).
         StoreReport::Kind kind = StoreReport::Kind::Damaged;
         // Where the damaged file is kept, beside the new one (chosen when it
-        // is found; another when a file took that name meanwhile).
+        // is found; another when a file took that name meanwhile; none once
+        // healed when nothing was at the path to keep).
         QString keptAt;
-        // The player's tables whose rows could not all be read.
+        // The player's tables whose rows could not all be read, and those
+        // of them of which no row could be read at all.
         QSet<QString> unread;
+        QSet<QString> nothingRead;
     };
     const Damage& FoundDamage() const { return mDamage; }
     // Leaves a damaged file for an in-memory database holding the schema
@@ -214,14 +231,22 @@ public:
     // True while the run is on the copy of a damaged file that is still to
     // be healed.
     bool HealPending() const { return mHealPending; }
+    // A run heals at most this many times: a file damaged again after each
+    // heal (a failing disk) is not healed for ever.
+    static constexpr int kMostHeals = 3;
+    bool HealsSpent() const { return mHeals >= kMostHeals; }
+    // The run keeps to its copy: the damaged file is left as it is.
+    void GiveUpHeal() { mHealPending = false; }
     // Heals the damaged file: a whole file made from the copy (with what the
     // store wrote over it) in one piece beside it, the damaged file kept as
     // it is under FoundDamage().keptAt (never over another file; its journal
     // goes with it, so that nothing plays it back onto the new one), then
     // the new file put in its place; the run is on it from then on
-    // (Opened). A kill at any moment leaves the damaged file or the whole
-    // new one at the path, and the damaged bytes kept. The error when it
-    // cannot be done now: the run stays on the copy, still to heal it.
+    // (Opened). The new file has the damaged file's permissions from the
+    // moment it is made. A kill at any moment leaves the damaged file or
+    // the whole new one at the path, and the damaged bytes kept. The error
+    // when it cannot be done now: the run stays on the copy, still to heal
+    // it.
     QSqlError Heal();
 
 private:
@@ -240,9 +265,9 @@ private:
     // transaction (MakeTables). A file this run made empty and could not
     // fill is removed again. *error is why it Failed.
     Made MakeFile(QSqlError* error);
-    // Where a file made at the path goes: the path, or the place a symbolic
-    // link there leads to.
-    QString MadeAt() const;
+    // Where the path leads (FileSystemCalls::Leads): the place a file is
+    // made, opened and healed.
+    QString Leads() const;
     // The file lost some of the player's tables (the names of what it has
     // are present): those and whatever else of the schema it lacks are made
     // again, filled with what the run knows, in one transaction; then the
@@ -254,6 +279,15 @@ private:
     // The same, with the file's tables read first.
     QSqlError RestoreLostTables(bool* restored = nullptr);
     static bool IsMoved(const QSqlError& error);
+    // What a statement meets in a database of another program's at the path
+    // (it has tables, and not the program's Version): SQLite's "not a
+    // database", so that it is kept aside as a damaged file is.
+    static QSqlError NotTheProgramsFile();
+    // Whether tables named so make a file of another program's: tables, none
+    // of them the program's (at the start, when the file may be one an older
+    // run left half-made), or without the program's Version (once the run
+    // has had its whole file).
+    static bool IsAnotherProgramsFile(const QSet<QString>& present, bool whileRunning);
     // One try of InTransaction.
     QSqlError TransactionOnce(const Statements& statements);
     QSqlError Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
@@ -288,18 +322,18 @@ private:
     // hold, of the player's tables named in only; *unread (when given) gets
     // those it could not read whole. False when the file is no database.
     bool SalvageInto(QSqlDatabase& db, const QSet<QString>& only, QSet<QString>* unread) const;
-    // Copies every row that can be read; *unread (when given) gets the
-    // tables whose rows could not all be read.
+    // Copies every row that can be read, each under its id in the file;
+    // *unread (when given) gets the tables whose rows could not all be read
+    // (or that the copy refused).
     static void CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<QString>* unread = nullptr);
+    // Of the tables named, those of which the copy holds no row.
+    QSet<QString> NothingReadOf(const QSet<QString>& unread);
     // The file at the path found damaged: left for a copy and healed, or
     // the heal left pending.
     Opening OpenDamaged(const QSqlError& error);
     // Keeps the damaged file at the path under FoundDamage().keptAt, with
     // its journal: a name of its own already (a heal cut short) is kept.
     QSqlError KeepDamaged();
-    // Where a damaged file is healed: the path, or the file a symbolic link
-    // there leads to.
-    QString HealAt() const;
     // A new name beside it for a damaged one, not taken now.
     QString NameForKept() const;
     // Whether the path names the file the connection opened (the same file
@@ -325,6 +359,8 @@ private:
     bool mSchemaComplete = true;
     bool mSchemaKnown = true; // false until a file first reached after the start is read
     bool mHadFile = false;    // the run has had its file (opened, made, or first reached later)
+    bool mForeign = false;    // another program's database stands at the path, to be kept aside
+    int mHeals = 0;           // damaged files this run healed
     Remake mRemake;
 
     WaitBudgetClass mBudget;

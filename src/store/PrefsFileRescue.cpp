@@ -31,23 +31,66 @@ namespace {
 // The copy of a file that cannot be used waits for a lock at most this long.
 constexpr int kCopyLockWait = 500;
 
-// A damaged file is kept beside the new one under its own name and this, the
-// time it was found (and a number after it when that name is taken).
-constexpr char kKeptInfix[] = ".damaged-";
+// What stands at the path is kept beside the new file under its own name
+// and one of these, then the time it was found (and a number after it when
+// that name is taken): a damaged file, and another program's database.
+constexpr char kDamagedInfix[] = ".damaged-";
+constexpr char kReplacedInfix[] = ".replaced-";
 // The new file is made beside the damaged one under its name and this, then
 // put in its place.
 constexpr char kNewSuffix[] = ".new";
-// The files SQLite keeps beside a database while it writes to it: they hold
-// that database's pages, and go with it.
-constexpr const char* kJournals[] = {"-journal", "-wal"};
 
-// Removes a file the heal made, and its journal.
+// Removes a file the heal made, and what SQLite left beside it.
 void RemoveNewFile(const QString& path)
 {
-    for (const QString& made : {path, path + QLatin1String(kJournals[0]), path + QLatin1String(kJournals[1])})
-        if (QFileInfo::exists(made))
-            FileSystemCalls::Remove(made);
+    QStringList made = {path};
+    for (const StoreSchema::BesideFile& beside : StoreSchema::BesideFiles())
+        made << path + QLatin1String(beside.suffix);
+    for (const QString& file : std::as_const(made))
+        if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+            FileSystemCalls::Remove(file);
 }
+
+// Puts the rows read of one table into the copy, each under the id it has
+// in the file: a row read twice (by SQLite up to a damaged page, then by the
+// page reader) goes in once, whatever the table's keys. A row the copy
+// refuses is counted as not read.
+class RowCopier
+{
+public:
+    // columns: the table's columns, each bound in this order after the id.
+    RowCopier(QSqlDatabase& db, const QString& table, const QStringList& columns)
+        : mInsert(db), mHas(db), mCount(int(columns.size()) + 1)
+    {
+        mReady = mInsert.prepare(StoreSchema::InsertOrIgnoreStatement(table, QStringList(kRowId) + columns))
+                 && mHas.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(table));
+    }
+
+    bool Ready() const { return mReady; }
+    // The first value is the row's id. False when the row is not in the
+    // copy afterwards: refused, or ignored for another row of the same key.
+    bool Copy(const QVariantList& row)
+    {
+        for (int i = 0; i < mCount; ++i)
+            mInsert.bindValue(i, i < row.size() ? row[i] : QVariant());
+        if (!mInsert.exec())
+            return false;
+        if (mInsert.numRowsAffected() == 1)
+            return true;
+        mHas.bindValue(0, row.value(0));
+        const bool there = mHas.exec() && mHas.next();
+        mHas.finish();
+        return there;
+    }
+
+    static constexpr char kRowId[] = "rowid";
+
+private:
+    QSqlQuery mInsert;
+    QSqlQuery mHas;
+    int mCount;
+    bool mReady = false;
+};
 
 } // namespace
 
@@ -85,6 +128,19 @@ bool PrefsFileClass::MakeMemoryCopy(bool* readable, QSet<QString>* unread)
     if (unread)
         *unread = lost;
     return true;
+}
+
+QSet<QString> PrefsFileClass::NothingReadOf(const QSet<QString>& unread)
+{
+    QSet<QString> nothing;
+    for (const QString& table : unread) {
+        bool any = false;
+        ReadRow(
+            QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(table), {}, [](const QSqlQuery&) {}, &any);
+        if (!any)
+            nothing.insert(table);
+    }
+    return nothing;
 }
 
 bool PrefsFileClass::OpenForCopy(QSqlDatabase& source, const QString& name, bool* salvaged, QSet<QString>* unread) const
@@ -162,7 +218,6 @@ bool PrefsFileClass::SalvageInto(QSqlDatabase& db, const QSet<QString>& only, QS
         return false;
     QSet<QString> lost;
     {
-        QSqlQuery query(db);
         for (const char* name : StoreSchema::PlayerTables()) {
             const QString table = QLatin1String(name);
             if (!only.contains(table))
@@ -178,17 +233,16 @@ bool PrefsFileClass::SalvageInto(QSqlDatabase& db, const QSet<QString>& only, QS
             QStringList columns;
             for (int i = 0; i < record.count(); ++i)
                 columns << record.fieldName(i);
-            if (!query.prepare(StoreSchema::InsertOrIgnoreStatement(table, columns))) {
+            RowCopier copier(db, table, columns);
+            if (!copier.Ready()) {
                 lost.insert(table);
                 continue;
             }
-            const SalvagedFileClass::ReadTally tally =
-                file.ForEachRow(table, columns, [&query](const QVariantList& row) {
-                    for (qsizetype i = 0; i < row.size(); ++i)
-                        query.bindValue(int(i), row[i]);
-                    query.exec();
-                });
-            if (tally.passedOver > 0)
+            bool refused = false;
+            const SalvagedFileClass::ReadTally tally = file.ForEachRow(
+                table, QStringList(QLatin1String(RowCopier::kRowId)) + columns,
+                [&copier, &refused](const QVariantList& row) { refused = !copier.Copy(row) || refused; });
+            if (tally.passedOver > 0 || refused)
                 lost.insert(table);
         }
     }
@@ -225,7 +279,7 @@ void PrefsFileClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<Q
         }
         QSqlQuery read(source);
         read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table))) {
+        if (!read.exec(QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table))) {
             lose(table);
             continue;
         }
@@ -237,16 +291,16 @@ void PrefsFileClass::CopyRows(QSqlDatabase& source, QSqlDatabase& target, QSet<Q
             continue;
         }
         {
-            QSqlQuery write(target);
-            if (write.prepare(StoreSchema::InsertOrIgnoreStatement(table, columns))) {
-                while (read.next()) {
-                    for (int i = 0; i < columns.size(); ++i)
-                        write.bindValue(i, read.value(i));
-                    if (!write.exec())
-                        break;
-                }
+            RowCopier copier(target, table, columns);
+            bool refused = !copier.Ready();
+            QVariantList row;
+            while (!refused && read.next()) {
+                row.clear();
+                for (int i = 0; i <= columns.size(); ++i)
+                    row << read.value(i);
+                refused = !copier.Copy(row) || refused;
             }
-            if (read.lastError().isValid() || write.lastError().isValid())
+            if (read.lastError().isValid() || refused)
                 lose(table);
         }
         transaction.Commit();
@@ -260,25 +314,27 @@ PrefsFileClass::Opening PrefsFileClass::OpenDamaged(const QSqlError& error)
     if (!LeaveForCopy())
         return {OpenStatus::Unopened, Problem::Damaged, error, true};
     // The file was there: the program has run before, whether or not that
-    // could be read of it, and this start is no first run.
-    {
+    // could be read of it, and this start is no first run. Another
+    // program's database says nothing of that.
+    if (mDamage.kind != StoreReport::Kind::Replaced) {
         QSqlQuery query(mDB);
         const QStringList columns = {QStringLiteral("PrefName"), QStringLiteral("Timestamp"),
                                      QStringLiteral("PrefValue")};
         Run(query, StoreSchema::InsertOrIgnoreStatement(QLatin1String(StoreSchema::kPrefs), columns),
             {QLatin1String(PrefKeys::kRanOnce), StoreSchema::NowText(), QStringLiteral("Yes")});
     }
-    const QSqlError healing = Heal();
-    if (!healing.isValid())
-        return {OpenStatus::Opened, Problem::None, error, true};
-    StoreLog::Failed("healing the damaged file", healing, "the run works on a copy and heals it later");
-    const Problem why = ProblemOf(healing);
-    return {OpenStatus::InMemoryCopy, why == Problem::None ? Problem::DiskError : why, healing, true};
+    // The store heals it, as it heals one found damaged later.
+    return {OpenStatus::InMemoryCopy, Problem::Damaged, error, true};
 }
 
 bool PrefsFileClass::LeaveForCopy()
 {
     mDamage = Damage();
+    // Another program's database is kept aside as a damaged file is: what
+    // the run's file held, but for what the run knows of it, is gone.
+    const bool foreign = std::exchange(mForeign, false);
+    if (foreign)
+        mDamage.kind = StoreReport::Kind::Replaced;
     mDamage.keptAt = NameForKept();
     mDamagedId = FileSystemCalls::IdOf(mFilePath);
     bool readable = false;
@@ -288,30 +344,24 @@ bool PrefsFileClass::LeaveForCopy()
         mHealPending = false;
         return false;
     }
-    if (!readable) {
+    if (!readable && !foreign)
         mDamage.kind = StoreReport::Kind::NotADatabase;
+    if (!readable || foreign)
         for (const char* table : StoreSchema::PlayerTables())
             unread.insert(QLatin1String(table));
-    }
     mDamage.unread = unread;
+    if (!foreign)
+        mDamage.nothingRead = NothingReadOf(unread);
     mStatus = OpenStatus::InMemoryCopy;
     mHealPending = true;
     return true;
 }
 
-QString PrefsFileClass::HealAt() const
-{
-    const QFileInfo path(mFilePath);
-    if (!path.isSymLink())
-        return mFilePath;
-    const QString target = path.canonicalFilePath();
-    return target.isEmpty() ? path.symLinkTarget() : target;
-}
-
 QString PrefsFileClass::NameForKept() const
 {
+    const char* infix = mDamage.kind == StoreReport::Kind::Replaced ? kReplacedInfix : kDamagedInfix;
     const QString stem =
-        HealAt() + QLatin1String(kKeptInfix) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        Leads() + QLatin1String(infix) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = stem;
     for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
         name = stem + QLatin1Char('-') + QString::number(n);
@@ -325,7 +375,7 @@ QSqlError PrefsFileClass::Heal()
         return QSqlError();
     // Where a symbolic link at the path leads, the file is healed there: the
     // link stays.
-    const QString place = HealAt();
+    const QString place = Leads();
     const QFileInfo at(place);
     const QString folder = at.absolutePath();
     if (at.isDir())
@@ -333,8 +383,9 @@ QSqlError PrefsFileClass::Heal()
     if (at.exists() && FileSystemCalls::IdOf(mFilePath) != mDamagedId) {
         // Another file was put in the damaged one's place meanwhile (the
         // player's own copy, say): the run goes to it as it is, with what
-        // it keeps.
+        // it keeps. Nothing is kept aside.
         Close(mDB);
+        mDamage.keptAt.clear();
         mHealPending = false;
         mStatus = OpenStatus::Opened;
         mHadFile = true;
@@ -348,9 +399,12 @@ QSqlError PrefsFileClass::Heal()
         return ErrorOf(EACCES, folder);
 
     // The copy, whole, in a file of its own beside the damaged one: left
-    // over from a heal cut short, it is made anew.
+    // over from a heal cut short, it is made anew. It is as private as the
+    // damaged file was from the moment it is made, before any row is in it.
     const QString made = place + QLatin1String(kNewSuffix);
     RemoveNewFile(made);
+    if (const int failure = FileSystemCalls::MakeEmpty(made, FileSystemCalls::ModeOf(place)); failure != 0)
+        return ErrorOf(failure, made);
     {
         QSqlQuery query(mDB);
         if (QSqlError error = Run(query, QStringLiteral("VACUUM INTO ?"), {made}); error.isValid()) {
@@ -358,21 +412,20 @@ QSqlError PrefsFileClass::Heal()
             return error;
         }
     }
-    // As private as the damaged file was.
-    if (at.exists())
-        QFile::setPermissions(made, QFile::permissions(place));
     if (!FileSystemCalls::Sync(made)) {
         const int failure = errno;
         RemoveNewFile(made);
         return ErrorOf(failure, made);
     }
     // The damaged file stays as it is, under a name of its own; nothing of
-    // it is at the path once the new file is.
-    if (at.exists())
-        if (QSqlError error = KeepDamaged(); error.isValid()) {
-            RemoveNewFile(made);
-            return error;
-        }
+    // it is at the path once the new file is. Gone from the path meanwhile,
+    // nothing is kept, and nothing is named.
+    if (!at.exists())
+        mDamage.keptAt.clear();
+    else if (QSqlError error = KeepDamaged(); error.isValid()) {
+        RemoveNewFile(made);
+        return error;
+    }
     if (const int failure = FileSystemCalls::Rename(made, place); failure != 0) {
         RemoveNewFile(made);
         return ErrorOf(failure, place);
@@ -382,6 +435,7 @@ QSqlError PrefsFileClass::Heal()
     // The run is on the new file from now on.
     Close(mDB);
     mConnectionName += QStringLiteral("-healed");
+    ++mHeals;
     mHealPending = false;
     mStatus = OpenStatus::Opened;
     mHadFile = true;
@@ -399,14 +453,15 @@ QSqlError PrefsFileClass::Heal()
 QSqlError PrefsFileClass::KeepDamaged()
 {
     using FileSystemCalls::ErrorOf;
-    const QString place = HealAt();
+    const QString place = Leads();
     const FileSystemCalls::FileId id = FileSystemCalls::IdOf(place);
     // A heal that a kill cut short may have kept it already, under another
     // name of the same kind: that one stays.
     const QFileInfo path(place);
-    const QString pattern = path.fileName() + QLatin1String(kKeptInfix) + QLatin1Char('*');
+    const QStringList patterns = {path.fileName() + QLatin1String(kDamagedInfix) + QLatin1Char('*'),
+                                  path.fileName() + QLatin1String(kReplacedInfix) + QLatin1Char('*')};
     QString kept;
-    const QFileInfoList named = path.dir().entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList named = path.dir().entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& file : named)
         if (FileSystemCalls::IdOf(file.absoluteFilePath()) == id) {
             kept = file.absoluteFilePath();
@@ -432,15 +487,15 @@ QSqlError PrefsFileClass::KeepDamaged()
         }
     }
     mDamage.keptAt = kept;
-    // Its journal holds its pages: it goes with it, never to be played back
-    // onto the new file.
-    for (const char* journal : kJournals) {
-        const QString beside = place + QLatin1String(journal);
+    // Its journal holds its pages, and goes with it (the log's index with
+    // the log), never to be played back onto the new file.
+    for (const StoreSchema::BesideFile& file : StoreSchema::BesideFiles()) {
+        const QString beside = place + QLatin1String(file.suffix);
         if (!QFileInfo::exists(beside))
             continue;
-        QString to = kept + QLatin1String(journal);
-        for (int n = 2; QFileInfo::exists(to); ++n)
-            to = kept + QLatin1String(journal) + QLatin1Char('-') + QString::number(n);
+        QString to = kept + QLatin1String(file.suffix);
+        for (int n = 2; QFileInfo::exists(to) || QFileInfo(to).isSymLink(); ++n)
+            to = kept + QLatin1String(file.suffix) + QLatin1Char('-') + QString::number(n);
         if (const int failure = FileSystemCalls::Rename(beside, to); failure != 0)
             return ErrorOf(failure, beside);
     }

@@ -60,7 +60,11 @@ StoreReadsClass::Reach StoreReadsClass::ReadFile(const std::function<QSqlError()
         // action.
         if (!mReach.TryConnectionNow())
             return Reach::OutOfReach;
-        if (const FileReachClass::Problem problem = mReach.Reach(false); problem != FileReachClass::Problem::None) {
+        QSqlError failure;
+        if (const FileReachClass::Problem problem = mReach.Reach(false, &failure);
+            problem != FileReachClass::Problem::None) {
+            if (problem == FileReachClass::Problem::Damaged)
+                return ReadFromCopy(read, failure);
             mReach.HoldFor(problem, wait);
             return Reach::OutOfReach;
         }
@@ -76,13 +80,9 @@ StoreReadsClass::Reach StoreReadsClass::ReadFile(const std::function<QSqlError()
         StoreLog::Failed("a read of the copy", error, "refused");
         return Reach::Refused;
     }
-    const FileReachClass::Problem problem = PrefsFileClass::ProblemOf(error);
-    if (problem == FileReachClass::Problem::Damaged) {
-        // Read again from the copy the run goes on with.
-        StoreLog::Failed("a read", error, "the file is damaged: read again from a copy");
-        mLeaveFile(error);
-        return mFile.HasDatabase() && !read().isValid() ? Reach::Read : Reach::Refused;
-    }
+    const FileReachClass::Problem problem = mFile.Diagnose(error);
+    if (problem == FileReachClass::Problem::Damaged)
+        return ReadFromCopy(read, error);
     if (problem != FileReachClass::Problem::None) {
         StoreLog::Failed("a read", error, "out of reach: answered from what the run knows, or tried again later");
         mReach.HoldFor(problem, wait);
@@ -91,6 +91,14 @@ StoreReadsClass::Reach StoreReadsClass::ReadFile(const std::function<QSqlError()
     StoreLog::Failed("a read", error, "refused: reported");
     mReach.Tell(mReach.Report(StoreReport::Kind::Statement, StoreReport::Outcome::NotMade, false, error));
     return Reach::Refused;
+}
+
+StoreReadsClass::Reach StoreReadsClass::ReadFromCopy(const std::function<QSqlError()>& read, const QSqlError& error)
+{
+    // Read again from the copy the run goes on with, or from the healed file.
+    StoreLog::Failed("a read", error, "the file is damaged: read again from a copy");
+    mLeaveFile(error);
+    return mFile.HasDatabase() && !read().isValid() ? Reach::Read : Reach::Refused;
 }
 
 template <typename T>

@@ -124,6 +124,9 @@ private:
     // and read again there; a statement failing for a reason of its own is
     // reported. Without a database read does not run.
     Reach ReadFile(const std::function<QSqlError()>& read, WaitFor wait = WaitFor::Action);
+    // The file is damaged (error found it): left for a copy, healed, and
+    // read there.
+    Reach ReadFromCopy(const std::function<QSqlError()>& read, const QSqlError& error);
     // The row as the file holds it, remembered; nullopt when it cannot be
     // read (reach says how the read went).
     template <typename T>

@@ -44,8 +44,9 @@ struct StoreReport
         MadeAgain,    // the file was made again whole: it holds the settings the run knows and
                       // its changes from then on, and nothing else of what it held
         Healed,       // the file was damaged (Damaged, or NotADatabase when nothing of it could be
-                      // read): it is kept aside as it was (keptAt), and a whole file with what could
-                      // be read and the run's own settings and changes is in its place
+                      // read), or another program's database stood at its path (Replaced): it is
+                      // kept aside as it was (keptAt), and a whole file with what could be read and
+                      // the run's own settings and changes is in its place
         HealLater,    // the file is damaged, and a whole one cannot be put in its place now (kind says
                       // why: a read-only folder, a full disk, ...): the run works on a copy of what
                       // could be read, keeps its changes, and heals the file as soon as it can
@@ -54,7 +55,8 @@ struct StoreReport
     // MadeAgain: what the file held that is gone with it; the preferences
     // and card sizes it lost are made again from what the run knows
     // (settingsMade). Healed and HealLater: what of the damaged file could
-    // not be read (whole), and is not known to the run either.
+    // not be read (whole), and is not known to the run either; nothingRead
+    // names those of which nothing at all could be read.
     struct Gone
     {
         bool settingsMade = false; // MadeAgain: the preferences or card sizes are made again
@@ -109,9 +111,16 @@ struct StoreReport
     bool waited = false;
     Unwritten unwritten;
     Gone gone;
+    Gone nothingRead;
     // Healed and HealLater: where the damaged file is kept, beside the new
     // one, byte for byte as it was found, and what was found: Damaged, or
     // NotADatabase when nothing of it could be read as a database.
     QString keptAt;
     Kind damage = Kind::Damaged;
+    // Healed: the file holds this notice until the player has answered it
+    // (OwedNotice), so that a start after a kill tells it.
+    bool owed = false;
+    // NotKept of a damaged file: it was damaged again after each heal this
+    // run allows (the disk may be failing), so the run keeps to a copy.
+    bool damagedAgain = false;
 };

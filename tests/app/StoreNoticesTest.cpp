@@ -87,9 +87,36 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
     healedNothing.damage = Kind::NotADatabase;
     healedNothing.keptAt = kept;
     healedNothing.gone = {.preferences = true, .cardSizes = true, .statistics = true, .savedGames = true};
+    // Of some things nothing could be read, of others some: both named.
+    StoreReport healedNoneAndSome = healed;
+    healedNoneAndSome.gone = {.preferences = true, .statistics = true, .winnableDeals = true};
+    healedNoneAndSome.nothingRead = {.preferences = true, .winnableDeals = true};
+    StoreReport healedNone = healed;
+    healedNone.gone = {.savedGames = true};
+    healedNone.nothingRead = {.savedGames = true};
+    // No database at all, found while the run knew its preferences.
+    StoreReport healedNothingKnown = healedNothing;
+    healedNothingKnown.atOpening = false;
+    healedNothingKnown.gone = {.statistics = true, .savedGames = true};
+    healedNothingKnown.nothingRead = {.statistics = true, .savedGames = true};
+    // Gone from the path before it could be kept: nothing named.
+    StoreReport healedNoneKept = healedWhole;
+    healedNoneKept.keptAt.clear();
+    // Nothing is kept yet, so nothing is named.
     StoreReport healLater = Report(Kind::ReadOnlyFolder, Outcome::HealLater, true);
-    healLater.keptAt = kept;
     healLater.gone = {.preferences = true};
+    // Another program's database put at the path, kept aside: while the run
+    // went on, and at the start.
+    const QString replacedAt = kFile + QStringLiteral(".replaced-20261214-101500");
+    StoreReport replaced = Report(Kind::Replaced, Outcome::Healed);
+    replaced.damage = Kind::Replaced;
+    replaced.keptAt = replacedAt;
+    replaced.gone = {.statistics = true, .savedGames = true, .winnableDeals = true, .unsentDeals = true};
+    StoreReport foreignAtStart = replaced;
+    foreignAtStart.atOpening = true;
+    // Damaged again after every heal the run allows.
+    StoreReport damagedAgain = Report(Kind::Damaged, Outcome::NotKept);
+    damagedAgain.damagedAgain = true;
     const struct Case
     {
         StoreReport report;
@@ -209,12 +236,47 @@ TEST(StoreNotices, EachReportIsWordedForThePlayer)
                         "kept it as \"%1.damaged-20261214-101500\" and put a whole file in its place, with your "
                         "changes, and keeps your changes in it from now on. Nothing in it could be read, so Quintell "
                         "starts with its default preferences.")},
+        {healedNoneAndSome, QStringLiteral("Quintell's preferences file was damaged."),
+         QStringLiteral(
+             "Quintell found damaged records in \"%1\". Quintell has kept it as \"%1.damaged-20261214-101500\" "
+             "and put a whole file in its place, with everything it could read, and keeps your changes in "
+             "it from now on. None of the preferences and winnable deals it held could be read, and some of the "
+             "statistics could not.")},
+        {healedNone, QStringLiteral("Quintell's preferences file was damaged."),
+         QStringLiteral(
+             "Quintell found damaged records in \"%1\". Quintell has kept it as \"%1.damaged-20261214-101500\" "
+             "and put a whole file in its place, with everything it could read, and keeps your changes in "
+             "it from now on. None of the saved games it held could be read.")},
+        {healedNothingKnown, QStringLiteral("Quintell's preferences file was damaged."),
+         QStringLiteral("Quintell cannot read \"%1\": the file is damaged or is not a preferences file. Quintell has "
+                        "kept it as \"%1.damaged-20261214-101500\" and put a whole file in its place, with your "
+                        "preferences and changes, and keeps your changes in it from now on. None of the statistics "
+                        "and saved games it held could be read.")},
+        {healedNoneKept, QStringLiteral("Quintell's preferences file was damaged."),
+         QStringLiteral("Quintell found damaged records in \"%1\". Quintell has put a whole file in its place, with "
+                        "everything it could read, and keeps your changes in it from now on. Everything it held "
+                        "could be read.")},
         {healLater, QStringLiteral("Quintell's preferences file is damaged."),
          QStringLiteral("Quintell found damaged records in \"%1\". The folder \"/home/player/.config\" that holds the "
                         "file \"com.corvane.quintell.prefs\" is read-only. Quintell works on a copy of what it could "
                         "read and keeps your changes. As soon as the folder can be written again, it keeps the "
-                        "damaged file as \"%1.damaged-20261214-101500\" and puts a whole file in its place, with your "
-                        "changes. Some of the preferences it held could not be read.")},
+                        "damaged file beside it, under its name with \".damaged-\" and the date added, and puts a "
+                        "whole file in its place, with your changes. Some of the preferences it held could not be "
+                        "read.")},
+        {replaced, QStringLiteral("Quintell's preferences file was replaced."),
+         QStringLiteral("The file \"%1\" was replaced by another while Quintell was running. Quintell has kept it as "
+                        "\"%1.replaced-20261214-101500\" and put a whole file in its place, with your preferences "
+                        "and everything else it knew of yours, and keeps your changes in it from now on. The "
+                        "statistics, saved games, winnable deals and won deals waiting to be sent to the server that "
+                        "Quintell had not read before are gone.")},
+        {foreignAtStart, QStringLiteral("Quintell's preferences file is another program's database."),
+         QStringLiteral("The file \"%1\" is another program's database, not Quintell's. Quintell has kept it as "
+                        "\"%1.replaced-20261214-101500\" and made a new preferences file in its place.")},
+        {damagedAgain, QStringLiteral("Quintell's preferences file is damaged."),
+         QStringLiteral("Quintell found damaged records in \"%1\". It was damaged again each time Quintell put a "
+                        "whole file in its place, so the disk may be failing; the damaged files are kept beside it. "
+                        "Quintell goes on with a copy of what it could read, and nothing you change from now on will "
+                        "be saved.")},
         {Report(Kind::Unreadable, Outcome::Quit, true),
          QStringLiteral("Error opening preferences. Please try running the software again or report this error to "
                         "Corvane."),

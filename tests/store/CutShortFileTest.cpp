@@ -217,6 +217,54 @@ TEST(CutShortFile, EveryCutIsKeptAsItWasAndHealedWithWhatCanBeRead)
     EXPECT_FALSE(rootsGone.isEmpty());
 }
 
+// A file cut inside the preferences' page: the preferences whose records lie
+// whole in what is left come back with the healed file, and the notice says
+// that some could not be read; cut so that none lies whole, it says that
+// none could be.
+TEST(CutShortFile, ACutInsideThePreferencesPageKeepsThoseThatLieWholeInIt)
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made.prefs"));
+    MakeLongPlayedFile(made);
+    const QByteArray whole = ReadAll(made);
+    const PageLayout layout = LayoutOf(made);
+    const int page = layout.pageSize;
+    const int prefs = layout.root.value("Prefs");
+    ASSERT_EQ(layout.lastPage.value("Prefs"), prefs);
+    QMap<QString, QString> original;
+    QMap<qint64, QString> keyOfRow;
+    {
+        RawDatabase raw(made, QStringLiteral("QSQLITE_OPEN_READONLY"));
+        for (const QVariantList& row : raw.Rows(QStringLiteral("SELECT rowid, PrefName, PrefValue FROM Prefs"))) {
+            original.insert(row[1].toString(), row[2].toString());
+            keyOfRow.insert(row[0].toLongLong(), row[1].toString());
+        }
+    }
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    for (const int cutOff : {196, page - 20}) {
+        SCOPED_TRACE(testing::Message() << cutOff << " bytes cut off the preferences' page");
+        RemoveKept(path);
+        const QByteArray bytes = whole.left(qsizetype(prefs) * page - cutOff);
+        WriteAll(path, bytes);
+        const QSet<qint64> left = CellsWholeIn(whole, page, prefs, page - cutOff);
+        MessageRecorder messages;
+        PrefsDatabaseClass db(path);
+        const StoreReport report = ExpectHealed(messages, path, bytes);
+        EXPECT_TRUE(report.gone.preferences);
+        EXPECT_EQ(report.nothingRead.preferences, left.isEmpty());
+        for (auto it = keyOfRow.cbegin(); it != keyOfRow.cend(); ++it) {
+            const QVariant value = db.GetPref(it.value()).Value();
+            if (left.contains(it.key())) {
+                EXPECT_EQ(value.toString(), original.value(it.value())) << it.value().toStdString();
+            } else if (it.value() != QLatin1String("RanOnce")) {
+                EXPECT_FALSE(value.isValid()) << it.value().toStdString();
+            }
+        }
+        db.Release();
+        EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
+    }
+}
+
 // A write killed half way leaves the file shorter than its new header says,
 // with its journal beside it: that is no file cut short but SQLite's to
 // play back. The file opens as usual, as it was before the write.

@@ -6,7 +6,8 @@
 // or a whole one, never anything between, and the damaged bytes are kept
 // beside it or still at the path. The next start takes it right: a whole
 // file with what could be read, the damaged bytes kept beside it (healed
-// then, told once, where the kill left them at the path), and nothing half
+// then, told once, where the kill left them at the path; told once too when
+// the kill came before the heal's notice was answered), and nothing half
 // made left over.
 #include "StoreTestSupport.h"
 
@@ -89,6 +90,7 @@ TEST_P(HealKill, AKillAtAnyStepLeavesTheDamagedBytesKeptAndAFileTheNextStartTake
             steps << at;
     }
     QMap<Left, int> kills;
+    int owedAfterKill = 0;
     bool done = false;
     for (const int at : std::as_const(steps)) {
         if (HasFatalFailure())
@@ -128,11 +130,24 @@ TEST_P(HealKill, AKillAtAnyStepLeavesTheDamagedBytesKeptAndAFileTheNextStartTake
             if (left == Left::Damaged) {
                 ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
                 EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::Healed);
-            } else {
-                EXPECT_TRUE(reports.isEmpty()) << ::testing::PrintToString(reports);
+            } else if (!reports.isEmpty()) {
+                // Killed before the heal's notice was answered: told now,
+                // naming the file that holds the damaged bytes.
+                ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+                EXPECT_FALSE(done) << "the notice was answered";
+                EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::Healed);
+                EXPECT_TRUE(reports[0].owed);
+                EXPECT_TRUE(ReadAll(reports[0].keptAt) == damaged);
+                ++owedAfterKill;
             }
             EXPECT_EQ(PrefsDatabaseClass::PrefToInteger(db.GetPref("CardBack").Value()), 2);
             EXPECT_EQ(db.GetCardSize("Spider"), 3);
+            db.Release();
+        }
+        EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
+        // The start after is quiet: the notice was answered.
+        {
+            PrefsDatabaseClass db(path);
             db.Release();
         }
         EXPECT_TRUE(messages.Reports().isEmpty()) << ::testing::PrintToString(messages.Reports());
@@ -151,8 +166,11 @@ TEST_P(HealKill, AKillAtAnyStepLeavesTheDamagedBytesKeptAndAFileTheNextStartTake
     // some the healed one.
     EXPECT_GT(kills.value(Left::Damaged), 0);
     EXPECT_GT(kills.value(Left::Whole), 0);
+    // Some came after the heal and before its notice was answered.
+    EXPECT_GT(owedAfterKill, 0);
     RecordProperty("kills that left the damaged file", kills.value(Left::Damaged));
     RecordProperty("kills that left the healed file", kills.value(Left::Whole));
+    RecordProperty("kills before the notice was answered", owedAfterKill);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, HealKill, ::testing::Values("start", "run"),

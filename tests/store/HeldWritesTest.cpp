@@ -303,7 +303,8 @@ TEST(HeldWrites, ADamagedFileThatCannotBeHealedNowIsHealedOnceItCanBe)
         EXPECT_EQ(reports[0].outcome, Outcome::HealLater);
         EXPECT_EQ(reports[0].kind, Kind::ReadOnlyFolder);
         EXPECT_EQ(reports[0].damage, Kind::Damaged);
-        EXPECT_FALSE(reports[0].keptAt.isEmpty());
+        // Nothing is kept aside yet, and so nothing is named.
+        EXPECT_TRUE(reports[0].keptAt.isEmpty());
         EXPECT_TRUE(ReadAll(path) == damaged);
         // The run goes on, its changes kept and read back; not told again.
         db.NewAction();
@@ -322,8 +323,8 @@ TEST(HeldWrites, ADamagedFileThatCannotBeHealedNowIsHealedOnceItCanBe)
         }
         EXPECT_FALSE(db.HoldsWrites());
         ExpectWholeFile(path);
-        ASSERT_EQ(KeptBeside(path), QStringList{reports[0].keptAt});
-        EXPECT_TRUE(ReadAll(reports[0].keptAt) == damaged);
+        ASSERT_EQ(KeptBeside(path).size(), 1);
+        EXPECT_TRUE(ReadAll(KeptBeside(path)[0]) == damaged);
         EXPECT_TRUE(db.SetSaveGame("Spider", "game", 3, false));
         db.Release();
         EXPECT_TRUE(messages.TakeReports().isEmpty());
@@ -356,8 +357,9 @@ TEST(HeldWrites, ADamagedFileThatCannotBeHealedNowIsHealedOnceItCanBe)
             db.NewAction();
             EXPECT_TRUE(db.SetPref("ShowMoves", false));
             EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
-            ASSERT_EQ(KeptBeside(path), QStringList{reports[0].keptAt});
-            EXPECT_TRUE(ReadAll(reports[0].keptAt) == damaged);
+            EXPECT_TRUE(reports[0].keptAt.isEmpty());
+            ASSERT_EQ(KeptBeside(path).size(), 1);
+            EXPECT_TRUE(ReadAll(KeptBeside(path)[0]) == damaged);
             db.Release();
             EXPECT_TRUE(messages.TakeReports().isEmpty());
             RawDatabase raw(path);

@@ -7,6 +7,7 @@
 // loss, and never of a table that is missing.
 #include "StoreTestSupport.h"
 
+#include "store/FileSystemCalls.h"
 #include "store/PrefsFileClass.h"
 #include "store/SaveGameTable.h"
 
@@ -292,26 +293,6 @@ TEST_F(LostFile, TablesTakenAwayAreMadeAgainAndTheirLossIsTold)
     EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
 }
 
-// Another program puts a database of its own in place of the file: the
-// run's next write finds no tables of the player's in it, and it is made
-// whole as an emptied file is, and told as replaced.
-TEST_F(LostFile, AnotherDatabaseRenamedOverItIsMadeWholeAndToldAsReplaced)
-{
-    const QString other = mDir.filePath("empty.prefs");
-    {
-        RawDatabase raw(other);
-        ASSERT_TRUE(raw.Exec("CREATE TABLE Unrelated (Anything TEXT)"));
-    }
-    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(Path()).constData()), 0);
-    ASSERT_TRUE(mDb->SetPref("ShowMoves", false));
-    EXPECT_FALSE(mDb->HoldsWrites());
-    ExpectToldOnce(StoreReport::Kind::Replaced);
-    RawDatabase raw(Path());
-    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
-    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
-    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM Version").toInt(), 1);
-}
-
 // Every preference and card size the file held is made again, also those
 // the run never read (another game's size, a preference no window asked
 // for): the run read them all at its start. Only the statistics, saved
@@ -383,6 +364,40 @@ TEST_F(LostFile, AFolderPutAtItsPathIsToldForWhatItIsAndTheChangesWaitForTheFile
     EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
 }
 
+// A folder put at the path, then a file that is no database where it
+// stood: the file is kept aside as a damaged one is, and the changes kept
+// for the path land in a whole file made there, told once.
+TEST_F(LostFile, AFileThatIsNoDatabaseWhereAFolderStoodIsKeptAsideAndTheChangesLand)
+{
+    Remove();
+    ASSERT_TRUE(QDir().mkdir(Path()));
+    mDb->NewAction();
+    ASSERT_TRUE(mDb->SetCardSize("Klondike Deal 1", 2));
+    ExpectOneReport(mMessages, StoreReport::Kind::NotAFile, StoreReport::Outcome::KeptForLater, false, Path());
+
+    ASSERT_TRUE(QDir().rmdir(Path()));
+    const QByteArray text = "notes of another program, not a database\n";
+    WriteAll(Path(), text);
+    mDb->NewAction();
+    ASSERT_TRUE(mDb->SetPref("ShowScore", false));
+    EXPECT_FALSE(mDb->HoldsWrites());
+    const QList<StoreReport> reports = mMessages.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::Healed);
+    EXPECT_EQ(reports[0].damage, StoreReport::Kind::NotADatabase);
+    EXPECT_FALSE(reports[0].gone.preferences);
+    EXPECT_TRUE(ReadAll(reports[0].keptAt) == text);
+    mDb->Release();
+    mDb.reset();
+    EXPECT_TRUE(mMessages.TakeReports().isEmpty());
+    ExpectWholeFile(Path());
+    RawDatabase raw(Path());
+    EXPECT_EQ(raw.Value("SELECT CardSize FROM CardSizes WHERE GameName='Klondike Deal 1'").toInt(), 2);
+    EXPECT_EQ(raw.Value("SELECT CardSize FROM CardSizes WHERE GameName='Spider'").toInt(), 3);
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowScore'").toString(), "False");
+    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
+}
+
 // Only the upload queue taken away: the notice names the deals that waited
 // to be sent, not the winnable lists, which are as they were.
 TEST_F(LostFile, OnlyTheQueueTakenAwayNamesTheDealsWaitingToBeSent)
@@ -401,23 +416,83 @@ TEST_F(LostFile, OnlyTheQueueTakenAwayNamesTheDealsWaitingToBeSent)
     EXPECT_EQ(mDb->GetUnsyncedWinnableGames("Spider"), QList<qint32>{42});
 }
 
-// Another program's database copied over the file (the same file, another
-// content): told as replaced, not as emptied, and made whole.
-TEST_F(LostFile, AnotherDatabaseCopiedOverItIsToldAsReplaced)
+// Another program's database put at the path while the program runs
+// (renamed over the file, or copied over it), also one with an empty table
+// of one of the program's names: nothing of the program's is written into
+// it. It is kept beside the path as it was, told once as replaced with where
+// it went, and a whole file takes its place with everything the run knows
+// and the change. The notice is owed until it is answered.
+enum class PutThere { RenamedOver, CopiedOver, WithAnEmptyPrefsTable };
+
+class ForeignFile : public LostFile, public ::testing::WithParamInterface<PutThere>
+{};
+
+INSTANTIATE_TEST_SUITE_P(Lost, ForeignFile,
+                         ::testing::Values(PutThere::RenamedOver, PutThere::CopiedOver,
+                                           PutThere::WithAnEmptyPrefsTable),
+                         [](const ::testing::TestParamInfo<PutThere>& info) {
+                             switch (info.param) {
+                             case PutThere::RenamedOver:
+                                 return "RenamedOver";
+                             case PutThere::CopiedOver:
+                                 return "CopiedOver";
+                             case PutThere::WithAnEmptyPrefsTable:
+                                 break;
+                             }
+                             return "WithAnEmptyPrefsTable";
+                         });
+
+TEST_P(ForeignFile, IsKeptAsideAndAWholeFileWithWhatTheRunKnowsTakesItsPlace)
 {
     const QString other = mDir.filePath("other.db");
     {
         RawDatabase raw(other);
         ASSERT_TRUE(raw.Exec("CREATE TABLE Unrelated (Anything TEXT)"));
         ASSERT_TRUE(raw.Exec("INSERT INTO Unrelated VALUES ('x')"));
+        if (GetParam() == PutThere::WithAnEmptyPrefsTable) {
+            ASSERT_TRUE(raw.Exec("CREATE TABLE Prefs (PrefName TEXT UNIQUE, Timestamp TEXT, PrefValue BLOB)"));
+        }
     }
-    WriteAll(Path(), ReadAll(other));
+    const QByteArray bytes = ReadAll(other);
+    if (GetParam() == PutThere::CopiedOver)
+        WriteAll(Path(), bytes);
+    else
+        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(Path()).constData()), 0);
+
     mDb->NewAction();
     ASSERT_TRUE(mDb->SetPref("ShowMoves", false));
-    ExpectToldOnce(StoreReport::Kind::Replaced);
-    RawDatabase raw(Path());
-    EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
-    EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM Unrelated").toInt(), 1);
+    EXPECT_FALSE(mDb->HoldsWrites());
+    const QList<StoreReport> reports = mMessages.TakeReports();
+    ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+    EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::Healed);
+    EXPECT_EQ(reports[0].kind, StoreReport::Kind::Replaced);
+    EXPECT_EQ(reports[0].damage, StoreReport::Kind::Replaced);
+    EXPECT_TRUE(reports[0].owed);
+    EXPECT_TRUE(reports[0].keptAt.contains(".replaced-")) << reports[0].keptAt.toStdString();
+    EXPECT_TRUE(ReadAll(reports[0].keptAt) == bytes) << "the other program's file was changed";
+    // Its settings are known whole: what went is what the run had not read.
+    EXPECT_FALSE(reports[0].gone.preferences);
+    EXPECT_FALSE(reports[0].gone.cardSizes);
+    EXPECT_TRUE(reports[0].gone.statistics);
+
+    ExpectWholeFile(Path());
+    {
+        RawDatabase raw(Path());
+        EXPECT_EQ(raw.Value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Unrelated'").toInt(), 0);
+        EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
+        EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
+        EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='RanOnce'").toString(), "Yes");
+        EXPECT_EQ(raw.Value("SELECT CardSize FROM CardSizes WHERE GameName='Spider'").toInt(), 3);
+        // What the run knew of the rest comes with it.
+        EXPECT_EQ(raw.Value("SELECT Total FROM Stats WHERE GameName='Spider'").toInt(), 40);
+    }
+    // The run goes on with the whole file, told nothing more.
+    mDb->NewAction();
+    EXPECT_TRUE(mDb->SetSaveGame("Spider", "a game", 7, false));
+    EXPECT_TRUE(mMessages.TakeReports().isEmpty());
+    mDb->Release();
+    mDb.reset();
+    EXPECT_EQ(QFileInfo(reports[0].keptAt).dir().entryList({"*.replaced-*"}, QDir::Files).size(), 1);
 }
 
 // The file replaced by a symbolic link into a folder that does not exist:
@@ -512,6 +587,118 @@ TEST(LinkedFile, ADamagedFileReachedThroughALinkIsHealedWhereTheLinkLeads)
     ExpectWholeFile(target);
     // As private as it was.
     EXPECT_EQ(QFile::permissions(target) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    EXPECT_TRUE(messages.Reports().isEmpty());
+}
+
+// The path is a symbolic link to a file elsewhere (as dotfile managers make
+// them), and the link is changed while the program runs: removed, made to
+// lead to a file that is not there, or replaced by a file that is no
+// database. The path is treated as a plain file is: the run's next changes
+// go to what is at the path now (never into the file the link led to
+// before), told once, and what stands there that is not the program's is
+// kept aside.
+TEST(LinkedFile, ALinkChangedWhileTheProgramRunsIsFollowedAsAPlainFileIs)
+{
+    enum class Change { Removed, LeadsToAMissingFile, ReplacedByAFileThatIsNoDatabase };
+    const struct Case
+    {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"the link removed", Change::Removed},
+        {"the link made to lead to a file that is not there", Change::LeadsToAMissingFile},
+        {"the link replaced by a file that is no database", Change::ReplacedByAFileThatIsNoDatabase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("dotfiles"));
+        ASSERT_TRUE(QDir(dir.path()).mkdir("moved"));
+        const QString target = dir.filePath("dotfiles/quintell.prefs");
+        const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+        MakeStoredFile(target, 300);
+        ASSERT_TRUE(QFile::link(target, path));
+        MessageRecorder messages;
+        PrefsDatabaseClass db(path);
+        ASSERT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+
+        const QByteArray text = "not a database\n";
+        ASSERT_TRUE(QFile::remove(path));
+        if (c.change == Change::LeadsToAMissingFile)
+            ASSERT_TRUE(QFile::link(dir.filePath("moved/quintell.prefs"), path));
+        else if (c.change == Change::ReplacedByAFileThatIsNoDatabase)
+            WriteAll(path, text);
+        const QByteArray before = ReadAll(target);
+
+        db.NewAction();
+        ASSERT_TRUE(db.SetPref("ShowMoves", false));
+        db.NewAction();
+        ASSERT_TRUE(db.SetSaveGame("Klondike Deal 1", "a game", 4, false));
+        db.NewAction();
+        ASSERT_TRUE(db.UpdateStats("Spider", [](StatClass& s) { ++s.mWins; }));
+        EXPECT_FALSE(db.HoldsWrites());
+        const QList<StoreReport> reports = messages.TakeReports();
+        ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+        if (c.change == Change::ReplacedByAFileThatIsNoDatabase) {
+            EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::Healed);
+            EXPECT_EQ(reports[0].damage, StoreReport::Kind::NotADatabase);
+            EXPECT_TRUE(ReadAll(reports[0].keptAt) == text);
+        } else {
+            EXPECT_EQ(reports[0].outcome, StoreReport::Outcome::MadeAgain);
+            EXPECT_EQ(reports[0].kind, StoreReport::Kind::Removed);
+        }
+        db.Release();
+        EXPECT_TRUE(messages.TakeReports().isEmpty());
+        // Nothing went into the file the link led to before.
+        EXPECT_TRUE(ReadAll(target) == before) << "written through the old link";
+        const QString now = FileSystemCalls::Leads(path);
+        EXPECT_NE(now, target);
+        ExpectWholeFile(now);
+        RawDatabase raw(now);
+        EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='CardBack'").toString(), "2");
+        EXPECT_EQ(raw.Value("SELECT PrefValue FROM Prefs WHERE PrefName='ShowMoves'").toString(), "False");
+        EXPECT_EQ(raw.Value("SELECT GameNumber FROM SaveGame WHERE GameName='Klondike Deal 1'").toInt(), 4);
+        EXPECT_EQ(raw.Value("SELECT Wins FROM Stats WHERE GameName='Spider'").toInt(), 1);
+    }
+}
+
+// A chain of links (path to a link to a link to the file) leads to one
+// place: the file is made there, and a damaged one healed and kept there,
+// every link staying as it was.
+TEST(LinkedFile, AChainOfLinksIsMadeAndHealedWhereItLeads)
+{
+    QTemporaryDir dir;
+    for (const char* folder : {"a", "b", "c"})
+        ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    const QString target = dir.filePath("c/quintell.prefs");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../b/second"), dir.filePath("a/first")));
+    ASSERT_TRUE(QFile::link(target, dir.filePath("b/second")));
+    ASSERT_TRUE(QFile::link(dir.filePath("a/first"), path));
+    MessageRecorder messages;
+    {
+        PrefsDatabaseClass db(path);
+        EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Created);
+        EXPECT_TRUE(db.SetPref("CardBack", 2));
+        db.Release();
+    }
+    EXPECT_TRUE(messages.TakeReports().isEmpty());
+    ExpectWholeFile(target);
+    const QByteArray damaged = ReadAll(target).left(4096 + 100);
+    WriteAll(target, damaged);
+    {
+        PrefsDatabaseClass db(path);
+        EXPECT_EQ(db.GetOpenStatus(), PrefsDatabaseClass::OpenStatus::Opened);
+        const QList<StoreReport> reports = messages.TakeReports();
+        ASSERT_EQ(reports.size(), 1) << ::testing::PrintToString(reports);
+        EXPECT_EQ(KeptBeside(target), QStringList{reports[0].keptAt});
+        EXPECT_TRUE(ReadAll(reports[0].keptAt) == damaged);
+        db.Release();
+    }
+    ExpectWholeFile(target);
+    for (const char* link : {"a/first", "b/second"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(link)).isSymLink()) << link;
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_TRUE(messages.Reports().isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "windows/play/StoreProblemText.h"
 
+#include "store/FileSystemCalls.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -40,11 +42,12 @@ QString StoreProblemText::Cause(const StoreReport& report)
         return QStringLiteral("Some of the records in the file \"%1\" were removed while Quintell was running.")
             .arg(path);
     case StoreReport::Kind::BrokenLink: {
-        const QFileInfo link(report.file);
         return QStringLiteral("The file \"%1\" is a link to \"%2\", a place that does not exist.")
-            .arg(path, QDir::toNativeSeparators(link.symLinkTarget()));
+            .arg(path, QDir::toNativeSeparators(FileSystemCalls::Leads(report.file)));
     }
     case StoreReport::Kind::Replaced:
+        if (report.atOpening)
+            return QStringLiteral("The file \"%1\" is another program's database, not Quintell's.").arg(path);
         return QStringLiteral("The file \"%1\" was replaced by another while Quintell was running.").arg(path);
     case StoreReport::Kind::NotAFile:
         return QStringLiteral("A folder stands at \"%1\", where Quintell keeps its preferences file.").arg(path);
