@@ -8,13 +8,15 @@
 // Goal: AddWinnableGames of 10,000 numbers (one downloaded page stored in
 // one transaction) well under 100 ms; opening a file of 60,000 deals (every
 // page checked) under 50 ms; opening a file cut short (read page by page
-// into a copy in memory) as fast whether it is sound or hostile.
+// into a copy in memory, and healed) as fast whether it is sound or hostile;
+// the quit of a file of 60,000 deals (every page checked again) under 50 ms.
 
 #include "platform/MessageDialog.h"
 #include "store/HostileFile.h"
 #include "store/PrefsDatabaseClass.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -133,19 +135,70 @@ void BM_OpenCutShortFile(benchmark::State& state)
         cut.open(QIODevice::WriteOnly | QIODevice::Truncate);
         cut.write(bytes);
     }
+    QFile cutFile(path);
+    cutFile.open(QIODevice::ReadOnly);
+    const QByteArray cut = cutFile.readAll();
+    cutFile.close();
+    state.counters["file_KiB"] = double(cut.size()) / 1024.0;
     PrefsDatabaseClass::SetReportHandler([](const StoreReport&) {});
     for (auto _ : state) {
+        // The cut file again at the path, and nothing kept beside it: each
+        // start heals it.
+        state.PauseTiming();
+        for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files))
+            QFile::remove(dir.filePath(name));
+        QFile again(path);
+        again.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        again.write(cut);
+        again.close();
+        state.ResumeTiming();
         PrefsDatabaseClass db(path);
-        if (db.GetOpenStatus() != PrefsDatabaseClass::OpenStatus::InMemoryCopy) {
-            state.SkipWithError("the file was not read into a copy");
+        if (db.GetOpenStatus() != PrefsDatabaseClass::OpenStatus::Opened) {
+            state.SkipWithError("the file was not healed");
             break;
         }
         db.Release();
     }
     PrefsDatabaseClass::SetReportHandler({});
-    state.counters["file_KiB"] = double(QFileInfo(path).size()) / 1024.0;
 }
 BENCHMARK(BM_OpenCutShortFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The quit of a run that changed one preference: what is kept lands, and the
+// file on the disk is checked (every page read by a connection of its own)
+// before it is let go. Argument: the winnable deals of the file, spread
+// over six games, beside six saved games of 40 undo levels each.
+void BM_Quit(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(PrefsDatabaseClass::FileName());
+    const QStringList games = {QStringLiteral("Klondike Deal 1"), QStringLiteral("Klondike Deal 3"),
+                               QStringLiteral("Free Cell"),       QStringLiteral("Spider"),
+                               QStringLiteral("Spider One Suit"), QStringLiteral("Spider Two Suits")};
+    {
+        PrefsDatabaseClass db(path);
+        for (const QString& game : games) {
+            QList<qint32> numbers;
+            for (qint32 n = 0; n < state.range(0) / qint32(games.size()); ++n)
+                numbers.append(1 + n * 997 % 999999999);
+            db.AddWinnableGames(game, numbers);
+            db.SetSaveGame(game, QByteArray(1066 + 1052 * 40, 'r'), 7, false);
+        }
+        db.Release();
+    }
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<PrefsDatabaseClass>(path);
+        db->SetPref(QStringLiteral("CardBack"), i++ % 4);
+        state.ResumeTiming();
+        db->Release();
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_KiB"] = double(QFileInfo(path).size()) / 1024.0;
+}
+BENCHMARK(BM_Quit)->Arg(0)->Arg(18000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
