@@ -220,7 +220,7 @@ KeptLandingClass::Landing KeptLandingClass::LandOnDamaged(const KeptWritesClass*
 {
     // The file is healed, and all of it goes to the healed file (or is kept
     // until it is healed).
-    StoreLog::Failed("a write", failure, "the file is damaged: healed, and written to the healed file");
+    StoreLog::Failed("a write", failure, "damaged, or not the program's file: kept aside, written to a whole one");
     LeaveFile(failure);
     if (!mFile.HasDatabase())
         return Landing::LeftFile;

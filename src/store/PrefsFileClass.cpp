@@ -648,7 +648,7 @@ QSqlError PrefsFileClass::InTransaction(const Statements& statements)
     // not see) is a file removed or replaced: the write goes to what is at
     // the path now, as it does when SQLite finds its file gone.
     if (OnFile() && Connected() && !FolderHidesFile() && !PathHoldsOpenFile()) {
-        StoreLog::Failed("a write", QSqlError(), "the path leads elsewhere now: written to what is there");
+        StoreLog::Found("the path leads elsewhere than the open file", "written to what is there now");
         mSchemaKnown = false;
         if (QSqlError reconnected = Reconnect(); reconnected.isValid())
             return reconnected;
@@ -815,7 +815,7 @@ PrefsFileClass::Problem PrefsFileClass::CheckOnDisk()
     }
     QSqlDatabase::removeDatabase(name);
     if (found == Problem::Damaged)
-        StoreLog::Failed("the check of the file on the disk", QSqlError(), "damaged: healed");
+        StoreLog::Found("the check of the file on the disk found it damaged", "healed");
     return found;
 }
 

@@ -13,4 +13,9 @@ void Failed(const char* statement, const QSqlError& error, const char* done)
                               << done;
 }
 
+void Found(const char* what, const char* done)
+{
+    qCInfo(lcStore).noquote() << what << "-" << done;
+}
+
 } // namespace StoreLog

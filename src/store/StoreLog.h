@@ -10,4 +10,8 @@ namespace StoreLog {
 // statement was, why it failed and what the store did about it.
 void Failed(const char* statement, const QSqlError& error, const char* done);
 
+// "<what was found> - <done>": what the store found of the file without a
+// statement failing, and what it did about it.
+void Found(const char* what, const char* done);
+
 } // namespace StoreLog
