@@ -128,11 +128,11 @@ TEST(CutShortFile, EveryCutIsKeptAsItWasAndHealedWithWhatCanBeRead)
     using Kind = StoreReport::Kind;
     using Status = PrefsDatabaseClass::OpenStatus;
 
-    QTemporaryDir dir;
-    const QString made = dir.filePath(QStringLiteral("made.prefs"));
-    MakeLongPlayedFile(made);
-    const QByteArray whole = ReadAll(made);
-    const PageLayout layout = LayoutOf(made);
+    const LongPlayedFile played;
+    const QTemporaryDir& dir = played.dir;
+    const QString& made = played.path;
+    const QByteArray& whole = played.bytes;
+    const PageLayout& layout = played.layout;
     const int page = layout.pageSize;
     ASSERT_GT(page, 0);
     ASSERT_EQ(whole.size() % page, 0);
@@ -223,11 +223,11 @@ TEST(CutShortFile, EveryCutIsKeptAsItWasAndHealedWithWhatCanBeRead)
 // none could be.
 TEST(CutShortFile, ACutInsideThePreferencesPageKeepsThoseThatLieWholeInIt)
 {
-    QTemporaryDir dir;
-    const QString made = dir.filePath(QStringLiteral("made.prefs"));
-    MakeLongPlayedFile(made);
-    const QByteArray whole = ReadAll(made);
-    const PageLayout layout = LayoutOf(made);
+    const LongPlayedFile played;
+    const QTemporaryDir& dir = played.dir;
+    const QString& made = played.path;
+    const QByteArray& whole = played.bytes;
+    const PageLayout& layout = played.layout;
     const int page = layout.pageSize;
     const int prefs = layout.root.value("Prefs");
     ASSERT_EQ(layout.lastPage.value("Prefs"), prefs);

@@ -288,11 +288,10 @@ void SetPageNumberAt(QByteArray& bytes, qsizetype at, quint32 number)
 
 TEST(SalvagedFile, ADamagedPageCellOrChainLosesOnlyTheRowsThatHangOnIt)
 {
-    QTemporaryDir dir;
-    const QString made = dir.filePath(QStringLiteral("made.prefs"));
-    MakeLongPlayedFile(made);
-    const QByteArray whole = ReadAll(made);
-    const PageLayout layout = LayoutOf(made);
+    const LongPlayedFile played;
+    const QString& made = played.path;
+    const QByteArray& whole = played.bytes;
+    const PageLayout& layout = played.layout;
     const qsizetype page = layout.pageSize;
 
     // Where things are: the long saved game's first overflow page, the
@@ -418,11 +417,10 @@ TEST(SalvagedFile, ADamagedPageCellOrChainLosesOnlyTheRowsThatHangOnIt)
 // over.
 TEST(SalvagedFile, APageCutInsideKeepsEveryCellThatLiesWholeInWhatIsLeft)
 {
-    QTemporaryDir dir;
-    const QString made = dir.filePath(QStringLiteral("made.prefs"));
-    MakeLongPlayedFile(made);
-    const QByteArray whole = ReadAll(made);
-    const PageLayout layout = LayoutOf(made);
+    const LongPlayedFile played;
+    const QString& made = played.path;
+    const QByteArray& whole = played.bytes;
+    const PageLayout& layout = played.layout;
     const int page = layout.pageSize;
     const int prefs = layout.root.value("Prefs");
     ASSERT_EQ(layout.lastPage.value("Prefs"), prefs) << "the preferences should fill one page";

@@ -348,6 +348,24 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A long-played file (MakeLongPlayedFile) in a folder of its own, with its
+// bytes as made and where its tables lie, for the tests that spoil a copy
+// of it.
+struct LongPlayedFile
+{
+    LongPlayedFile() : path(dir.filePath(QStringLiteral("made.prefs")))
+    {
+        MakeLongPlayedFile(path);
+        bytes = ReadAll(path);
+        layout = LayoutOf(path);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    QByteArray bytes;
+    PageLayout layout;
+};
+
 // What SQLite left beside the file (a journal, a WAL file and its index).
 inline QStringList LeftBeside(const QString& path)
 {
