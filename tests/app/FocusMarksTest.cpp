@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,13 +33,13 @@ class FocusMarks : public ShellTest::Fixture
 {
 public:
     // The name a control is known by here: its object name, or a button's
-    // text.
+    // caption (as it reads, without the mark of its access letter).
     static QString ControlName(const QWidget* control)
     {
         if (!control->objectName().isEmpty())
             return control->objectName();
         if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-            return button->text();
+            return button->text().remove(QRegularExpression(QStringLiteral("&(?!&)")));
         return QString::fromLatin1(control->metaObject()->className());
     }
 
