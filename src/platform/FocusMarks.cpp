@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
@@ -261,6 +262,49 @@ QColor FocusMarkColor(const QPalette& palette)
     if (Contrast(mark, background) < kLeastContrast)
         mark = darkWindow ? QColor(Qt::white) : QColor(Qt::black);
     return mark;
+}
+
+QColor ChosenMarkColor(const QPalette& palette)
+{
+    constexpr double kApartFromTheFocus = 3.5;
+    const QColor focus = FocusMarkColor(palette);
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight).toHsv();
+    // Across the colour wheel from the highlight; a grey highlight has no
+    // hue, and the mark is amber then.
+    const int hue = highlight.hsvHue() < 0 ? 40 : (highlight.hsvHue() + 180) % 360;
+    const bool lightMark = Luminance(focus) < 0.18;
+    // From the purest colour of that hue towards white (beside a dark focus
+    // mark) or black (beside a light one), until it stands far enough apart.
+    QColor mark = QColor::fromHsv(hue, 255, 255);
+    for (int step = 1; step <= 32 && Contrast(mark, focus) < kApartFromTheFocus; ++step) {
+        mark = lightMark ? QColor::fromHsv(hue, 255 - step * 255 / 32, 255)
+                         : QColor::fromHsv(hue, 255, 255 - step * 255 / 32);
+    }
+    // As it is painted: eight bits a channel.
+    return QColor(mark.rgb());
+}
+
+void DrawChosenMark(QPainter* painter, const QRect& badge, const QPalette& palette)
+{
+    const QColor fill = ChosenMarkColor(palette);
+    const QColor ink = Luminance(fill) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+    const QRectF square(badge);
+    const double size = std::min(square.width(), square.height());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const double rim = std::max(1.5, size / 12);
+    painter->setPen(QPen(ink, rim));
+    painter->setBrush(fill);
+    painter->drawEllipse(square.adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2));
+    // The tick: down to the left of the middle, then up to the right.
+    QPainterPath tick;
+    tick.moveTo(square.left() + size * 0.28, square.top() + size * 0.52);
+    tick.lineTo(square.left() + size * 0.44, square.top() + size * 0.68);
+    tick.lineTo(square.left() + size * 0.73, square.top() + size * 0.35);
+    painter->setPen(QPen(ink, std::max(2.0, size / 9), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(tick);
+    painter->restore();
 }
 
 void ShowTheFocusPlainly()

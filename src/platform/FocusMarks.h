@@ -2,7 +2,9 @@
 
 #include <QColor>
 
+class QPainter;
 class QPalette;
+class QRect;
 
 // How the control that has the keyboard shows it. The desktop's style marks
 // the focus faintly, or not at all: a pale tint behind a check box's text
@@ -27,5 +29,17 @@ void ShowTheFocusPlainly();
 // darkened (or, on a dark window, lightened) to a contrast of at least
 // 4.5:1 with the window's background.
 QColor FocusMarkColor(const QPalette& palette);
+
+// The mark of the item chosen among pictures (the chosen card back), which
+// the focus mark may stand beside or around: not a frame but a round badge
+// with a tick, so that the two are not taken one for the other. Its colour
+// stands well apart from the focus mark's: of the hue across the colour
+// wheel from the highlight's, and 3.5:1 at least from the focus mark in
+// lightness (light beside a dark focus mark, dark beside a light one). The
+// badge's rim and tick are black or white, whichever stands out from it, so
+// that it shows on any picture or window.
+QColor ChosenMarkColor(const QPalette& palette);
+// Draws that badge in `badge` (a square).
+void DrawChosenMark(QPainter* painter, const QRect& badge, const QPalette& palette);
 
 } // namespace Platform

@@ -3,8 +3,10 @@
 #include "platform/MenuTarget.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,19 +18,22 @@ namespace {
 // A window's menu bar that never keeps the keyboard once its menus are left.
 //
 // Qt's bar takes the keyboard when a menu opens from the keyboard (Alt and
-// its letter): Escape closes the menu and leaves the bar holding the
-// keyboard, its title highlighted, and a second Escape hands the keyboard
-// back to the control the bar took it from. A menu opened by its letter
-// while the bar already holds the keyboard (Alt+G, Escape, Alt+E) makes the
-// bar take itself for that control: once left, it keeps the keyboard with
-// nothing highlighted, takes every Escape (the window never closes by it)
-// and shows the focus nowhere. An item chosen from such a menu leaves it
-// the same way.
+// its letter), and Escape in the menu closes it but leaves the bar holding
+// the keyboard, its title highlighted: it takes a second Escape to hand the
+// keyboard back to the control the bar took it from, and the window closes
+// (Preferences, Help) only at the third. Here, as in the desktop's own
+// programs, the Escape that closes a menu of the bar leaves the bar as well:
+// the keyboard is back on the control that had it, and the next Escape is
+// the window's.
 //
-// This bar remembers the window's control that had the keyboard last and,
-// whenever it is left holding the keyboard with no title highlighted and no
-// menu open, gives the keyboard back to that control (to none when no
-// control had it).
+// A menu opened by its letter while the bar already holds the keyboard
+// (after the menu before it closed in another way) makes the bar take itself
+// for that control: once left, it keeps the keyboard with nothing
+// highlighted, takes every Escape and shows the focus nowhere. An item
+// chosen from such a menu leaves it the same way. So the bar also remembers
+// the window's control that had the keyboard last and, whenever it is left
+// holding the keyboard with no title highlighted and no menu open, gives the
+// keyboard back to that control (to none when no control had it).
 class KeyboardMenuBar : public QMenuBar
 {
 public:
@@ -70,7 +75,51 @@ protected:
         return handled;
     }
 
+    // Watches the Escape of each of the bar's menus (the menus are every
+    // window's: each bar watches them all, and acts for the menu it opened).
+    void actionEvent(QActionEvent* event) override
+    {
+        QMenuBar::actionEvent(event);
+        if (QMenu* menu = event->action()->menu()) {
+            if (event->type() == QEvent::ActionAdded)
+                menu->installEventFilter(this);
+            else if (event->type() == QEvent::ActionRemoved)
+                menu->removeEventFilter(this);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return QMenuBar::eventFilter(watched, event);
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || !menu->isVisible() || activeAction() != menu->menuAction())
+            return QMenuBar::eventFilter(watched, event);
+        // The menu closes as Qt closes it, which leaves its title
+        // highlighted and the bar holding the keyboard; then the bar is left
+        // as a second Escape leaves it.
+        const QPointer<KeyboardMenuBar> self(this);
+        static_cast<QObject*>(menu)->event(event);
+        if (self)
+            LeaveTheBar();
+        return true;
+    }
+
 private:
+    // What Escape does on the bar itself: no title highlighted, the keyboard
+    // back on the control the bar took it from (or, when the bar took it
+    // from itself, on the control that had it last).
+    void LeaveTheBar()
+    {
+        if (QApplication::activePopupWidget() || window()->focusWidget() != this)
+            return;
+        if (activeAction()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QMenuBar::keyPressEvent(&escape);
+        }
+        GiveTheKeyboardBackOnceLeft();
+    }
+
     QPointer<QWidget> mHadKeyboard;
 };
 

@@ -39,8 +39,9 @@ public:
     // bar from now on).
     void InstallOn(QMainWindow* window);
     // A new QMenuBar with the menus, for a window that places it itself.
-    // Once the menus opened from the keyboard are left, however many, the
-    // bar gives the keyboard back to the window's control that had it.
+    // The Escape that closes one of its menus leaves the bar as well, as
+    // choosing an item does: the keyboard is back on the window's control
+    // that had it, however many menus were opened in turn.
     QMenuBar* CreateQMenuBar(QWidget* parent);
 
     // The item `itemName` of the menu `menuName`, or null.

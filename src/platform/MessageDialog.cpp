@@ -5,11 +5,15 @@
 #include "platform/Termination.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace Platform {
 namespace {
@@ -18,6 +22,58 @@ MessageAnswerer& Answerer()
     static MessageAnswerer answerer;
     return answerer;
 }
+
+// The caption as a button shows it, with an access letter: the first letter
+// (or digit) of the caption that no button before it has taken ("Save",
+// "Lose", "Don't Save", "Cancel": S, L, D, C). The caption reads as given;
+// an "&" of it stays an "&".
+QString WithAccessLetter(const QString& caption, QSet<QChar>& taken)
+{
+    QString shown;
+    bool marked = false;
+    for (const QChar c : caption) {
+        if (c == QLatin1Char('&')) {
+            shown += QStringLiteral("&&");
+            continue;
+        }
+        if (!marked && c.isLetterOrNumber() && !taken.contains(c.toUpper())) {
+            taken.insert(c.toUpper());
+            shown += QLatin1Char('&');
+            marked = true;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
+// A message box whose buttons answer to Alt and their letters only, as the
+// desktop's dialogs do. Qt's box also presses a button at its letter typed
+// alone, where a key typed by mistake would give a game up ("Lose").
+class Sheet : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!(event->modifiers() & Qt::AltModifier) && IsALettersKey(event->key())) {
+            QDialog::keyPressEvent(event);
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    bool IsALettersKey(int key) const
+    {
+        const QList<QAbstractButton*> all = buttons();
+        return std::any_of(all.cbegin(), all.cend(), [key](const QAbstractButton* button) {
+            const QKeySequence letter = button->shortcut();
+            return !letter.isEmpty() && letter[0].key() == Qt::Key(key);
+        });
+    }
+};
 } // namespace
 
 void SetMessageAnswerer(MessageAnswerer answerer)
@@ -33,7 +89,7 @@ MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
     if (SessionEnding())
         return dialog.cancelText.isEmpty() ? MessageAnswer::Action : MessageAnswer::Cancel;
 
-    QMessageBox box(parent);
+    Sheet box(parent);
     switch (dialog.icon) {
     case MessageIcon::Note:
         box.setIcon(QMessageBox::Information);
@@ -60,13 +116,17 @@ MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog)
     // after the program.
     box.setWindowTitle(SystemInfo::ProgramName());
 
-    QPushButton* action = box.addButton(dialog.actionText, QMessageBox::AcceptRole);
+    // Each button with an access letter (Alt and the letter press it); the
+    // dialog itself keeps the captions as they are, for its answerers and
+    // the log.
+    QSet<QChar> taken;
+    QPushButton* action = box.addButton(WithAccessLetter(dialog.actionText, taken), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     QPushButton* alternate = nullptr;
     if (!dialog.alternateText.isEmpty())
-        alternate = box.addButton(dialog.alternateText, QMessageBox::DestructiveRole);
+        alternate = box.addButton(WithAccessLetter(dialog.alternateText, taken), QMessageBox::DestructiveRole);
     if (!dialog.cancelText.isEmpty()) {
-        cancel = box.addButton(dialog.cancelText, QMessageBox::RejectRole);
+        cancel = box.addButton(WithAccessLetter(dialog.cancelText, taken), QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
     }
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);

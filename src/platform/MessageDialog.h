@@ -33,7 +33,11 @@ enum class MessageAnswer { Action, Cancel, Alternate };
 
 // Shows the dialog window-modal on parent (application-modal when parent is
 // null) and returns the button chosen. Escape chooses Cancel when there is
-// one. While the session ends (Platform::SessionEnding) nothing shows: the
+// one. Each button shows an access letter, the first of its caption that no
+// button before it has (Save, Lose or Don't Save, Cancel: S, L or D, C):
+// Alt and the letter press it, the letter alone does nothing. The texts of
+// `dialog` stay as they are (answerers and the log see them so). While the
+// session ends (Platform::SessionEnding) nothing shows: the
 // answer is the one Escape gives.
 MessageAnswer ShowMessageDialog(QWidget* parent, const MessageDialog& dialog);
 

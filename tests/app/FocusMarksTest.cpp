@@ -7,9 +7,12 @@
 
 #include "ShellTestSupport.h"
 
+#include "store/GlobalPrefsClass.h"
+
 #include "support/WaitUntil.h"
 #include "sync/SyncWindow.h"
 #include "windows/aux/AboutQuintellWindow.h"
+#include "windows/aux/CanvasControl.h"
 #include "windows/aux/HelpWindow.h"
 #include "windows/aux/PrefsWindow.h"
 #include "windows/aux/QuickStartWindow.h"
@@ -18,7 +21,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,13 +37,13 @@ class FocusMarks : public ShellTest::Fixture
 {
 public:
     // The name a control is known by here: its object name, or a button's
-    // text.
+    // caption (as it reads, without the mark of its access letter).
     static QString ControlName(const QWidget* control)
     {
         if (!control->objectName().isEmpty())
             return control->objectName();
         if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-            return button->text();
+            return button->text().remove(QRegularExpression(QStringLiteral("&(?!&)")));
         return QString::fromLatin1(control->metaObject()->className());
     }
 
@@ -183,6 +188,45 @@ public:
         return seen;
     }
 
+    // The pixels that differ between two pictures of the same size, within
+    // `area`, and the colour most of them have in `in`.
+    struct Differences
+    {
+        QImage changed; // white where a pixel differs
+        QRect bounds;
+        int count = 0;
+        QRgb mostColor = 0;
+    };
+    static Differences DifferencesIn(const QImage& in, const QImage& other, const QRect& area)
+    {
+        Differences found;
+        found.changed = QImage(in.size(), QImage::Format_Mono);
+        found.changed.fill(0);
+        std::map<QRgb, int> colors;
+        const QRect within = area.intersected(in.rect());
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                if (in.pixel(x, y) != other.pixel(x, y)) {
+                    found.changed.setPixel(x, y, 1);
+                    found.bounds |= QRect(x, y, 1, 1);
+                    ++found.count;
+                    ++colors[in.pixel(x, y) | 0xFF000000u];
+                }
+        int most = 0;
+        for (const auto& [color, count] : colors)
+            if (count > most) {
+                most = count;
+                found.mostColor = color;
+            }
+        return found;
+    }
+
+    static double ContrastOf(QRgb a, QRgb b)
+    {
+        const double la = LuminanceOf(a), lb = LuminanceOf(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+
 private:
     static double LuminanceOf(QRgb color)
     {
@@ -191,11 +235,6 @@ private:
             return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
         };
         return 0.2126 * channel(qRed(color)) + 0.7152 * channel(qGreen(color)) + 0.0722 * channel(qBlue(color));
-    }
-    static double ContrastOf(QRgb a, QRgb b)
-    {
-        const double la = LuminanceOf(a), lb = LuminanceOf(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     }
 };
 
@@ -301,6 +340,80 @@ TEST_F(FocusMarks, EveryControlOfEverySheetShowsTheKeyboardPlainly)
     ASSERT_FALSE(sync.isNull());
     ExpectEachShowsTheFocus(sync, {"OK"});
     sync->close();
+}
+
+// The card backs in Preferences: the chosen back's mark and the keyboard's
+// focus frame, which stands around the chosen back once Tab reaches the
+// picker (and around "Save games:" beside it as the window opens), are told
+// apart on a light window and on a dark one, whatever the highlight. The
+// chosen back has a badge on it, not a frame around it; its colour stands
+// 3:1 at least from the focus frame's, and an edge of it 3:1 from the
+// window.
+TEST_F(FocusMarks, TheChosenCardBackIsToldApartFromTheFocusFrame)
+{
+    Prepare({{"RanOnce", "Yes"}});
+    ASSERT_EQ(Open(), 0);
+    Globals::ShowPrefsWindow();
+    PrefsWindow* prefs = Globals::gPrefsWindow;
+    ASSERT_NE(prefs, nullptr);
+    prefs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prefs));
+    CanvasControl* picker = prefs->CardbackSelectCanvas;
+    const struct
+    {
+        const char* what;
+        QColor window, text, highlight;
+    } palettes[] = {
+        {"a light window", QColor(0xEF, 0xEF, 0xEF), Qt::black, QColor(0x30, 0x8C, 0xC6)},
+        {"a dark window", QColor(0x2A, 0x2A, 0x2A), QColor(0xF0, 0xF0, 0xF0), QColor(0x2A, 0x82, 0xDA)},
+        {"an orange highlight", QColor(0xF6, 0xF5, 0xF4), QColor(0x3D, 0x3D, 0x3D), QColor(0xE9, 0x54, 0x20)},
+        {"a dark window, a pale highlight", QColor(0x20, 0x20, 0x20), Qt::white, QColor(0xA0, 0xD0, 0xFF)},
+    };
+    for (const auto& colors : palettes) {
+        SCOPED_TRACE(colors.what);
+        QPalette palette = prefs->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Window, colors.window);
+            palette.setColor(group, QPalette::WindowText, colors.text);
+            palette.setColor(group, QPalette::Highlight, colors.highlight);
+        }
+        prefs->setPalette(palette);
+        // The keyboard on "Save games:", as the window opens.
+        prefs->SaveGamesPopupMenu->setFocus(Qt::TabFocusReason);
+        Settle();
+        const auto choose = [picker](int back) {
+            Globals::gPrefs->SetCardBack(back);
+            picker->repaint();
+            return picker->grab().toImage();
+        };
+        const QImage lastChosen = choose(3);
+        const QImage firstChosen = choose(0);
+        QTest::keyClick(prefs->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), picker);
+        const QImage focused = picker->grab().toImage();
+
+        const Differences chosen = DifferencesIn(firstChosen, lastChosen, PrefsWindow::CardbackFrame(0));
+        const Differences focus = DifferencesIn(focused, firstChosen, picker->rect());
+        ASSERT_GT(chosen.count, 0) << "no mark on the chosen back";
+        ASSERT_GT(focus.count, 0) << "no focus frame";
+        EXPECT_GE(ContrastOf(chosen.mostColor, focus.mostColor), 3.0)
+            << "the chosen mark " << QColor(chosen.mostColor).name().toStdString() << ", the focus frame "
+            << QColor(focus.mostColor).name().toStdString();
+        // A badge on the back, not a frame around it.
+        EXPECT_LT(chosen.bounds.width(), PrefsWindow::CardbackFrame(0).width() / 2) << "the chosen back is framed";
+        EXPECT_LT(chosen.bounds.height(), PrefsWindow::CardbackFrame(0).height() / 2) << "the chosen back is framed";
+        EXPECT_TRUE(PrefsWindow::CardbackFrame(0).adjusted(2, 2, -2, -2).contains(chosen.bounds))
+            << "the chosen mark reaches out of the back's picture";
+        // Readable on the window: some of it stands out from it.
+        double edge = 0;
+        for (int y = chosen.bounds.top(); y <= chosen.bounds.bottom(); ++y)
+            for (int x = chosen.bounds.left(); x <= chosen.bounds.right(); ++x)
+                if (chosen.changed.pixelIndex(x, y))
+                    edge = std::max(edge, ContrastOf(firstChosen.pixel(x, y), colors.window.rgb()));
+        EXPECT_GE(edge, 3.0) << "nothing of the chosen mark stands out from the window";
+        prefs->SaveGamesPopupMenu->setFocus(Qt::TabFocusReason);
+    }
 }
 
 } // namespace

@@ -471,7 +471,8 @@ TEST_F(ShellMenuBar, AWindowEntryShowsItsTitleWithoutAnAccessLetter)
     }
 }
 
-// Alt and a menu's letter opens that menu on every window's bar; in the open
+// Alt and a menu's letter opens that menu on every window's bar, and the
+// Escape that closes it gives the keyboard back to the window; in the open
 // menu an item's letter chooses it.
 TEST_F(ShellMenuBar, AltAndALetterOpenTheMenusOnEveryWindow)
 {
@@ -504,11 +505,14 @@ TEST_F(ShellMenuBar, AltAndALetterOpenTheMenusOnEveryWindow)
                 QTest::keyClick(open->windowHandle(), Qt::Key_Escape);
                 Settle();
             }
-            // Escape leaves the bar; a second one its highlight.
-            if (QApplication::activePopupWidget() == nullptr && QApplication::focusWidget()
-                && QApplication::focusWidget()->inherits("QMenuBar"))
-                QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-            Settle();
+            // The Escape that closes the menu leaves the bar too: the
+            // keyboard is back with the window, no title highlighted.
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_FALSE(QApplication::focusWidget() && QApplication::focusWidget()->inherits("QMenuBar"))
+                << "the menu bar kept the keyboard";
+            const QMenuBar* shown = window->findChild<QMenuBar*>();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->activeAction(), nullptr) << "a title of the menu bar is still highlighted";
         }
     }
 

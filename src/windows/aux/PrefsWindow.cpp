@@ -2,6 +2,7 @@
 
 #include "engine/EngineGlobals.h"
 #include "engine/PlayWindowInterface.h"
+#include "platform/FocusMarks.h"
 #include "platform/WindowPlacement.h"
 #include "resources/Resources.h"
 #include "store/GlobalPrefsClass.h"
@@ -434,6 +435,12 @@ QRect PrefsWindow::CardbackFocusFrame(int back)
     return CardbackFrame(back).adjusted(-3, -3, 3, 3);
 }
 
+QRect PrefsWindow::CardbackChosenMark(int back)
+{
+    const QRect frame = CardbackFrame(back);
+    return QRect(frame.right() - 22, frame.bottom() - 22, 20, 20);
+}
+
 QPoint PrefsWindow::CardbackPictureOrigin(int back)
 {
     return QPoint(5 + 76 * back, 5);
@@ -449,14 +456,10 @@ void PrefsWindow::CardbackSelectCanvas_Paint(QPainter& painter)
         if (!picture.isNull())
             painter.drawImage(CardbackPictureOrigin(back), picture);
     }
-    // The chosen back framed two pixels wide, inside the frame's rectangle,
-    // in the desktop's highlight colour.
-    const QRect frame = CardbackFrame(Prefs() ? Prefs()->GetCardBack() : 0);
-    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
-    painter.fillRect(frame.left(), frame.top(), frame.width(), 2, highlight);
-    painter.fillRect(frame.left(), frame.bottom() - 1, frame.width(), 2, highlight);
-    painter.fillRect(frame.left(), frame.top(), 2, frame.height(), highlight);
-    painter.fillRect(frame.right() - 1, frame.top(), 2, frame.height(), highlight);
+    // The chosen back ticked: a badge, not a frame, so that it is not taken
+    // for the keyboard's focus frame that stands around it (or around
+    // another control beside it).
+    Platform::DrawChosenMark(&painter, CardbackChosenMark(Prefs() ? Prefs()->GetCardBack() : 0), palette());
 }
 
 void PrefsWindow::DrawCardbackSelectCanvas()

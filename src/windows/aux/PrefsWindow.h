@@ -50,12 +50,15 @@ public:
     // The card back a press at x (in the picker's own coordinates) picks:
     // x < 79 red (0), x < 155 black (1), x < 231 green (2), else blue (3).
     static int CardbackFromX(int x);
-    // The picker's highlight frame around back n (0-3): left 3 + 76n, top 3,
-    // 64 x 86; a number outside 0-3 gives left 0.
+    // Back n (0-3) in the picker, its picture and two pixels around it: left
+    // 3 + 76n, top 3, 64 x 86; a number outside 0-3 gives left 0.
     static QRect CardbackFrame(int back);
     // The keyboard's focus frame around back n while the picker has the
-    // keyboard: three pixels outside its highlight frame, within the picker.
+    // keyboard: three pixels outside its frame, within the picker.
     static QRect CardbackFocusFrame(int back);
+    // The tick badge on back n while it is the chosen one: 20 x 20, at the
+    // bottom right of its picture, clear of the focus frame.
+    static QRect CardbackChosenMark(int back);
     // The top left corner of back n's picture: 5 + 76n, 5.
     static QPoint CardbackPictureOrigin(int back);
 

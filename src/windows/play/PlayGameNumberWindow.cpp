@@ -105,10 +105,13 @@ PlayGameNumberWindow::PlayGameNumberWindow(QWidget* parent)
     PlayPushButton->setDefault(true);
     PlayPushButton->setAutoDefault(true);
 
+    // Return presses the button that has the keyboard, framed as the
+    // default one while it has it: Cancel reached with Tab cancels. From
+    // the field, Return is Play's.
     CancelPushButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelPushButton->setObjectName(QStringLiteral("CancelPushButton"));
     CancelPushButton->setGeometry(54, 54, 80, 20);
-    CancelPushButton->setAutoDefault(false);
+    CancelPushButton->setAutoDefault(true);
 
     // Tab goes as the sheet stands: the field, then Cancel, then Play on its
     // right.

@@ -9,7 +9,8 @@ class QPushButton;
 
 // The play-deal-number sheet: "Play deal number:" and a field of at most
 // nine digits (whatever else is typed or pasted is dropped), with Play
-// (Return) and Cancel (Escape). Shown window-modal
+// (Return in the field) and Cancel (Escape); Return on a button reached
+// with Tab presses that button. Shown window-modal
 // on the play window by Game › "Play Deal Number…"; a deal number (1 to
 // DealNumber::kLast) closes it and leaves the number for the play window
 // to deal, anything else beeps and is answered by a message box while the

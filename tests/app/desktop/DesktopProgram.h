@@ -12,6 +12,7 @@
 
 #include "engine/GameClass.h"
 #include "engine/TableClass.h"
+#include "windows/finder/GameFinderWindow.h"
 #include "windows/play/PlayWindow.h"
 
 #include <QElapsedTimer>
@@ -103,6 +104,18 @@ public:
         return play;
     }
 
+    // The program started on Klondike Deal 1, its game finder in front;
+    // null when the finder never came to the front.
+    GameFinderWindow* FinderInFront()
+    {
+        Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
+                 {QStringLiteral("CurrentGame"), QStringLiteral("Klondike Deal 1")}});
+        if (Open() != 0)
+            return nullptr;
+        GameFinderWindow* finder = Globals::GameFinderWindowObject();
+        return finder && Front(finder) ? finder : nullptr;
+    }
+
     // Runs `show`, which shows a sheet and waits for its answer. Once the
     // window manager manages the sheet, `read` sees it, then the sheet is
     // dismissed as Escape would. False when no sheet came up.
@@ -140,6 +153,14 @@ public:
         if (!WaitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000))
             return false;
         return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    // Types keys (xdotool's names: "alt+g", "Escape") into the window that
+    // has the keyboard, as the player does.
+    static bool Type(const QStringList& keys)
+    {
+        return Run(QStringLiteral("xdotool"),
+                   QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")} + keys);
     }
 };
 

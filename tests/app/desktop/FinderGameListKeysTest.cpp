@@ -16,21 +16,7 @@
 
 namespace {
 
-class FinderGameListKeys : public DesktopTest::Fixture
-{
-public:
-    // The program started on Klondike Deal 1, its game finder in front;
-    // null when the finder never came to the front.
-    GameFinderWindow* FinderInFront()
-    {
-        Prepare({{QStringLiteral("RanOnce"), QStringLiteral("Yes")},
-                 {QStringLiteral("CurrentGame"), QStringLiteral("Klondike Deal 1")}});
-        if (Open() != 0)
-            return nullptr;
-        GameFinderWindow* finder = Globals::GameFinderWindowObject();
-        return finder && Front(finder) ? finder : nullptr;
-    }
-};
+using FinderGameListKeys = DesktopTest::Fixture;
 
 // Notes every key the program is given back (released), whichever window
 // has the keyboard then. The X server sends a key's release after its press:
@@ -53,14 +39,6 @@ protected:
 private:
     QSet<int> mKeys;
 };
-
-// Types keys into the window that has the keyboard, as the player does.
-bool Type(const QStringList& keys)
-{
-    return DesktopTest::Fixture::Run(QStringLiteral("xdotool"),
-                                     QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")}
-                                         + keys);
-}
 
 // Nothing is clicked: the finder as the program opens, after the play
 // window is closed, and brought up with Ctrl+F from the play window, each

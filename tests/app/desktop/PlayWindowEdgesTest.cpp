@@ -25,12 +25,6 @@ namespace {
 class PlayWindowEdges : public DesktopTest::Fixture
 {
 public:
-    // Keys typed into the window that has the keyboard.
-    static bool Type(const QStringList& keys)
-    {
-        return Run(QStringLiteral("xdotool"),
-                   QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")} + keys);
-    }
     static bool MoveMouse(const QPoint& to)
     {
         return Run(QStringLiteral("xdotool"),

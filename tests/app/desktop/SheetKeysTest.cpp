@@ -1,6 +1,7 @@
 // The keys while a question is up on the play window, on a desktop: the
 // player clicks the table under it, and the window manager makes the play
-// window active. The question still takes Return and Escape.
+// window active. The question still takes Return and Escape. Alt and a
+// button's letter, typed through the X server, press that button.
 
 #include "DesktopProgram.h"
 
@@ -41,6 +42,39 @@ TEST_F(SheetKeys, AClickOnTheTableUnderAQuestionLeavesItsKeysWithTheQuestion)
     // Escape is Cancel: the game goes on.
     ASSERT_NE(Globals::gTable, nullptr);
     EXPECT_EQ(Globals::gTable->mCurrentGame->mName, QStringLiteral("Free Cell"));
+}
+
+// The question as the window closes, answered with Alt and a button's
+// letter: Alt+L loses the game (nothing saved), Alt+S saves it; the window
+// closes either way. Alt+C keeps the game and the window.
+TEST_F(SheetKeys, AltAndAButtonsLetterAnswerTheQuestion)
+{
+    const struct
+    {
+        const char* keys;
+        bool saved, closed;
+    } answers[] = {{"alt+l", false, true}, {"alt+s", true, true}, {"alt+c", false, false}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.keys);
+        TearDown();
+        SetUp();
+        const QPointer<PlayWindow> play = AFreeCellGameInProgress();
+        ASSERT_NE(play, nullptr) << "no game in progress in front";
+        bool typed = false, answered = false;
+        const bool shown = WithSheet([play] { play->close(); },
+                                     [&](QWidget* sheet) {
+                                         typed = Type({QLatin1String(answer.keys)});
+                                         answered = WaitUntil([sheet] { return !sheet->isVisible(); }, 3000);
+                                     });
+        ASSERT_TRUE(shown) << "no question as the window closed";
+        ASSERT_TRUE(typed) << "xdotool could not type";
+        EXPECT_TRUE(answered) << "the letter answered nothing";
+        ASSERT_TRUE(UntilPostedDelivered());
+        EXPECT_EQ(!play || !play->isVisible(), answer.closed);
+        ASSERT_NE(Globals::gPrefsDatabase, nullptr);
+        EXPECT_EQ(Globals::gPrefsDatabase->GetSaveGame(QStringLiteral("Free Cell")).ValueOr(std::nullopt).has_value(),
+                  answer.saved);
+    }
 }
 
 } // namespace

@@ -262,9 +262,10 @@ TEST_F(AuxWindows, EscapeClosesTheGuideAndTheAboutBox)
 }
 
 // Menus opened from the keyboard (Alt and a menu's letter, one after the
-// other) give the keyboard back to the window once they are left: Escape
-// closes each menu, one more leaves the menu bar, the keyboard is back on
-// the control that had it, and the next Escape closes the window.
+// other) give the keyboard back to the window as they are left: the Escape
+// that closes a menu leaves the menu bar too (no title highlighted), the
+// keyboard is back on the control that had it, and the next Escape closes
+// the window.
 TEST_F(AuxWindows, EscapeClosesTheSmallWindowsAfterMenusFromTheKeyboard)
 {
     const struct
@@ -293,11 +294,12 @@ TEST_F(AuxWindows, EscapeClosesTheSmallWindowsAfterMenusFromTheKeyboard)
                 QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
                 Settle();
                 ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+                ASSERT_TRUE(window) << "the Escape that closed the menu closed the window";
+                EXPECT_EQ(QApplication::focusWidget(), had.data()) << "the keyboard is not back where it was";
+                const QMenuBar* bar = window->findChild<QMenuBar*>();
+                ASSERT_NE(bar, nullptr);
+                EXPECT_EQ(bar->activeAction(), nullptr) << "a title of the menu bar is still highlighted";
             }
-            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
-            Settle();
-            ASSERT_TRUE(window) << "the Escape that leaves the menu bar closed the window";
-            EXPECT_EQ(QApplication::focusWidget(), had.data()) << "the keyboard is not back where it was";
             QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
             Settle();
             EXPECT_FALSE(window) << "Escape did not close the window";

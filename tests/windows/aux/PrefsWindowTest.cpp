@@ -9,6 +9,7 @@
 #include "windows/aux/ProgrammableCheckboxClass.h"
 #include "windows/aux/ProgrammableRadioButtonClass.h"
 
+#include "platform/FocusMarks.h"
 #include "platform/WindowPlacement.h"
 #include "support/QRectPrinter.h"
 
@@ -209,15 +210,19 @@ TEST_F(PrefsWindowTest, CardBackPickerChoosesByXAndRedrawsTheTable)
         EXPECT_EQ(Stored(PrefKeys::kCardBack), QString::number(p.back));
         EXPECT_EQ(Table()->mCardback->mCardback, p.back);
         EXPECT_TRUE(TableShowsBack(p.back));
-        // The highlight frame stands around the chosen back.
+        // The tick badge stands on the chosen back alone (its colour just
+        // under its rim, above the tick).
         const QImage shot = picker->grab().toImage();
-        const QRgb highlight = prefs->palette().color(QPalette::Active, QPalette::Highlight).rgb();
-        const QRect frame = PrefsWindow::CardbackFrame(p.back);
-        EXPECT_EQ(shot.pixel(frame.left(), frame.top() + 40), highlight);
-        EXPECT_EQ(shot.pixel(frame.right(), frame.top() + 40), highlight);
+        const QRgb badge = Platform::ChosenMarkColor(prefs->palette()).rgb();
+        const auto underTheRim = [](int back) {
+            const QRect mark = PrefsWindow::CardbackChosenMark(back);
+            return QPoint(mark.center().x(), mark.top() + 4);
+        };
+        EXPECT_TRUE(PrefsWindow::CardbackFrame(p.back).contains(PrefsWindow::CardbackChosenMark(p.back)));
+        EXPECT_EQ(shot.pixel(underTheRim(p.back)), badge);
         for (int other = 0; other < 4; ++other) {
             if (other != p.back) {
-                EXPECT_NE(shot.pixel(PrefsWindow::CardbackFrame(other).left(), 43), highlight) << other;
+                EXPECT_NE(shot.pixel(underTheRim(other)), badge) << other;
             }
         }
     }

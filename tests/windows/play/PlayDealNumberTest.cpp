@@ -4,6 +4,7 @@
 
 #include "PlayWindowFixture.h"
 
+#include "support/WaitUntil.h"
 #include "windows/play/PlayGameNumberWindow.h"
 
 #include <QClipboard>
@@ -161,6 +162,82 @@ TEST_F(PlayDealNumber, TabGoesFromTheFieldToCancelThenPlay)
             EXPECT_EQ(sheet->focusWidget(), step.backTab) << "Shift+Tab";
         }
     });
+}
+
+// Return and the keypad's Enter press the button that has the keyboard,
+// framed as the default one: Cancel reached with Tab cancels, and the game
+// in progress is not asked about; Play reached with Tab plays, and so does
+// either key in the field.
+TEST_F(PlayDealNumber, ReturnPressesTheButtonThatHasTheKeyboard)
+{
+    ASSERT_NE(Open(QStringLiteral("Free Cell"), 5), nullptr);
+    DragTopCard(4, 12);
+    ASSERT_TRUE(Game()->IsInProgress());
+    // The window in front before the sheet comes: the sheet keeps the front.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
+    Settle();
+    const struct
+    {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    // A key typed to the control that has the keyboard, the sheet in front
+    // (the controls see the keyboard come and go).
+    const auto press = [](PlayGameNumberWindow* sheet, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        ASSERT_TRUE(WaitUntil([sheet] {
+            sheet->activateWindow();
+            return QApplication::activeWindow() == sheet;
+        }));
+        QTest::keyClick(sheet->focusWidget(), key, modifiers);
+    };
+
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        bool cancelFramed = false;
+        RunSheet([&](PlayGameNumberWindow* sheet) {
+            Type(sheet, QStringLiteral("31"));
+            press(sheet, Qt::Key_Tab, Qt::NoModifier);
+            ASSERT_EQ(sheet->focusWidget(), sheet->CancelPushButton);
+            cancelFramed = sheet->CancelPushButton->isDefault() && !sheet->PlayPushButton->isDefault();
+            press(sheet, k.key, k.modifiers);
+            EXPECT_FALSE(sheet->isVisible()) << "the sheet stayed up";
+        });
+        EXPECT_TRUE(cancelFramed) << "Cancel with the keyboard is not the default button";
+        EXPECT_TRUE(mSheets.empty()) << "the game in progress was asked about";
+        EXPECT_EQ(Game()->mGameNumber, 5) << "Cancel played the deal";
+        EXPECT_TRUE(Game()->IsInProgress());
+    }
+
+    // Back in the field, Play is the default again.
+    RunSheet([&](PlayGameNumberWindow* sheet) {
+        press(sheet, Qt::Key_Tab, Qt::NoModifier);
+        press(sheet, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(sheet->focusWidget(), sheet->GameNumberEditField);
+        EXPECT_TRUE(sheet->PlayPushButton->isDefault());
+        EXPECT_FALSE(sheet->CancelPushButton->isDefault());
+    });
+
+    int number = 40;
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        for (const int tabs : {2, 0}) {
+            SCOPED_TRACE(tabs == 2 ? "on Play" : "in the field");
+            ++number;
+            RunSheet([&](PlayGameNumberWindow* sheet) {
+                Type(sheet, QString::number(number));
+                for (int i = 0; i < tabs; ++i)
+                    press(sheet, Qt::Key_Tab, Qt::NoModifier);
+                ASSERT_EQ(sheet->focusWidget(),
+                          tabs == 2 ? static_cast<QWidget*>(sheet->PlayPushButton) : sheet->GameNumberEditField);
+                press(sheet, k.key, k.modifiers);
+            });
+            EXPECT_EQ(Game()->mGameNumber, number);
+        }
+    }
+    // The first deal played asked about the game in progress.
+    ASSERT_EQ(mSheets.size(), 1u);
+    EXPECT_EQ(mSheets[0].message, QStringLiteral("Are you sure you want to play a new game of Free Cell?"));
 }
 
 TEST_F(PlayDealNumber, TheNewGameQuestionComesAfterTheSheetHasClosed)
