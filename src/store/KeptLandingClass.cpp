@@ -420,14 +420,18 @@ void KeptLandingClass::HealAndTell(const QSqlError& error, When when)
         mReach.Tell(report);
         return;
     }
+    // What was found, and what of it could not be read.
+    const PrefsFileClass::Damage& damage = mFile.FoundDamage();
+    const auto damageReport = [&](StoreReport report) {
+        report.damage = damage.kind;
+        report.gone = GoneOf(damage.unread);
+        report.nothingRead = GoneOf(damage.nothingRead);
+        return report;
+    };
     // The notice goes into the whole file with it: owed until the player
     // has answered it, also after a kill.
-    const PrefsFileClass::Damage& damage = mFile.FoundDamage();
-    StoreReport report = mReach.Report(damage.kind, StoreReport::Outcome::Healed, atOpening);
-    report.damage = damage.kind;
+    StoreReport report = damageReport(mReach.Report(damage.kind, StoreReport::Outcome::Healed, atOpening));
     report.keptAt = damage.keptAt;
-    report.gone = GoneOf(damage.unread);
-    report.nothingRead = GoneOf(damage.nothingRead);
     report.owed = true;
     SetOwedNotice(OwedNotice::Text(report));
     const QSqlError failure = Heal();
@@ -436,13 +440,9 @@ void KeptLandingClass::HealAndTell(const QSqlError& error, When when)
         // heal then tells nothing more. At the quit nothing is kept for
         // later: the next start heals the file.
         SetOwedNotice(QString());
-        if (when == When::Quit)
-            return;
-        report = mReach.Report(WhyNotHealed(failure), StoreReport::Outcome::HealLater, atOpening, failure);
-        report.damage = damage.kind;
-        report.gone = GoneOf(damage.unread);
-        report.nothingRead = GoneOf(damage.nothingRead);
-        mReach.Tell(report);
+        if (when != When::Quit)
+            mReach.Tell(damageReport(
+                mReach.Report(WhyNotHealed(failure), StoreReport::Outcome::HealLater, atOpening, failure)));
         return;
     }
     // Kept under another name than the one chosen (taken meanwhile), or
@@ -473,9 +473,9 @@ void KeptLandingClass::TellOwed()
     const QVariant* text = mReads.Known().Pref(QLatin1String(PrefKeys::kOwedNotice));
     if (!text || !text->isValid() || text->toString().isEmpty())
         return;
-    if (std::optional<StoreReport> report = OwedNotice::Report(text->toString(), mReach.Report({}, {}).file)) {
-        report->atOpening = true;
-        mReach.Tell(*report);
+    StoreReport report = mReach.Report(StoreReport::Kind::Damaged, StoreReport::Outcome::Healed, true);
+    if (OwedNotice::Read(text->toString(), report)) {
+        mReach.Tell(report);
         return;
     }
     // A text that is no notice is owed to nobody.

@@ -3,6 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <iterator>
+
 namespace OwedNotice {
 
 namespace {
@@ -48,38 +51,30 @@ QString Text(const StoreReport& report)
         if (kind == report.damage)
             text.insert(QStringLiteral("found"), QLatin1String(name));
     text.insert(QStringLiteral("keptAt"), report.keptAt);
-    text.insert(QStringLiteral("atOpening"), report.atOpening);
     text.insert(QStringLiteral("unread"), Things(report.gone));
     text.insert(QStringLiteral("nothingRead"), Things(report.nothingRead));
     return QString::fromUtf8(QJsonDocument(text).toJson(QJsonDocument::Compact));
 }
 
-std::optional<StoreReport> Report(const QString& text, const QString& file)
+bool Read(const QString& text, StoreReport& report)
 {
-    if (text.isEmpty())
-        return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (!document.isObject())
-        return std::nullopt;
+        return false;
     const QJsonObject notice = document.object();
     const QString found = notice.value(QStringLiteral("found")).toString();
-    std::optional<Kind> damage;
-    for (const auto& [name, kind] : kFound)
-        if (found == QLatin1String(name))
-            damage = kind;
-    if (!damage)
-        return std::nullopt;
-    StoreReport report;
-    report.kind = *damage;
-    report.damage = *damage;
+    const auto known = std::find_if(std::begin(kFound), std::end(kFound),
+                                    [&found](const auto& kind) { return found == QLatin1String(kind.first); });
+    if (known == std::end(kFound))
+        return false;
+    report.kind = known->second;
+    report.damage = known->second;
     report.outcome = StoreReport::Outcome::Healed;
-    report.file = file;
     report.keptAt = notice.value(QStringLiteral("keptAt")).toString();
-    report.atOpening = notice.value(QStringLiteral("atOpening")).toBool();
     report.gone = Things(notice.value(QStringLiteral("unread")).toObject());
     report.nothingRead = Things(notice.value(QStringLiteral("nothingRead")).toObject());
     report.owed = true;
-    return report;
+    return true;
 }
 
 } // namespace OwedNotice

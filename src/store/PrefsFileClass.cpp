@@ -155,10 +155,9 @@ PrefsFileClass::Opening PrefsFileClass::OpenExisting()
 
     // Another program's database (none of the program's tables) is not
     // written into: it is kept aside as a damaged file is.
-    if (IsAnotherProgramsFile(present, false)) {
+    if (const QSqlError foreign = KeepAsideIfAnothers(present, false); foreign.isValid()) {
         Close(mDB);
-        mForeign = true;
-        return OpenDamaged(NotTheProgramsFile());
+        return OpenDamaged(foreign);
     }
     Problem problem = CheckPages();
     if (problem == Problem::Damaged) {
@@ -352,10 +351,8 @@ QSqlError PrefsFileClass::ReadSchemaLate()
         return error;
     // Another program's database put in place of the run's file is not
     // written into: it is kept aside as a damaged file is.
-    if (IsAnotherProgramsFile(present, mHadFile)) {
-        mForeign = true;
-        return NotTheProgramsFile();
-    }
+    if (QSqlError foreign = KeepAsideIfAnothers(present, mHadFile); foreign.isValid())
+        return foreign;
     const bool hadFile = std::exchange(mHadFile, true);
     mSchemaKnown = true;
     const auto atOnce = mBudget.AtMost(0);
@@ -385,10 +382,8 @@ QSqlError PrefsFileClass::Restore(const QSet<QString>& present, bool* restored, 
         return QSqlError();
     // Another program's database (copied over the file, say) takes none of
     // the program's tables: it is kept aside as a damaged file is.
-    if (IsAnotherProgramsFile(present, mHadFile)) {
-        mForeign = true;
-        return NotTheProgramsFile();
-    }
+    if (QSqlError foreign = KeepAsideIfAnothers(present, mHadFile); foreign.isValid())
+        return foreign;
     if (QSqlError error = MakeTables(mDB, present, true); error.isValid())
         return error;
     mPresent.clear();
@@ -474,19 +469,28 @@ QSqlError PrefsFileClass::ReadSchema(QSet<QString>& present)
                     [&present](const QSqlQuery& query) { present.insert(query.value(0).toString()); });
 }
 
-PrefsFileClass::Problem PrefsFileClass::CheckPages()
+PrefsFileClass::Problem PrefsFileClass::QuickCheck(QSqlDatabase& db)
 {
     // Every page is read; a damaged one shows as a row of text or as the
-    // statement's error.
+    // statement's error. SQLite refusing to read the pages or the schema
+    // for a cause it does not name ("unsupported file format") is damage
+    // too.
     QStringList findings;
-    if (const QSqlError error =
-            ReadRows(QStringLiteral("PRAGMA quick_check"), {},
-                     [&findings](const QSqlQuery& query) { findings << query.value(0).toString(); });
-        error.isValid()) {
+    const QSqlError error = ReadRows(db, QStringLiteral("PRAGMA quick_check"), {},
+                                     [&findings](const QSqlQuery& query) { findings << query.value(0).toString(); });
+    if (error.isValid()) {
         const Problem problem = ProblemOf(error);
-        return problem == Problem::Locked ? problem : Problem::Damaged;
+        return problem == Problem::None ? Problem::Damaged : problem;
     }
     return findings == QStringList{QStringLiteral("ok")} ? Problem::None : Problem::Damaged;
+}
+
+PrefsFileClass::Problem PrefsFileClass::CheckPages()
+{
+    if (!Connected())
+        return Problem::Damaged;
+    const Problem problem = QuickCheck(mDB);
+    return problem == Problem::Locked || problem == Problem::None ? problem : Problem::Damaged;
 }
 
 PrefsFileClass::Problem PrefsFileClass::CheckWritable()
@@ -544,20 +548,18 @@ QSqlError PrefsFileClass::OnWhatIsThere(const std::function<QSqlError()>& statem
     return statement();
 }
 
-QSqlError PrefsFileClass::NotTheProgramsFile()
-{
-    return QSqlError(QString(), QStringLiteral("file is not a database: another program's database"),
-                     QSqlError::ConnectionError, QString::number(SQLITE_NOTADB));
-}
-
-bool PrefsFileClass::IsAnotherProgramsFile(const QSet<QString>& present, bool whileRunning)
+QSqlError PrefsFileClass::KeepAsideIfAnothers(const QSet<QString>& present, bool whileRunning)
 {
     const bool tables = std::any_of(present.begin(), present.end(),
                                     [](const QString& name) { return !name.startsWith(QLatin1String("sqlite_")); });
     if (!tables || present.contains(QLatin1String(StoreSchema::kVersion)))
-        return false;
-    return whileRunning
-           || StoreSchema::PlayerTablesMissing(present).size() == qsizetype(StoreSchema::PlayerTables().size());
+        return QSqlError();
+    if (!whileRunning
+        && StoreSchema::PlayerTablesMissing(present).size() != qsizetype(StoreSchema::PlayerTables().size()))
+        return QSqlError();
+    mForeign = true;
+    return QSqlError(QString(), QStringLiteral("file is not a database: another program's database"),
+                     QSqlError::ConnectionError, QString::number(SQLITE_NOTADB));
 }
 
 bool PrefsFileClass::IsMoved(const QSqlError& error)
@@ -796,20 +798,10 @@ PrefsFileClass::Problem PrefsFileClass::CheckOnDisk()
     Problem found = Problem::None;
     {
         QSqlDatabase check;
-        if (!Connect(check, name, mFilePath, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"))
-                 .isValid()) {
-            QStringList findings;
-            const QSqlError error =
-                ReadRows(check, QStringLiteral("PRAGMA quick_check"), {},
-                         [&findings](const QSqlQuery& query) { findings << query.value(0).toString(); });
-            // A lock or the system's failure tells nothing of the pages;
-            // SQLite refusing to read them (or the schema) does.
-            const Problem problem = ProblemOf(error);
-            if (error.isValid())
-                found = problem == Problem::None || problem == Problem::Damaged ? Problem::Damaged : Problem::None;
-            else if (findings != QStringList{QStringLiteral("ok")})
-                found = Problem::Damaged;
-        }
+        // A lock or the system's failure tells nothing of the pages.
+        if (!Connect(check, name, mFilePath, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0")).isValid()
+            && QuickCheck(check) == Problem::Damaged)
+            found = Problem::Damaged;
         check.close();
         check = QSqlDatabase();
     }

@@ -279,15 +279,13 @@ private:
     // The same, with the file's tables read first.
     QSqlError RestoreLostTables(bool* restored = nullptr);
     static bool IsMoved(const QSqlError& error);
-    // What a statement meets in a database of another program's at the path
-    // (it has tables, and not the program's Version): SQLite's "not a
-    // database", so that it is kept aside as a damaged file is.
-    static QSqlError NotTheProgramsFile();
-    // Whether tables named so make a file of another program's: tables, none
-    // of them the program's (at the start, when the file may be one an older
-    // run left half-made), or without the program's Version (once the run
-    // has had its whole file).
-    static bool IsAnotherProgramsFile(const QSet<QString>& present, bool whileRunning);
+    // A database of another program's at the path (it has tables, and not
+    // the program's Version: at the start, when the file may be one an older
+    // run left half-made, none of the program's tables; once the run has had
+    // its whole file, no Version) is marked to be kept aside as a damaged
+    // file is, and what a statement meets in it is returned: SQLite's "not a
+    // database". No error for anything else.
+    QSqlError KeepAsideIfAnothers(const QSet<QString>& present, bool whileRunning);
     // One try of InTransaction.
     QSqlError TransactionOnce(const Statements& statements);
     QSqlError Connect(QSqlDatabase& db, const QString& name, const QString& databaseName,
@@ -303,6 +301,10 @@ private:
     QSqlError RunSchema(QSqlDatabase& db, const QSet<QString>& present);
     // The names of the file's tables and indexes.
     QSqlError ReadSchema(QSet<QString>& present);
+    // The quick check of every page on db: None, Damaged (also when SQLite
+    // refuses to read the pages for a cause it does not name), or what else
+    // kept it from reading them (Locked, DiskError, ...).
+    Problem QuickCheck(QSqlDatabase& db);
     // The quick check of every page: Damaged, Locked, or None.
     Problem CheckPages();
     // Makes an in-memory database with the schema and every row that can be
